@@ -15,11 +15,12 @@
 #include <QStandardPaths>
 
 int main(int argc, char* argv[]) {
-    // A shutdown or a logout ends the program as Quit does, from this first instant on and up to
-    // the process's last one: the handlers stay as `main` returns.
+    // A shutdown, a logout or Ctrl+C ends the program as Quit does, from this first instant on and
+    // up to the process's last one: the handlers stay as `main` returns.
     zephrune::TerminationSignals terminationSignals(zephrune::TerminationSignals::Span::Process);
     // The command line is answered before any display is needed: the same with one or without.
-    // So is a data folder that cannot be made: it is made here.
+    // So are a PDF folder that cannot be made or opened (tried first, so that a refused start makes
+    // nothing) and a data folder that cannot be: it is made here.
     zephrune::StartCommandLine commandLine;
     QString folder;
     {
@@ -28,6 +29,7 @@ int main(int argc, char* argv[]) {
         const QString environmentFolder = qEnvironmentVariable("ZEPHRUNE_DATA_DIR");
         commandLine =
             zephrune::readStartCommandLine(QCoreApplication::arguments(), environmentFolder);
+        commandLine = zephrune::checkStartPdfFolder(commandLine);
         folder = zephrune::chooseDataFolder(
             commandLine.dataFolder, environmentFolder,
             QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));

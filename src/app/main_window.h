@@ -83,11 +83,11 @@ public:
     void setToolTipsShown(bool shown);
     // `MainWindowShutdown`: warns while automatic recording runs, then starts the exit chain.
     void shutdown();
-    // The system asks the program to end (a shutdown, a logout: SIGTERM, SIGHUP): the exit chain
-    // as Quit starts it, without the question about an automatic recording under way, since nobody
-    // may be there to answer it; the recording's lines are written as at Quit. Nothing more when
-    // the chain runs already. Either way, from now on what fails to be saved is told on the log,
-    // never in a message box (`AppState::endAskedBySystem`).
+    // The system asks the program to end (a shutdown, a logout, Ctrl+C: SIGTERM, SIGHUP, SIGINT):
+    // the exit chain as Quit starts it, without the question about an automatic recording under
+    // way, since nobody may be there to answer it; the recording's lines are written as at Quit.
+    // Nothing more when the chain runs already. Either way, from now on what fails to be saved is
+    // told on the log, never in a message box (`AppState::endAskedBySystem`).
     void endAtSystemRequest();
 
     // The shell the window areas install themselves on.

@@ -8,8 +8,9 @@ namespace zephrune {
 class MainWindow;
 class TerminationSignals;
 
-// The system's requests to end the program (TerminationSignals: a shutdown, a logout) acted on
-// wherever the program waits, from its first message on. Listens from the moment it is made:
+// The system's requests to end the program (TerminationSignals: a shutdown, a logout, Ctrl+C)
+// acted on wherever the program waits, from its first message on. Listens from the moment it is
+// made:
 // - before the main window is handed over (the data folder lock's messages and question, a data
 //   folder that cannot be made): every event loop is left at once, and each one started later
 //   returns at once (QCoreApplication::exit), so that the message under way, and any that would

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringList>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -22,6 +21,17 @@ QString folderObstacle(const QString& folder) {
     return QFileInfo(existing).isDir() ? QString() : existing;
 }
 
+QStringList missingFolders(const QString& folder) {
+    QStringList missing;
+    QString existing = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
+    while (!anythingBearsName(QFile::encodeName(existing).toStdString()) &&
+           existing != QLatin1String("/")) {
+        missing.prepend(existing);
+        existing = QFileInfo(existing).path();
+    }
+    return missing;
+}
+
 std::optional<FolderFault> makeFolder(const QString& folder) {
     if (const QString obstacle = folderObstacle(folder); !obstacle.isEmpty()) {
         return FolderFault{obstacle, ENOTDIR};
@@ -30,14 +40,7 @@ std::optional<FolderFault> makeFolder(const QString& folder) {
     if (QFileInfo(path).isDir()) {
         return std::nullopt;
     }
-    QStringList missing;
-    QString existing = path;
-    while (!anythingBearsName(QFile::encodeName(existing).toStdString()) &&
-           existing != QLatin1String("/")) {
-        missing.prepend(existing);
-        existing = QFileInfo(existing).path();
-    }
-    for (const QString& step : missing) {
+    for (const QString& step : missingFolders(folder)) {
         if (::mkdir(QFile::encodeName(step).constData(), 0777) != 0 && errno != EEXIST) {
             return FolderFault{folder, errno};
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -18,6 +19,11 @@ struct FolderFault {
     QString path;
     int errorNumber = 0;
 };
+
+// The folders of the path of `folder` (relative to the current folder) that bear no name, from
+// the highest down to `folder` itself, as absolute clean paths: what makeFolder would make. Empty
+// when `folder` bears a name.
+QStringList missingFolders(const QString& folder);
 
 // Makes the folder `folder` (relative to the current folder) and those above it that are missing,
 // each with the permissions of a folder the user makes (all, less the file creation mask).

@@ -86,24 +86,74 @@ QStringList withoutQtOptions(const QStringList& arguments) {
     return kept;
 }
 
-// What keeps a data folder from serving: why it cannot be made, or, when it is there, why it
-// cannot be opened (read and entered).
-struct DataFolderFault {
+// What keeps a folder of the start (the data folder, the PDF folder) from serving: why it cannot
+// be made, or, when it is there, why it cannot be opened (read and entered).
+struct StartFolderFault {
     FolderFault fault;
     bool opening = false;
 };
 
-// Makes the data folder `folder` when it is missing: nothing when it is there and can be opened.
-std::optional<DataFolderFault> dataFolderFault(const QString& folder) {
+// Whether the folders a check makes stay: the data folder is made at the start; the PDF folder
+// only by the first print job, so its check leaves nothing made.
+enum class Made { Kept, Removed };
+
+// Makes the folder `folder` when it is missing (with the folders above it), and tries to open it:
+// nothing when it serves. With Made::Removed, the folders made for the check are removed again,
+// the deepest first (one that something was put into meanwhile stays).
+std::optional<StartFolderFault> startFolderFault(const QString& folder, Made made) {
+    const QStringList missing = made == Made::Removed ? missingFolders(folder) : QStringList();
+    std::optional<StartFolderFault> fault;
     if (std::optional<FolderFault> notMade = makeFolder(folder)) {
-        return DataFolderFault{std::move(*notMade), false};
-    }
-    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), R_OK | X_OK, AT_EACCESS) !=
-        0) {
+        fault = StartFolderFault{std::move(*notMade), false};
+    } else if (::faccessat(AT_FDCWD,
+                           QFile::encodeName(QDir::current().absoluteFilePath(folder)).constData(),
+                           R_OK | X_OK, AT_EACCESS) != 0) {
         const int error = errno;
-        return DataFolderFault{FolderFault{folder, error}, true};
+        fault = StartFolderFault{FolderFault{folder, error}, true};
     }
-    return std::nullopt;
+    for (auto step = missing.crbegin(); step != missing.crend(); ++step) {
+        ::rmdir(QFile::encodeName(*step).constData());
+    }
+    return fault;
+}
+
+// What a folder of the start is called in each language.
+struct FolderNames {
+    const char* french;  // "le dossier de données"
+    const char* english; // "the data folder"
+};
+
+// The answer of a start whose folder `folder` does not serve (`fault`), named by `origin` (an
+// option, a variable, or nothing): Error, with the folder and the system's reason in French, then
+// in English on a line of its own.
+StartCommandLine refused(StartCommandLine line, const QString& origin, const FolderNames& names,
+                         const QString& folder, const StartFolderFault& fault) {
+    const QString obstacle = QDir::toNativeSeparators(fault.fault.path);
+    const bool obstacleNamed = fault.fault.errorNumber == ENOTDIR && fault.fault.path != folder;
+    const auto reason = [&](Language language) {
+        if (!obstacleNamed) {
+            return systemErrorText(language, fault.fault.errorNumber);
+        }
+        return (language == Language::French ? QStringLiteral("« %1 » n'est pas un dossier")
+                                             : QStringLiteral("\"%1\" is not a folder"))
+            .arg(obstacle);
+    };
+    const QString title(kProgramTitle);
+    const QString shownFolder = QDir::toNativeSeparators(folder);
+    const QString french = QString::fromUtf8(names.french) +
+                           (fault.opening ? QStringLiteral(" « %1 » ne peut pas être ouvert : %2.")
+                                          : QStringLiteral(" « %1 » ne peut pas être créé : %2."));
+    const QString english = QString::fromUtf8(names.english) +
+                            (fault.opening ? QStringLiteral(" \"%1\" cannot be opened: %2.")
+                                           : QStringLiteral(" \"%1\" cannot be created: %2."));
+    const auto sentence = [&](Language language, const QString& colon, const QString& text) {
+        return title + colon + (origin.isEmpty() ? QString() : origin + colon) +
+               text.arg(shownFolder, reason(language)) + QLatin1Char('\n');
+    };
+    line.answer = StartCommandLine::Answer::Error;
+    line.text = sentence(Language::French, QStringLiteral(" : "), french) +
+                sentence(Language::English, QStringLiteral(": "), english);
+    return line;
 }
 
 } // namespace start_command_line
@@ -172,47 +222,38 @@ StartCommandLine readStartCommandLine(const QStringList& arguments,
 
 StartCommandLine makeStartDataFolder(StartCommandLine line, const QString& folder,
                                      const QString& environmentDataFolder) {
+    namespace scl = start_command_line;
     if (line.answer != StartCommandLine::Answer::Run) {
         return line;
     }
-    const std::optional<start_command_line::DataFolderFault> fault =
-        start_command_line::dataFolderFault(folder);
+    const std::optional<scl::StartFolderFault> fault =
+        scl::startFolderFault(folder, scl::Made::Kept);
     if (!fault) {
         return line;
     }
-    const QString obstacle = QDir::toNativeSeparators(fault->fault.path);
-    const bool obstacleNamed = fault->fault.errorNumber == ENOTDIR && fault->fault.path != folder;
-    const auto reason = [&](Language language) {
-        if (!obstacleNamed) {
-            return systemErrorText(language, fault->fault.errorNumber);
-        }
-        return (language == Language::French ? QStringLiteral("« %1 » n'est pas un dossier")
-                                             : QStringLiteral("\"%1\" is not a folder"))
-            .arg(obstacle);
-    };
     // What named the folder, as chooseDataFolder chose it: the option, else the variable when not
     // blank, else nothing (the application data folder).
     const QString origin = !line.dataFolder.isEmpty() ? QStringLiteral("--data-dir")
                            : !environmentDataFolder.trimmed().isEmpty()
                                ? QStringLiteral("ZEPHRUNE_DATA_DIR")
                                : QString();
-    const QString title(kProgramTitle);
-    const QString shownFolder = QDir::toNativeSeparators(folder);
-    const QString french =
-        fault->opening
-            ? QStringLiteral("le dossier de données « %1 » ne peut pas être ouvert : %2.")
-            : QStringLiteral("le dossier de données « %1 » ne peut pas être créé : %2.");
-    const QString english = fault->opening
-                                ? QStringLiteral("the data folder \"%1\" cannot be opened: %2.")
-                                : QStringLiteral("the data folder \"%1\" cannot be created: %2.");
-    const auto sentence = [&](Language language, const QString& colon, const QString& text) {
-        return title + colon + (origin.isEmpty() ? QString() : origin + colon) +
-               text.arg(shownFolder, reason(language)) + QLatin1Char('\n');
-    };
-    line.answer = StartCommandLine::Answer::Error;
-    line.text = sentence(Language::French, QStringLiteral(" : "), french) +
-                sentence(Language::English, QStringLiteral(": "), english);
-    return line;
+    return scl::refused(std::move(line), origin, {"le dossier de données", "the data folder"},
+                        folder, *fault);
+}
+
+StartCommandLine checkStartPdfFolder(StartCommandLine line) {
+    namespace scl = start_command_line;
+    if (line.answer != StartCommandLine::Answer::Run || !line.printToPdf) {
+        return line;
+    }
+    const std::optional<scl::StartFolderFault> fault =
+        scl::startFolderFault(line.pdfFolder, scl::Made::Removed);
+    if (!fault) {
+        return line;
+    }
+    const QString folder = line.pdfFolder;
+    return scl::refused(std::move(line), QStringLiteral("--print-to-pdf"),
+                        {"le dossier PDF", "the PDF folder"}, folder, *fault);
 }
 
 int printCommandLineAnswer(const StartCommandLine& commandLine) {

@@ -56,6 +56,19 @@ StartCommandLine readStartCommandLine(const QStringList& arguments,
 StartCommandLine makeStartDataFolder(StartCommandLine line, const QString& folder,
                                      const QString& environmentDataFolder = {});
 
+// Tries the PDF folder of a start that runs (`line` answers Run) with `--print-to-pdf DIR`, before
+// any display is opened and before the data folder is made, by the same rule as the data folder
+// (makeStartDataFolder): it must be there or be made with the folders above it, and be read and
+// entered. It is left as it was: the folders made to try it are removed again, and the first print
+// job makes a missing folder. Gives `line` when the folder serves, for a start without the option
+// and for any other answer (nothing is tried then). Else Error, worded as for the data folder
+// after the option:
+//   Zephrune : --print-to-pdf : le dossier PDF « /proc/1/pdf » ne peut pas être créé : aucun
+//   fichier ou dossier de ce nom.
+//   Zephrune: --print-to-pdf: the PDF folder "/proc/1/pdf" cannot be created: no such file or
+//   folder.
+StartCommandLine checkStartPdfFolder(StartCommandLine line);
+
 // Prints an answer's text where it goes (nothing for Run) and gives the exit status: 0 for Help
 // and Version, 1 for Error; -1 for Run.
 int printCommandLineAnswer(const StartCommandLine& commandLine);

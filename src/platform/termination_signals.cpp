@@ -17,7 +17,7 @@ namespace zephrune {
 namespace {
 namespace termination_signals {
 
-constexpr int kSignals[] = {SIGTERM, SIGHUP};
+constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
 // The socket pair: the handler writes into [0], the notifier reads [1]. -1 while no object is.
 // The handler may run on any thread: it reads the end it writes to once, atomically.
@@ -59,7 +59,8 @@ TerminationSignals::TerminationSignals(Span span, QObject* parent) : QObject(par
     for (std::size_t i = 0; i < std::size(ts::kSignals); ++i) {
         struct sigaction current {};
         ::sigaction(ts::kSignals[i], nullptr, &current);
-        // Started ignoring it (`nohup`, a service manager): the signal stays ignored.
+        // Started ignoring it (`nohup`, a service manager, a background job of a script): the
+        // signal stays ignored.
         ts::handled[i] = (current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_IGN;
         if (ts::handled[i]) {
             ::sigaction(ts::kSignals[i], &action, &ts::previousActions[i]);

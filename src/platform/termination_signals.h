@@ -6,18 +6,19 @@ class QSocketNotifier;
 
 namespace zephrune {
 
-// The requests of the system to end the program: SIGTERM (a shutdown, `kill`) and SIGHUP (a
-// logout, the terminal closed). Their handler only writes the signal's number into one end of a
-// socket pair (the one thing a handler may safely do); a notifier on the other end reads it in the
-// event loop and emits `requested`, where the program ends as its Quit command does.
+// The requests of the system to end the program: SIGTERM (a shutdown, `kill`), SIGHUP (a logout,
+// the terminal closed) and SIGINT (Ctrl+C in the terminal that started it). Their handler only
+// writes the signal's number into one end of a socket pair (the one thing a handler may safely
+// do); a notifier on the other end reads it in the event loop and emits `requested`, where the
+// program ends as its Quit command does.
 //
 // The handlers are installed when the object is made, which needs no application object: the
 // program makes it first thing, so that no request ends the process abruptly from then on. A
 // request that comes at any moment after that is kept until `listen()` (which needs the
 // application object; `stopListening()` comes before that object goes), and one that comes while
 // no event loop runs (a long computation) is acted on when one runs again. A signal that the
-// process was started ignoring (SIG_IGN inherited, as under `nohup`) is left ignored: it is no
-// request. One object at a time.
+// process was started ignoring (SIG_IGN inherited: SIGHUP under `nohup`, SIGINT in a background
+// job of a script) is left ignored: it is no request. One object at a time.
 //
 // When the object goes, the handlers the process had before are put back; but once a request has
 // come (the program is ending as asked), a handler that does nothing stays instead, so that the
@@ -43,8 +44,8 @@ public:
 
     // Whether the handlers could be installed (a socket pair was had).
     bool installed() const { return m_installed; }
-    // Whether a handler was installed for `signalNumber` (SIGTERM or SIGHUP): false for a signal
-    // the process was started ignoring.
+    // Whether a handler was installed for `signalNumber` (SIGTERM, SIGHUP or SIGINT): false for a
+    // signal the process was started ignoring.
     bool handles(int signalNumber) const;
     // Starts emitting `requested`, for the requests kept so far and those to come. Called once the
     // application object exists, in its thread.
@@ -53,8 +54,8 @@ public:
     void stopListening();
 
 signals:
-    // SIGTERM or SIGHUP came (`signalNumber`); emitted once for each (a burst that fills the
-    // socket may be told fewer times, never less than once).
+    // SIGTERM, SIGHUP or SIGINT came (`signalNumber`); emitted once for each (a burst that fills
+    // the socket may be told fewer times, never less than once).
     void requested(int signalNumber);
 
 private:

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <iterator>
 #include <memory>
 
 namespace zephrune {
@@ -30,8 +31,12 @@ namespace {
 
 using testing::SystemRequestsRestored;
 
+// The system's requests: a shutdown, a logout, Ctrl+C.
+constexpr int kRequests[] = {SIGTERM, SIGHUP, SIGINT};
+
 TEST(SystemEndWiring, BeforeTheMainWindowAQuestionUnderWayIsLeftWithItsEscapeAnswer) {
-    {
+    for (const int signalNumber : kRequests) {
+        SCOPED_TRACE(signalNumber);
         const SystemRequestsRestored restored;
         TerminationSignals requests;
         ASSERT_TRUE(requests.installed());
@@ -42,7 +47,7 @@ TEST(SystemEndWiring, BeforeTheMainWindowAQuestionUnderWayIsLeftWithItsEscapeAns
         question.buttons = MessageButtons::YesNo;
         question.defaultAnswer = MessageAnswer::Yes; // even so, never Yes
         // The request comes while the question waits for its answer.
-        QTimer::singleShot(0, qApp, [] { ::raise(SIGHUP); });
+        QTimer::singleShot(0, qApp, [signalNumber] { ::raise(signalNumber); });
         EXPECT_EQ(messages.show(question), MessageAnswer::No);
         EXPECT_TRUE(wiring.askedToEnd());
         EXPECT_FALSE(wiring.programEnded());
@@ -76,7 +81,7 @@ TEST(SystemEndWiring, ABurstOfRequestsEndsTheMainWindowOnce) {
     wiring.handOver(*window);
     QSignalSpy ended(&window->shell(), &WindowShell::programEnded);
     for (int i = 0; i < 500; ++i) {
-        ASSERT_EQ(::raise(i % 2 == 0 ? SIGTERM : SIGHUP), 0);
+        ASSERT_EQ(::raise(kRequests[i % std::size(kRequests)]), 0);
     }
     ASSERT_TRUE(ended.wait(10000));
     EXPECT_TRUE(wiring.askedToEnd());

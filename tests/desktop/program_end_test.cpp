@@ -1,6 +1,7 @@
 // The program itself, started as a user starts it on an X display under its window manager, and
 // ended as a desktop ends it: by the close box of its main window (the window manager's close
-// request), and by the system's requests (SIGTERM, SIGHUP, as a shutdown or a logout sends them).
+// request), and by the system's requests (SIGTERM, SIGHUP, SIGINT, as a shutdown, a logout or
+// Ctrl+C in its terminal sends them).
 // - A request at any instant of a close the user began ends the program with status 0, down to
 //   its last instants: the signal's default action never comes back while the process lives.
 // - A duration chosen in the anchoring window, still waiting for its calculation, cannot be saved
@@ -391,13 +392,13 @@ bool fillTheDiskFor(const testing::StartedProgram& program) {
     return ::prlimit(program.pid(), RLIMIT_FSIZE, &full, nullptr) == 0;
 }
 
-// The end asked for: SIGTERM, SIGHUP, or 0 for the close box of the main window.
+// The end asked for: SIGTERM, SIGHUP, SIGINT, or 0 for the close box of the main window.
 TEST(ProgramEnd, AFailedSaveAtASystemRequestNeverWaitsOnAMessage) {
     XClient x;
     if (const QString why = whyNoDisplay(x); !why.isEmpty()) {
         GTEST_SKIP() << why.toStdString();
     }
-    for (const int signalNumber : {SIGTERM, SIGHUP, 0}) {
+    for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT, 0}) {
         SCOPED_TRACE(signalNumber);
         Folders folders;
         ASSERT_TRUE(folders.ready);

@@ -8,6 +8,7 @@
 #include "support/private_tmpfs.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -24,6 +25,7 @@ namespace {
 
 using Answer = StartCommandLine::Answer;
 using testing::dataFolderRefusal;
+using testing::pdfFolderRefusal;
 
 TEST(StartCommandLine, OptionsAreReadAndQtsOwnPassedOver) {
     QTemporaryDir top;
@@ -341,6 +343,126 @@ TEST(StartCommandLine, ADataFolderWithoutTheRightToMakeOrOpenItIsAnswered) {
     }
     if (cases.empty()) {
         GTEST_SKIP() << "no case can be made by this user here";
+    }
+}
+
+// Every entry under `folder`, hidden ones too, at any depth.
+QStringList entriesUnder(const QString& folder) {
+    QStringList found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        found << it.next();
+    }
+    found.sort();
+    return found;
+}
+
+// The `--print-to-pdf` folder of a start is tried by the data folder's rule, before any display:
+// one that cannot be made or opened is answered with the folder and the system's reason in both
+// languages; one that serves is left as it was (a missing one is made by the first print job), so
+// that the start makes nothing either way. A file in the way stays refused by the command line.
+// The folders' permissions bind every user but root: those cases are passed over as root and
+// named (the program's own test runs them as another user); the read-only disk needs the right to
+// mount.
+TEST(StartCommandLine, APdfFolderThatCannotBeMadeOrOpenedIsAnsweredAndNothingIsMade) {
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    const QString file = top.filePath(QStringLiteral("a file"));
+    testing::writeFile(file, "x");
+    const QString existing = top.filePath(QStringLiteral("a folder"));
+    ASSERT_TRUE(QDir().mkpath(existing));
+    const QString tooLong = top.filePath(QString(256, QLatin1Char('n')));
+    const QString noSuch[] = {QStringLiteral("aucun fichier ou dossier de ce nom"),
+                              QStringLiteral("no such file or folder")};
+    const QString denied[] = {QStringLiteral("permission refusée"),
+                              QStringLiteral("permission denied")};
+    struct Case {
+        std::string name;
+        QString folder; // --print-to-pdf
+        QString told;   // the error, or nothing when the start runs
+    };
+    std::vector<Case> cases = {
+        {"under /proc", QStringLiteral("/proc/1/pdf"),
+         pdfFolderRefusal(QStringLiteral("/proc/1/pdf"), false, noSuch[0], noSuch[1])},
+        {"deeper under /proc", QStringLiteral("/proc/self/zephrune/pdf"),
+         pdfFolderRefusal(QStringLiteral("/proc/self/zephrune/pdf"), false, noSuch[0], noSuch[1])},
+        {"a name too long", tooLong,
+         pdfFolderRefusal(tooLong, false, QStringLiteral("nom de fichier trop long"),
+                          QStringLiteral("file name too long"))},
+        {"a file in the way", file + QStringLiteral("/pdf"),
+         QStringLiteral("Zephrune: --print-to-pdf: \"%1\" is not a folder.\n").arg(file)},
+        {"a folder that is there", existing, {}},
+        {"the current folder, named by nothing", {}, {}},
+        {"a folder to be made, with the folders above it",
+         top.filePath(QStringLiteral("new/pdf")),
+         {}},
+    };
+    std::vector<std::string> passedOver;
+    testing::PrivateTmpfs readOnly(16, testing::PrivateTmpfs::Access::ReadOnly);
+    if (readOnly.ok()) {
+        const QString onDisk = readOnly.path() + QStringLiteral("/new/pdf");
+        cases.push_back(
+            {"on a read-only disk", onDisk,
+             pdfFolderRefusal(onDisk, false, QStringLiteral("système de fichiers en lecture seule"),
+                              QStringLiteral("read-only file system"))});
+    } else {
+        passedOver.push_back("a read-only disk: " + readOnly.reason());
+    }
+    const struct {
+        const char* name;
+        mode_t mode;       // of a folder made in `top`
+        const char* under; // the PDF folder under it; "" for the folder itself
+    } restricted[] = {
+        {"in a folder that takes no folder", 0555, "pdf"},
+        {"in a folder that cannot be entered or read", 0000, "pdf/deeper"},
+        {"there, and neither read nor entered", 0000, ""},
+        {"there, read but not entered", 0644, ""},
+    };
+    std::vector<QString> modeChanged;
+    for (const auto& r : restricted) {
+        const QString folder = top.filePath(QString::fromUtf8(r.name));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), r.mode), 0);
+        modeChanged.push_back(folder);
+        if (::geteuid() == 0) {
+            passedOver.push_back(std::string(r.name) + ": root may make and open it");
+            continue;
+        }
+        const bool there = *r.under == '\0';
+        const QString pdf = there ? folder : folder + QLatin1Char('/') + QLatin1String(r.under);
+        cases.push_back({r.name, pdf, pdfFolderRefusal(pdf, there, denied[0], denied[1])});
+    }
+    const QStringList before = entriesUnder(top.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StartCommandLine read = readStartCommandLine(
+            {QStringLiteral("zephrune"), QStringLiteral("--print-to-pdf"), c.folder});
+        const StartCommandLine line = checkStartPdfFolder(read);
+        EXPECT_EQ(line.answer, c.told.isEmpty() ? Answer::Run : Answer::Error);
+        EXPECT_EQ(line.text.toStdString(), c.told.toStdString());
+        EXPECT_TRUE(line.printToPdf);
+        EXPECT_EQ(line.pdfFolder, read.pdfFolder);
+    }
+    // Without the option, or for another answer, nothing is tried.
+    for (const QStringList& arguments :
+         {QStringList{QStringLiteral("zephrune")},
+          QStringList{QStringLiteral("zephrune"), QStringLiteral("--help"),
+                      QStringLiteral("--print-to-pdf"), QStringLiteral("/proc/1/pdf")}}) {
+        const StartCommandLine read = readStartCommandLine(arguments);
+        const StartCommandLine line = checkStartPdfFolder(read);
+        EXPECT_EQ(line.answer, read.answer);
+        EXPECT_EQ(line.text, read.text);
+    }
+    for (const QString& folder : modeChanged) {
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+    }
+    EXPECT_EQ(entriesUnder(top.path()), before);
+    if (readOnly.ok()) {
+        EXPECT_TRUE(QDir(readOnly.path()).isEmpty());
+    }
+    for (const std::string& reason : passedOver) {
+        std::printf("passed over: %s\n", reason.c_str());
     }
 }
 

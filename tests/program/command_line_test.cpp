@@ -1,19 +1,22 @@
 // The program's command line is answered before any display is needed: started where there is
-// none (a console, ssh, a script), a mistyped option, an option without its value, a PDF folder
-// that is no folder and a data folder that is none or cannot be made are told on the standard
-// error with status 1, as with a display, never with Qt's platform error and an abort.
+// none (a console, ssh, a script), a mistyped option, an option without its value, and a PDF folder
+// or a data folder that is none or cannot be made or opened are told on the standard error with
+// status 1, as with a display, never with Qt's platform error and an abort.
 #include "support/data_folder_refusal.h"
 #include "support/files.h"
 #include "support/private_tmpfs.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -62,6 +65,27 @@ protected:
         EXPECT_EQ(QString::fromLocal8Bit(program.readAllStandardError()).toStdString(),
                   told.toStdString());
         EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
+    }
+
+    // What runs the program as a user whom the folders' permissions bind: nothing (this user) but
+    // for root, for whom `runner` becomes setpriv as the user "nobody". Gives why it cannot, or
+    // nothing.
+    static std::string userRunner(QStringList& runner) {
+        runner.clear();
+        if (::geteuid() != 0) {
+            return {};
+        }
+        runner = {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"),
+                  QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")};
+        QProcess probe;
+        probe.start(runner.first(), runner.mid(1) << QStringLiteral(ZEPHRUNE_EXECUTABLE)
+                                                  << QStringLiteral("--version"));
+        if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit ||
+            probe.exitCode() != 0) {
+            return "the program cannot be run as the user nobody here: " +
+                   probe.readAllStandardError().toStdString();
+        }
+        return {};
     }
 
     // Every entry of `folder`, hidden ones too.
@@ -237,17 +261,8 @@ TEST_F(CommandLine, ADataFolderThatCannotBeMadeIsToldWithoutADisplay) {
 // made. Root may do all of this: root runs the program as the user "nobody" (setpriv).
 TEST_F(CommandLine, ADataFolderTheUserMayNotMakeOrOpenIsToldWithoutADisplay) {
     QStringList runner;
-    if (::geteuid() == 0) {
-        runner = {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"),
-                  QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")};
-        QProcess probe;
-        probe.start(runner.first(), runner.mid(1) << QStringLiteral(ZEPHRUNE_EXECUTABLE)
-                                                  << QStringLiteral("--version"));
-        if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit ||
-            probe.exitCode() != 0) {
-            GTEST_SKIP() << "the program cannot be run as the user nobody here: "
-                         << probe.readAllStandardError().toStdString();
-        }
+    if (const std::string why = userRunner(runner); !why.empty()) {
+        GTEST_SKIP() << why;
     }
     QTemporaryDir top;
     ASSERT_TRUE(top.isValid());
@@ -287,6 +302,110 @@ TEST_F(CommandLine, ADataFolderTheUserMayNotMakeOrOpenIsToldWithoutADisplay) {
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
         EXPECT_TRUE(entries(folder).isEmpty()) << "nothing made";
     }
+}
+
+// A `--print-to-pdf` folder that cannot be made or opened is told as the data folder is, with
+// the folder and the system's reason in both languages on the standard error, status 1, before
+// any display is needed: in a folder that cannot be entered or read, in a folder that takes no
+// folder, there and unreadable, under /proc, on a read-only disk (where this user may mount one).
+// Nothing is made, not even the data folder. The folders' permissions bind every user but root:
+// root runs the program as the user "nobody" (setpriv).
+TEST_F(CommandLine, APdfFolderThatCannotBeMadeOrOpenedIsToldWithoutADisplay) {
+    QStringList runner;
+    if (const std::string why = userRunner(runner); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    // The user nobody may enter the test's folder and make nothing there but in "open".
+    ASSERT_EQ(::chmod(QFile::encodeName(top.path()).constData(), 0755), 0);
+    const QString open = top.filePath(QStringLiteral("open"));
+    ASSERT_TRUE(QDir().mkpath(open));
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
+    const QString noSuch[] = {QStringLiteral("aucun fichier ou dossier de ce nom"),
+                              QStringLiteral("no such file or folder")};
+    const QString denied[] = {QStringLiteral("permission refusée"),
+                              QStringLiteral("permission denied")};
+    struct Case {
+        std::string name;
+        mode_t mode = 0;    // of the folder made for a case whose PDF folder is not absolute
+        QString pdf;        // the PDF folder: absolute, or in that folder ("" for the folder)
+        bool there = false; // the PDF folder stands (and cannot be opened)
+        QString frenchReason;
+        QString englishReason;
+    };
+    std::vector<Case> cases = {
+        {"in a folder that cannot be entered or read", 0000, QStringLiteral("pdf"), false,
+         denied[0], denied[1]},
+        {"deeper in a folder that cannot be entered or read", 0000, QStringLiteral("pdf/deeper"),
+         false, denied[0], denied[1]},
+        {"in a folder that takes no folder", 0555, QStringLiteral("pdf"), false, denied[0],
+         denied[1]},
+        {"there, and neither read nor entered", 0000, {}, true, denied[0], denied[1]},
+        {"there, entered but not read", 0111, {}, true, denied[0], denied[1]},
+        {"under /proc", 0, QStringLiteral("/proc/1/pdf"), false, noSuch[0], noSuch[1]},
+    };
+    // The program inherits the test's private mount, so it sees the read-only disk.
+    testing::PrivateTmpfs readOnly(16, testing::PrivateTmpfs::Access::ReadOnly);
+    if (readOnly.ok()) {
+        cases.push_back({"on a read-only disk", 0, readOnly.path() + QStringLiteral("/pdf"), false,
+                         QStringLiteral("système de fichiers en lecture seule"),
+                         QStringLiteral("read-only file system")});
+    } else {
+        std::printf("passed over: a read-only disk: %s\n", readOnly.reason().c_str());
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString pdf = c.pdf;
+        QString folder;
+        if (!QDir::isAbsolutePath(c.pdf)) {
+            folder = top.filePath(QString::fromStdString(c.name));
+            ASSERT_TRUE(QDir().mkpath(folder));
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.mode), 0);
+            pdf = c.pdf.isEmpty() ? folder : folder + QLatin1Char('/') + c.pdf;
+        }
+        const QString data = open + QStringLiteral("/data");
+        QProcessEnvironment environment = withoutDisplay();
+        environment.insert(QStringLiteral("ZEPHRUNE_DATA_DIR"), data);
+        expectRefused({QStringLiteral("--print-to-pdf"), pdf}, environment,
+                      testing::pdfFolderRefusal(pdf, c.there, c.frenchReason, c.englishReason),
+                      runner);
+        EXPECT_TRUE(entries(open).isEmpty()) << "the data folder not made";
+        if (!folder.isEmpty()) {
+            ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+            EXPECT_TRUE(entries(folder).isEmpty()) << "nothing made";
+        }
+    }
+    if (readOnly.ok()) {
+        EXPECT_TRUE(entries(readOnly.path()).isEmpty());
+    }
+}
+
+// A `--print-to-pdf` folder still to be made is no mistake: the program starts (on the offscreen
+// platform here) and leaves it unmade until a print job makes it.
+TEST_F(CommandLine, APdfFolderStillToBeMadeIsLeftForTheFirstPrintJob) {
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    const QString data = top.filePath(QStringLiteral("data"));
+    const QString lock = data + QStringLiteral("/.zephrune-lock");
+    const QString pdf = top.filePath(QStringLiteral("new/pdf"));
+    QProcess program;
+    QProcessEnvironment environment = withoutDisplay();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("TMPDIR"), top.path());
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(ZEPHRUNE_EXECUTABLE),
+                  {QStringLiteral("--data-dir"), data, QStringLiteral("--print-to-pdf"), pdf});
+    ASSERT_TRUE(program.waitForStarted(30000));
+    // The lock is taken once the start is past its command line and its folders.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(lock); }, 60000))
+        << program.readAllStandardError().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(top.filePath(QStringLiteral("new"))));
+    ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(top.filePath(QStringLiteral("new"))));
 }
 
 } // namespace

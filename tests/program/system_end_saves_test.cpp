@@ -1,10 +1,10 @@
 // What the exit chain saves (a sill height, an anchoring duration or a water-height duration that
 // waits for its calculation, the automatic recording's held-back observation), each failing on a
-// full disk: at an end the system asks for (SIGTERM, SIGHUP, through the program's own wiring),
-// the end never waits on a message: the program ends at once, no message box opens, the file stays
-// whole and as it was, and the failure goes to the program's log (its standard error). At Quit the
-// user is still told, in a message box; and a request of the system that comes while that box
-// waits for its answer leaves it at once, and the program ends.
+// full disk: at an end the system asks for (SIGTERM, SIGHUP, SIGINT, through the program's own
+// wiring), the end never waits on a message: the program ends at once, no message box opens, the
+// file stays whole and as it was, and the failure goes to the program's log (its standard error).
+// At Quit the user is still told, in a message box; and a request of the system that comes while
+// that box waits for its answer leaves it at once, and the program ends.
 #include "app/main_window.h"
 #include "app/splash_window.h"
 #include "app/system_end_wiring.h"
@@ -141,7 +141,7 @@ private:
 };
 
 enum class Save { SillHeight, AnchoringDuration, WaterHeightDuration, HeldBackObservation };
-enum class Ending { Term, HangUp, Quit };
+enum class Ending { Term, HangUp, Interrupt, Quit };
 
 const char* saveName(Save save) {
     switch (save) {
@@ -163,6 +163,8 @@ const char* endingName(Ending ending) {
         return "SIGTERM";
     case Ending::HangUp:
         return "SIGHUP";
+    case Ending::Interrupt:
+        return "SIGINT";
     case Ending::Quit:
         return "Quit";
     }
@@ -300,6 +302,9 @@ public:
         case Ending::HangUp:
             EXPECT_EQ(::raise(SIGHUP), 0);
             break;
+        case Ending::Interrupt:
+            EXPECT_EQ(::raise(SIGINT), 0);
+            break;
         case Ending::Quit:
             window->menuEntry(QStringLiteral("Fin"))->trigger();
             break;
@@ -333,7 +338,8 @@ QString failureText(Save save) {
 TEST(SystemEndSaves, AFailedSaveAtASystemEndNeverWaitsOnAMessage) {
     for (const Save save : {Save::SillHeight, Save::AnchoringDuration, Save::WaterHeightDuration,
                             Save::HeldBackObservation}) {
-        for (const Ending ending : {Ending::Term, Ending::HangUp, Ending::Quit}) {
+        for (const Ending ending :
+             {Ending::Term, Ending::HangUp, Ending::Interrupt, Ending::Quit}) {
             SCOPED_TRACE(std::string(saveName(save)) + ", " + endingName(ending));
             ProgramAtItsEnd run;
             ASSERT_TRUE(run.makeWaiting(save));
@@ -364,10 +370,11 @@ TEST(SystemEndSaves, AFailedSaveAtASystemEndNeverWaitsOnAMessage) {
 }
 
 // Quit tells the user that a choice that waited (a sill height, an anchoring duration) could not
-// be saved; a shutdown comes while that message waits for its answer: the message goes at once, the
-// other failure goes to the log, no file changed, and the exit chain ends.
+// be saved; a shutdown (a logout, Ctrl+C) comes while that message waits for its answer: the
+// message goes at once, the other failure goes to the log, no file changed, and the exit chain
+// ends.
 TEST(SystemEndSaves, ASystemRequestLeavesAMessageOfTheQuitAtOnce) {
-    for (const int signalNumber : {SIGTERM, SIGHUP}) {
+    for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(signalNumber);
         ProgramAtItsEnd run;
         ASSERT_TRUE(run.makeWaiting(Save::SillHeight));

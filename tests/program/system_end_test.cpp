@@ -1,7 +1,7 @@
-// A shutdown or a logout (SIGTERM, SIGHUP) ends the program as its Quit command does, never at
-// once: the program itself, started as a user starts it, ends with status 0 and its data folder's
-// lock given back; and in the main window with every area installed, an automatic recording whose
-// last observation could not be written yet writes it before the program ends.
+// A shutdown, a logout or Ctrl+C (SIGTERM, SIGHUP, SIGINT) ends the program as its Quit command
+// does, never at once: the program itself, started as a user starts it, ends with status 0 and its
+// data folder's lock given back; and in the main window with every area installed, an automatic
+// recording whose last observation could not be written yet writes it before the program ends.
 #include "app/main_window.h"
 #include "data/app_state.h"
 #include "data/colour_scheme.h"
@@ -41,8 +41,8 @@ namespace zephrune {
 namespace system_end_test {
 namespace {
 
-TEST(SystemEnd, TheProgramEndsOnTermAndHangUpAsQuitDoes) {
-    for (const int signalNumber : {SIGTERM, SIGHUP}) {
+TEST(SystemEnd, TheProgramEndsOnTermHangUpAndInterruptAsQuitDoes) {
+    for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(signalNumber);
         QTemporaryDir top;
         ASSERT_TRUE(top.isValid());

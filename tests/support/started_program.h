@@ -37,8 +37,9 @@ struct ProgramStart {
     QStringList arguments;
     // On the X display of the environment (DISPLAY), else on the offscreen platform.
     bool onDisplay = false;
-    // SIGHUP ignored, as `nohup` starts a program.
-    bool hangUpIgnored = false;
+    // A signal ignored from the start, 0 for none: SIGHUP as `nohup` starts a program, SIGINT as a
+    // script starts its background jobs.
+    int ignoredAtStart = 0;
     // SIGXFSZ ignored, so that a file-size limit set on the process (`prlimit`) refuses every
     // byte past it as a full disk does, without ending the process.
     bool fileSizeSignalIgnored = false;
@@ -49,8 +50,8 @@ struct ProgramStart {
 
 class StartedProgram {
 public:
-    StartedProgram(const QString& top, const QString& data, bool hangUpIgnored = false)
-        : StartedProgram(ProgramStart{top, data, {}, false, hangUpIgnored, false, false}) {}
+    StartedProgram(const QString& top, const QString& data, int ignoredAtStart = 0)
+        : StartedProgram(ProgramStart{top, data, {}, false, ignoredAtStart, false, false}) {}
 
     explicit StartedProgram(const ProgramStart& start) {
         const std::string executable = ZEPHRUNE_EXECUTABLE;
@@ -72,8 +73,8 @@ public:
         }
         m_pid = ::fork();
         if (m_pid == 0) {
-            if (start.hangUpIgnored) {
-                ::signal(SIGHUP, SIG_IGN);
+            if (start.ignoredAtStart != 0) {
+                ::signal(start.ignoredAtStart, SIG_IGN);
             }
             if (start.fileSizeSignalIgnored) {
                 ::signal(SIGXFSZ, SIG_IGN);

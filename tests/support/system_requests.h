@@ -1,7 +1,7 @@
 #pragma once
 
-// The test process as it was before a system's request to end the program (SIGTERM, SIGHUP) was
-// acted on in it.
+// The test process as it was before a system's request to end the program (SIGTERM, SIGHUP,
+// SIGINT) was acted on in it.
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -9,14 +9,15 @@
 
 namespace zephrune::testing {
 
-// SIGTERM and SIGHUP as the test process had them, put back when the test ends; and the event
-// loops of the test process working again (the system's request leaves every loop, and each one
-// started later, as the program ending needs).
+// SIGTERM, SIGHUP and SIGINT as the test process had them, put back when the test ends; and the
+// event loops of the test process working again (the system's request leaves every loop, and each
+// one started later, as the program ending needs).
 class SystemRequestsRestored {
 public:
     SystemRequestsRestored() {
         ::sigaction(SIGTERM, nullptr, &m_term);
         ::sigaction(SIGHUP, nullptr, &m_hangUp);
+        ::sigaction(SIGINT, nullptr, &m_interrupt);
     }
     ~SystemRequestsRestored() {
         // The application's own loop starts afresh and ends at once.
@@ -24,6 +25,7 @@ public:
         QCoreApplication::exec();
         ::sigaction(SIGTERM, &m_term, nullptr);
         ::sigaction(SIGHUP, &m_hangUp, nullptr);
+        ::sigaction(SIGINT, &m_interrupt, nullptr);
     }
     SystemRequestsRestored(const SystemRequestsRestored&) = delete;
     SystemRequestsRestored& operator=(const SystemRequestsRestored&) = delete;
@@ -31,6 +33,7 @@ public:
 private:
     struct sigaction m_term {};
     struct sigaction m_hangUp {};
+    struct sigaction m_interrupt {};
 };
 
 } // namespace zephrune::testing
