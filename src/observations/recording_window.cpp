@@ -291,6 +291,7 @@ void RecordingWindow::activate() {
     if (m_controller.running()) {
         return;
     }
+    m_listedFolder = QString::fromStdString(m_state.tideGaugeFolder.path);
     {
         const QSignalBlocker block(m_stationBox);
         m_stationBox->clear();
@@ -321,6 +322,15 @@ void RecordingWindow::activate() {
     }
 }
 
+bool RecordingWindow::listFollowsFolder() {
+    if (m_controller.running() ||
+        m_listedFolder == QString::fromStdString(m_state.tideGaugeFolder.path)) {
+        return true;
+    }
+    activate();
+    return false;
+}
+
 void RecordingWindow::chooseStation(int index) {
     m_startStopButton->setEnabled(index >= 0);
     if (m_controller.running()) {
@@ -329,6 +339,9 @@ void RecordingWindow::chooseStation(int index) {
             recording_window::kHelpTopic);
         const QSignalBlocker block(m_stationBox);
         m_stationBox->setCurrentIndex(m_stationBox->findText(m_stationName, Qt::MatchExactly));
+        return;
+    }
+    if (!listFollowsFolder()) {
         return;
     }
     if (index < 0) {
@@ -428,6 +441,9 @@ void RecordingWindow::startOrStop() {
 }
 
 void RecordingWindow::startRecording() {
+    if (!listFollowsFolder()) {
+        return;
+    }
     const Language language = m_state.language;
     const QString name = trimStationName(m_stationBox->currentText());
     const auto exclamation = static_cast<int>(MessageIcon::Exclamation);

@@ -77,6 +77,11 @@ private:
     int ask(const QString& text, int icon, int buttons, int topic);
     bool editOffset();
     QString stationPath(const QString& name) const;
+    // Whether the station list shows the stations of the tide-gauge folder in use. When it does
+    // not (the folder changed since the list was filled, and the window has not been activated
+    // since), the window follows the folder first (`activate`) and the choice or command that
+    // came is dropped: a station is never taken by its name into a folder it was not listed from.
+    bool listFollowsFolder();
     QString offsetQuestion(int which, const QString& station) const;
 
     AppState& m_state;
@@ -84,7 +89,8 @@ private:
     WindowServices m_services;
     TideGaugeOffsetEditor m_editOffset;
     RecordingController m_controller;
-    QString m_stationName; // MonitoredStationName
+    QString m_stationName;  // MonitoredStationName
+    QString m_listedFolder; // the tide-gauge folder path the station list was filled from
     qsizetype m_shownLength = 0;
     bool m_inTick = false;
     bool m_writeFailureTold = false;

@@ -87,7 +87,9 @@ SounderOffsetDialog::SounderOffsetDialog(SounderOffsetKind kind, AppState& state
                                          WindowServices services, DepthSource& sounder,
                                          QWidget* parent)
     : QDialog(parent), m_kind(kind), m_state(state), m_services(std::move(services)),
-      m_sounder(sounder) {
+      m_sounder(sounder),
+      m_unit(heightUnitOf(state.preferences.heightUnitFactor) ? state.preferences.heightUnitFactor
+                                                              : 1.0F) {
     setObjectName(kind == SounderOffsetKind::EchoSounder ? QStringLiteral("Offset")
                                                          : QStringLiteral("OffsetMaregraphe"));
     buildUi();
@@ -105,11 +107,6 @@ SounderOffsetDialog::SounderOffsetDialog(SounderOffsetKind kind, AppState& state
     setNoValue(m_depthLabel);
     setNoValue(m_sounderOffsetLabel);
     showTrueDepth();
-}
-
-float SounderOffsetDialog::unit() const {
-    const float factor = m_state.preferences.heightUnitFactor;
-    return heightUnitOf(factor) ? factor : 1.0F;
 }
 
 float& SounderOffsetDialog::storedOffset() {

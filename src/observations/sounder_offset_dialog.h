@@ -15,8 +15,9 @@ class QScrollBar;
 // each sounder depth (preferences `EchoSounderOffset`), `OffsetMaregraphe` the one the tide-gauge
 // recording adds (`TideGaugeSounderOffset`). The user reads the sounder, sets the true depth
 // measured by other means on the scroll bar, sees the recommended offset (true depth minus the
-// depth below the transducer) and saves it or cancels. Metres, or the display unit: the true depth
-// read is kept as read, so the offset saved is the same in every unit.
+// depth below the transducer) and saves it or cancels. Metres, or the display unit as it was when
+// the dialog opened: the true depth read is kept as read, so the offset saved is the same in every
+// unit, and the bar gives its value in the unit it shows.
 namespace zephrune {
 
 struct AppState;
@@ -51,13 +52,16 @@ private:
     void save();
     void setValue(QLabel* label, const QString& text);
     void setNoValue(QLabel* label);
-    float unit() const;
+    // The height unit the dialog shows its depths, offsets and bar in (factor to metres), the one
+    // it was built for: a unit chosen later changes nothing in the open dialog.
+    float unit() const { return m_unit; }
     float& storedOffset();
 
     SounderOffsetKind m_kind;
     AppState& m_state;
     WindowServices m_services;
     DepthSource& m_sounder;
+    float m_unit = 1.0F;
     std::optional<float> m_depth;
     std::optional<float> m_dptOffset;
     std::optional<float> m_pending;

@@ -46,6 +46,7 @@ PortFormAccess accessTo(AppState& state, PortForm& form, PortSaveOperation opera
                                : form.mode() == PortFormMode::Map ? PortForm::kMapHelpTopic
                                                                   : access.helpTopic;
     access.editedIndex = form.editedPortIndex();
+    access.unit = form.heightUnit();
     access.collect = [&state, &form] { return collectAsRead(state, form); };
     return access;
 }

@@ -230,10 +230,9 @@ bool SaveFlow::validateEntries() {
                 return refuse(listProblemMessage(m_context, controlOf(list)), list);
             }
         }
-        const bool metric = m_state.preferences.heightUnitFactor == 1.0f;
-        // The unit the form shows the values in (PortForm).
-        const HeightUnit unit =
-            heightUnitOf(m_state.preferences.heightUnitFactor).value_or(HeightUnit::Metres);
+        // The unit the form shows the values in.
+        const HeightUnit unit = m_access.unit;
+        const bool metric = unit == HeightUnit::Metres;
         for (int i = 0; i < 11; ++i) {
             const PortField box = i == 0 ? PortField::Z0 : amplitudeField(i - 1);
             // A value past the box's range (the overflow mark among them) is told as such, in

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "engine/height_unit.h"
 #include "engine/outcome.h"
 #include "engine/port_types.h"
 #include "platform/help_topics.h"
@@ -28,6 +29,9 @@ struct PortFormAccess {
     // (the chart: kHelpTopicPortFromChart).
     int questionHelpTopic = kHelpTopicPortCreate;
     int editedIndex = 0; // the edit form: list index of the port it was loaded from
+    // The unit the form shows its heights in, the one it was built for: the save checks each box
+    // in it, whatever unit the preferences hold now.
+    HeightUnit unit = HeightUnit::Metres;
     // Every field in storage units (the work record as typed), or BadValue naming the field that
     // holds no number. For a subordinate port, its own correction set.
     std::function<Outcome<PortData>()> collect;

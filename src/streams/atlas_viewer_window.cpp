@@ -684,11 +684,15 @@ void AtlasViewerWindow::chooseDate() {
     if (!m_showing || !m_clock) {
         return;
     }
-    const std::optional<double> chosen = m_clock(m_start, m_zone, this);
+    const float shownZone = m_zone;
+    const std::optional<double> chosen = m_clock(m_start, shownZone, this);
     if (!chosen) {
         return;
     }
-    m_start = *chosen;
+    // The date is the one the clock showed, in the zone it showed. The viewer may have followed
+    // another common zone while the clock was open (the main window's clock follows the
+    // computer's zone into summer time): the instant chosen is kept, in the zone now on show.
+    m_start = *chosen + static_cast<double>(m_zone - shownZone) / 24.0;
     if (computePeriod() && turnToStartDatePage()) {
         showPage();
     }

@@ -13,13 +13,16 @@
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -417,6 +420,92 @@ TEST_F(RecordingWindowTest, ItsMessageBoxesStandOverIt) {
     EXPECT_EQ(requests[3].title, QStringLiteral("IMPORTANT WARNING"));
     scripted.messages.queue(MessageAnswer::Yes);
     EXPECT_TRUE(window->close());
+}
+
+// The folder window chose another tide-gauge folder while the recording window stood open,
+// inactive, its list still showing the stations of the old one. Whatever reaches the list or the
+// start button before the window is activated again (the wheel over the list, a key on it, a
+// click on Start), the window first lists the stations of the folder in use and takes nothing
+// from the old list: no station of the old folder is chosen by its name in the new one, no start
+// question comes for it. Once it has followed, the list gives what it shows.
+TEST_F(RecordingWindowTest, AListOfAnotherFolderFollowsBeforeItGivesAStation) {
+    enum class Route { WheelDown, KeyDown, StartClick };
+    enum class Shown { Inactive, MinimisedAndRestored };
+    struct Case {
+        Route route;
+        Shown shown;
+    };
+    const Case cases[] = {
+        {Route::WheelDown, Shown::Inactive},
+        {Route::KeyDown, Shown::Inactive},
+        {Route::StartClick, Shown::Inactive},
+        {Route::WheelDown, Shown::MinimisedAndRestored},
+        {Route::KeyDown, Shown::MinimisedAndRestored},
+        {Route::StartClick, Shown::MinimisedAndRestored},
+    };
+    // The other folder: a "Hoedic" of its own (the name is in both folders) and "Groix".
+    QTemporaryDir other;
+    const QString otherHoedic = QDir(other.path()).filePath(QStringLiteral("Hoedic.txt"));
+    for (const char* name : {"Hoedic", "Groix"}) {
+        testing::writeFile(QDir(other.path()).filePath(QString::fromLatin1(name) + ".txt"),
+                           *ObservationHeaderBytes(StationHeader{QString::fromLatin1(name)}));
+    }
+    const auto wheelDown = [](QWidget* target) {
+        const QPointF centre(target->width() / 2.0, target->height() / 2.0);
+        QWheelEvent wheel(centre, target->mapToGlobal(centre), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &wheel);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.route));
+        SCOPED_TRACE(static_cast<int>(c.shown));
+        state.tideGaugeFolder = {"/", folder.path().toStdString(), "Hoedic"};
+        shell.shellState().tideGaugeFiles = {QStringLiteral("Broken"), QStringLiteral("Hoedic"),
+                                             QStringLiteral("Houat")};
+        RecordingWindow* window = open();
+        ASSERT_NE(window, nullptr);
+        auto* combo = window->findChild<QComboBox*>(QStringLiteral("Combo1"));
+        auto* start = window->findChild<QPushButton*>(QStringLiteral("Command1"));
+        auto* file = window->findChild<QPlainTextEdit*>(QStringLiteral("RichTextBox1"));
+        ASSERT_EQ(combo->currentText(), QStringLiteral("Hoedic"));
+        ASSERT_FALSE(window->isActiveWindow());
+        if (c.shown == Shown::MinimisedAndRestored) {
+            window->showMinimized();
+            window->showNormal();
+        }
+
+        // The folder window's choice, and the main window's scan of the new folder.
+        state.tideGaugeFolder = {"/", other.path().toStdString(), "Groix"};
+        shell.shellState().tideGaugeFiles = {QStringLiteral("Groix"), QStringLiteral("Hoedic")};
+        scripted.messages.clear();
+        offsetDialogs = 0;
+        switch (c.route) {
+        case Route::WheelDown:
+            wheelDown(combo);
+            break;
+        case Route::KeyDown:
+            QTest::keyClick(combo, Qt::Key_Down);
+            break;
+        case Route::StartClick:
+            start->click();
+            break;
+        }
+        EXPECT_EQ(state.tideGaugeFolder.station, "Groix");
+        EXPECT_TRUE(scripted.messages.requests().empty());
+        EXPECT_EQ(offsetDialogs, 0);
+        EXPECT_FALSE(window->recording());
+        ASSERT_EQ(combo->count(), 2);
+        EXPECT_EQ(combo->itemText(0), QStringLiteral("Groix"));
+        EXPECT_EQ(combo->currentText(), QStringLiteral("Groix"));
+        EXPECT_TRUE(file->toPlainText().contains(QStringLiteral("Groix")));
+
+        // Followed: the list gives the station it shows, in the folder it shows.
+        wheelDown(combo);
+        EXPECT_EQ(state.tideGaugeFolder.station, "Hoedic");
+        EXPECT_EQ(window->controller().path(), otherHoedic);
+        EXPECT_TRUE(window->close());
+        QApplication::processEvents();
+    }
 }
 
 } // namespace

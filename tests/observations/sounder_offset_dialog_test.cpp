@@ -1,10 +1,12 @@
 #include "observations/sounder_offset_dialog.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include "data/app_state.h"
 #include "data/colour_scheme.h"
 #include "data/preferences.h"
+#include "engine/height_unit.h"
 #include "platform/depth_source.h"
 #include "platform/help_topics.h"
 #include "support/qstring_print.h"
@@ -254,6 +257,52 @@ TEST_F(SounderOffsetDialogTest, FathomsAndEnglish) {
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(dialog->saved());
     EXPECT_EQ(state.preferences.tideGaugeSounderOffset, kOffsetNotSet);
+}
+
+// The unit switched in the main window while the dialog is open (a change it does not follow):
+// the bar, moved by a key or the wheel, still gives hundredths of the unit it shows, and the save
+// stores the true depth it shows less the reading. 1 ft = 0.3048 m, 1 fathom = 1.8288 m.
+TEST_F(SounderOffsetDialogTest, TheBarGivesItsValueInTheUnitItShows) {
+    enum class Route { KeyRight, WheelUp };
+    struct Case {
+        HeightUnit shown;
+        HeightUnit switched;
+        Route route;
+    };
+    const Case cases[] = {
+        {HeightUnit::Metres, HeightUnit::Feet, Route::KeyRight},
+        {HeightUnit::Metres, HeightUnit::Fathoms, Route::WheelUp},
+        {HeightUnit::Feet, HeightUnit::Metres, Route::KeyRight},
+        {HeightUnit::Feet, HeightUnit::Fathoms, Route::WheelUp},
+        {HeightUnit::Fathoms, HeightUnit::Metres, Route::WheelUp},
+        {HeightUnit::Fathoms, HeightUnit::Feet, Route::KeyRight},
+    };
+    const auto metresOf = [](HeightUnit unit) {
+        return unit == HeightUnit::Feet ? 0.3048 : unit == HeightUnit::Fathoms ? 1.8288 : 1.0;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.shown) * 10 + static_cast<int>(c.switched));
+        state.preferences.heightUnitFactor = heightUnitFactor(c.shown);
+        sounder.queue(3.75F, 0.50F);
+        auto dialog = open();
+        QScrollBar* bar = scroll(*dialog);
+        const int before = bar->value();
+        state.preferences.heightUnitFactor = heightUnitFactor(c.switched);
+        if (c.route == Route::KeyRight) {
+            QTest::keyClick(bar, Qt::Key_Right);
+        } else {
+            const QPointF centre(bar->width() / 2.0, bar->height() / 2.0);
+            QWheelEvent wheel(centre, bar->mapToGlobal(centre), QPoint(), QPoint(0, 120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(bar, &wheel);
+        }
+        ASSERT_NE(bar->value(), before);
+        const double trueDepth = bar->value() / 100.0 * metresOf(c.shown);
+        ASSERT_TRUE(dialog->pendingOffset());
+        EXPECT_NEAR(*dialog->pendingOffset(), trueDepth - 3.75, 1e-5);
+        command(*dialog, 2)->click();
+        EXPECT_NEAR(state.preferences.echoSounderOffset, trueDepth - 3.75, 1e-5);
+    }
 }
 
 } // namespace

@@ -541,5 +541,56 @@ TEST_F(PortFormSaveWiring, AZ0TypedInTheConstituentListIsToldWithItsRange) {
     EXPECT_EQ(read(PortRecordKind::Main, PortDatabaseId::Own), before);
 }
 
+// The form shows its heights in the unit it was built for; when the preferences' unit changes
+// meanwhile (a switch the form has not followed), the save still reads and checks every box in
+// the unit the form shows: the value typed is saved as shown, neither refused for the other
+// unit's format or range nor converted with it. 60 feet and 10 fathoms are 1828.8 cm (1 ft =
+// 30.48 cm, 1 fathom = 6 ft).
+TEST_F(PortFormSaveWiring, TheSaveReadsTheBoxesInTheUnitTheFormShows) {
+    struct Case {
+        HeightUnit shown;
+        HeightUnit switched;
+        const char* typed;
+        double savedCm;
+    };
+    const Case cases[] = {
+        {HeightUnit::Metres, HeightUnit::Feet, "1829", 1829.0},
+        {HeightUnit::Metres, HeightUnit::Fathoms, "1829", 1829.0},
+        {HeightUnit::Feet, HeightUnit::Metres, "60.000", 1828.8},
+        {HeightUnit::Feet, HeightUnit::Fathoms, "60.000", 1828.8},
+        {HeightUnit::Fathoms, HeightUnit::Metres, "10.000", 1828.8},
+        {HeightUnit::Fathoms, HeightUnit::Feet, "10.000", 1828.8},
+    };
+    state.readOnlyDatabasesUnlocked = true; // Wx Harbour, attached to Own Main, is in Wxtide32
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(static_cast<int>(c.switched));
+        ASSERT_TRUE(DeletePort(state.paths.portsFolder,
+                               state.portList.at(findPortNamed(state.portList, "Own Main")))
+                        .ok());
+        ASSERT_TRUE(WritePortRecords(state.paths.portsFolder, PortRecordKind::Main,
+                                     testing::fixtureMainPort("Own Main", PortDatabaseId::Own, 150,
+                                                              1000, 124.0f, 2, 1))
+                        .ok());
+        ASSERT_TRUE(reloadPortList(state).ok());
+        state.preferences.heightUnitFactor = heightUnitFactor(c.shown);
+        scripted.messages.clear();
+        auto form = edit("Own Main");
+        form->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QString::fromLatin1(c.typed));
+        state.preferences.heightUnitFactor = heightUnitFactor(c.switched);
+        scripted.messages.queue(MessageAnswer::Ok); // saving loses nothing
+        form->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        QStringList texts;
+        for (const MessageRequest& request : scripted.messages.requests()) {
+            texts << request.text;
+        }
+        ASSERT_EQ(form->outcome(), PortFormOutcome::Saved) << texts.join('|').toStdString();
+        const Outcome<LoadedPort> saved = LoadActivePort(
+            state.paths.portsFolder, state.portList.at(findPortNamed(state.portList, "Own Main")));
+        ASSERT_TRUE(saved.ok());
+        EXPECT_NEAR(saved->port.constituents.z0, c.savedCm, 0.01);
+    }
+}
+
 } // namespace
 } // namespace zephrune

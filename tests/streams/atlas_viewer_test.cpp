@@ -450,6 +450,62 @@ TEST_F(AtlasViewerTest, TheNewDateClockTakesTheViewersZone) {
     EXPECT_DOUBLE_EQ(v.displayStartDate(), chosen);
 }
 
+// The common zone changes while the clock of "New Date" is open (the main window's clock follows
+// the computer's zone into summer time; the zone mode set or cleared): the viewer follows it at
+// once through the shell's signal, and the date the clock gives, chosen in the zone the clock
+// showed, is taken as that instant, shown in the zone now on show.
+TEST_F(AtlasViewerTest, ADateChosenWhileTheZoneChangedKeepsItsInstant) {
+    struct Case {
+        const char* name;
+        bool keptBefore;
+        float zoneBefore; // the common zone kept before, when one is
+        bool keptAfter;
+        float zoneAfter; // the common zone kept after, when one is
+        float shownBefore;
+        float shownAfter;
+    };
+    // The viewer's own zone is 2 (streamSavedDisplayZone).
+    const Case cases[] = {
+        {"summer time", true, 1.0f, true, 2.0f, 1.0f, 2.0f},
+        {"winter time", true, 2.0f, true, 1.0f, 2.0f, 1.0f},
+        {"common zone set", false, 0.0f, true, -3.5f, 2.0f, -3.5f},
+        {"common zone cleared", true, 5.0f, false, 0.0f, 5.0f, 2.0f},
+        {"no change", false, 0.0f, false, 0.0f, 2.0f, 2.0f},
+    };
+    const double chosen = 2461300.5 + 7.0 / 24.0; // 2026-09-17 07:00 in the zone the clock shows
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedShell shell(m_state);
+        const auto keep = [this](bool kept, float zone) {
+            m_state.preferences.keepDisplayZone = kept;
+            m_state.preferences.savedDisplayZone =
+                kept ? zone : static_cast<float>(kNoCommonDisplayZone);
+        };
+        keep(c.keptBefore, c.zoneBefore);
+        float zoneGiven = 99.0f;
+        m_clockRunner = [&](double, float zone, QWidget*) {
+            zoneGiven = zone;
+            keep(c.keptAfter, c.zoneAfter);
+            shell.announceCommonZoneChanged();
+            return std::optional<double>(chosen);
+        };
+        installAtlasViewer(shell, m_state, m_services.services(), m_clockRunner);
+        shell.atlasViewerOpener()(kAtlas);
+        auto* v = shell.owner()->findChild<AtlasViewerWindow*>(QStringLiteral("CourantsDeMaree"));
+        ASSERT_NE(v, nullptr);
+        ASSERT_FLOAT_EQ(v->displayZone(), c.shownBefore);
+        v->chooseDate();
+        EXPECT_FLOAT_EQ(zoneGiven, c.shownBefore);
+        EXPECT_FLOAT_EQ(v->displayZone(), c.shownAfter);
+        // The same instant: local time in the zone shown, less the zone, is universal time.
+        EXPECT_NEAR(v->displayStartDate() - c.shownAfter / 24.0, chosen - c.shownBefore / 24.0,
+                    1e-9);
+        const auto& s = v->chartSlots();
+        EXPECT_LE(s[static_cast<std::size_t>(v->pageFirstSlot())].time, v->displayStartDate());
+        v->close();
+    }
+}
+
 // Every caption of the page shows whole in its label, in both languages, at the labels' own font
 // as far as it goes: on the page of now and on a day of the longest texts (a Wednesday of
 // September, late in the evening).
