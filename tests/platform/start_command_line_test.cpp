@@ -404,8 +404,8 @@ TEST(StartCommandLine, APdfFolderThatCannotBeMadeOrOpenedIsAnsweredAndNothingIsM
         const QString onDisk = readOnly.path() + QStringLiteral("/new/pdf");
         cases.push_back(
             {"on a read-only disk", onDisk,
-             pdfFolderRefusal(onDisk, false, QStringLiteral("système de fichiers en lecture seule"),
-                              QStringLiteral("read-only file system"))});
+             pdfFolderRefusal(onDisk, false, QStringLiteral("le disque est protégé en écriture"),
+                              QStringLiteral("the disk is read-only"))});
     } else {
         passedOver.push_back("a read-only disk: " + readOnly.reason());
     }

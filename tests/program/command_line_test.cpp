@@ -349,8 +349,8 @@ TEST_F(CommandLine, APdfFolderThatCannotBeMadeOrOpenedIsToldWithoutADisplay) {
     testing::PrivateTmpfs readOnly(16, testing::PrivateTmpfs::Access::ReadOnly);
     if (readOnly.ok()) {
         cases.push_back({"on a read-only disk", 0, readOnly.path() + QStringLiteral("/pdf"), false,
-                         QStringLiteral("système de fichiers en lecture seule"),
-                         QStringLiteral("read-only file system")});
+                         QStringLiteral("le disque est protégé en écriture"),
+                         QStringLiteral("the disk is read-only")});
     } else {
         std::printf("passed over: a read-only disk: %s\n", readOnly.reason().c_str());
     }
