@@ -9,7 +9,7 @@
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
 #include "ports/fes_availability.h"
-#include "ui/posted_dialog.h"
+#include "ui/run_after_event.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
 #include "ui/window_place.h"
@@ -183,9 +183,9 @@ ChartView::ChartView(DataPaths paths, WindowServices services,
 
 void ChartView::buildUi() {
     setObjectName(QStringLiteral("ChartView"));
-    m_rightClick = new PostedDialog(this);
-    m_leftClick = new PostedDialog(this);
-    m_legendSave = new PostedDialog(this);
+    m_rightClick = new RunAfterEvent(this);
+    m_leftClick = new RunAfterEvent(this);
+    m_legendSave = new RunAfterEvent(this);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setCursor(Qt::CrossCursor);

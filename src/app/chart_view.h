@@ -24,7 +24,7 @@ class QLabel;
 namespace zephrune {
 
 class MessageService;
-class PostedDialog;
+class RunAfterEvent;
 struct ColourTable;
 struct PortList;
 struct PreferencesState;
@@ -216,9 +216,9 @@ private:
     MercatorTransform m_transform;
     QImage m_background;
 
-    PostedDialog* m_rightClick = nullptr; // the question or control window of a right click
-    PostedDialog* m_leftClick = nullptr;  // the port picked by a left click, made active
-    PostedDialog* m_legendSave = nullptr; // the legend's place saved at the press's end
+    RunAfterEvent* m_rightClick = nullptr; // the question or control window of a right click
+    RunAfterEvent* m_leftClick = nullptr;  // the port picked by a left click, made active
+    RunAfterEvent* m_legendSave = nullptr; // the legend's place saved at the press's end
     bool m_legendDragging = false;
     QPointF m_legendGrab;
     QLabel* m_portNameLabel = nullptr;

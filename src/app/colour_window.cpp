@@ -4,7 +4,7 @@
 #include "data/app_state.h"
 #include "platform/colour_chooser.h"
 #include "ui/controls.h"
-#include "ui/posted_dialog.h"
+#include "ui/run_after_event.h"
 #include "ui/twips.h"
 #include "ui/window_look.h"
 
@@ -96,7 +96,7 @@ const std::array<BoxText, 10> kBoxTexts = {{
 
 // ---- Colour box --------------------------------------------------------------------------------
 
-ColourBox::ColourBox(QWidget* parent) : QFrame(parent), m_choice(new PostedDialog(this)) {
+ColourBox::ColourBox(QWidget* parent) : QFrame(parent), m_choice(new RunAfterEvent(this)) {
     setFixedSize(twipsRect(0, 0, 495, 255).size());
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::Panel);

@@ -15,7 +15,7 @@ namespace zephrune {
 
 struct AppState;
 class ColourChooser;
-class PostedDialog;
+class RunAfterEvent;
 
 // One colour box of the colour window: a flat box filled with its colour, drawn raised while it
 // has the focus. A click, or Enter while it has the focus, asks for a new colour.
@@ -41,7 +41,7 @@ protected:
 
 private:
     Colour m_colour = 0;
-    PostedDialog* m_choice = nullptr; // the colour chooser asked for by a click or Enter
+    RunAfterEvent* m_choice = nullptr; // the colour chooser asked for by a click or Enter
 };
 
 // `Colors`: the colours of the port categories on the chart (main and subordinate ports of each

@@ -17,7 +17,7 @@
 #include "ui/controls.h"
 #include "ui/file_refusal.h"
 #include "ui/password_prompt.h"
-#include "ui/posted_dialog.h"
+#include "ui/run_after_event.h"
 #include "ui/settings_save.h"
 #include "ui/twips.h"
 #include "ui/window_look.h"

@@ -40,7 +40,7 @@ namespace zephrune {
 
 struct AppState;
 class MainWindowShell;
-class PostedDialog;
+class RunAfterEvent;
 
 // The program's main window `Ecran_Principal`. It lives for the whole run and its end is the
 // end of the program:
@@ -163,8 +163,8 @@ private:
     // The guarded heading `heading` opened while access needs the password: posts the question,
     // asked once every menu is closed; granted, the menus open again down to the heading.
     void askAccessForHeading(QMenu* heading);
-    // The exit chain has reached its end (true), or the program starts (false): no posted dialog
-    // of the program's windows runs while it ends.
+    // The exit chain has reached its end (true), or the program starts (false): no run after an
+    // event of the program's windows comes while it ends.
     void setProgramEnding(bool ending);
     // Opens the menu bar's menus down to `heading`, which opens too.
     void openMenuPath(QMenu* heading);
@@ -249,7 +249,7 @@ private:
     bool m_ownerClosingAnnounced = false;
     bool m_inClockTick = false;
     bool m_inActivation = false;
-    PostedDialog* m_headingQuestion = nullptr; // a guarded heading's question, posted or shown
+    RunAfterEvent* m_headingQuestion = nullptr; // a guarded heading's question, posted or shown
     double m_lastClockZone = kNoClockZoneYet;
     static constexpr double kNoClockZoneYet = 123456.0;
     static constexpr int kHelpTopic = kHelpTopicMainWindow; // help topic of the main window (F1)

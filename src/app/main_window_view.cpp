@@ -5,7 +5,7 @@
 #include "data/app_state.h"
 #include "ui/commands.h"
 #include "ui/controls.h"
-#include "ui/posted_dialog.h"
+#include "ui/run_after_event.h"
 #include "ui/twips.h"
 #include "ui/window_look.h"
 #include "ui/zone_list.h"
@@ -284,7 +284,7 @@ void MainWindow::buildUi() {
     m_languageHelpCloseTimer = oneShot("Timer6");
     m_languageSwitchTimer = oneShot("Timer8");
     m_exitHelpCloseTimer = oneShot("Timer9");
-    m_headingQuestion = new PostedDialog(this);
+    m_headingQuestion = new RunAfterEvent(this);
 
     buildMenus();
 }

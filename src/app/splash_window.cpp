@@ -2,7 +2,7 @@
 
 #include "engine/numeric.h"
 #include "platform/help_topics.h"
-#include "ui/posted_dialog.h"
+#include "ui/run_after_event.h"
 #include "ui/window_look.h"
 
 #include "platform/message_service.h"
@@ -131,7 +131,7 @@ void paintPicture(QPainter& painter, const QSize& size) {
 
 SplashWindow::SplashWindow(Language language, MessageService& messages, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_language(language),
-      m_messages(messages), m_finishing(new PostedDialog(this)) {
+      m_messages(messages), m_finishing(new RunAfterEvent(this)) {
     buildUi();
     connectSignals();
     retranslate();

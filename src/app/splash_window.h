@@ -12,7 +12,7 @@ class QTimer;
 namespace zephrune {
 
 class MessageService;
-class PostedDialog;
+class RunAfterEvent;
 
 // The splash window that covers the screen while the program starts. When it is first shown it
 // runs the start-up work it was given (folders, port list), fades the title in, types the
@@ -74,7 +74,7 @@ private:
     MessageService& m_messages;
     std::function<void()> m_startupWork;
     std::function<void()> m_printerCheck;
-    PostedDialog* m_finishing = nullptr; // the end asked for by a key or a click
+    RunAfterEvent* m_finishing = nullptr; // the end asked for by a key or a click
     QWidget* m_splashPicture = nullptr;
     QTimer* m_fadeTimer = nullptr;   // title fade, 3 ms steps
     QTimer* m_typingTimer = nullptr; // typing of the copyright line, 1 ms steps

@@ -16,7 +16,7 @@
 #include "platform/message_service.h"
 #include "ui/captions.h"
 #include "ui/controls.h"
-#include "ui/posted_dialog.h"
+#include "ui/run_after_event.h"
 #include "ui/settings_save.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
@@ -71,7 +71,7 @@ AnchoringWindow::AnchoringWindow(AppState& state, WindowServices services, Depth
     : QWidget(parent, Qt::Window), m_state(state), m_services(std::move(services)),
       m_sounder(sounder), m_waiting(this, QStringLiteral("Timer1"), kDebounceMs,
                                     [this] { return applyWaitingChange(); }),
-      m_activation(new PostedDialog(this)) {
+      m_activation(new RunAfterEvent(this)) {
     setObjectName(QStringLiteral("CalculMouillage"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);

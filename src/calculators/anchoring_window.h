@@ -32,7 +32,7 @@ namespace zephrune {
 struct AppState;
 class DepthSource;
 class HelpKey;
-class PostedDialog;
+class RunAfterEvent;
 
 // The anchoring and beaching calculator `CalculMouillage`: a modeless window over the active
 // port. From a start (now, or chosen on the clock `HorlogeMouillage`) over 1 to 365 days (366
@@ -231,7 +231,7 @@ private:
     // `Timer1`: a change of the lists or the duration is saved and calculated once the inputs
     // have been still for a tick of 1,000 ms.
     WaitingCalculation m_waiting;
-    PostedDialog* m_activation = nullptr; // the activation's work, once the window is active
+    RunAfterEvent* m_activation = nullptr; // the activation's work, once the window is active
 };
 
 } // namespace zephrune

@@ -6,7 +6,7 @@
 #include "platform/help_key.h"
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
-#include "ui/posted_dialog.h"
+#include "ui/run_after_event.h"
 #include "ui/twips.h"
 
 #include <QApplication>
@@ -152,7 +152,7 @@ void repolish(QWidget* widget) {
 CalendarPicker::CalendarPicker(AppState& state, CalendarPickerKind kind, WindowServices services,
                                QWidget* parent)
     : QDialog(parent), m_state(state), m_kind(kind), m_services(services),
-      m_yearRefusal(new PostedDialog(this)) {
+      m_yearRefusal(new RunAfterEvent(this)) {
     buildUi();
     connectSignals();
     applyColours();

@@ -18,7 +18,7 @@ class QPushButton;
 
 namespace zephrune {
 
-class PostedDialog;
+class RunAfterEvent;
 
 struct AppState;
 
@@ -125,7 +125,7 @@ private:
     CalendarPickerKind m_kind;
     WindowServices m_services;
     // The year 0 refused once the focus change is over, a year out of range once the keystroke is.
-    PostedDialog* m_yearRefusal = nullptr;
+    RunAfterEvent* m_yearRefusal = nullptr;
     SillCalendarMode m_sillMode = SillCalendarMode::DebutSeuil;
 
     double m_instanceDate = 2451544.5;

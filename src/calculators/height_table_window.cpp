@@ -12,7 +12,7 @@
 #include "platform/message_service.h"
 #include "ui/controls.h"
 #include "ui/export_progress_panel.h"
-#include "ui/posted_dialog.h"
+#include "ui/run_after_event.h"
 #include "ui/settings_save.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
@@ -91,7 +91,7 @@ HeightTableWindow::HeightTableWindow(AppState& state, WindowServices services, Q
     : QWidget(parent, Qt::Window), m_state(state), m_services(std::move(services)),
       m_waiting(this, QStringLiteral("Timer1"), height_table_window::kDebounceMilliseconds,
                 [this] { return applyWaitingChange(); }),
-      m_dragCalculation(new PostedDialog(this)) {
+      m_dragCalculation(new RunAfterEvent(this)) {
     setObjectName(QStringLiteral("HauteurParHeure"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);

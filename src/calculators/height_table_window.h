@@ -24,7 +24,7 @@ namespace zephrune {
 
 struct AppState;
 class ExportProgressPanel;
-class PostedDialog;
+class RunAfterEvent;
 
 // The water-height window `HauteurParHeure`: a modeless window over the active port that lists
 // the water height at every increment from a start instant over a duration, draws the height of
@@ -172,7 +172,7 @@ private:
     // tick of 1,500 ms that finds them still since the tick before.
     WaitingCalculation m_waiting;
     // The calculation a dragged bar runs, once the bar's event is handled.
-    PostedDialog* m_dragCalculation = nullptr;
+    RunAfterEvent* m_dragCalculation = nullptr;
 };
 
 } // namespace zephrune

@@ -18,7 +18,7 @@
 #include "ui/dialog_over.h"
 #include "ui/export_progress_panel.h"
 #include "ui/failure_notice.h"
-#include "ui/posted_dialog.h"
+#include "ui/run_after_event.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
@@ -100,7 +100,7 @@ SillCalculatorWindow::SillCalculatorWindow(AppState& state, WindowServices servi
                 },
                 [this] { tellSillNotSaved(); }}) {
     setObjectName(QStringLiteral("CalculSeuil"));
-    m_enterCalculation = new PostedDialog(this);
+    m_enterCalculation = new RunAfterEvent(this);
     buildUi();
     connectSignals();
     applyColours();

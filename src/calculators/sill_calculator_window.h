@@ -28,7 +28,7 @@ namespace zephrune {
 struct AppState;
 class CalendarPicker;
 class ExportProgressPanel;
-class PostedDialog;
+class RunAfterEvent;
 class HelpKey;
 
 // The sill and lock-gate calculator `CalculSeuil`: for a period of one day up to a year at the
@@ -144,7 +144,7 @@ private:
 
     AppState& m_state;
     WindowServices m_services;
-    PostedDialog* m_enterCalculation = nullptr; // Enter in the height list: may tell a failed save
+    RunAfterEvent* m_enterCalculation = nullptr; // Enter in the height list: may tell a failed save
     QPointer<CalendarPicker> m_calendar;
     // The control the user left the keyboard focus on while the inputs are greyed; it gets the
     // focus back when they are enabled again.

@@ -12,7 +12,7 @@
 #include "ui/commands.h"
 #include "ui/controls.h"
 #include "ui/file_refusal.h"
-#include "ui/posted_dialog.h"
+#include "ui/run_after_event.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
@@ -102,7 +102,7 @@ std::variant<AnalysisInput, AnalysisInputProblem> ParseAnalysisInput(const QStri
 AnalysisWindow::AnalysisWindow(AppState& state, const WindowServices& services,
                                WindowShell::AnalysedPortOpener openPort, QWidget* parent)
     : QDialog(parent), m_state(state), m_services(services), m_openPort(std::move(openPort)),
-      m_stationChoice(new PostedDialog(this)) {
+      m_stationChoice(new RunAfterEvent(this)) {
     buildUi();
     connectSignals();
     retranslate();

@@ -23,7 +23,7 @@ namespace zephrune {
 
 struct AppState;
 class HelpKey;
-class PostedDialog;
+class RunAfterEvent;
 
 // What the window read of the chosen station's file: the header, the position and the
 // observations, parsed from the text the box holds.
@@ -99,7 +99,7 @@ private:
     WindowServices m_services;
     WindowShell::AnalysedPortOpener m_openPort;
     HelpKey* m_helpKey = nullptr;
-    PostedDialog* m_stationChoice = nullptr; // the station chosen in the list, read
+    RunAfterEvent* m_stationChoice = nullptr; // the station chosen in the list, read
     bool m_activated = false;
     bool m_running = false;
     int m_count = 0;

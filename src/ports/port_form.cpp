@@ -3,7 +3,7 @@
 #include "data/app_state.h"
 #include "platform/message_service.h"
 #include "ports/port_form_parts.h"
-#include "ui/posted_dialog.h"
+#include "ui/run_after_event.h"
 #include "ui/text_pair.h"
 #include "ui/wait_cursor.h"
 
@@ -41,7 +41,7 @@ PortForm::PortForm(AppState& state, WindowServices services, PortFormMode mode,
     : QDialog(parent), m_state(state), m_services(std::move(services)), m_mode(mode),
       m_actions(std::move(actions)),
       m_unit(heightUnitOf(state.preferences.heightUnitFactor).value_or(HeightUnit::Metres)),
-      m_method(state.predictionMethod), m_shownSteps(new PostedDialog(this)) {
+      m_method(state.predictionMethod), m_shownSteps(new RunAfterEvent(this)) {
     setObjectName(isEditForm() ? QStringLiteral("EditionPort") : QStringLiteral("CreationPort"));
     setModal(true);
     buildUi();

@@ -71,7 +71,7 @@ namespace zephrune {
 
 struct AppState;
 class HelpKey;
-class PostedDialog;
+class RunAfterEvent;
 
 // How the form was opened.
 enum class PortFormMode {
@@ -354,7 +354,7 @@ private:
     std::optional<ImportedPort> m_pendingImport; // presetWhenShown
     // The first showing's step that may open a window (the imported port preset, the map import,
     // the warning of dropped constituents), run once the form is on the screen.
-    PostedDialog* m_shownSteps = nullptr;
+    RunAfterEvent* m_shownSteps = nullptr;
     bool m_fieldChecksActive = true;
     struct PendingCheck {
         QPointer<QWidget> control;   // the control whose check is due

@@ -3,7 +3,7 @@
 #include "engine/numeric.h"
 
 #include "ui/file_refusal.h"
-#include "ui/posted_dialog.h"
+#include "ui/run_after_event.h"
 #include "ui/wait_cursor.h"
 
 #include "data/app_state.h"
@@ -319,7 +319,7 @@ void PortLists::connectSignals() {
     // handling its event: the activation rebuilds the lists and may open windows of its own (why
     // the port cannot be read, a settings file that cannot be written, the chart-datum window of
     // the unlocked mode). The runs call this object, which goes before the lists.
-    m_activation = new PostedDialog(m_w.chartPortList, this);
+    m_activation = new RunAfterEvent(m_w.chartPortList, this);
     connect(m_w.chartPortList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         const int index = portIndexOf(item);
         m_activation->post([this, index] { onPortListActivated(index); });

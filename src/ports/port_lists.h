@@ -31,7 +31,7 @@ struct AppState;
 struct PortList;
 struct ShellState;
 class ClipboardService;
-class PostedDialog;
+class RunAfterEvent;
 class Clock;
 class MessageService;
 
@@ -185,7 +185,7 @@ private:
     Hooks m_hooks;
     // The port activation asked for by a click or Enter in a list, or by a data source ticked: run
     // once the list's event is handled, as the activation rebuilds the lists and may open windows.
-    PostedDialog* m_activation = nullptr;
+    RunAfterEvent* m_activation = nullptr;
     std::unique_ptr<ZoneControls> m_zones;
     std::unique_ptr<PredictionMethodControls> m_method;
 

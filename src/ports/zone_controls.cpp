@@ -3,7 +3,7 @@
 #include "data/app_state.h"
 #include "data/port_database.h"
 #include "platform/message_service.h"
-#include "ui/posted_dialog.h"
+#include "ui/run_after_event.h"
 #include "ui/settings_save.h"
 #include "ui/shell_state.h"
 #include "ui/zone_list.h"
@@ -30,7 +30,7 @@ ZoneControls::ZoneControls(AppState& state, MessageService& messages, Widgets wi
     connect(m_w.computerZoneCheck, &QCheckBox::clicked, this, &ZoneControls::onZoneModeClicked);
     m_w.commonZoneCheck->installEventFilter(this);
     m_w.computerZoneCheck->installEventFilter(this);
-    m_enterClick = new PostedDialog(m_w.commonZoneCheck);
+    m_enterClick = new RunAfterEvent(m_w.commonZoneCheck);
 }
 
 bool ZoneControls::eventFilter(QObject* watched, QEvent* event) {

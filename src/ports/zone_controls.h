@@ -17,7 +17,7 @@ struct AppState;
 struct PortListEntry;
 struct ShellState;
 class MessageService;
-class PostedDialog;
+class RunAfterEvent;
 
 // The time-zone controls of the main window: `Option6` (a zone of the user's choice: the zone
 // list becomes usable), `Option7` (the port's standard zone), `Option8` (universal time), the
@@ -83,7 +83,7 @@ private:
     Hooks m_hooks;
     // The click Enter gives a zone-mode box (which may tell that the zone was not saved): run
     // once the key is handled.
-    QPointer<PostedDialog> m_enterClick;
+    QPointer<RunAfterEvent> m_enterClick;
     bool m_gateOpen = false;
 };
 

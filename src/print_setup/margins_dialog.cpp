@@ -16,7 +16,7 @@
 #include "platform/message_service.h"
 #include "print_setup/sheet_sketch.h"
 #include "ui/controls.h"
-#include "ui/posted_dialog.h"
+#include "ui/run_after_event.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
 #include "ui/window_look.h"
@@ -60,7 +60,7 @@ constexpr TextPair kZeroTitle = {"Une des marges est nulle.",
 MarginsDialog::MarginsDialog(PrintSetupContext context, bool fromMenu, QWidget* parent)
     : QDialog(parent), m_context(std::move(context)), m_fromMenu(fromMenu) {
     setObjectName(QStringLiteral("Marges"));
-    m_enterApply = new PostedDialog(this);
+    m_enterApply = new RunAfterEvent(this);
     buildUi();
     connectSignals();
     retranslate();

@@ -19,7 +19,7 @@ class QPushButton;
 namespace zephrune {
 
 class HelpKey;
-class PostedDialog;
+class RunAfterEvent;
 class SheetSketch;
 
 class MarginsDialog : public QDialog {
@@ -67,7 +67,7 @@ private:
     std::array<QLabel*, 4> m_marginLabels{};
     std::array<QLineEdit*, 4> m_marginFields{};
     SheetSketch* m_sketch = nullptr;
-    PostedDialog* m_enterApply = nullptr; // the margins applied by Enter on the sketch
+    RunAfterEvent* m_enterApply = nullptr; // the margins applied by Enter on the sketch
     QPushButton* m_applyButton = nullptr;
     QPushButton* m_backButton = nullptr;
     QPushButton* m_helpButton = nullptr;

@@ -15,7 +15,7 @@
 #include "platform/message_service.h"
 #include "platform/printer_setup.h"
 #include "ui/controls.h"
-#include "ui/posted_dialog.h"
+#include "ui/run_after_event.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
@@ -176,7 +176,7 @@ PrinterChoiceDialog::PrinterChoiceDialog(PrinterChoice choice, ChoiceVariant var
                                          PrintSetupContext context, QWidget* parent)
     : QDialog(parent), m_choice(choice), m_variant(variant), m_context(std::move(context)) {
     setObjectName(QString::fromLatin1(printer_choice_dialog::objectNameOf(choice, variant)));
-    m_enterConfirm = new PostedDialog(this);
+    m_enterConfirm = new RunAfterEvent(this);
     buildUi();
     connectSignals();
     retranslate();

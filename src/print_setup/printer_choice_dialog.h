@@ -23,7 +23,7 @@ class QPushButton;
 namespace zephrune {
 
 class HelpKey;
-class PostedDialog;
+class RunAfterEvent;
 
 enum class PrinterChoice { Printer, Paper, Quality };
 enum class ChoiceVariant { FirstStart, Menu };
@@ -83,7 +83,8 @@ private:
     QLabel* m_selectedValue = nullptr;
     QPushButton* m_confirmButton = nullptr;
     QPushButton* m_giveUpButton = nullptr;
-    PostedDialog* m_enterConfirm = nullptr; // the confirmation asked for by Enter or a double click
+    RunAfterEvent* m_enterConfirm =
+        nullptr; // the confirmation asked for by Enter or a double click
     QPushButton* m_helpButton = nullptr;
     HelpKey* m_helpKey = nullptr;
 };

@@ -16,7 +16,7 @@
 #include "platform/printer_setup.h"
 #include "print_setup/sheet_sketch.h"
 #include "ui/controls.h"
-#include "ui/posted_dialog.h"
+#include "ui/run_after_event.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
 #include "ui/window_look.h"
@@ -90,7 +90,7 @@ constexpr const char* kTestPort = "Brest";
 PrinterTestWindow::PrinterTestWindow(PrintSetupContext context, DialogOpener openDialog,
                                      TestPagePrinter printTestPage, QWidget* parent)
     : QDialog(parent), m_context(std::move(context)), m_openDialog(std::move(openDialog)),
-      m_printTestPage(std::move(printTestPage)), m_settingDialog(new PostedDialog(this)) {
+      m_printTestPage(std::move(printTestPage)), m_settingDialog(new RunAfterEvent(this)) {
     setObjectName(QStringLiteral("TestImprimante"));
     buildUi();
     connectSignals();

@@ -22,7 +22,7 @@ class QPushButton;
 // "Brest" of the port list.
 namespace zephrune {
 
-class PostedDialog;
+class RunAfterEvent;
 class SheetSketch;
 
 // The dialogs the test window opens from its fields, each modal over `owner`.
@@ -63,7 +63,7 @@ private:
     PrintSetupContext m_context;
     DialogOpener m_openDialog;
     TestPagePrinter m_printTestPage;
-    PostedDialog* m_settingDialog = nullptr; // the dialog asked for by a click or key in a field
+    RunAfterEvent* m_settingDialog = nullptr; // the dialog asked for by a click or key in a field
 
     QLineEdit* m_printer = nullptr;           // ControleNumeroImprimante
     QLineEdit* m_paper = nullptr;             // FormatPage

@@ -12,7 +12,7 @@
 #include "ui/controls.h"
 #include "ui/file_refusal.h"
 #include "ui/picture_file.h"
-#include "ui/posted_dialog.h"
+#include "ui/run_after_event.h"
 #include "ui/settings_save.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
@@ -136,7 +136,7 @@ AtlasViewerWindow::AtlasViewerWindow(AppState& state, WindowServices services,
       m_clock(std::move(clock)) {
     setObjectName(QStringLiteral("CourantsDeMaree"));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    m_chartDialog = new PostedDialog(this);
+    m_chartDialog = new RunAfterEvent(this);
     buildUi();
     connectSignals();
     m_helpKey = new HelpKey(this, m_services.help, kHelpTopicTidalStreams);

@@ -25,7 +25,7 @@ class QRadioButton;
 namespace zephrune {
 
 class HelpKey;
-class PostedDialog;
+class RunAfterEvent;
 
 // Shows the clock `HorlogeCourant` for a new start of the display (`start`, a Julian day in the
 // viewer's zone `zone`, hours east, with which the clock labels its time) and returns the date
@@ -164,7 +164,7 @@ private:
     WindowServices m_services;
     AtlasClockRunner m_clock;
     HelpKey* m_helpKey = nullptr;
-    PostedDialog* m_chartDialog = nullptr; // the zoom dialog or full-screen chart asked for
+    RunAfterEvent* m_chartDialog = nullptr; // the zoom dialog or full-screen chart asked for
 
     QString m_atlasName;
     QString m_atlasFolder;

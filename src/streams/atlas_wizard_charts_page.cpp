@@ -14,7 +14,7 @@
 #include "ui/picture_browser.h"
 #include "ui/picture_file.h"
 #include "ui/picture_preview.h"
-#include "ui/posted_dialog.h"
+#include "ui/run_after_event.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
 #include "ui/window_look.h"
@@ -113,8 +113,8 @@ AtlasWizardChartsPage::AtlasWizardChartsPage(Kind kind, AppState& state, WindowS
                                              AtlasWizardSession& session, QWidget* parent)
     : QDialog(parent), m_kind(kind), m_state(state), m_services(std::move(services)),
       m_session(session) {
-    m_keyAction = new PostedDialog(this);
-    m_rowChoice = new PostedDialog(this);
+    m_keyAction = new RunAfterEvent(this);
+    m_rowChoice = new RunAfterEvent(this);
     const QString number = kind == Kind::Cropping ? QStringLiteral("3") : QStringLiteral("4");
     setObjectName((m_session.editing() ? QStringLiteral("EditionAtlas_Courant")
                                        : QStringLiteral("Nouvel_Atlas_Courant")) +

@@ -26,7 +26,7 @@ namespace zephrune {
 struct AppState;
 struct AtlasWizardSession;
 class PictureBrowser;
-class PostedDialog;
+class RunAfterEvent;
 class PicturePreview;
 
 class AtlasWizardChartsPage : public QDialog {
@@ -81,8 +81,8 @@ private:
     Kind m_kind;
     AppState& m_state;
     WindowServices m_services;
-    PostedDialog* m_keyAction = nullptr; // the question asked for by a key
-    PostedDialog* m_rowChoice = nullptr; // the chart of the row chosen in the list, shown
+    RunAfterEvent* m_keyAction = nullptr; // the question asked for by a key
+    RunAfterEvent* m_rowChoice = nullptr; // the chart of the row chosen in the list, shown
     AtlasWizardSession& m_session;
     QFrame* m_titleFrame = nullptr;         // Frame4 (cropping), Frame5 (check)
     QFrame* m_atlasFrame = nullptr;         // check: Frame4, the atlas name and its reference port

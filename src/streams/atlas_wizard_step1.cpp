@@ -12,7 +12,7 @@
 #include "streams/atlas_wizard_session.h"
 #include "streams/atlas_wizard_texts.h"
 #include "ui/controls.h"
-#include "ui/posted_dialog.h"
+#include "ui/run_after_event.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
 #include "ui/window_look.h"
@@ -110,7 +110,7 @@ ReferencePortConstants constantsOf(const PortData& port) {
 AtlasWizardStep1::AtlasWizardStep1(AppState& state, WindowServices services,
                                    AtlasWizardSession& session, QWidget* parent)
     : QDialog(parent), m_state(state), m_services(std::move(services)), m_session(session),
-      m_keyAction(new PostedDialog(this)) {
+      m_keyAction(new RunAfterEvent(this)) {
     setObjectName(m_session.editing() ? QStringLiteral("EditionAtlas_Courant1")
                                       : QStringLiteral("Nouvel_Atlas_Courant1"));
     const WaitCursor wait;

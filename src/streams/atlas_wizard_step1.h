@@ -21,7 +21,7 @@ namespace zephrune {
 struct AppState;
 struct AtlasWizardSession;
 class HelpKey;
-class PostedDialog;
+class RunAfterEvent;
 
 class AtlasWizardStep1 : public QDialog {
     Q_OBJECT
@@ -57,7 +57,7 @@ private:
     AppState& m_state;
     WindowServices m_services;
     AtlasWizardSession& m_session;
-    PostedDialog* m_keyAction = nullptr;    // the question or page asked for by a key
+    RunAfterEvent* m_keyAction = nullptr;   // the question or page asked for by a key
     QFrame* m_titleFrame = nullptr;         // Frame4
     QFrame* m_atlasNameFrame = nullptr;     // Frame1
     QFrame* m_referencePortFrame = nullptr; // Frame2

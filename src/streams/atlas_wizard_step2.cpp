@@ -14,7 +14,7 @@
 #include "ui/picture_browser.h"
 #include "ui/picture_file.h"
 #include "ui/picture_preview.h"
-#include "ui/posted_dialog.h"
+#include "ui/run_after_event.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
 #include "ui/window_look.h"
@@ -120,9 +120,9 @@ enum Message {
 AtlasWizardStep2::AtlasWizardStep2(AppState& state, WindowServices services,
                                    AtlasWizardSession& session, QWidget* parent)
     : QDialog(parent), m_state(state), m_services(std::move(services)), m_session(session) {
-    m_keyAction = new PostedDialog(this);
-    m_listAction = new PostedDialog(this);
-    m_refusalTold = new PostedDialog(this);
+    m_keyAction = new RunAfterEvent(this);
+    m_listAction = new RunAfterEvent(this);
+    m_refusalTold = new RunAfterEvent(this);
     setObjectName(m_session.editing() ? QStringLiteral("EditionAtlas_Courant2")
                                       : QStringLiteral("Nouvel_Atlas_Courant2"));
     buildUi();

@@ -25,7 +25,7 @@ namespace zephrune {
 struct AppState;
 struct AtlasWizardSession;
 class PictureBrowser;
-class PostedDialog;
+class RunAfterEvent;
 class PicturePreview;
 
 class AtlasWizardStep2 : public QDialog {
@@ -95,9 +95,9 @@ private:
 
     AppState& m_state;
     WindowServices m_services;
-    PostedDialog* m_keyAction = nullptr;   // the question asked for by a key
-    PostedDialog* m_listAction = nullptr;  // a chosen map clicked, taken
-    PostedDialog* m_refusalTold = nullptr; // the refusals of ticks, told
+    RunAfterEvent* m_keyAction = nullptr;   // the question asked for by a key
+    RunAfterEvent* m_listAction = nullptr;  // a chosen map clicked, taken
+    RunAfterEvent* m_refusalTold = nullptr; // the refusals of ticks, told
     std::vector<TickRefusal> m_untoldRefusals;
     AtlasWizardSession& m_session;
     QFrame* m_previewFrame = nullptr;       // Frame1

@@ -4,7 +4,7 @@
 #include "platform/help_topics.h"
 #include "streams/atlas_viewer_texts.h"
 #include "ui/controls.h"
-#include "ui/posted_dialog.h"
+#include "ui/run_after_event.h"
 #include "ui/twips.h"
 #include "ui/window_look.h"
 #include "ui/window_place.h"
@@ -156,7 +156,7 @@ ChartFullScreenWindow::ChartFullScreenWindow(const AppState& state, HelpService&
       m_page(std::move(page)), m_position(position) {
     new HelpKey(this, help, kHelpTopicChartZoom);
     setObjectName(QStringLiteral("CarteCourantPleinEcran"));
-    m_zoomDialog = new PostedDialog(this);
+    m_zoomDialog = new RunAfterEvent(this);
     setWindowState(Qt::WindowFullScreen);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);

@@ -17,7 +17,7 @@ class QPushButton;
 
 namespace zephrune {
 class HelpService;
-class PostedDialog;
+class RunAfterEvent;
 } // namespace zephrune
 
 namespace zephrune {
@@ -136,7 +136,7 @@ private:
     int m_position;
     bool m_pageMoved = false;
     QLabel* m_captionLabel = nullptr;
-    PostedDialog* m_zoomDialog = nullptr; // the zoom dialog asked for by a right click
+    RunAfterEvent* m_zoomDialog = nullptr; // the zoom dialog asked for by a right click
 };
 
 } // namespace zephrune

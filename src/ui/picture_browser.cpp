@@ -5,7 +5,7 @@
 #include "ui/drive_list.h"
 #include "ui/folder_chooser.h"
 #include "ui/picture_preview.h"
-#include "ui/posted_dialog.h"
+#include "ui/run_after_event.h"
 #include "ui/twips.h"
 #include "ui/window_look.h"
 
@@ -17,8 +17,8 @@
 namespace zephrune {
 
 PictureBrowser::PictureBrowser(QWidget* window)
-    : QObject(window), m_folderAsk(new PostedDialog(window, this)),
-      m_pictureTold(new PostedDialog(window, this)) {}
+    : QObject(window), m_folderAsk(new RunAfterEvent(window, this)),
+      m_pictureTold(new RunAfterEvent(window, this)) {}
 
 void PictureBrowser::addFolderLists(QWidget* frame, const QRect& driveBox, const QRect& folderList,
                                     const QRect& pictureList, const QString& pictureSuffix) {

@@ -24,7 +24,7 @@ namespace zephrune {
 struct AppState;
 class DriveList;
 class PicturePreview;
-class PostedDialog;
+class RunAfterEvent;
 
 class PictureBrowser : public QObject {
     Q_OBJECT
@@ -94,8 +94,8 @@ private:
     PicturePreview* m_preview = nullptr;
     QString m_pictureSuffix;
     QString m_folder;
-    PostedDialog* m_folderAsk = nullptr;   // the folder chosen in the list, asked for
-    PostedDialog* m_pictureTold = nullptr; // the picture chosen in the list, told
+    RunAfterEvent* m_folderAsk = nullptr;   // the folder chosen in the list, asked for
+    RunAfterEvent* m_pictureTold = nullptr; // the picture chosen in the list, told
 };
 
 // The choices of the zoom and centring menu a click on a preview opens, in its button order.

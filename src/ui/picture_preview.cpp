@@ -1,7 +1,7 @@
 #include "ui/picture_preview.h"
 
 #include "platform/night_tint.h"
-#include "ui/posted_dialog.h"
+#include "ui/run_after_event.h"
 #include "ui/twips.h"
 
 #include <QMouseEvent>
@@ -20,7 +20,7 @@ QRectF pixelsOf(const PreviewRect& rect) {
 } // namespace
 
 PicturePreview::PicturePreview(QWidget* parent)
-    : QWidget(parent), m_background(0, 128, 128), m_pressTold(new PostedDialog(this)) {
+    : QWidget(parent), m_background(0, 128, 128), m_pressTold(new RunAfterEvent(this)) {
     setMouseTracking(true);
 }
 

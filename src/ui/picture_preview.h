@@ -22,7 +22,7 @@ inline constexpr QRgb kLowerRightCornerColour = qRgb(0, 255, 0);
 // The dots of the corner dialog's upper-left and lower-right buttons.
 inline constexpr QRgb kCornerDotColours[2] = {kUpperLeftCornerColour, kLowerRightCornerColour};
 
-class PostedDialog;
+class RunAfterEvent;
 
 class PicturePreview : public QWidget {
     Q_OBJECT
@@ -70,7 +70,7 @@ private:
     QColor m_background;
     std::optional<CropPoint> m_upperLeft;
     std::optional<CropPoint> m_lowerRight;
-    PostedDialog* m_pressTold = nullptr; // a mouse press, told once the handler has returned
+    RunAfterEvent* m_pressTold = nullptr; // a mouse press, told once the handler has returned
 };
 
 // The natural size of a picture in twips (15 to a pixel): the unit of the crop rectangles.

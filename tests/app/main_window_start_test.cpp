@@ -14,7 +14,7 @@
 #include "platform/scripted_help_service.h"
 #include "platform/scripted_message_service.h"
 #include "support/files.h"
-#include "ui/posted_dialog.h"
+#include "ui/run_after_event.h"
 #include "ui/scripted_services.h"
 
 #include <QAction>

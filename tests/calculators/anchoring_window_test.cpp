@@ -10,7 +10,7 @@
 #include "platform/depth_source.h"
 #include "platform/message_service.h"
 #include "support/test_ports.h"
-#include "ui/posted_dialog.h"
+#include "ui/run_after_event.h"
 #include "ui/scripted_services.h"
 
 #include <QComboBox>

@@ -10,7 +10,7 @@
 #include "ports/datum_window.h"
 #include "ports/port_form_command.h"
 #include "support/port_form_fixture.h"
-#include "ui/posted_dialog.h"
+#include "ui/run_after_event.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
 #include "ui/window_look.h"

@@ -8,40 +8,44 @@
 
 namespace zephrune {
 
-// The program's end, as the posted dialogs see it: the main window marks itself once its exit
-// chain has reached its end (and clears the mark when it starts again); from then on no posted
-// dialog of a widget beneath it runs. A widget is beneath the window when the window is the
+// The program's end, as the runs after an event see it: the main window marks itself once its
+// exit chain has reached its end (and clears the mark when it starts again); from then on no run
+// posted by a widget beneath it comes. A widget is beneath the window when the window is the
 // widget itself or one of its parents.
 void markProgramEnding(QWidget& window, bool ending);
 // True when `widget` or one of its parents is marked as ending, or while the application itself
 // is being torn down.
 bool isProgramEnding(const QWidget& widget);
 
-// A modal dialog (a question, a chooser, a window of its own) asked for while a control is inside
-// the handling of a user's event, run once that event is handled: `post` records the run and
-// returns at once; the event loop runs it after the handler has returned, so that no control sits
-// inside its own handler while a nested loop runs. What asks for it: a widget's own mouse, key,
-// wheel, paint or focus handler, an event filter, or a control's change signal that such an event
-// emits midway (an item ticked, a list's current row, a text typed, a scroll bar moved). Three
-// guards, checked when the run comes:
+// A run after the event: work that a user's event asks for while a control is inside its handling
+// of it (a port made active, lists filled again, a calculation, a save, a question, a chooser, a
+// window of its own), run once that event is handled: `post` records the run and returns at once;
+// the event loop runs it after the handler has returned, so that no control sits inside its own
+// handler while the run rebuilds it or a nested loop runs. What asks for it: a widget's own mouse,
+// key, wheel, paint or focus handler, an event filter, or a control's change signal that such an
+// event emits midway (an item ticked, a list's current row, a text typed, a scroll bar moved).
+// Three guards, checked when the run comes:
 //   - nothing over another modal window: a run is dropped while a modal window other than the
 //     owner's own window is active (the owner's window may be modal itself: a colour box of the
 //     modal colour window opens its chooser over it);
 //   - nothing while the program ends (`isProgramEnding` of the owner): the run is dropped;
 //   - one at a time: a post while another run waits or runs is dropped (false), as a click under
 //     a modal window would be.
-// A run that is dropped is not kept: a run that reads the controls when it comes (rather than
-// what they held when it was posted) loses nothing when a later post is dropped.
+// A run that is dropped is not kept. So a run reads what it needs when it comes (the controls as
+// they are then), never a row, index, port or value captured when it was posted: a later post
+// dropped meanwhile then loses nothing. What a control shows chosen is taken into the program's
+// state by the control's own handler, at once, when a dropped run would otherwise lose it; only
+// what may open a window is posted.
 // A run comes only while its owner and its context still exist: the context is the object the
 // run calls when that object is not the owner nor one of its children (the port lists, which the
-// program destroys before the main window's controls they post from); the posted dialog is a
+// program destroys before the main window's controls they post from); the RunAfterEvent is a
 // child of the context, and goes with it.
-class PostedDialog : public QObject {
+class RunAfterEvent : public QObject {
 public:
     // `owner`: the widget whose event asks for the runs (its window and its program's end are
     // the guards'). `context`: the object the runs call, when it may go before the owner; none
     // when the runs call the owner or its children.
-    explicit PostedDialog(QWidget* owner, QObject* context = nullptr);
+    explicit RunAfterEvent(QWidget* owner, QObject* context = nullptr);
 
     // Posts `run`; false (nothing posted) while another run waits or runs.
     bool post(std::function<void()> run);

@@ -1,6 +1,6 @@
-// The kit's posted dialog: a run asked for by a widget's own handler comes once the handler has
-// returned, one at a time, never over another modal window and never while the program ends.
-#include "ui/posted_dialog.h"
+// The kit's run after the event: a run asked for by a widget's own handler comes once the handler
+// has returned, one at a time, never over another modal window and never while the program ends.
+#include "ui/run_after_event.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -16,7 +16,7 @@
 #include <memory>
 
 namespace zephrune {
-namespace posted_dialog_test {
+namespace run_after_event_test {
 namespace {
 
 // A widget whose mouse press asks for a run, as a chart box asks for its zoom dialog.
@@ -27,7 +27,7 @@ public:
     bool ranInsideHandler = false;
     bool lastPostTaken = false;
     std::function<void()> insideRun;
-    PostedDialog& dialog() { return m_dialog; }
+    RunAfterEvent& dialog() { return m_dialog; }
 
 protected:
     void mousePressEvent(QMouseEvent*) override {
@@ -43,7 +43,7 @@ protected:
     }
 
 private:
-    PostedDialog m_dialog;
+    RunAfterEvent m_dialog;
     bool m_inHandler = false;
 };
 
@@ -55,7 +55,7 @@ void letPostsRun() {
     QCoreApplication::processEvents();
 }
 
-TEST(PostedDialog, RunsOnceTheHandlerHasReturned) {
+TEST(RunAfterEvent, RunsOnceTheHandlerHasReturned) {
     ClickedBox box;
     QTest::mouseClick(&box, Qt::LeftButton);
     EXPECT_TRUE(box.lastPostTaken);
@@ -67,7 +67,7 @@ TEST(PostedDialog, RunsOnceTheHandlerHasReturned) {
     EXPECT_FALSE(box.dialog().busy());
 }
 
-TEST(PostedDialog, OneAtATimeWhileWaitingAndWhileRunning) {
+TEST(RunAfterEvent, OneAtATimeWhileWaitingAndWhileRunning) {
     ClickedBox box;
     QTest::mouseClick(&box, Qt::LeftButton);
     QTest::mouseClick(&box, Qt::LeftButton); // while the first waits: dropped
@@ -90,7 +90,7 @@ TEST(PostedDialog, OneAtATimeWhileWaitingAndWhileRunning) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return box.runs == 2; }, 5000));
 }
 
-TEST(PostedDialog, NothingOverAnotherModalWindow) {
+TEST(RunAfterEvent, NothingOverAnotherModalWindow) {
     QWidget top;
     auto* box = new ClickedBox(&top);
     top.show();
@@ -110,7 +110,7 @@ TEST(PostedDialog, NothingOverAnotherModalWindow) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return box->runs == 1; }, 5000));
 }
 
-TEST(PostedDialog, RunsOverTheModalWindowItBelongsTo) {
+TEST(RunAfterEvent, RunsOverTheModalWindowItBelongsTo) {
     // A box of a modal window (the colour window's boxes) opens its dialog over that window.
     QDialog window;
     window.setModal(true);
@@ -121,7 +121,7 @@ TEST(PostedDialog, RunsOverTheModalWindowItBelongsTo) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return box->runs == 1; }, 5000));
 }
 
-TEST(PostedDialog, NothingWhileTheProgramEnds) {
+TEST(RunAfterEvent, NothingWhileTheProgramEnds) {
     QWidget main;
     QWidget middle(&main);
     auto* box = new ClickedBox(&middle);
@@ -144,10 +144,10 @@ TEST(PostedDialog, NothingWhileTheProgramEnds) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return box->runs == 1; }, 5000));
 }
 
-TEST(PostedDialog, ARunOfADestroyedOwnerNeverComes) {
+TEST(RunAfterEvent, ARunOfADestroyedOwnerNeverComes) {
     int runs = 0;
     auto owner = std::make_unique<QWidget>();
-    auto* dialog = new PostedDialog(owner.get());
+    auto* dialog = new RunAfterEvent(owner.get());
     EXPECT_TRUE(dialog->post([&runs] { ++runs; }));
     owner.reset();
     letPostsRun();
@@ -156,14 +156,14 @@ TEST(PostedDialog, ARunOfADestroyedOwnerNeverComes) {
 
 // A run that calls an object other than its owner (the port lists, which go before the main
 // window's controls) comes only while both exist, whichever goes first.
-TEST(PostedDialog, ARunComesOnlyWhileItsOwnerAndItsContextExist) {
+TEST(RunAfterEvent, ARunComesOnlyWhileItsOwnerAndItsContextExist) {
     enum class Gone { Nothing, Context, Owner };
     for (const Gone gone : {Gone::Nothing, Gone::Context, Gone::Owner}) {
         SCOPED_TRACE(static_cast<int>(gone));
         int runs = 0;
         auto owner = std::make_unique<QWidget>();
         auto context = std::make_unique<QObject>();
-        QPointer<PostedDialog> dialog = new PostedDialog(owner.get(), context.get());
+        QPointer<RunAfterEvent> dialog = new RunAfterEvent(owner.get(), context.get());
         EXPECT_EQ(dialog->parent(), context.get());
         EXPECT_TRUE(dialog->post([&runs] { ++runs; }));
         if (gone == Gone::Context) {
@@ -178,14 +178,14 @@ TEST(PostedDialog, ARunComesOnlyWhileItsOwnerAndItsContextExist) {
     }
 }
 
-TEST(PostedDialog, ARunThatDestroysItsOwnerEndsCleanly) {
+TEST(RunAfterEvent, ARunThatDestroysItsOwnerEndsCleanly) {
     auto* owner = new QWidget;
     QPointer<QWidget> watched(owner);
-    auto* dialog = new PostedDialog(owner);
+    auto* dialog = new RunAfterEvent(owner);
     EXPECT_TRUE(dialog->post([owner] { delete owner; }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return watched.isNull(); }, 5000));
 }
 
 } // namespace
-} // namespace posted_dialog_test
+} // namespace run_after_event_test
 } // namespace zephrune

@@ -1,4 +1,4 @@
-#include "ui/posted_dialog.h"
+#include "ui/run_after_event.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -32,20 +32,20 @@ bool isProgramEnding(const QWidget& widget) {
     return false;
 }
 
-PostedDialog::PostedDialog(QWidget* owner, QObject* context)
+RunAfterEvent::RunAfterEvent(QWidget* owner, QObject* context)
     : QObject(context != nullptr ? context : owner), m_owner(owner) {}
 
-bool PostedDialog::post(std::function<void()> run) {
+bool RunAfterEvent::post(std::function<void()> run) {
     if (busy()) {
         return false;
     }
     m_run = std::move(run);
     m_pending = true;
-    QTimer::singleShot(0, this, &PostedDialog::runPosted);
+    QTimer::singleShot(0, this, &RunAfterEvent::runPosted);
     return true;
 }
 
-void PostedDialog::runPosted() {
+void RunAfterEvent::runPosted() {
     if (!m_pending) {
         return;
     }
@@ -59,7 +59,7 @@ void PostedDialog::runPosted() {
         return;
     }
     // The run may close the owner's window, or destroy the owner (and this with it).
-    const QPointer<PostedDialog> self(this);
+    const QPointer<RunAfterEvent> self(this);
     m_running = true;
     run();
     if (self) {
