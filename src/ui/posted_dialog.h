@@ -31,7 +31,9 @@ bool isProgramEnding(const QWidget& widget);
 //   - one at a time: a post while another run waits or runs is dropped (false), as a click under
 //     a modal window would be.
 // A run that is dropped is not kept: a run that reads the controls when it comes (rather than
-// what they held when it was posted) loses nothing when a later post is dropped.
+// what they held when it was posted) loses nothing when a later post is dropped. What a control
+// shows chosen is taken into the program's state by its own handler, at once, not by a run: a run
+// dropped over another modal window would leave the control showing what the state lacks.
 // A run comes only while its owner and its context still exist: the context is the object the
 // run calls when that object is not the owner nor one of its children (the port lists, which the
 // program destroys before the main window's controls they post from); the posted dialog is a
