@@ -808,7 +808,9 @@ void ChartView::hideLabel() {
 
 void ChartView::mouseReleaseEvent(QMouseEvent*) {
     if (m_settings.showLegend) {
-        // Saved once the handler has returned: a settings file that cannot be written is told.
+        // Taken at once; saved once the handler has returned: a settings file that cannot be
+        // written is told.
+        emit displaySettingsTaken();
         m_legendSave->post([this] { emit displaySettingsChanged(); });
     }
     if (m_legendDragging) {

@@ -153,6 +153,10 @@ signals:
     // The display switches or the legend position changed: the owner saves the preferences. It
     // comes once the mouse handler has returned.
     void displaySettingsChanged();
+    // The legend position may have changed, inside the mouse handler: the owner takes the display
+    // settings into its preferences at once, opening no window, so that they hold the place shown
+    // whether or not `displaySettingsChanged` follows (it is dropped under another modal window).
+    void displaySettingsTaken();
     // The chart was drawn again: the listed flags may have changed.
     void chartRedrawn();
     // The user moved or zoomed the chart (centre, zoom in or out, reset of the control window):

@@ -28,6 +28,11 @@ ChartView* installChartView(WindowShell& shell, AppState& state, const WindowSer
         storeChartSettings(view->displaySettings(), state.preferences);
         saveSettingsOrTell(state, messages);
     });
+    // Written without a word: a file that cannot be written is told by the save that follows.
+    QObject::connect(view, &ChartView::displaySettingsTaken, view, [view, &state] {
+        storeChartSettings(view->displaySettings(), state.preferences);
+        static_cast<void>(SavePreferences(state.paths, state.preferences));
+    });
     // The first activation has just loaded the preferences; the stored chart is drawn next.
     QObject::connect(&shell, &WindowShell::preferencesLoaded, view,
                      [view, &state] { loadChartFromState(*view, state); });

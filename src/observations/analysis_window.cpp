@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -147,10 +148,19 @@ void AnalysisWindow::buildUi() {
 }
 
 void AnalysisWindow::connectSignals() {
-    // A station chosen in the list (a click, the arrow keys) is read once the list's event is
-    // handled: a file that cannot be read or counted is told. The station current then is read.
+    // A station chosen in the list (a click, the arrow keys) is read into the box at once, so that
+    // the box and the count are the station's whatever comes next; what is to be told of its file
+    // (it cannot be read or counted, lines left out) is told once the list's event is handled.
     const auto chooseCurrentStation = [this] {
-        m_stationChoice->post([this] { chooseStation(m_stationList->currentRow()); });
+        if (!m_stationChoice->busy()) {
+            m_untold.clear(); // a run dropped over another modal window: not told
+        }
+        m_holdingTells = true;
+        chooseStation(m_stationList->currentRow());
+        m_holdingTells = false;
+        if (!m_untold.empty()) {
+            m_stationChoice->post([this] { tellUntold(); });
+        }
     };
     connect(m_stationList, &QListWidget::itemClicked, this, chooseCurrentStation);
     connect(m_stationList, &QListWidget::currentRowChanged, this,
@@ -322,12 +332,30 @@ void AnalysisWindow::showCount(int count) {
 }
 
 void AnalysisWindow::tell(const QString& text, int helpTopic) {
+    if (m_holdingTells) {
+        // The same station read twice by one click (its row made current, then clicked) is told
+        // once.
+        if (std::find(m_untold.begin(), m_untold.end(), std::pair(text, helpTopic)) ==
+            m_untold.end()) {
+            m_untold.emplace_back(text, helpTopic);
+        }
+        return;
+    }
     MessageRequest request;
     request.text = text;
     request.icon = MessageIcon::Exclamation;
     request.buttons = MessageButtons::Ok;
     request.helpTopic = helpTopic;
     m_services.messages.show(request);
+}
+
+void AnalysisWindow::tellUntold() {
+    // Messages of stations read while one is told are told after it.
+    while (!m_untold.empty()) {
+        const auto [text, helpTopic] = m_untold.front();
+        m_untold.erase(m_untold.begin());
+        tell(text, helpTopic);
+    }
 }
 
 std::optional<Outcome<ConstituentSet>> AnalysisWindow::fitInBackground(const AnalysisInput& input,

@@ -66,7 +66,8 @@ public:
     // Lists the stations and chooses the stored current one (the first activation).
     void fillStations();
     // Reads the file of the station at `row` of the list into the box and counts it. A station
-    // clicked or reached with the arrow keys is read once the list's event is handled.
+    // clicked or reached with the arrow keys is read at once, and what is to be told of its file
+    // is told once the list's event is handled (`stationChoicePending` until then).
     void chooseStation(int row);
     bool stationChoicePending() const;
     // Counts the box's text again and gives what it read; nothing (and the header message) when its
@@ -94,12 +95,17 @@ private:
     std::optional<Outcome<ConstituentSet>> fitInBackground(const AnalysisInput& input,
                                                            bool extended, bool withSa);
     void showCount(int count);
+    // Tells the messages that wait, in order.
+    void tellUntold();
 
     AppState& m_state;
     WindowServices m_services;
     WindowShell::AnalysedPortOpener m_openPort;
     HelpKey* m_helpKey = nullptr;
-    RunAfterEvent* m_stationChoice = nullptr; // the station chosen in the list, read
+    RunAfterEvent* m_stationChoice = nullptr; // the messages of a station chosen in the list, told
+    // While a station chosen in the list is read, its messages wait here to be told.
+    bool m_holdingTells = false;
+    std::vector<std::pair<QString, int>> m_untold;
     bool m_activated = false;
     bool m_running = false;
     int m_count = 0;

@@ -7,6 +7,7 @@
 #include "ui/wait_cursor.h"
 
 #include "data/app_state.h"
+#include "data/preferences.h"
 #include "engine/calendar.h"
 #include "platform/clipboard_service.h"
 #include "platform/clock.h"
@@ -328,9 +329,12 @@ void PortLists::connectSignals() {
         const int index = portIndexOf(item);
         m_activation->post([this, index] { onNearbyListActivated(index); });
     });
+    // A data source ticked or cleared goes into the preferences, their file and the lists at once,
+    // so that they hold what the boxes show whatever run is dropped; only the activation, and
+    // the telling of a settings file that cannot be written, wait for the run. A run dropped
+    // while a click's run waits is done by that run, which activates its port after the ticks.
     connect(m_w.sourceList, &QListWidget::itemChanged, this, [this] {
-        if (!filling()) {
-            // The run reads the ticks as they are when it comes.
+        if (!filling() && takeSourceTicks()) {
             m_activation->post([this] { onSourceChecked(); });
         }
     });
@@ -680,17 +684,33 @@ void PortLists::portListChanged() {
     activateChosenPort();
 }
 
+bool PortLists::takeSourceTicks() {
+    std::array<bool, 3> ticks = m_state.preferences.sourceEnabled;
+    for (int i = 0; i < 3 && i < m_w.sourceList->count(); ++i) {
+        ticks[static_cast<std::size_t>(i)] = m_w.sourceList->item(i)->checkState() == Qt::Checked;
+    }
+    if (ticks == m_state.preferences.sourceEnabled) {
+        return false;
+    }
+    const WaitCursor wait;
+    m_state.preferences.sourceEnabled = ticks;
+    // Written without a word: a file that cannot be written is told by the run's save.
+    static_cast<void>(SavePreferences(m_state.paths, m_state.preferences));
+    refreshPortList();
+    if (m_state.hasActivePort() && m_state.portList.at(m_state.activePortIndex()).listed) {
+        refreshNearbyPorts();
+    }
+    m_listRefreshPending = false;
+    return true;
+}
+
 void PortLists::onSourceChecked() {
     if (filling()) {
         return;
     }
     const WaitCursor wait;
-    for (int i = 0; i < 3 && i < m_w.sourceList->count(); ++i) {
-        m_state.preferences.sourceEnabled[static_cast<std::size_t>(i)] =
-            m_w.sourceList->item(i)->checkState() == Qt::Checked;
-    }
+    takeSourceTicks();
     saveSettings();
-    m_listRefreshPending = true;
     activateChosenPort();
 }
 

@@ -156,6 +156,8 @@ public:
     // Whether a click or Enter in a list, or a data source ticked, waits for the event loop to
     // activate its port.
     bool activationPending() const;
+    // Takes the data-source ticks into the preferences (and their file) and lists the ports again,
+    // when the ticks differ from what the preferences hold, then activates the port anew.
     void onSourceChecked();
     void onKindFilter(int kind);
     void onChartChosen(int entry);
@@ -177,14 +179,19 @@ private:
     void focusPortList();
     float computerZone() const;
     void saveSettings();
+    // Takes the ticks the data-source boxes show into the preferences, writes them (a failure is
+    // not told here) and lists the ports again (`List1`, and `List3` while the active port is
+    // listed); false, nothing done, when the preferences already hold them. Opens no window.
+    bool takeSourceTicks();
 
     AppState& m_state;
     ShellState& m_shell;
     WindowServices m_services;
     Widgets m_w;
     Hooks m_hooks;
-    // The port activation asked for by a click or Enter in a list, or by a data source ticked: run
-    // once the list's event is handled, as the activation rebuilds the lists and may open windows.
+    // The port activation asked for by a click or Enter in a list, or by a data source ticked (the
+    // tick itself taken at once): run once the list's event is handled, as the activation may open
+    // windows.
     RunAfterEvent* m_activation = nullptr;
     std::unique_ptr<ZoneControls> m_zones;
     std::unique_ptr<PredictionMethodControls> m_method;

@@ -34,8 +34,8 @@ bool isProgramEnding(const QWidget& widget);
 // A run that is dropped is not kept. So a run reads what it needs when it comes (the controls as
 // they are then), never a row, index, port or value captured when it was posted: a later post
 // dropped meanwhile then loses nothing. What a control shows chosen is taken into the program's
-// state by the control's own handler, at once, when a dropped run would otherwise lose it; only
-// what may open a window is posted.
+// state by its own handler, at once, not by a run: a run dropped over another modal window would
+// leave the control showing what the state lacks. Only what may open a window is posted.
 // A run comes only while its owner and its context still exist: the context is the object the
 // run calls when that object is not the owner nor one of its children (the port lists, which the
 // program destroys before the main window's controls they post from); the RunAfterEvent is a

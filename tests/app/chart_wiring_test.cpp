@@ -10,10 +10,14 @@
 #include "ui/window_shell.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace zephrune {
 namespace {
@@ -69,6 +73,78 @@ TEST(ChartWiring, LegendMovedWithTheMouseIsSavedInThePreferences) {
     EXPECT_TRUE(saved->showLegend);
     EXPECT_EQ(saved->legendPosition[0], 600.0f + 20 * 15);
     EXPECT_EQ(saved->legendPosition[1], 450.0f + 30 * 15);
+}
+
+// Where the legend shows after a drag is where the preferences and their file hold it, whether
+// the save that follows the drag comes or is dropped because another modal window is up then;
+// the chart taking its settings from the preferences again (new colours) leaves it there.
+TEST(ChartWiring, TheLegendStaysWhereItShowsWhateverComesOfItsSave) {
+    struct Case {
+        const char* what;
+        int drags;              // drags one after another, the chart saving none in between
+        bool modalBeforeTheRun; // another modal window is up when the save's run comes
+    };
+    const std::vector<Case> cases{
+        {"the save comes", 1, false},
+        {"two drags, one save", 2, false},
+        {"the save dropped under another modal window", 1, true},
+        {"two drags, the save dropped under another modal window", 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(
+            fillDataFolder(dir.path(), QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR)).error.isEmpty());
+        AppState state;
+        state.paths = DataPaths::under(dir.path());
+        ASSERT_TRUE(SaveLanguage(state.paths, Language::English).ok());
+        PreferencesState stored = defaultPreferences(state.paths);
+        stored.showLegend = true;
+        stored.legendPosition = {600.0f, 450.0f};
+        ASSERT_TRUE(SavePreferences(state.paths, stored).ok());
+
+        ScriptedServices scripted;
+        scripted.runDialog = finishSplash;
+        MainWindow window(state, scripted.services());
+        ChartView* chart = installChartView(window.shell(), state, scripted.services());
+        QObject::connect(&window.shell(), &WindowShell::storedChartSelecting, chart,
+                         [chart] { chart->selectChart(1); });
+        window.runLoadStep();
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.activate();
+        ASSERT_TRUE(window.started());
+        ASSERT_EQ(chart->displaySettings().legendPosition, QPointF(600, 450));
+
+        QPoint grab(50, 40); // inside the legend at (40, 30) pixels
+        for (int drag = 0; drag < c.drags; ++drag) {
+            QTest::mousePress(chart, Qt::LeftButton, {}, grab);
+            QTest::mouseMove(chart, grab + QPoint(10, 10));
+            QTest::mouseMove(chart, grab + QPoint(20, 30));
+            QTest::mouseRelease(chart, Qt::LeftButton, {}, grab + QPoint(20, 30));
+            grab += QPoint(20, 30);
+        }
+        QDialog other;
+        if (c.modalBeforeTheRun) {
+            other.setModal(true);
+            other.show();
+            ASSERT_EQ(QApplication::activeModalWidget(), &other);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !chart->leftClickPending(); }, 5000));
+        other.close();
+
+        // Each drag moved the legend by (20, 30) pixels of 15 twips.
+        const QPointF shown(600.0 + c.drags * 20 * 15, 450.0 + c.drags * 30 * 15);
+        ASSERT_EQ(chart->displaySettings().legendPosition, shown);
+        EXPECT_EQ(state.preferences.legendPosition[0], shown.x());
+        EXPECT_EQ(state.preferences.legendPosition[1], shown.y());
+        const Outcome<PreferencesState> saved = LoadPreferences(state.paths);
+        ASSERT_TRUE(saved.ok());
+        EXPECT_EQ(saved->legendPosition[0], shown.x());
+        EXPECT_EQ(saved->legendPosition[1], shown.y());
+        window.shell().announceColoursChanged();
+        EXPECT_EQ(chart->displaySettings().legendPosition, shown);
+    }
 }
 
 // The chart shows its own hint; the tooltip menu entries of the main window hide and show it

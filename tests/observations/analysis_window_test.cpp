@@ -12,6 +12,8 @@
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -268,6 +270,58 @@ TEST_F(Analysis, AStationChosenInTheListIsReadOnceTheListsEventIsHandled) {
         EXPECT_EQ(window.observationCount(), 0);
     }
     QFile::remove(path);
+}
+
+// The station the list shows chosen is the one whose observations the box holds and counts,
+// whether or not another modal window is up once the list's event is handled: only what is to
+// be told of the file waits for that.
+TEST_F(Analysis, TheBoxHoldsTheStationTheListShowsChosen) {
+    writeStation(QStringLiteral("Kernevel"), knownPort(0.0f), 100, 1.0 / 48.0);
+    writeStation(QStringLiteral("Port-Louis"), knownPort(0.0f), 240, 1.0 / 48.0);
+    enum class Way { Click, DownKey };
+    struct Case {
+        const char* what;
+        Way way;
+        bool modalAfter; // another modal window is up once the list's event is handled
+    };
+    const std::vector<Case> cases{
+        {"a click", Way::Click, false},
+        {"the Down key", Way::DownKey, false},
+        {"a click, then another modal window", Way::Click, true},
+        {"the Down key, then another modal window", Way::DownKey, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scripted.messages.clear();
+        AnalysisWindow window(state, scripted.services(), shell.analysedPortOpener());
+        window.show(); // lists the stations and reads Kernevel, the stored one
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        auto* list = window.findChild<QListWidget*>(QStringLiteral("List1"));
+        ASSERT_EQ(list->count(), 2);
+        ASSERT_EQ(list->currentRow(), 0);
+        ASSERT_EQ(window.observationCount(), 100);
+        if (c.way == Way::Click) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->item(1)).center());
+        } else {
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Down);
+        }
+        ASSERT_EQ(list->currentRow(), 1);
+        QDialog other(&window);
+        if (c.modalAfter) {
+            other.setModal(true);
+            other.show();
+            ASSERT_EQ(QApplication::activeModalWidget(), &other);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.stationChoicePending(); }, 5000));
+        other.close();
+        EXPECT_EQ(window.observationCount(), 240);
+        EXPECT_TRUE(window.findChild<QPlainTextEdit*>(QStringLiteral("RichTextBox1"))
+                        ->toPlainText()
+                        .contains(QStringLiteral("Port-Louis")));
+        EXPECT_TRUE(scripted.messages.requests().empty());
+    }
 }
 
 // A station file that became a FIFO, or a link to a device, since the list was filled is not
