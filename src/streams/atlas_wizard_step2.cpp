@@ -352,6 +352,7 @@ void AtlasWizardStep2::selectPicture(const QString& fileName) {
     const auto read = readPictureFile(path, kMaxJpegChartFileBytes, &format);
     if (!read || format != "jpeg") {
         m_picture = QImage();
+        m_pictureName.clear();
         m_mapPreview->clearPicture();
         m_addMapButton->setEnabled(false);
         if (read || read.error() == ErrorCode::FileDamaged) {
@@ -365,6 +366,7 @@ void AtlasWizardStep2::selectPicture(const QString& fileName) {
         return;
     }
     m_picture = *read;
+    m_pictureName = fileName;
     m_addMapButton->setEnabled(true);
     m_session.zoom = 1.0f;
     m_paint =
@@ -429,6 +431,12 @@ bool AtlasWizardStep2::save() {
 }
 
 void AtlasWizardStep2::addMap() {
+    // The picture the list shows chosen is the one added: one whose reading was dropped (the
+    // program busy, another window over the page when its run came) is read now.
+    const QListWidgetItem* shown = m_pictureBrowser->pictureList()->currentItem();
+    if (shown != nullptr && !shown->text().isEmpty() && shown->text() != m_pictureName) {
+        selectPicture(shown->text());
+    }
     if (m_picture.isNull() || !m_addMapButton->isEnabled()) {
         return;
     }

@@ -122,7 +122,8 @@ private:
     QPushButton* m_previousButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
     QPushButton* m_nextButton = nullptr;
-    QImage m_picture; // Picture1
+    QImage m_picture;      // Picture1
+    QString m_pictureName; // the file m_picture was read from; empty when none
     PreviewRect m_paint;
     bool m_listsReady = false;
     bool m_loaded = false;

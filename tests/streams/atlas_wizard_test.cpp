@@ -38,6 +38,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -481,6 +482,39 @@ TEST_F(AtlasWizardTest, StepTwoAsksBeforeReplacingAChartAndEnterKeepsIt) {
     scripted.messages.queue(MessageAnswer::Yes);
     page.addMap();
     EXPECT_EQ(session.charts[0].sourceFileName, QStringLiteral("scan1.jpg"));
+}
+
+// The picture the list shows chosen is the picture "Add" puts on the half hour, with its own size,
+// also when its reading never came (dropped while another window stood over the page): the page
+// reads it then.
+TEST_F(AtlasWizardTest, StepTwoAddsThePictureItsListShowsChosen) {
+    QImage tall(150, 400, QImage::Format_RGB32);
+    tall.fill(Qt::yellow);
+    ASSERT_TRUE(tall.save(scans + QStringLiteral("/tall.jpg"), "JPG"));
+    ASSERT_TRUE(startNewAtlasWork(root).ok());
+    AtlasWizardSession session;
+    session.root = root;
+    AtlasWizardStep2 page(state, scripted.services(), session, nullptr);
+    page.activate();
+    page.openFolder(scans);
+    page.selectSituation(situation(1.0));
+    page.selectPicture(QStringLiteral("scan0.jpg"));
+    auto* pictures = page.findChild<QListWidget*>(QStringLiteral("File1"));
+    ASSERT_NE(pictures, nullptr);
+    const QList<QListWidgetItem*> found =
+        pictures->findItems(QStringLiteral("tall.jpg"), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    {
+        // The list moves to the tall picture, and its run never comes.
+        const QSignalBlocker quiet(pictures);
+        pictures->setCurrentItem(found.front());
+    }
+    page.addMap();
+    ASSERT_EQ(session.charts.size(), 1u);
+    EXPECT_EQ(session.charts[0].sourceFileName, QStringLiteral("tall.jpg"));
+    // The tall picture's shape, not the first picture's (300 by 200).
+    ASSERT_GT(session.charts[0].crop.height, 0.0f);
+    EXPECT_FLOAT_EQ(session.charts[0].crop.width / session.charts[0].crop.height, 150.0f / 400.0f);
 }
 
 // The corner dialog marks its two corner buttons with the dots of the corners they place, so that
