@@ -11,6 +11,7 @@
 #include "data/app_state.h"
 #include "data/colour_scheme.h"
 #include "data/preferences.h"
+#include "support/program_changes.h"
 #include "support/test_days.h"
 #include "support/test_ports.h"
 #include "ui/scripted_services.h"
@@ -199,42 +200,6 @@ protected:
     double calendarDay = kJune21of2026;
 };
 
-// A program-wide change as the main window makes it: the inputs change, then the windows are
-// asked to rebuild at their next activation.
-struct Change {
-    const char* what;
-    std::function<void(AppState&)> make;
-};
-
-const Change kChanges[] = {
-    {"the height unit set to feet",
-     [](AppState& s) {
-         s.preferences.heightUnitFactor = 0.3048f;
-         s.recalculation.markAll();
-     }},
-    {"the height unit set to fathoms",
-     [](AppState& s) {
-         s.preferences.heightUnitFactor = 1.8288f;
-         s.recalculation.markAll();
-     }},
-    {"another active port",
-     [](AppState& s) {
-         testing::useTestPort(s, testing::TestPortKind::Subordinate, 1.0f);
-         s.recalculation.markForLoadedPort();
-         s.recalculation.markForActivatedPort();
-     }},
-    {"another display zone",
-     [](AppState& s) {
-         s.activePort.port.displayZone = 3.0f;
-         s.recalculation.markForLoadedPort();
-     }},
-    {"the extended method",
-     [](AppState& s) {
-         s.predictionMethod = PredictionMethod::Extended;
-         s.recalculation.markForMethodChange();
-     }},
-};
-
 TEST_F(DailyGraphFollowTest, ShowsTheDayItIsGivenForTheChangeItHadNotFollowed) {
     // What reaches the window before it has followed the change, on the graph opened on Sunday
     // 21 June 2026 in `opened`; then the day and period it shows. `follows`: it shows what a
@@ -287,7 +252,7 @@ TEST_F(DailyGraphFollowTest, ShowsTheDayItIsGivenForTheChangeItHadNotFollowed) {
     };
     const bool minimisedStates[] = {false, true};
 
-    for (const Change& change : kChanges) {
+    for (const testing::ProgramChange& change : testing::kProgramChanges) {
         for (const bool minimised : minimisedStates) {
             for (const Trigger& trigger : triggers) {
                 SCOPED_TRACE(std::string(change.what) + (minimised ? ", minimised, " : ", ") +

@@ -12,6 +12,7 @@
 #include "data/app_state.h"
 #include "data/colour_scheme.h"
 #include "data/preferences.h"
+#include "support/program_changes.h"
 #include "support/test_ports.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
@@ -166,42 +167,6 @@ protected:
     HeightTableCommand* command = nullptr;
 };
 
-// A program-wide change as the main window makes it: the inputs change, then the windows are
-// asked to recalculate at their next activation.
-struct Change {
-    const char* what;
-    std::function<void(AppState&)> make;
-};
-
-const Change kChanges[] = {
-    {"the height unit set to feet",
-     [](AppState& s) {
-         s.preferences.heightUnitFactor = 0.3048f;
-         s.recalculation.markAll();
-     }},
-    {"the height unit set to fathoms",
-     [](AppState& s) {
-         s.preferences.heightUnitFactor = 1.8288f;
-         s.recalculation.markAll();
-     }},
-    {"another active port",
-     [](AppState& s) {
-         testing::useTestPort(s, testing::TestPortKind::Subordinate, 1.0f);
-         s.recalculation.markForLoadedPort();
-         s.recalculation.markForActivatedPort();
-     }},
-    {"another display zone",
-     [](AppState& s) {
-         s.activePort.port.displayZone = 3.0f;
-         s.recalculation.markForLoadedPort();
-     }},
-    {"the extended method",
-     [](AppState& s) {
-         s.predictionMethod = PredictionMethod::Extended;
-         s.recalculation.markForMethodChange();
-     }},
-};
-
 // The window's states when the change comes: shown and inactive, minimised, or with a new duration
 // chosen on its bar that waits for the timer.
 enum class WindowState { Shown, Minimised, DurationWaiting };
@@ -263,7 +228,7 @@ TEST_F(HeightTableFollowTest, ShowsItsTableUntilItCalculatesAndThenFollowsTheCha
          true},
     };
 
-    for (const Change& change : kChanges) {
+    for (const testing::ProgramChange& change : testing::kProgramChanges) {
         for (const StateCase& before : kStates) {
             for (const Trigger& trigger : triggers) {
                 SCOPED_TRACE(std::string(change.what) + ", " + before.what + ", " + trigger.what);
