@@ -105,6 +105,16 @@ protected:
         return file.readAll();
     }
 
+    // The two ports of the list in memory, "Autre" then the test port, active, in metres.
+    void useTwoPorts() {
+        testing::useTestPort(state, testing::TestPortKind::M2Only);
+        PortListEntry other = state.portList.entries.front();
+        other.name = "Autre";
+        state.portList.entries.insert(state.portList.entries.begin(), other);
+        state.preferences.activePortIndex = 2;
+        state.preferences.heightUnitFactor = 1.0f;
+    }
+
     // The window on a one-day period from `day`, calculated.
     SillCalculatorWindow& open(double day) {
         calendar =
@@ -369,12 +379,7 @@ TEST_F(SillWindowTest, UntilItFollowsTheWindowShowsItsOwnPortZoneAndUnit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        testing::useTestPort(state, testing::TestPortKind::M2Only);
-        PortListEntry other = state.portList.entries.front();
-        other.name = "Autre";
-        state.portList.entries.insert(state.portList.entries.begin(), other);
-        state.preferences.activePortIndex = 2;
-        state.preferences.heightUnitFactor = 1.0f;
+        useTwoPorts();
         state.portList.entries[1].sillHeight = 2.0f;
         state.recalculation = RecalculationFlags();
         SillCalculatorWindow& w = open(dateOf(2026, 6, 21));
@@ -625,12 +630,7 @@ TEST_F(SillWindowTest, EachInputChangeRecalculatesThroughItsMarkAtTheNextActivat
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        testing::useTestPort(state, testing::TestPortKind::M2Only);
-        PortListEntry other = state.portList.entries.front();
-        other.name = "Autre";
-        state.portList.entries.insert(state.portList.entries.begin(), other);
-        state.preferences.activePortIndex = 2;
-        state.preferences.heightUnitFactor = 1.0f;
+        useTwoPorts();
         state.portList.entries[1].sillHeight = 2.0f;
         flags = RecalculationFlags();
         SillCalculatorWindow& w = open(dateOf(2026, 6, 21));
