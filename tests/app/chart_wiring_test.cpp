@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace zephrune {
@@ -31,31 +32,45 @@ int finishSplash(QDialog& dialog) {
     return dialog.result();
 }
 
+// The main window with its chart on a data folder filled from the shipped data, in English, the
+// legend shown at (600, 450) twips of the second chart, which the start selects.
+struct ChartWithLegend {
+    void start() {
+        ASSERT_TRUE(
+            fillDataFolder(dir.path(), QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR)).error.isEmpty());
+        state.paths = DataPaths::under(dir.path());
+        ASSERT_TRUE(SaveLanguage(state.paths, Language::English).ok());
+        PreferencesState stored = defaultPreferences(state.paths);
+        stored.showLegend = true;
+        stored.legendPosition = {600.0f, 450.0f};
+        ASSERT_TRUE(SavePreferences(state.paths, stored).ok());
+        scripted.runDialog = finishSplash;
+        window = std::make_unique<MainWindow>(state, scripted.services());
+        chart = installChartView(window->shell(), state, scripted.services());
+        ChartView* selecting = chart;
+        QObject::connect(&window->shell(), &WindowShell::storedChartSelecting, chart,
+                         [selecting] { selecting->selectChart(1); });
+        window->runLoadStep();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->activate();
+        ASSERT_TRUE(window->started());
+    }
+
+    QTemporaryDir dir;
+    AppState state;
+    ScriptedServices scripted;
+    std::unique_ptr<MainWindow> window;
+    ChartView* chart = nullptr;
+};
+
 // The main window's chart on a data folder filled from the shipped data: it takes the stored
 // settings once the start-up has loaded them, and a legend moved with the mouse is saved.
 TEST(ChartWiring, LegendMovedWithTheMouseIsSavedInThePreferences) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(
-        fillDataFolder(dir.path(), QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR)).error.isEmpty());
-    AppState state;
-    state.paths = DataPaths::under(dir.path());
-    ASSERT_TRUE(SaveLanguage(state.paths, Language::English).ok());
-    PreferencesState stored = defaultPreferences(state.paths);
-    stored.showLegend = true;
-    stored.legendPosition = {600.0f, 450.0f};
-    ASSERT_TRUE(SavePreferences(state.paths, stored).ok());
-
-    ScriptedServices scripted;
-    scripted.runDialog = finishSplash;
-    MainWindow window(state, scripted.services());
-    ChartView* chart = installChartView(window.shell(), state, scripted.services());
-    QObject::connect(&window.shell(), &WindowShell::storedChartSelecting, chart,
-                     [chart] { chart->selectChart(1); });
-    window.runLoadStep();
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.activate();
-    ASSERT_TRUE(window.started());
+    ChartWithLegend run;
+    ASSERT_NO_FATAL_FAILURE(run.start());
+    const AppState& state = run.state;
+    ChartView* chart = run.chart;
     EXPECT_TRUE(chart->displaySettings().showLegend);
     EXPECT_EQ(chart->displaySettings().legendPosition, QPointF(600, 450));
     ASSERT_EQ(chart->currentChartIndex(), 1);
@@ -92,28 +107,10 @@ TEST(ChartWiring, TheLegendStaysWhereItShowsWhateverComesOfItsSave) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QTemporaryDir dir;
-        ASSERT_TRUE(
-            fillDataFolder(dir.path(), QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR)).error.isEmpty());
-        AppState state;
-        state.paths = DataPaths::under(dir.path());
-        ASSERT_TRUE(SaveLanguage(state.paths, Language::English).ok());
-        PreferencesState stored = defaultPreferences(state.paths);
-        stored.showLegend = true;
-        stored.legendPosition = {600.0f, 450.0f};
-        ASSERT_TRUE(SavePreferences(state.paths, stored).ok());
-
-        ScriptedServices scripted;
-        scripted.runDialog = finishSplash;
-        MainWindow window(state, scripted.services());
-        ChartView* chart = installChartView(window.shell(), state, scripted.services());
-        QObject::connect(&window.shell(), &WindowShell::storedChartSelecting, chart,
-                         [chart] { chart->selectChart(1); });
-        window.runLoadStep();
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        window.activate();
-        ASSERT_TRUE(window.started());
+        ChartWithLegend run;
+        ASSERT_NO_FATAL_FAILURE(run.start());
+        const AppState& state = run.state;
+        ChartView* chart = run.chart;
         ASSERT_EQ(chart->displaySettings().legendPosition, QPointF(600, 450));
 
         QPoint grab(50, 40); // inside the legend at (40, 30) pixels
@@ -142,7 +139,7 @@ TEST(ChartWiring, TheLegendStaysWhereItShowsWhateverComesOfItsSave) {
         ASSERT_TRUE(saved.ok());
         EXPECT_EQ(saved->legendPosition[0], shown.x());
         EXPECT_EQ(saved->legendPosition[1], shown.y());
-        window.shell().announceColoursChanged();
+        run.window->shell().announceColoursChanged();
         EXPECT_EQ(chart->displaySettings().legendPosition, shown);
     }
 }
