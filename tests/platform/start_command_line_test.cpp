@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/stat.h>
@@ -280,6 +281,64 @@ TEST(StartCommandLine, ADataFolderThatCannotBeMadeIsAnswered) {
     }
 }
 
+// The folders of `top` that bind every user but root: a folder that takes no folder, one that
+// cannot be entered or read (the folder asked for is `leaf` under each, one level deeper in the
+// second), and a folder asked for that is there and cannot be read or entered, or is read but not
+// entered. As root they are named in `passedOver` and none is asked for. `restore` (and the
+// destructor) gives the folders their modes back, so that `top` can be listed and removed.
+class RestrictedFolders {
+public:
+    struct Folder {
+        const char* name;
+        QString asked; // the folder the program is asked for
+        bool there;    // the folder asked for is there already
+    };
+
+    RestrictedFolders(const QTemporaryDir& top, const QString& leaf,
+                      std::vector<std::string>& passedOver) {
+        const struct {
+            const char* name;
+            mode_t mode;   // of a folder made in `top`
+            QString under; // the folder asked for under it; empty for the folder itself
+        } restricted[] = {
+            {"in a folder that takes no folder", 0555, leaf},
+            {"in a folder that cannot be entered or read", 0000, leaf + QStringLiteral("/deeper")},
+            {"there, and neither read nor entered", 0000, {}},
+            {"there, read but not entered", 0644, {}},
+        };
+        for (const auto& r : restricted) {
+            const QString folder = top.filePath(QString::fromUtf8(r.name));
+            EXPECT_TRUE(QDir().mkpath(folder));
+            EXPECT_EQ(::chmod(QFile::encodeName(folder).constData(), r.mode), 0);
+            m_modeChanged.push_back(folder);
+            if (::geteuid() == 0) {
+                passedOver.push_back(std::string(r.name) + ": root may make and open it");
+                continue;
+            }
+            const bool there = r.under.isEmpty();
+            m_folders.push_back(
+                {r.name, there ? folder : folder + QLatin1Char('/') + r.under, there});
+        }
+    }
+    RestrictedFolders(const RestrictedFolders&) = delete;
+    RestrictedFolders& operator=(const RestrictedFolders&) = delete;
+    ~RestrictedFolders() { restore(); }
+
+    const std::vector<Folder>& folders() const { return m_folders; }
+
+    // The modes given back; each folder is checked to be empty: nothing was made in it.
+    void restore() {
+        for (const QString& folder : std::exchange(m_modeChanged, {})) {
+            ::chmod(QFile::encodeName(folder).constData(), 0755);
+            EXPECT_TRUE(QDir(folder).isEmpty()) << folder.toStdString();
+        }
+    }
+
+private:
+    std::vector<QString> m_modeChanged;
+    std::vector<Folder> m_folders;
+};
+
 // A data folder on a read-only disk, in a folder that takes no folder or cannot be entered, or
 // that is there and cannot be read or entered. The read-only disk needs the right to mount (root);
 // the folders' permissions bind every user but root: the cases this user cannot make are passed
@@ -302,42 +361,17 @@ TEST(StartCommandLine, ADataFolderWithoutTheRightToMakeOrOpenItIsAnswered) {
     } else {
         passedOver.push_back("a read-only disk: " + readOnly.reason());
     }
-    // name, mode of a folder made in `top`, the data folder under it ("" for the folder itself)
-    const struct {
-        const char* name;
-        mode_t mode;
-        const char* under;
-    } restricted[] = {
-        {"in a folder that takes no folder", 0555, "data"},
-        {"in a folder that cannot be entered", 0000, "data/deeper"},
-        {"there, and neither read nor entered", 0000, ""},
-        {"there, read but not entered", 0644, ""},
-    };
-    std::vector<QString> modeChanged;
-    for (const auto& r : restricted) {
-        const QString folder = top.filePath(QString::fromUtf8(r.name));
-        ASSERT_TRUE(QDir().mkpath(folder));
-        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), r.mode), 0);
-        modeChanged.push_back(folder);
-        if (::geteuid() == 0) {
-            passedOver.push_back(std::string(r.name) + ": root may make and open it");
-            continue;
-        }
-        const bool there = *r.under == '\0';
-        const QString data = there ? folder : folder + QLatin1Char('/') + QLatin1String(r.under);
+    const RestrictedFolders restricted(top, QStringLiteral("data"), passedOver);
+    for (const RestrictedFolders::Folder& r : restricted.folders()) {
         cases.push_back({r.name,
                          {},
-                         data,
-                         data,
-                         dataFolderRefusal(QStringLiteral("ZEPHRUNE_DATA_DIR"), data, there,
+                         r.asked,
+                         r.asked,
+                         dataFolderRefusal(QStringLiteral("ZEPHRUNE_DATA_DIR"), r.asked, r.there,
                                            QStringLiteral("permission refusée"),
                                            QStringLiteral("permission denied"))});
     }
     expectFolderAnswers(cases);
-    for (const QString& folder : modeChanged) {
-        ::chmod(QFile::encodeName(folder).constData(), 0755);
-        EXPECT_TRUE(QDir(folder).isEmpty()) << folder.toStdString();
-    }
     for (const std::string& reason : passedOver) {
         std::printf("passed over: %s\n", reason.c_str());
     }
@@ -409,29 +443,10 @@ TEST(StartCommandLine, APdfFolderThatCannotBeMadeOrOpenedIsAnsweredAndNothingIsM
     } else {
         passedOver.push_back("a read-only disk: " + readOnly.reason());
     }
-    const struct {
-        const char* name;
-        mode_t mode;       // of a folder made in `top`
-        const char* under; // the PDF folder under it; "" for the folder itself
-    } restricted[] = {
-        {"in a folder that takes no folder", 0555, "pdf"},
-        {"in a folder that cannot be entered or read", 0000, "pdf/deeper"},
-        {"there, and neither read nor entered", 0000, ""},
-        {"there, read but not entered", 0644, ""},
-    };
-    std::vector<QString> modeChanged;
-    for (const auto& r : restricted) {
-        const QString folder = top.filePath(QString::fromUtf8(r.name));
-        ASSERT_TRUE(QDir().mkpath(folder));
-        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), r.mode), 0);
-        modeChanged.push_back(folder);
-        if (::geteuid() == 0) {
-            passedOver.push_back(std::string(r.name) + ": root may make and open it");
-            continue;
-        }
-        const bool there = *r.under == '\0';
-        const QString pdf = there ? folder : folder + QLatin1Char('/') + QLatin1String(r.under);
-        cases.push_back({r.name, pdf, pdfFolderRefusal(pdf, there, denied[0], denied[1])});
+    RestrictedFolders restricted(top, QStringLiteral("pdf"), passedOver);
+    for (const RestrictedFolders::Folder& r : restricted.folders()) {
+        cases.push_back(
+            {r.name, r.asked, pdfFolderRefusal(r.asked, r.there, denied[0], denied[1])});
     }
     const QStringList before = entriesUnder(top.path());
     for (const Case& c : cases) {
@@ -454,9 +469,7 @@ TEST(StartCommandLine, APdfFolderThatCannotBeMadeOrOpenedIsAnsweredAndNothingIsM
         EXPECT_EQ(line.answer, read.answer);
         EXPECT_EQ(line.text, read.text);
     }
-    for (const QString& folder : modeChanged) {
-        ::chmod(QFile::encodeName(folder).constData(), 0755);
-    }
+    restricted.restore();
     EXPECT_EQ(entriesUnder(top.path()), before);
     if (readOnly.ok()) {
         EXPECT_TRUE(QDir(readOnly.path()).isEmpty());
