@@ -1,0 +1,108 @@
+// What a window shows stays what it took in its follow step, whatever the program changes after,
+// and the piece tells when the program holds something else.
+#include "ui/shown_inputs.h"
+
+#include "data/app_state.h"
+#include "platform/clock.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace zephrune {
+namespace {
+namespace shown_inputs_test {
+
+void setTwoPorts(AppState& state) {
+    for (const char* name : {"Brest", "Saint Malo"}) {
+        PortListEntry entry;
+        entry.name = name;
+        entry.database = PortDatabaseId::BuiltIn;
+        state.portList.entries.push_back(entry);
+    }
+    state.preferences.activePortIndex = 1;
+    state.activePort.port.name = "Brest   ";
+    state.activePort.port.displayZone = 1.0f;
+    state.activePort.observerLatitude = 0.84f;
+    state.activePort.observerLongitude = 0.08f;
+    state.activePort.hasHarmonicData = true;
+    state.preferences.heightUnitFactor = 1.0f;
+    state.predictionMethod = PredictionMethod::Simplified;
+}
+
+TEST(ShownInputsTest, KeepsWhatItTookAndTellsEachChangeOfTheProgram) {
+    struct Case {
+        const char* what;
+        std::function<void(AppState&)> change;
+    };
+    const Case cases[] = {
+        {"another unit", [](AppState& s) { s.preferences.heightUnitFactor = 0.3048f; }},
+        {"another zone (summer time)", [](AppState& s) { s.activePort.port.displayZone = 2.0f; }},
+        {"another method", [](AppState& s) { s.predictionMethod = PredictionMethod::Extended; }},
+        {"another port",
+         [](AppState& s) {
+             s.preferences.activePortIndex = 2;
+             s.activePort.port.name = "Saint Malo";
+         }},
+        {"the port's record read again with other values",
+         [](AppState& s) { s.activePort.port.tenTable.amplitudes[0] = 2.5f; }},
+        {"no port", [](AppState& s) { s.preferences.activePortIndex = 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppState state;
+        setTwoPorts(state);
+        ShownInputs shown;
+        EXPECT_FALSE(shown.taken());
+        EXPECT_FALSE(shown.followed(state));
+        shown.follow(state);
+        EXPECT_TRUE(shown.followed(state));
+        c.change(state);
+        EXPECT_FALSE(shown.followed(state));
+        // Every value is still the one taken.
+        EXPECT_TRUE(shown.hasPort());
+        EXPECT_EQ(shown.portName(), QStringLiteral("Brest"));
+        EXPECT_EQ(shown.zone(), 1.0f);
+        EXPECT_EQ(shown.unit(), 1.0f);
+        EXPECT_EQ(shown.method(), PredictionMethod::Simplified);
+        EXPECT_EQ(shown.observerLatitude(), 0.84f);
+        EXPECT_TRUE(shown.hasHarmonicData());
+        shown.follow(state);
+        EXPECT_TRUE(shown.followed(state));
+    }
+}
+
+TEST(ShownInputsTest, FollowsThePortThroughARenameAndTellsNoPortAfterward) {
+    AppState state;
+    setTwoPorts(state);
+    ShownInputs shown;
+    shown.follow(state);
+    EXPECT_EQ(shown.portIndexIn(state), 1);
+    state.portKeyChanges.noteRenamed({"Brest", PortDatabaseId::BuiltIn},
+                                     {"Brest Port", PortDatabaseId::BuiltIn});
+    state.portList.entries[0].name = "Brest Port";
+    EXPECT_EQ(shown.portIndexIn(state), 1);
+    EXPECT_TRUE(shown.showsActivePort(state));
+
+    state.preferences.activePortIndex = 0;
+    shown.follow(state);
+    EXPECT_FALSE(shown.hasPort());
+    EXPECT_EQ(shown.portIndexIn(state), 0);
+    EXPECT_TRUE(shown.followed(state));
+    shown.clear();
+    EXPECT_FALSE(shown.taken());
+}
+
+TEST(ShownInputsTest, NowIsInTheShownZoneNotTheComputersNew) {
+    AppState state;
+    setTwoPorts(state);
+    ShownInputs shown;
+    shown.follow(state);
+    state.activePort.port.displayZone = 2.0f;
+    const FakeClock clock(QDateTime(QDate(2027, 3, 28), QTime(1, 30), Qt::UTC), 7200);
+    EXPECT_DOUBLE_EQ(shown.now(clock), julianDayNow(clock) + 1.0 / 24.0);
+}
+
+} // namespace shown_inputs_test
+} // namespace
+} // namespace zephrune
