@@ -11,6 +11,7 @@
 #include "data/app_state.h"
 #include "data/colour_scheme.h"
 #include "data/preferences.h"
+#include "support/command_window.h"
 #include "support/program_changes.h"
 #include "support/test_days.h"
 #include "support/test_ports.h"
@@ -65,7 +66,8 @@ std::ostream& operator<<(std::ostream& out, const Shown& shown) {
     return out;
 }
 
-class DailyGraphFollowTest : public ::testing::Test {
+class DailyGraphFollowTest : public ::testing::Test,
+                             protected testing::CommandWindow<DailyGraphCommand> {
 protected:
     DailyGraphFollowTest() {
         // 21 June 2026, 12:00 UTC.
@@ -122,17 +124,6 @@ protected:
         return *command->window();
     }
 
-    void closeWindow() {
-        if (command->window() != nullptr) {
-            command->closeWindow();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        ASSERT_EQ(command->window(), nullptr);
-    }
-
-    template <typename T> T* child(const char* name) const {
-        return command->window()->findChild<T*>(QString::fromLatin1(name));
-    }
     QListWidget* list() const { return child<QListWidget>("List1"); }
 
     // The rows of the list's date lines.
@@ -196,7 +187,6 @@ protected:
     AppState state;
     ScriptedServices scripted;
     std::unique_ptr<ScriptedShell> shell;
-    DailyGraphCommand* command = nullptr;
     double calendarDay = kJune21of2026;
 };
 

@@ -12,6 +12,7 @@
 #include "data/app_state.h"
 #include "data/colour_scheme.h"
 #include "data/preferences.h"
+#include "support/command_window.h"
 #include "support/program_changes.h"
 #include "support/test_ports.h"
 #include "ui/scripted_services.h"
@@ -62,7 +63,8 @@ int confirmExport(QDialog& dialog) {
     return int(QDialog::Accepted);
 }
 
-class HeightTableFollowTest : public ::testing::Test {
+class HeightTableFollowTest : public ::testing::Test,
+                              protected testing::CommandWindow<HeightTableCommand> {
 protected:
     HeightTableFollowTest() {
         scripted.clock.setUtc(QDateTime(QDate(2026, 6, 21), QTime(6, 5, 40), Qt::UTC));
@@ -97,18 +99,6 @@ protected:
         EXPECT_NE(command->window(), nullptr);
         EXPECT_NE(command->window()->table(), nullptr);
         return *command->window();
-    }
-
-    void closeWindow() {
-        if (command->window() != nullptr) {
-            command->closeWindow();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        ASSERT_EQ(command->window(), nullptr);
-    }
-
-    template <typename T> T* child(const char* name) const {
-        return command->window()->findChild<T*>(QString::fromLatin1(name));
     }
 
     // A press and a drag of the left button over the graph, `minutes` into the table.
@@ -164,7 +154,6 @@ protected:
     AppState state;
     ScriptedServices scripted;
     std::unique_ptr<ScriptedShell> shell;
-    HeightTableCommand* command = nullptr;
 };
 
 // The window's states when the change comes: shown and inactive, minimised, or with a new duration
