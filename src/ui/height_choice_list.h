@@ -42,10 +42,10 @@ public:
     // and selects it. The box's signals are blocked meanwhile: nothing is chosen.
     void showHeight(float metres, const ValueText& valueText);
 
-    // The height (metres) the user chose at `row`: the height shown, to the bit, for the row of
-    // its own and for the item whose text the last showHeight's `valueText` gives for it;
-    // `itemHeight(item, unitFactor())` for any other item. The row of its own goes, unless it was
-    // chosen, and the item stays selected.
+    // Takes the user's choice of `row`: the row of its own goes, unless it was chosen, and the
+    // chosen item becomes the current one (the box's signals blocked). Gives the height (metres)
+    // chosen: the height shown, to the bit, for the row of its own and for the item whose text the
+    // last showHeight's `valueText` gives for it; `itemHeight(item, unitFactor())` for any other.
     float takeChoice(int row, const ItemHeight& itemHeight);
 
     void dropOwnRow();
