@@ -12,6 +12,7 @@
 #include "data/colour_scheme.h"
 #include "data/preferences.h"
 #include "support/command_window.h"
+#include "support/left_button.h"
 #include "support/program_changes.h"
 #include "support/test_days.h"
 #include "support/test_ports.h"
@@ -24,7 +25,6 @@
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -100,17 +100,8 @@ protected:
     // two methods differ.
     void reset() {
         closeWindow();
-        state.language = Language::English;
-        state.preferences = defaultPreferences(state.paths);
-        state.preferences.exportAsRichText = false;
-        applyUserColours(state.colours, state.preferences);
-        state.predictionMethod = PredictionMethod::Simplified;
-        testing::useTestPort(state, testing::TestPortKind::M2Only, 1.0f);
-        TenConstituentTable larger = state.activePort.port.tenTable;
-        larger.amplitudes[4] = 1800.0f;
-        state.activePort.port.constituents = setFromTenTable(larger);
+        testing::showTheM2PortBeforeTheChanges(state);
         state.dailyGraph = DailyGraphDates{};
-        state.recalculation = RecalculationFlags{};
         shell->setPortActive(true);
     }
 
@@ -145,13 +136,9 @@ protected:
         const double x =
             DailyGraphDrawing::xOfMinute(600.0) * picture->width() / DailyGraphDrawing::kWidth;
         const QPointF at(std::round(x), picture->height() / 2);
-        QMouseEvent press(QEvent::MouseButtonPress, at, picture->mapToGlobal(at), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(picture, &press);
+        testing::pressLeftButton(picture, at);
         const QString text = window.readoutText();
-        QMouseEvent release(QEvent::MouseButtonRelease, at, picture->mapToGlobal(at),
-                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(picture, &release);
+        testing::releaseLeftButton(picture, at);
         return text;
     }
 
