@@ -11,6 +11,7 @@
 #include "data/chart_files.h"
 #include "data/port_database.h"
 #include "data/record_file.h"
+#include "engine/calendar.h"
 #include "engine/win1252.h"
 #include "shipped_layouts.h"
 
@@ -186,18 +187,11 @@ Outcome<std::vector<LeapSecondStep>> readLeapSecondList(const QString& path) {
 }
 
 double deltaTYear(int year, int month, int day) {
-    // Julian day of 0 h of a Gregorian date (Meeus, Astronomical Algorithms, 7.1).
-    int y = year;
-    int m = month;
-    if (m <= 2) {
-        y -= 1;
-        m += 12;
-    }
-    const int a = y / 100;
-    const int b = 2 - a + a / 4;
-    const double jd =
-        std::floor(365.25 * (y + 4716)) + std::floor(30.6001 * (m + 1)) + day + b - 1524.5;
-    return 1900.0 + (jd - 2415020.0) / 365.25;
+    CalendarState date;
+    date.DateDay = day;
+    date.DateMonth = month;
+    date.DateYear = year;
+    return 1900.0 + (DateToJulianDay(date) - 2415020.0) / 365.25;
 }
 
 Status writeCorrectionsTT(const QString& path, const std::vector<LeapSecondStep>& steps) {

@@ -174,11 +174,8 @@ void MainWindow::centreOnScreen() {
 void MainWindow::demarrage() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     fillDataSourceList();
-    auto loaded = LoadPreferencesAtStartup(m_state.paths);
-    if (loaded.ok()) {
-        m_state.preferences = loaded.value();
-        applyUserColours(m_state.colours, m_state.preferences);
-    } else {
+    const Status loaded = readPreferencesInto(m_state);
+    if (!loaded.ok()) {
         // A damaged or unreadable preferences file: the run goes on with the first-start
         // settings (but the two options read at load). The next settings change rewrites the
         // file, so a copy of what it held is kept beside it first (an existing copy is kept).

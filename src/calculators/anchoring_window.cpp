@@ -430,7 +430,7 @@ void AnchoringWindow::chooseChartedDepth(int index) {
     if (m_listsFilling || index < 0) {
         return;
     }
-    const float depth = m_chartedDepthList.chosenHeight(index, [](int item, float u) {
+    const float depth = m_chartedDepthList.takeChoice(index, [](int item, float u) {
         return anchoringItemValue(AnchoringList::ChartedDepth, item, u);
     });
     if (depth == m_state.preferences.chartedDepth) {
@@ -447,7 +447,7 @@ void AnchoringWindow::chooseInitialDepth(int index) {
     }
     // The initial depth at the start the list was filled for, with the tide of that start.
     const float top = m_initialTop;
-    const float initial = m_initialDepthList.chosenHeight(index, [top](int item, float u) {
+    const float initial = m_initialDepthList.takeChoice(index, [top](int item, float u) {
         return anchoringItemValue(AnchoringList::InitialDepth, item, u, top);
     });
     if (initial == shownInitialDepth()) {
@@ -463,7 +463,7 @@ void AnchoringWindow::chooseDraft(int index) {
     if (m_listsFilling || index < 0) {
         return;
     }
-    const float draft = m_draftList.chosenHeight(index, [](int item, float u) {
+    const float draft = m_draftList.takeChoice(index, [](int item, float u) {
         return anchoringItemValue(AnchoringList::DraftOrClearance, item, u);
     });
     if (draft == m_state.preferences.draft) {
@@ -478,7 +478,7 @@ void AnchoringWindow::chooseClearance(int index) {
     if (m_listsFilling || index < 0) {
         return;
     }
-    const float clearance = m_clearanceList.chosenHeight(index, [](int item, float u) {
+    const float clearance = m_clearanceList.takeChoice(index, [](int item, float u) {
         return anchoringItemValue(AnchoringList::DraftOrClearance, item, u);
     });
     if (clearance == m_state.preferences.waterClearance) {

@@ -1,6 +1,7 @@
 #include "calculators/calendar_picker.h"
 
 #include "data/app_state.h"
+#include "engine/calendar.h"
 #include "engine/numeric.h"
 #include "engine/texts.h"
 #include "platform/help_key.h"
@@ -24,9 +25,6 @@
 namespace zephrune {
 
 namespace {
-
-// The first Julian day of the Gregorian calendar, 15 October 1582 at midnight.
-constexpr double kGregorianStart = 2299160.5;
 
 constexpr std::array<TextPair, 7> kWeekdays = {{
     {"Lundi", "Monday"},
@@ -361,7 +359,7 @@ void CalendarPicker::setCalendarToolTips() {
 }
 
 QString CalendarPicker::calendarInForce() const {
-    return (m_selection < kGregorianStart ? kJulian : kGregorian).in(m_state.language);
+    return (m_selection < kGregorianStartJulianDay ? kJulian : kGregorian).in(m_state.language);
 }
 
 QString CalendarPicker::windowCaption() const {

@@ -384,7 +384,7 @@ void SillCalculatorWindow::chooseHeightEntry(int index) {
     // the day: a window that has not yet followed a change of unit takes the choice as it shows
     // it. The entry of a height between two entries stands for that height.
     const int count = m_heightList.grid().count();
-    const float chosen = m_heightList.chosenHeight(
+    const float chosen = m_heightList.takeChoice(
         index, [count](int entry, float u) { return sillHeightOfListEntry(count, entry, u); });
     if (chosen != m_choice.height()) {
         m_choice.setHeight(clampedSillHeight(chosen, m_scale.top, m_shownUnit));

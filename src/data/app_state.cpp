@@ -89,7 +89,7 @@ void noteExtendedConstants(AppState& state) {
 }
 
 Status readPreferencesInto(AppState& state) {
-    auto loaded = LoadPreferences(state.paths);
+    auto loaded = LoadPreferencesAtStartup(state.paths);
     if (!loaded) {
         return Status::failure(loaded.error(), loaded.detail());
     }

@@ -183,8 +183,10 @@ void noteExtendedConstants(AppState& state);
 // correction sets.
 DaySamplingInputs activePortSamplingInputs(const AppState& state);
 
-// Reads the preferences into `state.preferences` and the user's colours into the colour table.
-// On failure nothing changes.
+// Reads the preferences as the start of the program does (LoadPreferencesAtStartup: a first start
+// writes the first-start record and gives its settings) into `state.preferences`, and the user's
+// colours into the colour table. On failure (a damaged or unreadable file, left as it is) nothing
+// changes.
 Status readPreferencesInto(AppState& state);
 Status storePreferences(const AppState& state);
 

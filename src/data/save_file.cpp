@@ -88,24 +88,6 @@ QString targetOfTemporarySave(const QString& fileName) {
     return target == QLatin1String(".") || target == QLatin1String("..") ? QString() : target;
 }
 
-SystemCause systemCauseOf(int errorNumber) {
-    switch (errorNumber) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return SystemCause::DiskFull;
-    case EROFS:
-        return SystemCause::ReadOnly;
-    case EACCES:
-    case EPERM:
-        return SystemCause::AccessDenied;
-    case ENOTDIR:
-        return SystemCause::NotAFolder;
-    default:
-        return SystemCause::Unknown;
-    }
-}
-
 bool syncFolder(const QString& folder) {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
     if (fd < 0) {

@@ -6,6 +6,8 @@
 #include <QString>
 
 #include "engine/outcome.h"
+// A failed write gives the cause of its error number: systemCauseOf.
+#include "engine/system_reason.h"
 
 // The program's own temporary copies of the files it replaces, and the writer that makes them.
 //
@@ -102,12 +104,6 @@ bool standsInPlaceOfAFolder(const QString& path);
 // "/a/Zephrune-old" is not inside "/a/Zephrune" and "/a/zephrune" is another folder. The one
 // answer of every window to "is this folder in the data folder", where the user's files go not.
 bool isSameOrInsideFolder(const QString& folder, const QString& container);
-
-// The cause the user is told for the system error number `errorNumber` of a failed write: no room
-// (ENOSPC, EDQUOT, and EFBIG, a file larger than the disk or the process may hold), a read-only
-// file system (EROFS), no right to write (EACCES, EPERM), something that is not a folder where one
-// is needed (ENOTDIR); Unknown for any other.
-SystemCause systemCauseOf(int errorNumber);
 
 // One replacement of a file through its temporary copy. The target is the file a link at its path
 // leads to (as far as 32 links), so that replacing a linked file keeps the link; a target that

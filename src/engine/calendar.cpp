@@ -9,15 +9,16 @@ namespace zephrune {
 
 namespace {
 
-// Whether the date lies on or after 1582-10-15, the first day of the Gregorian calendar.
+// Whether the date lies on or after kGregorianFirstDay, the first day of the Gregorian calendar.
 bool isGregorian(int year, int month, int day) {
-    if (year != 1582) {
-        return year > 1582;
+    const CalendarState& first = kGregorianFirstDay;
+    if (year != first.DateYear) {
+        return year > first.DateYear;
     }
-    if (month != 10) {
-        return month > 10;
+    if (month != first.DateMonth) {
+        return month > first.DateMonth;
     }
-    return day >= 15;
+    return day >= first.DateDay;
 }
 
 // Built-in Delta T table, seconds (1690 to 2000). Rows 32..34 are one year apart, the others
@@ -100,7 +101,8 @@ struct DayNumberDate {
 // single precision (exact below Julian day 16,777,216).
 DayNumberDate dateOfDayNumber(double z) {
     float a = 0.0f;
-    if (z < 2299161.0) {
+    // Before the noon of the first Gregorian day, a day of the Julian calendar.
+    if (z < kGregorianStartJulianDay + 0.5) {
         a = static_cast<float>(z);
     } else {
         const double alpha = std::trunc((z - 1867216.25) / 36524.25);

@@ -38,14 +38,20 @@ struct CalendarState {
     std::int32_t DateSecond = 0;
 };
 
+// The first day of the Gregorian calendar, Friday 15 October 1582, the day after Thursday
+// 4 October of the Julian calendar (the ten days between were never counted), and the midnight
+// that begins it as DateToJulianDay gives it. Every earlier date is a date of the Julian calendar.
+inline constexpr CalendarState kGregorianFirstDay = {15, 10, 1582};
+inline constexpr double kGregorianStartJulianDay = 2299160.5;
+
 // Julian day of the date parts. Dates from 1582-10-15 on are Gregorian; earlier dates (including
 // the ten dropped days 1582-10-05..14) are taken as Julian-calendar dates. The fields are not
 // range-checked: an hour, minute or second out of its usual range simply adds its amount.
 // Examples: 2000-01-01 12:00 -> 2451545.0; -4712-01-01 12:00 -> 0.0.
 double DateToJulianDay(const CalendarState& date);
 
-// Date parts of a Julian day (Julian calendar before JD 2299160.5, Gregorian after). The
-// intermediate values are single precision, as the program has always computed them: the day's
+// Date parts of a Julian day (Julian calendar before kGregorianStartJulianDay, Gregorian from it).
+// The intermediate values are single precision, as the program has always computed them: the day's
 // fraction carries about 0.2 s, so DateSecond may differ by one from an exact computation and
 // comes out as 60 when the instant lies within half a second of the next minute. Whole-number
 // steps are exact for any Julian day below 16,777,216, so the date is always a date of the

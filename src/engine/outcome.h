@@ -32,13 +32,16 @@ enum class ErrorCode {
 };
 
 // What the system gave as the reason a file could not be written, when it gave one that the
-// user can act on; Unknown otherwise (and for every error that is not a write).
+// user can act on; Unknown otherwise (and for every error that is not a write). Each is told in
+// the words of its reason (engine/system_reason.h).
 enum class SystemCause {
     Unknown,
-    DiskFull,     // no room left on the disk (or for the user there, or for a file that size)
-    ReadOnly,     // the disk or its file system is read-only
-    AccessDenied, // the user may not write there
-    NotAFolder,   // a file (or anything but a folder) stands where a folder is needed
+    DiskFull,      // no room left on the disk (or for a file that size)
+    QuotaExceeded, // no room left for the user there (the disk quota)
+    ReadOnly,      // the disk or its file system is read-only
+    AccessDenied,  // the user may not write there
+    NotPermitted,  // the system does not allow the step (a file made unchangeable, a mount's rule)
+    NotAFolder,    // a file (or anything but a folder) stands where a folder is needed
 };
 
 // A value or the reason there is none. `detail` carries what the message needs (a file name,

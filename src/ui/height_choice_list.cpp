@@ -58,7 +58,7 @@ bool HeightChoiceList::itemShowsShownHeight(int item) const {
            m_box->itemText(item) == m_valueText(m_shownMetres, m_unitFactor);
 }
 
-float HeightChoiceList::chosenHeight(int row, const ItemHeight& itemHeight) {
+float HeightChoiceList::takeChoice(int row, const ItemHeight& itemHeight) {
     if (row == m_ownRow) {
         return m_shownMetres;
     }

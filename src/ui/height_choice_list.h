@@ -15,7 +15,7 @@ class QComboBox;
 // value text writes it. Showing a height never changes it: a change of unit fills the items again
 // and shows the same height in the new unit.
 //
-// The list gives the height its row shows, in the unit it shows (chosenHeight): the unit it was
+// The list gives the height its row shows, in the unit it shows (takeChoice): the unit it was
 // filled in, whatever the unit of the day has become since, so that a choice that reaches a window
 // before it has followed a change of unit (the wheel over an inactive window) is read as the user
 // saw it. Choosing the row of its own, or the item that shows the height shown (-1.00 m in fathoms
@@ -42,11 +42,11 @@ public:
     // and selects it. The box's signals are blocked meanwhile: nothing is chosen.
     void showHeight(float metres, const ValueText& valueText);
 
-    // The height (metres) the user chose at `row`: the height shown, to the bit, for the row of
-    // its own and for the item whose text the last showHeight's `valueText` gives for it;
-    // `itemHeight(item, unitFactor())` for any other item. The row of its own goes, unless it was
-    // chosen, and the item stays selected.
-    float chosenHeight(int row, const ItemHeight& itemHeight);
+    // Takes the user's choice of `row`: the row of its own goes, unless it was chosen, and the
+    // chosen item becomes the current one (the box's signals blocked). Gives the height (metres)
+    // chosen: the height shown, to the bit, for the row of its own and for the item whose text the
+    // last showHeight's `valueText` gives for it; `itemHeight(item, unitFactor())` for any other.
+    float takeChoice(int row, const ItemHeight& itemHeight);
 
     void dropOwnRow();
     int ownRow() const { return m_ownRow; } // -1 when none

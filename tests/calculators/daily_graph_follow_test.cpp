@@ -11,6 +11,8 @@
 #include "data/app_state.h"
 #include "data/colour_scheme.h"
 #include "data/preferences.h"
+#include "support/command_window.h"
+#include "support/left_button.h"
 #include "support/program_changes.h"
 #include "support/test_days.h"
 #include "support/test_ports.h"
@@ -23,7 +25,6 @@
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -65,7 +66,8 @@ std::ostream& operator<<(std::ostream& out, const Shown& shown) {
     return out;
 }
 
-class DailyGraphFollowTest : public ::testing::Test {
+class DailyGraphFollowTest : public ::testing::Test,
+                             protected testing::CommandWindow<DailyGraphCommand> {
 protected:
     DailyGraphFollowTest() {
         // 21 June 2026, 12:00 UTC.
@@ -98,17 +100,8 @@ protected:
     // two methods differ.
     void reset() {
         closeWindow();
-        state.language = Language::English;
-        state.preferences = defaultPreferences(state.paths);
-        state.preferences.exportAsRichText = false;
-        applyUserColours(state.colours, state.preferences);
-        state.predictionMethod = PredictionMethod::Simplified;
-        testing::useTestPort(state, testing::TestPortKind::M2Only, 1.0f);
-        TenConstituentTable larger = state.activePort.port.tenTable;
-        larger.amplitudes[4] = 1800.0f;
-        state.activePort.port.constituents = setFromTenTable(larger);
+        testing::showTheM2PortBeforeTheChanges(state);
         state.dailyGraph = DailyGraphDates{};
-        state.recalculation = RecalculationFlags{};
         shell->setPortActive(true);
     }
 
@@ -122,17 +115,6 @@ protected:
         return *command->window();
     }
 
-    void closeWindow() {
-        if (command->window() != nullptr) {
-            command->closeWindow();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        ASSERT_EQ(command->window(), nullptr);
-    }
-
-    template <typename T> T* child(const char* name) const {
-        return command->window()->findChild<T*>(QString::fromLatin1(name));
-    }
     QListWidget* list() const { return child<QListWidget>("List1"); }
 
     // The rows of the list's date lines.
@@ -154,13 +136,9 @@ protected:
         const double x =
             DailyGraphDrawing::xOfMinute(600.0) * picture->width() / DailyGraphDrawing::kWidth;
         const QPointF at(std::round(x), picture->height() / 2);
-        QMouseEvent press(QEvent::MouseButtonPress, at, picture->mapToGlobal(at), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(picture, &press);
+        testing::pressLeftButton(picture, at);
         const QString text = window.readoutText();
-        QMouseEvent release(QEvent::MouseButtonRelease, at, picture->mapToGlobal(at),
-                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(picture, &release);
+        testing::releaseLeftButton(picture, at);
         return text;
     }
 
@@ -196,7 +174,6 @@ protected:
     AppState state;
     ScriptedServices scripted;
     std::unique_ptr<ScriptedShell> shell;
-    DailyGraphCommand* command = nullptr;
     double calendarDay = kJune21of2026;
 };
 

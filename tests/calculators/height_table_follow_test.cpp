@@ -12,6 +12,8 @@
 #include "data/app_state.h"
 #include "data/colour_scheme.h"
 #include "data/preferences.h"
+#include "support/command_window.h"
+#include "support/left_button.h"
 #include "support/program_changes.h"
 #include "support/test_ports.h"
 #include "ui/scripted_services.h"
@@ -21,7 +23,6 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -62,7 +63,8 @@ int confirmExport(QDialog& dialog) {
     return int(QDialog::Accepted);
 }
 
-class HeightTableFollowTest : public ::testing::Test {
+class HeightTableFollowTest : public ::testing::Test,
+                              protected testing::CommandWindow<HeightTableCommand> {
 protected:
     HeightTableFollowTest() {
         scripted.clock.setUtc(QDateTime(QDate(2026, 6, 21), QTime(6, 5, 40), Qt::UTC));
@@ -78,17 +80,8 @@ protected:
     // ten hold 1.5 m, so that the two methods differ.
     void reset() {
         closeWindow();
-        state.language = Language::English;
-        state.preferences = defaultPreferences(state.paths);
-        state.preferences.exportAsRichText = false;
-        applyUserColours(state.colours, state.preferences);
-        state.predictionMethod = PredictionMethod::Simplified;
-        testing::useTestPort(state, testing::TestPortKind::M2Only, 1.0f);
-        TenConstituentTable larger = state.activePort.port.tenTable;
-        larger.amplitudes[4] = 1800.0f;
-        state.activePort.port.constituents = setFromTenTable(larger);
+        testing::showTheM2PortBeforeTheChanges(state);
         state.heightTable = HeightTableStart{};
-        state.recalculation = RecalculationFlags{};
         shell->setPortActive(true);
     }
 
@@ -99,18 +92,6 @@ protected:
         return *command->window();
     }
 
-    void closeWindow() {
-        if (command->window() != nullptr) {
-            command->closeWindow();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        ASSERT_EQ(command->window(), nullptr);
-    }
-
-    template <typename T> T* child(const char* name) const {
-        return command->window()->findChild<T*>(QString::fromLatin1(name));
-    }
-
     // A press and a drag of the left button over the graph, `minutes` into the table.
     QString readoutAt(double minutes) {
         HeightTableWindow& window = *command->window();
@@ -118,16 +99,10 @@ protected:
         const double x =
             window.drawing()->xOfMinute(minutes) * picture->width() / HeightGraphDrawing::kWidth;
         const QPointF at(std::round(x), picture->height() / 2);
-        QMouseEvent press(QEvent::MouseButtonPress, at, picture->mapToGlobal(at), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(picture, &press);
-        QMouseEvent drag(QEvent::MouseMove, at, picture->mapToGlobal(at), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(picture, &drag);
+        testing::pressLeftButton(picture, at);
+        testing::moveWithLeftButton(picture, at);
         const QString text = window.balloonText();
-        QMouseEvent release(QEvent::MouseButtonRelease, at, picture->mapToGlobal(at),
-                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(picture, &release);
+        testing::releaseLeftButton(picture, at);
         return text;
     }
 
@@ -164,7 +139,6 @@ protected:
     AppState state;
     ScriptedServices scripted;
     std::unique_ptr<ScriptedShell> shell;
-    HeightTableCommand* command = nullptr;
 };
 
 // The window's states when the change comes: shown and inactive, minimised, or with a new duration

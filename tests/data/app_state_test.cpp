@@ -2,9 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include "data/port_records.h"
 
@@ -132,6 +135,48 @@ TEST_F(AppStateTest, PreferencesFillTheUserColours) {
     m_state.preferences.dayNightScheme = 0.0f;
     ASSERT_TRUE(recolourForScheme(m_state));
     EXPECT_EQ(m_state.colours[ColourEntry::BuiltInMainPort], rgb(1, 2, 3));
+}
+
+// The start reads the preferences through readPreferencesInto: a first start (no file) writes the
+// first-start record and takes its settings; an empty file (a write cut short) is damaged, is left
+// as it is, and changes nothing in memory.
+TEST_F(AppStateTest, TheStartReadsThePreferencesAsAFirstStartWritesThem) {
+    struct Case {
+        const char* what;
+        std::optional<QByteArray> file; // the preferences file before the start, none when absent
+        ErrorCode error;
+    };
+    const Case cases[] = {
+        {"no file: a first start", std::nullopt, ErrorCode::None},
+        {"an empty file", QByteArray(), ErrorCode::FileDamaged},
+    };
+    const QString path = preferencesPath(m_state.paths);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path);
+        if (c.file) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(*c.file), c.file->size());
+        }
+        m_state.preferences = defaultPreferences(m_state.paths);
+        m_state.preferences.portColours[0] = rgb(1, 2, 3);
+        applyUserColours(m_state.colours, m_state.preferences);
+        const PreferencesState before = m_state.preferences;
+        const ColourTable coloursBefore = m_state.colours;
+
+        const Status read = readPreferencesInto(m_state);
+        EXPECT_EQ(read.error(), c.error);
+        if (c.error == ErrorCode::None) {
+            EXPECT_TRUE(QFileInfo(path).size() > 0) << "the first-start record is written";
+            EXPECT_EQ(m_state.preferences, defaultPreferences(m_state.paths));
+            EXPECT_NE(m_state.colours[ColourEntry::BuiltInMainPort], rgb(1, 2, 3));
+        } else {
+            EXPECT_EQ(QFileInfo(path).size(), c.file->size()) << "the file is left as it is";
+            EXPECT_EQ(m_state.preferences, before);
+            EXPECT_EQ(m_state.colours, coloursBefore);
+        }
+    }
 }
 
 TEST_F(AppStateTest, DeletionByIndexLeavesTheListInMemory) {

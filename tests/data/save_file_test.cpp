@@ -123,10 +123,12 @@ TEST(SaveFileCause, TheSystemsReasonIsKept) {
         SystemCause cause;
     };
     const Case cases[] = {
-        {ENOSPC, SystemCause::DiskFull},     {EDQUOT, SystemCause::DiskFull},
+        {ENOSPC, SystemCause::DiskFull},     {EDQUOT, SystemCause::QuotaExceeded},
         {EFBIG, SystemCause::DiskFull},      {EROFS, SystemCause::ReadOnly},
-        {EACCES, SystemCause::AccessDenied}, {EPERM, SystemCause::AccessDenied},
-        {EIO, SystemCause::Unknown},         {ENOENT, SystemCause::Unknown},
+        {EACCES, SystemCause::AccessDenied}, {EPERM, SystemCause::NotPermitted},
+        {ENOTDIR, SystemCause::NotAFolder},  {EIO, SystemCause::Unknown},
+        {ENOENT, SystemCause::Unknown},      {EINVAL, SystemCause::Unknown},
+        {0, SystemCause::Unknown},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(systemCauseOf(c.errorNumber), c.cause) << c.errorNumber;

@@ -73,6 +73,36 @@ TEST(Calendar, GregorianReformDaysAreConsecutive) {
     EXPECT_EQ(after.DateMonth, 10);
 }
 
+// The named first day of the Gregorian calendar is the one history gives: Friday 15 October 1582,
+// Julian day 2299160.5 at its midnight (Meeus, Astronomical Algorithms, chapter 7), after
+// Thursday 4 October of the Julian calendar; both conversions change calendar there.
+TEST(Calendar, TheGregorianFirstDayIsFifteenOctober1582) {
+    EXPECT_EQ(kGregorianFirstDay.DateDay, 15);
+    EXPECT_EQ(kGregorianFirstDay.DateMonth, 10);
+    EXPECT_EQ(kGregorianFirstDay.DateYear, 1582);
+    EXPECT_EQ(kGregorianStartJulianDay, 2299160.5);
+    EXPECT_EQ(DateToJulianDay(kGregorianFirstDay), kGregorianStartJulianDay);
+    struct Case {
+        double julianDay;
+        int day;
+        int weekday; // 0 Monday
+    };
+    const Case cases[] = {
+        {kGregorianStartJulianDay - 1.0, 4, 3},
+        {kGregorianStartJulianDay - 0.5 / 86400.0, 4, 3},
+        {kGregorianStartJulianDay, 15, 4},
+        {kGregorianStartJulianDay + 0.5, 15, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.julianDay);
+        const CalendarState date = JulianDayToDate(c.julianDay);
+        EXPECT_EQ(date.DateDay, c.day);
+        EXPECT_EQ(date.DateMonth, 10);
+        EXPECT_EQ(date.DateYear, 1582);
+        EXPECT_EQ(WeekdayOfJulianDay(c.julianDay), c.weekday);
+    }
+}
+
 // Days whose weekdays history records, 0 Monday .. 6 Sunday, at the midnight, the noon and the last
 // second of each date; before Julian day 0 the count goes on backwards.
 TEST(Calendar, WeekdayCountsFromMonday) {

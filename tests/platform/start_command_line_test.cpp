@@ -5,6 +5,7 @@
 #include "platform/message_service.h"
 #include "support/data_folder_refusal.h"
 #include "support/files.h"
+#include "support/folder_obstacles.h"
 #include "support/private_tmpfs.h"
 
 #include <QDir>
@@ -132,20 +133,8 @@ TEST(StartCommandLine, MistakesHelpAndVersionAreAnswered) {
 // path: a file, a FIFO, a link that leads nowhere or to a file. A folder, a link to one and a
 // folder still to be made are no mistake; the option wins over the variable.
 TEST(StartCommandLine, ADataFolderThatIsNoFolderIsAnswered) {
-    QTemporaryDir top;
-    ASSERT_TRUE(top.isValid());
-    const QString file = top.filePath(QStringLiteral("a file"));
-    testing::writeFile(file, "x");
-    const QString fifo = top.filePath(QStringLiteral("a fifo"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const QString dangling = top.filePath(QStringLiteral("a link"));
-    ASSERT_TRUE(QFile::link(top.filePath(QStringLiteral("nowhere")), dangling));
-    const QString toFile = top.filePath(QStringLiteral("a link to a file"));
-    ASSERT_TRUE(QFile::link(file, toFile));
-    const QString folder = top.filePath(QStringLiteral("a folder"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString toFolder = top.filePath(QStringLiteral("a link to a folder"));
-    ASSERT_TRUE(QFile::link(folder, toFolder));
+    const testing::FolderObstacles at;
+    ASSERT_TRUE(at.made);
     const QString option = QStringLiteral("Zephrune: --data-dir: \"%1\" is not a folder.\n");
     const QString variable =
         QStringLiteral("Zephrune: ZEPHRUNE_DATA_DIR: \"%1\" is not a folder.\n");
@@ -154,22 +143,22 @@ TEST(StartCommandLine, ADataFolderThatIsNoFolderIsAnswered) {
         QString environment; // ZEPHRUNE_DATA_DIR
         QString told;        // the error, or nothing for Run
     } cases[] = {
-        {file, {}, option.arg(file)},
-        {file + QStringLiteral("/data"), {}, option.arg(file)},
-        {fifo, {}, option.arg(fifo)},
-        {dangling, {}, option.arg(dangling)},
-        {dangling + QStringLiteral("/data"), {}, option.arg(dangling)},
-        {toFile, {}, option.arg(toFile)},
+        {at.file, {}, option.arg(at.file)},
+        {at.file + QStringLiteral("/data"), {}, option.arg(at.file)},
+        {at.fifo, {}, option.arg(at.fifo)},
+        {at.dangling, {}, option.arg(at.dangling)},
+        {at.dangling + QStringLiteral("/data"), {}, option.arg(at.dangling)},
+        {at.toFile, {}, option.arg(at.toFile)},
         {QStringLiteral("/dev/null"), {}, option.arg(QStringLiteral("/dev/null"))},
-        {{}, file, variable.arg(file)},
-        {{}, fifo + QStringLiteral("/a/b"), variable.arg(fifo)},
-        {{}, dangling, variable.arg(dangling)},
-        {folder, {}, {}},
-        {toFolder, {}, {}},
-        {folder + QStringLiteral("/new/deeper"), {}, {}},
-        {toFolder + QStringLiteral("/new"), {}, {}},
-        {{}, folder, {}},
-        {folder, file, {}}, // the option wins: the variable is not used
+        {{}, at.file, variable.arg(at.file)},
+        {{}, at.fifo + QStringLiteral("/a/b"), variable.arg(at.fifo)},
+        {{}, at.dangling, variable.arg(at.dangling)},
+        {at.folder, {}, {}},
+        {at.toFolder, {}, {}},
+        {at.folder + QStringLiteral("/new/deeper"), {}, {}},
+        {at.toFolder + QStringLiteral("/new"), {}, {}},
+        {{}, at.folder, {}},
+        {at.folder, at.file, {}}, // the option wins: the variable is not used
         {{}, {}, {}},
     };
     for (const auto& c : cases) {
@@ -220,18 +209,12 @@ void expectFolderAnswers(const std::vector<FolderCase>& cases) {
 // folder there), a name longer than a folder's name may be, a file on the path of the default.
 // An answer that is not Run makes nothing.
 TEST(StartCommandLine, ADataFolderThatCannotBeMadeIsAnswered) {
-    QTemporaryDir top;
-    ASSERT_TRUE(top.isValid());
-    const QString file = top.filePath(QStringLiteral("a file"));
-    testing::writeFile(file, "x");
-    const QString existing = top.filePath(QStringLiteral("a folder"));
-    ASSERT_TRUE(QDir().mkpath(existing));
-    const QString tooLong = top.filePath(QString(256, QLatin1Char('n')));
+    const testing::FolderObstacles at;
+    ASSERT_TRUE(at.made);
+    const auto& noSuch = testing::kNoSuchFileOrFolder;
     const QString proc = QStringLiteral("/proc/1/zephrune");
     const QString self = QStringLiteral("/proc/self/zephrune/data");
     const QString standard = QStringLiteral("/proc/1/share/Zephrune");
-    const QString noSuch[] = {QStringLiteral("aucun fichier ou dossier de ce nom"),
-                              QStringLiteral("no such file or folder")};
     expectFolderAnswers({
         {"under /proc",
          proc,
@@ -249,31 +232,31 @@ TEST(StartCommandLine, ADataFolderThatCannotBeMadeIsAnswered) {
          standard,
          dataFolderRefusal({}, standard, false, noSuch[0], noSuch[1])},
         {"a name too long",
-         tooLong,
+         at.tooLong,
          {},
-         tooLong,
-         dataFolderRefusal(QStringLiteral("--data-dir"), tooLong, false,
+         at.tooLong,
+         dataFolderRefusal(QStringLiteral("--data-dir"), at.tooLong, false,
                            QStringLiteral("nom de fichier trop long"),
                            QStringLiteral("file name too long"))},
         {"the application data folder under a file",
          {},
          {},
-         file + QStringLiteral("/Zephrune"),
-         dataFolderRefusal({}, file + QStringLiteral("/Zephrune"), false,
-                           QStringLiteral("« %1 » n'est pas un dossier").arg(file),
-                           QStringLiteral("\"%1\" is not a folder").arg(file))},
-        {"a folder that is there", {}, existing, existing, {}},
+         at.file + QStringLiteral("/Zephrune"),
+         dataFolderRefusal({}, at.file + QStringLiteral("/Zephrune"), false,
+                           QStringLiteral("« %1 » n'est pas un dossier").arg(at.file),
+                           QStringLiteral("\"%1\" is not a folder").arg(at.file))},
+        {"a folder that is there", {}, at.folder, at.folder, {}},
         {"a folder made with the folders above it",
-         top.filePath(QStringLiteral("new/deeper")),
+         at.top.filePath(QStringLiteral("new/deeper")),
          {},
-         top.filePath(QStringLiteral("new/deeper")),
+         at.top.filePath(QStringLiteral("new/deeper")),
          {}},
     });
     for (const QStringList& arguments :
          {QStringList{QStringLiteral("zephrune"), QStringLiteral("--help")},
           QStringList{QStringLiteral("zephrune"), QStringLiteral("--bogus")}}) {
         const StartCommandLine read = readStartCommandLine(arguments);
-        const QString notMade = top.filePath(QStringLiteral("not made"));
+        const QString notMade = at.top.filePath(QStringLiteral("not made"));
         const StartCommandLine line = makeStartDataFolder(read, notMade);
         EXPECT_EQ(line.answer, read.answer);
         EXPECT_EQ(line.text, read.text);
@@ -400,15 +383,9 @@ QStringList entriesUnder(const QString& folder) {
 // named (the program's own test runs them as another user); the read-only disk needs the right to
 // mount.
 TEST(StartCommandLine, APdfFolderThatCannotBeMadeOrOpenedIsAnsweredAndNothingIsMade) {
-    QTemporaryDir top;
-    ASSERT_TRUE(top.isValid());
-    const QString file = top.filePath(QStringLiteral("a file"));
-    testing::writeFile(file, "x");
-    const QString existing = top.filePath(QStringLiteral("a folder"));
-    ASSERT_TRUE(QDir().mkpath(existing));
-    const QString tooLong = top.filePath(QString(256, QLatin1Char('n')));
-    const QString noSuch[] = {QStringLiteral("aucun fichier ou dossier de ce nom"),
-                              QStringLiteral("no such file or folder")};
+    const testing::FolderObstacles at;
+    ASSERT_TRUE(at.made);
+    const auto& noSuch = testing::kNoSuchFileOrFolder;
     const QString denied[] = {QStringLiteral("permission refusée"),
                               QStringLiteral("permission denied")};
     struct Case {
@@ -421,15 +398,15 @@ TEST(StartCommandLine, APdfFolderThatCannotBeMadeOrOpenedIsAnsweredAndNothingIsM
          pdfFolderRefusal(QStringLiteral("/proc/1/pdf"), false, noSuch[0], noSuch[1])},
         {"deeper under /proc", QStringLiteral("/proc/self/zephrune/pdf"),
          pdfFolderRefusal(QStringLiteral("/proc/self/zephrune/pdf"), false, noSuch[0], noSuch[1])},
-        {"a name too long", tooLong,
-         pdfFolderRefusal(tooLong, false, QStringLiteral("nom de fichier trop long"),
+        {"a name too long", at.tooLong,
+         pdfFolderRefusal(at.tooLong, false, QStringLiteral("nom de fichier trop long"),
                           QStringLiteral("file name too long"))},
-        {"a file in the way", file + QStringLiteral("/pdf"),
-         QStringLiteral("Zephrune: --print-to-pdf: \"%1\" is not a folder.\n").arg(file)},
-        {"a folder that is there", existing, {}},
+        {"a file in the way", at.file + QStringLiteral("/pdf"),
+         QStringLiteral("Zephrune: --print-to-pdf: \"%1\" is not a folder.\n").arg(at.file)},
+        {"a folder that is there", at.folder, {}},
         {"the current folder, named by nothing", {}, {}},
         {"a folder to be made, with the folders above it",
-         top.filePath(QStringLiteral("new/pdf")),
+         at.top.filePath(QStringLiteral("new/pdf")),
          {}},
     };
     std::vector<std::string> passedOver;
@@ -443,12 +420,12 @@ TEST(StartCommandLine, APdfFolderThatCannotBeMadeOrOpenedIsAnsweredAndNothingIsM
     } else {
         passedOver.push_back("a read-only disk: " + readOnly.reason());
     }
-    RestrictedFolders restricted(top, QStringLiteral("pdf"), passedOver);
+    RestrictedFolders restricted(at.top, QStringLiteral("pdf"), passedOver);
     for (const RestrictedFolders::Folder& r : restricted.folders()) {
         cases.push_back(
             {r.name, r.asked, pdfFolderRefusal(r.asked, r.there, denied[0], denied[1])});
     }
-    const QStringList before = entriesUnder(top.path());
+    const QStringList before = entriesUnder(at.top.path());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const StartCommandLine read = readStartCommandLine(
@@ -470,7 +447,7 @@ TEST(StartCommandLine, APdfFolderThatCannotBeMadeOrOpenedIsAnsweredAndNothingIsM
         EXPECT_EQ(line.text, read.text);
     }
     restricted.restore();
-    EXPECT_EQ(entriesUnder(top.path()), before);
+    EXPECT_EQ(entriesUnder(at.top.path()), before);
     if (readOnly.ok()) {
         EXPECT_TRUE(QDir(readOnly.path()).isEmpty());
     }

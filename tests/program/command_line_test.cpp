@@ -4,6 +4,7 @@
 // status 1, as with a display, never with Qt's platform error and an abort.
 #include "support/data_folder_refusal.h"
 #include "support/files.h"
+#include "support/folder_obstacles.h"
 #include "support/private_tmpfs.h"
 
 #include <QDir>
@@ -88,6 +89,19 @@ protected:
         return {};
     }
 
+    // A run of the program as a user whom the folders' permissions bind (userRunner), in a folder
+    // of the test's, `top`, that this user may enter and read and where it may make nothing.
+    struct UserRun {
+        UserRun() {
+            why = userRunner(runner);
+            ready = top.isValid() && ::chmod(QFile::encodeName(top.path()).constData(), 0755) == 0;
+        }
+        QStringList runner; // as userRunner gives it
+        std::string why;    // why the program cannot be run so, or nothing
+        QTemporaryDir top;
+        bool ready = false; // `top` is made and open to that user
+    };
+
     // Every entry of `folder`, hidden ones too.
     static QStringList entries(const QString& folder) {
         return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
@@ -135,15 +149,9 @@ TEST_F(CommandLine, ErrorsAreToldWithoutADisplay) {
 // nowhere), from --data-dir or ZEPHRUNE_DATA_DIR, is told on the standard error with status 1
 // before any display is needed; nothing is made.
 TEST_F(CommandLine, ADataFolderThatIsNoFolderIsToldWithoutADisplay) {
-    QTemporaryDir top;
-    ASSERT_TRUE(top.isValid());
-    const QString file = top.filePath(QStringLiteral("a file"));
-    testing::writeFile(file, "the user's");
-    const QString fifo = top.filePath(QStringLiteral("a fifo"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const QString dangling = top.filePath(QStringLiteral("a link"));
-    ASSERT_TRUE(QFile::link(top.filePath(QStringLiteral("nowhere")), dangling));
-    const QStringList before = entries(top.path());
+    const testing::FolderObstacles at;
+    ASSERT_TRUE(at.made);
+    const QStringList before = entries(at.top.path());
     const QString option = QStringLiteral("Zephrune: --data-dir: \"%1\" is not a folder.\n");
     const QString variable =
         QStringLiteral("Zephrune: ZEPHRUNE_DATA_DIR: \"%1\" is not a folder.\n");
@@ -152,12 +160,12 @@ TEST_F(CommandLine, ADataFolderThatIsNoFolderIsToldWithoutADisplay) {
         QString environment; // ZEPHRUNE_DATA_DIR, or nothing
         QString told;
     } cases[] = {
-        {file, {}, option.arg(file)},
-        {file + QStringLiteral("/data"), {}, option.arg(file)},
-        {fifo, {}, option.arg(fifo)},
-        {dangling, {}, option.arg(dangling)},
-        {{}, file, variable.arg(file)},
-        {{}, dangling + QStringLiteral("/data"), variable.arg(dangling)},
+        {at.file, {}, option.arg(at.file)},
+        {at.file + QStringLiteral("/data"), {}, option.arg(at.file)},
+        {at.fifo, {}, option.arg(at.fifo)},
+        {at.dangling, {}, option.arg(at.dangling)},
+        {{}, at.file, variable.arg(at.file)},
+        {{}, at.dangling + QStringLiteral("/data"), variable.arg(at.dangling)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("--data-dir " + c.given.toStdString() + ", ZEPHRUNE_DATA_DIR " +
@@ -172,8 +180,8 @@ TEST_F(CommandLine, ADataFolderThatIsNoFolderIsToldWithoutADisplay) {
         }
         expectRefused(arguments, environment, c.told);
     }
-    EXPECT_EQ(entries(top.path()), before);
-    QFile kept(file);
+    EXPECT_EQ(entries(at.top.path()), before);
+    QFile kept(at.file);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "the user's");
 }
@@ -184,14 +192,12 @@ TEST_F(CommandLine, ADataFolderThatIsNoFolderIsToldWithoutADisplay) {
 // on a read-only disk (where this user may mount one): no abort of Qt's for want of a display
 // (status 134), and with a display no lock file said to be damaged. Nothing is made.
 TEST_F(CommandLine, ADataFolderThatCannotBeMadeIsToldWithoutADisplay) {
-    QTemporaryDir top;
-    ASSERT_TRUE(top.isValid());
-    const QStringList before = entries(top.path());
-    const QString noSuch[] = {QStringLiteral("aucun fichier ou dossier de ce nom"),
-                              QStringLiteral("no such file or folder")};
+    const testing::FolderObstacles at;
+    ASSERT_TRUE(at.made);
+    const auto& noSuch = testing::kNoSuchFileOrFolder;
+    const QStringList before = entries(at.top.path());
     const QString proc = QStringLiteral("/proc/1/zephrune");
     const QString self = QStringLiteral("/proc/self/zephrune/data");
-    const QString tooLong = top.filePath(QString(256, QLatin1Char('n')));
     struct Case {
         std::string name;
         QString given;    // --data-dir, or nothing
@@ -217,10 +223,10 @@ TEST_F(CommandLine, ADataFolderThatCannotBeMadeIsToldWithoutADisplay) {
          dataFolderRefusal({}, QStringLiteral("/proc/1/share/Zephrune"), false, noSuch[0],
                            noSuch[1])},
         {"a name too long",
-         tooLong,
+         at.tooLong,
          {},
          {},
-         dataFolderRefusal(QStringLiteral("--data-dir"), tooLong, false,
+         dataFolderRefusal(QStringLiteral("--data-dir"), at.tooLong, false,
                            QStringLiteral("nom de fichier trop long"),
                            QStringLiteral("file name too long"))},
     };
@@ -250,7 +256,7 @@ TEST_F(CommandLine, ADataFolderThatCannotBeMadeIsToldWithoutADisplay) {
         }
         expectRefused(arguments, environment, c.told);
     }
-    EXPECT_EQ(entries(top.path()), before);
+    EXPECT_EQ(entries(at.top.path()), before);
     if (readOnly.ok()) {
         EXPECT_TRUE(entries(readOnly.path()).isEmpty());
     }
@@ -260,14 +266,11 @@ TEST_F(CommandLine, ADataFolderThatCannotBeMadeIsToldWithoutADisplay) {
 // cannot be read or entered, is told as such before any display, with status 1, and nothing is
 // made. Root may do all of this: root runs the program as the user "nobody" (setpriv).
 TEST_F(CommandLine, ADataFolderTheUserMayNotMakeOrOpenIsToldWithoutADisplay) {
-    QStringList runner;
-    if (const std::string why = userRunner(runner); !why.empty()) {
-        GTEST_SKIP() << why;
+    const UserRun user;
+    if (!user.why.empty()) {
+        GTEST_SKIP() << user.why;
     }
-    QTemporaryDir top;
-    ASSERT_TRUE(top.isValid());
-    // The user nobody may enter the test's folder; it may do nothing more there.
-    ASSERT_EQ(::chmod(QFile::encodeName(top.path()).constData(), 0755), 0);
+    ASSERT_TRUE(user.ready);
     const struct {
         const char* name;
         mode_t mode;       // of a folder made in the test's folder
@@ -281,7 +284,7 @@ TEST_F(CommandLine, ADataFolderTheUserMayNotMakeOrOpenIsToldWithoutADisplay) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString folder = top.filePath(QString::fromUtf8(c.name));
+        const QString folder = user.top.filePath(QString::fromUtf8(c.name));
         ASSERT_TRUE(QDir().mkpath(folder));
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.mode), 0);
         const bool there = *c.under == '\0';
@@ -298,7 +301,7 @@ TEST_F(CommandLine, ADataFolderTheUserMayNotMakeOrOpenIsToldWithoutADisplay) {
                                                        : QStringLiteral("--data-dir"),
                                         data, there, QStringLiteral("permission refusée"),
                                         QStringLiteral("permission denied")),
-                      runner);
+                      user.runner);
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
         EXPECT_TRUE(entries(folder).isEmpty()) << "nothing made";
     }
@@ -311,19 +314,16 @@ TEST_F(CommandLine, ADataFolderTheUserMayNotMakeOrOpenIsToldWithoutADisplay) {
 // Nothing is made, not even the data folder. The folders' permissions bind every user but root:
 // root runs the program as the user "nobody" (setpriv).
 TEST_F(CommandLine, APdfFolderThatCannotBeMadeOrOpenedIsToldWithoutADisplay) {
-    QStringList runner;
-    if (const std::string why = userRunner(runner); !why.empty()) {
-        GTEST_SKIP() << why;
+    const UserRun user;
+    if (!user.why.empty()) {
+        GTEST_SKIP() << user.why;
     }
-    QTemporaryDir top;
-    ASSERT_TRUE(top.isValid());
-    // The user nobody may enter the test's folder and make nothing there but in "open".
-    ASSERT_EQ(::chmod(QFile::encodeName(top.path()).constData(), 0755), 0);
-    const QString open = top.filePath(QStringLiteral("open"));
+    ASSERT_TRUE(user.ready);
+    // The user nobody may make nothing in the test's folder but in "open".
+    const QString open = user.top.filePath(QStringLiteral("open"));
     ASSERT_TRUE(QDir().mkpath(open));
     ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
-    const QString noSuch[] = {QStringLiteral("aucun fichier ou dossier de ce nom"),
-                              QStringLiteral("no such file or folder")};
+    const auto& noSuch = testing::kNoSuchFileOrFolder;
     const QString denied[] = {QStringLiteral("permission refusée"),
                               QStringLiteral("permission denied")};
     struct Case {
@@ -359,7 +359,7 @@ TEST_F(CommandLine, APdfFolderThatCannotBeMadeOrOpenedIsToldWithoutADisplay) {
         QString pdf = c.pdf;
         QString folder;
         if (!QDir::isAbsolutePath(c.pdf)) {
-            folder = top.filePath(QString::fromStdString(c.name));
+            folder = user.top.filePath(QString::fromStdString(c.name));
             ASSERT_TRUE(QDir().mkpath(folder));
             ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.mode), 0);
             pdf = c.pdf.isEmpty() ? folder : folder + QLatin1Char('/') + c.pdf;
@@ -369,7 +369,7 @@ TEST_F(CommandLine, APdfFolderThatCannotBeMadeOrOpenedIsToldWithoutADisplay) {
         environment.insert(QStringLiteral("ZEPHRUNE_DATA_DIR"), data);
         expectRefused({QStringLiteral("--print-to-pdf"), pdf}, environment,
                       testing::pdfFolderRefusal(pdf, c.there, c.frenchReason, c.englishReason),
-                      runner);
+                      user.runner);
         EXPECT_TRUE(entries(open).isEmpty()) << "the data folder not made";
         if (!folder.isEmpty()) {
             ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);

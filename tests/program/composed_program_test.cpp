@@ -9,6 +9,7 @@
 #include "data/data_folder.h"
 #include "platform/termination_signals.h"
 #include "support/button_texts.h"
+#include "support/own_process.h"
 #include "ui/window_shell.h"
 
 #include <QDialogButtonBox>
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <string>
 
 namespace zephrune {
 namespace {
@@ -43,22 +45,43 @@ struct ProgramFolders {
     bool filled = false;
 };
 
-// SIGTERM, as a shutdown sends it, runs the main window's exit chain, as Quit does.
+// SIGTERM, as a shutdown sends it, runs the main window's exit chain, as Quit does. The chain
+// ends the event loops of its process for good, so the request is made in a process of its own.
 TEST(ComposedProgram, ASystemRequestRunsTheMainWindowsExitChain) {
-    ProgramFolders folders;
-    ASSERT_TRUE(folders.filled);
-    TerminationSignals systemRequests;
-    ASSERT_TRUE(systemRequests.installed());
-    SystemEndWiring systemEnd(systemRequests);
-    ComposedProgram program(folders.choices(), systemEnd);
-    QSignalSpy ended(&program.window().shell(), &WindowShell::programEnded);
+    testing::expectRightInOwnProcess([]() -> std::string {
+        ProgramFolders folders;
+        if (!folders.filled) {
+            return "the data folder was not filled";
+        }
+        TerminationSignals systemRequests;
+        if (!systemRequests.installed()) {
+            return "the system's requests were not caught";
+        }
+        SystemEndWiring systemEnd(systemRequests);
+        ComposedProgram program(folders.choices(), systemEnd);
+        QSignalSpy ended(&program.window().shell(), &WindowShell::programEnded);
 
-    ASSERT_EQ(::raise(SIGTERM), 0);
-    ASSERT_TRUE(ended.wait(kWaitMs));
-    EXPECT_EQ(ended.count(), 1);
-    EXPECT_TRUE(systemEnd.askedToEnd());
-    EXPECT_TRUE(systemEnd.programEnded());
-    EXPECT_TRUE(program.window().programEnding());
+        if (::raise(SIGTERM) != 0) {
+            return "SIGTERM was not raised";
+        }
+        if (!ended.wait(kWaitMs)) {
+            return "the program did not end";
+        }
+        std::string wrong;
+        if (ended.count() != 1) {
+            wrong += "the program ended " + std::to_string(ended.count()) + " times; ";
+        }
+        if (!systemEnd.askedToEnd()) {
+            wrong += "the system's request was not taken; ";
+        }
+        if (!systemEnd.programEnded()) {
+            wrong += "the system-end wiring did not see the end; ";
+        }
+        if (!program.window().programEnding()) {
+            wrong += "the main window is not ending; ";
+        }
+        return wrong;
+    });
 }
 
 // Qt's own texts (here the standard buttons of a message box) follow the program's language as

@@ -119,6 +119,14 @@ protected:
             actions.push_back(std::move(action));
         }
     }
+    // The page of step two, shown, on the scans' folder with "scan0.jpg" chosen for the half hour
+    // one hour after high water.
+    void chooseFirstScanAtOneHour(AtlasWizardStep2& page) {
+        page.activate();
+        page.openFolder(scans);
+        page.selectSituation(situation(1.0));
+        page.selectPicture(QStringLiteral("scan0.jpg"));
+    }
     // A corner placed at the fraction (fx, fy) of the painted chart of the current row.
     void placeCorner(AtlasWizardChartsPage& page, int button, float fx, float fy) {
         auto* preview = page.findChild<PicturePreview*>(QStringLiteral("Picture2"));

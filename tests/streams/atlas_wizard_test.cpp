@@ -465,10 +465,7 @@ TEST_F(AtlasWizardTest, StepTwoAsksBeforeReplacingAChartAndEnterKeepsIt) {
     AtlasWizardSession session;
     session.root = root;
     AtlasWizardStep2 page(state, scripted.services(), session, nullptr);
-    page.activate();
-    page.openFolder(scans);
-    page.selectSituation(situation(1.0));
-    page.selectPicture(QStringLiteral("scan0.jpg"));
+    chooseFirstScanAtOneHour(page);
     page.addMap();
     ASSERT_EQ(session.charts.size(), 1u);
     ASSERT_TRUE(scripted.messages.requests().empty());
@@ -495,10 +492,7 @@ TEST_F(AtlasWizardTest, StepTwoAddsThePictureItsListShowsChosen) {
     AtlasWizardSession session;
     session.root = root;
     AtlasWizardStep2 page(state, scripted.services(), session, nullptr);
-    page.activate();
-    page.openFolder(scans);
-    page.selectSituation(situation(1.0));
-    page.selectPicture(QStringLiteral("scan0.jpg"));
+    chooseFirstScanAtOneHour(page);
     auto* pictures = page.findChild<QListWidget*>(QStringLiteral("File1"));
     ASSERT_NE(pictures, nullptr);
     const QList<QListWidgetItem*> found =

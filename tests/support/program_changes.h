@@ -5,12 +5,32 @@
 // rebuild through the marks of `AppState::recalculation`. The test port's state (support/
 // test_ports.h) is changed in place.
 #include "data/app_state.h"
+#include "data/colour_scheme.h"
+#include "data/preferences.h"
+#include "engine/port_types.h"
 #include "engine/tide_day.h"
 #include "support/test_ports.h"
 
 #include <functional>
 
 namespace zephrune::testing {
+
+// The state the changes are made from: the M2 test port shown in zone +1, in metres, by the
+// simplified method, in English, with the preferences of a first start (exports as plain text).
+// Its 116 constituents hold an M2 of 1.8 m where its ten hold 1.5 m, so that the two methods
+// differ. No rebuild is marked.
+inline void showTheM2PortBeforeTheChanges(AppState& state) {
+    state.language = Language::English;
+    state.preferences = defaultPreferences(state.paths);
+    state.preferences.exportAsRichText = false;
+    applyUserColours(state.colours, state.preferences);
+    state.predictionMethod = PredictionMethod::Simplified;
+    useTestPort(state, TestPortKind::M2Only, 1.0f);
+    TenConstituentTable larger = state.activePort.port.tenTable;
+    larger.amplitudes[4] = 1800.0f;
+    state.activePort.port.constituents = setFromTenTable(larger);
+    state.recalculation = RecalculationFlags{};
+}
 
 struct ProgramChange {
     const char* what;

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <set>
+#include <vector>
 
 namespace zephrune {
 namespace {
@@ -22,6 +23,9 @@ TEST(SystemReasons, EveryReasonIsWordedInBothLanguages) {
     for (const SystemReason& reason : systemReasons()) {
         SCOPED_TRACE(reason.errorNumber);
         EXPECT_TRUE(errorNumbers.insert(reason.errorNumber).second) << "worded twice";
+        if (reason.alsoErrorNumber != 0) {
+            EXPECT_TRUE(errorNumbers.insert(reason.alsoErrorNumber).second) << "worded twice";
+        }
         const QString fr = QString::fromUtf8(reason.fr);
         const QString en = QString::fromUtf8(reason.en);
         for (const QString& words : {fr, en}) {
@@ -31,15 +35,20 @@ TEST(SystemReasons, EveryReasonIsWordedInBothLanguages) {
             EXPECT_FALSE(words.endsWith(QLatin1Char('.'))) << words.toStdString();
         }
         EXPECT_NE(fr, en);
-        EXPECT_EQ(systemErrorText(Language::French, reason.errorNumber), fr);
-        EXPECT_EQ(systemErrorText(Language::English, reason.errorNumber), en);
+        for (const int errorNumber : {reason.errorNumber, reason.alsoErrorNumber}) {
+            if (errorNumber != 0) {
+                EXPECT_EQ(systemErrorText(Language::French, errorNumber), fr) << errorNumber;
+                EXPECT_EQ(systemErrorText(Language::English, errorNumber), en) << errorNumber;
+            }
+        }
     }
 }
 
 // Each cause of a failed write is told by one reason, in both languages; the unknown cause by none.
 TEST(SystemReasons, EveryCauseOfAFailedWriteIsToldByOneReason) {
-    const SystemCause causes[] = {SystemCause::DiskFull, SystemCause::ReadOnly,
-                                  SystemCause::AccessDenied, SystemCause::NotAFolder};
+    const SystemCause causes[] = {SystemCause::DiskFull,     SystemCause::QuotaExceeded,
+                                  SystemCause::ReadOnly,     SystemCause::AccessDenied,
+                                  SystemCause::NotPermitted, SystemCause::NotAFolder};
     for (const SystemCause cause : causes) {
         int tellers = 0;
         for (const SystemReason& reason : systemReasons()) {
@@ -55,29 +64,38 @@ TEST(SystemReasons, EveryCauseOfAFailedWriteIsToldByOneReason) {
     }
 }
 
-// The error number that a write's cause stands for gives, through the write's path (its cause, then
-// the sentence of the file or of the folder), the same words as through any other message.
+// Every error number the program words gives, through a failed write's path (its cause, then the
+// sentence of the file or of the folder), the same words as through any other message, or, when it
+// is none of a write's causes, the sentence that names no reason; a number without words of its own
+// is none of a write's causes.
 TEST(SystemReasons, AFailedWriteTellsItsReasonInTheWordsOfEveryOtherMessage) {
-    struct Case {
-        int errorNumber;
-        bool folderSentence; // the folder's sentence names its reason (not NotAFolder's own)
-    };
-    const Case cases[] = {{ENOSPC, true}, {EROFS, true}, {EACCES, true}, {ENOTDIR, false}};
+    std::vector<int> errorNumbers = {EINVAL, ENXIO};
+    for (const SystemReason& reason : systemReasons()) {
+        errorNumbers.push_back(reason.errorNumber);
+        if (reason.alsoErrorNumber != 0) {
+            errorNumbers.push_back(reason.alsoErrorNumber);
+        }
+    }
     const QString path = QStringLiteral("/mnt/bord/Ports %2.dat");
-    for (const Case& c : cases) {
-        const SystemCause cause = systemCauseOf(c.errorNumber);
-        ASSERT_NE(cause, SystemCause::Unknown) << c.errorNumber;
+    for (const int errorNumber : errorNumbers) {
+        const SystemCause cause = systemCauseOf(errorNumber);
         for (const Language language : kLanguages) {
-            SCOPED_TRACE(::testing::Message()
-                         << c.errorNumber << " " << static_cast<int>(language));
-            const QString words = systemErrorText(language, c.errorNumber);
+            SCOPED_TRACE(::testing::Message() << errorNumber << " " << static_cast<int>(language));
+            const QString words = systemErrorText(language, errorNumber);
             const QString told = QStringLiteral(": ") + words + QLatin1Char('.');
             const QString file = fileUnwritableText(language, cause, path);
-            EXPECT_TRUE(file.endsWith(told)) << file.toStdString();
             EXPECT_TRUE(file.contains(path)) << file.toStdString();
             const QString folder = folderUnwritableText(language, cause, path);
-            EXPECT_EQ(folder.endsWith(told), c.folderSentence) << folder.toStdString();
             EXPECT_TRUE(folder.contains(path)) << folder.toStdString();
+            if (cause == SystemCause::Unknown) {
+                EXPECT_EQ(file, fileUnwritableText(language, SystemCause::Unknown, path));
+                EXPECT_FALSE(file.contains(QStringLiteral(": "))) << file.toStdString();
+                continue;
+            }
+            EXPECT_TRUE(file.endsWith(told)) << file.toStdString();
+            // The folder's sentence names its reason, but NotAFolder's, which names what stands.
+            EXPECT_EQ(folder.endsWith(told), cause != SystemCause::NotAFolder)
+                << folder.toStdString();
         }
     }
 }
