@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QShortcut>
 #include <QStandardPaths>
 
@@ -259,12 +260,7 @@ void TablePictureWindow::followProgram() {
         return;
     }
     m_shown.follow(m_state);
-    // The port as the port list names it.
-    const int index = m_shown.portIndexIn(m_state);
-    const QString name = m_state.portList.isValidIndex(index)
-                             ? QString::fromStdString(m_state.portList.at(index).name).trimmed()
-                             : QString();
-    setFittedParagraph(m_portLabel, name);
+    setFittedParagraph(m_portLabel, annualPortLabel(m_shown, m_state));
     m_zoneLabel->setText(annualZoneLabel(m_shown.zone(), m_state.language));
 }
 
@@ -397,11 +393,7 @@ void TablePictureWindow::writePictures() {
     }
     WaitCursor wait;
     // The window follows nothing until the run ends.
-    m_writing = true;
-    const struct WritingEnd {
-        bool& writing;
-        ~WritingEnd() { writing = false; }
-    } writingEnd{m_writing};
+    const QScopedValueRollback<bool> running(m_writing, true);
     const ShownInputs& shown = m_shown;
     QDir().mkpath(m_folder); // the folder proposed is made at the first writing
     // What an earlier run stopped just before a table took its place left is removed first.

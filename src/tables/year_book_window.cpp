@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -192,12 +193,7 @@ void YearBookWindow::followProgram() {
         return;
     }
     m_shown.follow(m_state);
-    // The port as the port list names it.
-    const int index = m_shown.portIndexIn(m_state);
-    const QString name = m_state.portList.isValidIndex(index)
-                             ? QString::fromStdString(m_state.portList.at(index).name).trimmed()
-                             : QString();
-    m_portLabel->setText(name);
+    m_portLabel->setText(annualPortLabel(m_shown, m_state));
     m_zoneLabel->setText(annualZoneLabel(m_shown.zone(), m_state.language));
 }
 
@@ -247,11 +243,7 @@ void YearBookWindow::printBook() {
         return;
     }
     // The window follows nothing until the run ends.
-    m_printing = true;
-    const struct PrintingEnd {
-        bool& printing;
-        ~PrintingEnd() { printing = false; }
-    } printingEnd{m_printing};
+    const QScopedValueRollback<bool> running(m_printing, true);
     const ShownInputs& shown = m_shown;
     const PagePrintSetup setup = m_setup ? m_setup() : PagePrintSetup{};
     MonthPagePrinter printer(m_state, m_printer, m_services.messages, m_hooks);
