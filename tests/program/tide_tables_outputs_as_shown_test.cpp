@@ -10,6 +10,7 @@
 #include "tables/year_book_window.h"
 
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -78,14 +79,20 @@ private:
     std::function<void()> m_act;
 };
 
-// The year book, three months in the computer's zone; the clock crosses into summer time once the
-// first page is printed (while the window shows its progress): every page's heading names the
-// zone the window's label showed at Print, and every job the port its label showed.
-TEST(TideTablesOutputsAsShownTest, EveryPageOfTheYearBookIsInTheZoneItsWindowShowedAtPrint) {
-    Program run(summerTime());
-    QString shownZone;
-    QString shownPort;
+// What a run showed and gave.
+struct RunOutcome {
+    QString shownZone;     // the zone label when the run began
+    QString shownPort;     // the port label when the run began
+    QString zoneDuringRun; // the zone label just after the clock changed (empty: no change)
+    std::vector<QStringList> pages; // each page's texts (a picture's pixels), in order
+    QStringList names;              // each job's document name, or each picture's file name
     bool changed = false;
+};
+
+// The year book of three months from the month of the clock, printed; with `change`, the clock
+// crosses into summer time once the first page is printed, while the window shows its progress.
+RunOutcome printYearBook(Program& run, bool change) {
+    RunOutcome outcome;
     run.scripted.runDialog = [&](QDialog& dialog) {
         auto* book = qobject_cast<YearBookWindow*>(&dialog);
         if (book == nullptr) {
@@ -94,58 +101,50 @@ TEST(TideTablesOutputsAsShownTest, EveryPageOfTheYearBookIsInTheZoneItsWindowSho
         }
         dialog.show();
         auto* progress = book->findChild<QLabel*>(QStringLiteral("Label5"));
-        AtFirstShowing change([progress] { return !progress->text().isEmpty(); },
-                              [&] {
-                                  crossIntoSummerTime(run);
-                                  changed = true;
-                              });
-        progress->installEventFilter(&change);
+        auto* zoneLabel = book->findChild<QLabel*>(QStringLiteral("Label6"));
+        AtFirstShowing changeAtFirstPage([progress] { return !progress->text().isEmpty(); },
+                                         [&] {
+                                             crossIntoSummerTime(run);
+                                             outcome.changed = true;
+                                             outcome.zoneDuringRun = zoneLabel->text();
+                                         });
+        if (change) {
+            progress->installEventFilter(&changeAtFirstPage);
+        }
         book->findChild<QScrollBar*>(QStringLiteral("HScroll1"))->setValue(3);
-        shownZone = book->findChild<QLabel*>(QStringLiteral("Label6"))->text();
-        shownPort = book->findChild<QLabel*>(QStringLiteral("Label4"))->text();
+        outcome.shownZone = zoneLabel->text();
+        outcome.shownPort = book->findChild<QLabel*>(QStringLiteral("Label4"))->text();
         book->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
-        progress->removeEventFilter(&change);
+        progress->removeEventFilter(&changeAtFirstPage);
         return dialog.result();
     };
     run.window->menuEntry(QStringLiteral("LaMareeATable"))->trigger();
-    ASSERT_TRUE(changed) << "the clock did not change during the run";
-    EXPECT_EQ(run.state.activePort.port.displayZone, 2.0f);
-    const std::optional<int> expected = zoneMinutesOf(shownZone);
-    ASSERT_EQ(expected, 60) << shownZone.toStdString();
-    EXPECT_EQ(shownPort, QStringLiteral("Brest"));
-
-    const std::vector<const RecordedJob*> jobs = run.printer.sentJobs();
-    ASSERT_EQ(jobs.size(), 3u);
-    for (const RecordedJob* job : jobs) {
-        SCOPED_TRACE(job->settings.documentName.toStdString());
-        EXPECT_TRUE(job->settings.documentName.startsWith(shownPort + QStringLiteral(" - ")));
-        ASSERT_FALSE(job->sheets.empty());
-        std::vector<int> zones;
-        for (const RecordedText& text : job->sheets.front().texts) {
-            if (const std::optional<int> zone = zoneMinutesOf(text.text)) {
-                zones.push_back(*zone);
+    for (const RecordedJob* job : run.printer.sentJobs()) {
+        outcome.names << job->settings.documentName;
+        QStringList texts;
+        for (const RecordedSheet& sheet : job->sheets) {
+            for (const RecordedText& text : sheet.texts) {
+                texts << text.text;
             }
         }
-        EXPECT_EQ(zones, std::vector<int>{*expected});
+        outcome.pages.push_back(texts);
     }
+    return outcome;
 }
 
-// The tide-table pictures, three months in the computer's zone; the clock crosses into summer
-// time while the first month's picture is converted: every picture is named for the zone and the
-// port the window's labels showed when the run began.
-TEST(TideTablesOutputsAsShownTest, EveryPictureOfARunIsInTheZoneItsWindowShowedAtItsStart) {
-    Program run(summerTime());
-    QTemporaryDir root;
-    const QString tables = QDir(root.path()).filePath(QStringLiteral("Tide Tables"));
-    ASSERT_TRUE(QDir().mkpath(tables));
-    QString shownZone;
-    QString shownPort;
+// The pictures of three months from the month of the clock, written into `tables`; the clock
+// crosses into summer time once the picture of month `changeAfter` is converted (0: never).
+RunOutcome writePictures(Program& run, const QString& tables, int changeAfter) {
+    RunOutcome outcome;
     int conversions = 0;
+    QLabel* zoneLabel = nullptr;
     run.scripted.runDialog = [&](QDialog& dialog) {
         if (auto* conversion = qobject_cast<ConversionWindow*>(&dialog)) {
             const int result = conversion->exec();
-            if (++conversions == 1) {
+            if (++conversions == changeAfter) {
                 crossIntoSummerTime(run);
+                outcome.changed = true;
+                outcome.zoneDuringRun = zoneLabel->text();
             }
             return result;
         }
@@ -157,24 +156,96 @@ TEST(TideTablesOutputsAsShownTest, EveryPictureOfARunIsInTheZoneItsWindowShowedA
         dialog.show();
         EXPECT_TRUE(pictures->setFolder(tables));
         pictures->findChild<QScrollBar*>(QStringLiteral("HScroll1"))->setValue(3);
-        shownZone = pictures->findChild<QLabel*>(QStringLiteral("Label10"))->text();
-        shownPort = pictures->findChild<QLabel*>(QStringLiteral("Label9"))->text();
+        zoneLabel = pictures->findChild<QLabel*>(QStringLiteral("Label10"));
+        outcome.shownZone = zoneLabel->text();
+        outcome.shownPort = pictures->findChild<QLabel*>(QStringLiteral("Label9"))->text();
         pictures->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
         return dialog.result();
     };
     run.window->menuEntry(QStringLiteral("CreationFichier"))->trigger();
-    ASSERT_EQ(conversions, 3);
-    EXPECT_EQ(run.state.activePort.port.displayZone, 2.0f);
-    const std::optional<int> expected = zoneMinutesOf(shownZone);
-    ASSERT_EQ(expected, 60) << shownZone.toStdString();
+    EXPECT_EQ(conversions, 3);
+    outcome.names = QDir(tables).entryList(QDir::Files, QDir::Name);
+    for (const QString& name : outcome.names) {
+        const QImage picture(QDir(tables).filePath(name));
+        EXPECT_FALSE(picture.isNull()) << name.toStdString();
+        // The picture's pixels, as one number.
+        const std::size_t pixels =
+            qHashBits(picture.constBits(), static_cast<std::size_t>(picture.sizeInBytes()));
+        outcome.pages.push_back({QString::number(static_cast<qulonglong>(pixels))});
+    }
+    return outcome;
+}
 
-    const QStringList written = QDir(tables).entryList(QDir::Files, QDir::Name);
-    ASSERT_EQ(written.size(), 3) << written.join(QLatin1Char('|')).toStdString();
-    for (const QString& name : written) {
-        SCOPED_TRACE(name.toStdString());
-        EXPECT_EQ(zoneMinutesOf(name), expected);
-        EXPECT_TRUE(name.contains(QLatin1Char(' ') + shownPort.trimmed()))
-            << shownPort.toStdString();
+// The year book, three months in the computer's zone; the clock crosses into summer time once the
+// first page is printed: the window's zone label keeps the zone of its pages, every page's heading
+// names the zone the label showed at Print and every job the port its label showed, and every page
+// is the page of a run during which nothing changed (its tides, weekdays and Moon included).
+TEST(TideTablesOutputsAsShownTest, EveryPageOfTheYearBookIsInTheZoneItsWindowShowedAtPrint) {
+    Program unchanged(summerTime());
+    const RunOutcome reference = printYearBook(unchanged, false);
+    ASSERT_EQ(reference.pages.size(), 3u);
+
+    Program run(summerTime());
+    const RunOutcome outcome = printYearBook(run, true);
+    ASSERT_TRUE(outcome.changed) << "the clock did not change during the run";
+    EXPECT_EQ(run.state.activePort.port.displayZone, 2.0f);
+    const std::optional<int> expected = zoneMinutesOf(outcome.shownZone);
+    ASSERT_EQ(expected, 60) << outcome.shownZone.toStdString();
+    EXPECT_EQ(outcome.zoneDuringRun, outcome.shownZone);
+    EXPECT_EQ(outcome.shownPort, QStringLiteral("Brest"));
+
+    ASSERT_EQ(outcome.pages.size(), 3u);
+    for (std::size_t page = 0; page < outcome.pages.size(); ++page) {
+        SCOPED_TRACE(outcome.names.value(qsizetype(page)).toStdString());
+        EXPECT_TRUE(outcome.names.value(qsizetype(page))
+                        .startsWith(outcome.shownPort + QStringLiteral(" - ")));
+        std::vector<int> zones;
+        for (const QString& text : outcome.pages[page]) {
+            if (const std::optional<int> zone = zoneMinutesOf(text)) {
+                zones.push_back(*zone);
+            }
+        }
+        EXPECT_EQ(zones, std::vector<int>{*expected});
+        EXPECT_EQ(outcome.pages[page], reference.pages[page]);
+    }
+    EXPECT_EQ(outcome.names, reference.names);
+}
+
+// The tide-table pictures, three months in the computer's zone; the clock crosses into summer
+// time while the first or the second month's picture is converted: the window's zone label keeps
+// the zone of its pictures, every picture is named for the zone and the port its labels showed
+// when the run began, and every picture is the picture of a run during which nothing changed.
+TEST(TideTablesOutputsAsShownTest, EveryPictureOfARunIsInTheZoneItsWindowShowedAtItsStart) {
+    Program unchanged(summerTime());
+    QTemporaryDir referenceRoot;
+    const QString referenceTables =
+        QDir(referenceRoot.path()).filePath(QStringLiteral("Tide Tables"));
+    ASSERT_TRUE(QDir().mkpath(referenceTables));
+    const RunOutcome reference = writePictures(unchanged, referenceTables, 0);
+    ASSERT_EQ(reference.names.size(), 3);
+
+    for (const int changeAfter : {1, 2}) {
+        SCOPED_TRACE("summer time after month " + std::to_string(changeAfter));
+        Program run(summerTime());
+        QTemporaryDir root;
+        const QString tables = QDir(root.path()).filePath(QStringLiteral("Tide Tables"));
+        ASSERT_TRUE(QDir().mkpath(tables));
+        const RunOutcome outcome = writePictures(run, tables, changeAfter);
+        ASSERT_TRUE(outcome.changed);
+        EXPECT_EQ(run.state.activePort.port.displayZone, 2.0f);
+        const std::optional<int> expected = zoneMinutesOf(outcome.shownZone);
+        ASSERT_EQ(expected, 60) << outcome.shownZone.toStdString();
+        EXPECT_EQ(outcome.zoneDuringRun, outcome.shownZone);
+
+        ASSERT_EQ(outcome.names.size(), 3) << outcome.names.join(QLatin1Char('|')).toStdString();
+        for (const QString& name : outcome.names) {
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_EQ(zoneMinutesOf(name), expected);
+            EXPECT_TRUE(name.contains(QLatin1Char(' ') + outcome.shownPort.trimmed()))
+                << outcome.shownPort.toStdString();
+        }
+        EXPECT_EQ(outcome.names, reference.names);
+        EXPECT_EQ(outcome.pages, reference.pages);
     }
 }
 
