@@ -104,10 +104,15 @@ AnalysisWindow::AnalysisWindow(AppState& state, const WindowServices& services,
                                WindowShell::AnalysedPortOpener openPort, QWidget* parent)
     : QDialog(parent), m_state(state), m_services(services), m_openPort(std::move(openPort)),
       m_stationChoice(new RunAfterEvent(this)) {
+    followProgram();
     buildUi();
     connectSignals();
     retranslate();
     loadFromState();
+}
+
+void AnalysisWindow::followProgram() {
+    m_shown.follow(m_state);
 }
 
 void AnalysisWindow::buildUi() {
@@ -405,7 +410,7 @@ void AnalysisWindow::runAnalysis() {
         tell(tooManyObservationsText(language), kMessageHelpTopic);
         return;
     }
-    const bool extended = m_state.predictionMethod == PredictionMethod::Extended;
+    const bool extended = m_shown.method() == PredictionMethod::Extended;
     if (input.heights.empty()) {
         // Nothing to fit: the fit fails, whatever the method; no question about Sa first.
         tell(fitFailedText(language, extended, false), kMessageHelpTopic);
@@ -437,7 +442,7 @@ void AnalysisWindow::runAnalysis() {
         MessageRequest question;
         question.text = saRerunQuestionText(
             language, saAmplitudeText(result->value().pairs[kTenConstituentPositions[0]].amplitude,
-                                      m_state.preferences.heightUnitFactor, language));
+                                      m_shown.unit(), language));
         question.icon = MessageIcon::Question;
         question.buttons = MessageButtons::YesNo;
         question.defaultAnswer = MessageAnswer::Yes;

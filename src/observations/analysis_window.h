@@ -3,6 +3,7 @@
 #include "data/observation_file.h"
 #include "data/observation_position.h"
 #include "engine/harmonic_fit.h"
+#include "ui/shown_inputs.h"
 #include "ui/window_services.h"
 #include "ui/window_shell.h"
 
@@ -90,6 +91,9 @@ private:
     void buildUi();
     void connectSignals();
     void loadFromState();
+    // The window's follow step, as the modal window opens: the method its fit uses and the unit
+    // its question names the annual term's amplitude in.
+    void followProgram();
     void tell(const QString& text, int helpTopic);
     // The fit of the method in use, away from the event loop; the count shows the progress.
     std::optional<Outcome<ConstituentSet>> fitInBackground(const AnalysisInput& input,
@@ -106,6 +110,7 @@ private:
     // While a station chosen in the list is read, its messages wait here to be told.
     bool m_holdingTells = false;
     std::vector<std::pair<QString, int>> m_untold;
+    ShownInputs m_shown;
     bool m_activated = false;
     bool m_running = false;
     int m_count = 0;

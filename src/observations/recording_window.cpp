@@ -291,7 +291,7 @@ void RecordingWindow::activate() {
     if (m_controller.running()) {
         return;
     }
-    m_listedFolder = QString::fromStdString(m_state.tideGaugeFolder.path);
+    followProgram();
     {
         const QSignalBlocker block(m_stationBox);
         m_stationBox->clear();
@@ -320,6 +320,11 @@ void RecordingWindow::activate() {
         m_fileField->clear();
         m_shownLength = 0;
     }
+}
+
+void RecordingWindow::followProgram() {
+    m_listedFolder = QString::fromStdString(m_state.tideGaugeFolder.path);
+    m_shown.follow(m_state);
 }
 
 bool RecordingWindow::listFollowsFolder() {
@@ -412,7 +417,7 @@ QString RecordingWindow::offsetQuestion(int which, const QString& station) const
     const Language language = m_state.language;
     QStringList parts;
     if (which == 'C') {
-        const float factor = m_state.preferences.heightUnitFactor;
+        const float factor = m_shown.unit();
         const QString offset =
             formatRoundedTwoDecimals(m_state.preferences.tideGaugeSounderOffset / factor,
                                      language == Language::French) +
@@ -444,6 +449,9 @@ void RecordingWindow::startRecording() {
     if (!listFollowsFolder()) {
         return;
     }
+    // The window shows no height of its own: its offset questions name the offset in the unit of
+    // the moment, that of the offset dialog they lead to.
+    followProgram();
     const Language language = m_state.language;
     const QString name = trimStationName(m_stationBox->currentText());
     const auto exclamation = static_cast<int>(MessageIcon::Exclamation);

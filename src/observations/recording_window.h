@@ -1,6 +1,7 @@
 #pragma once
 
 #include "observations/recording_controller.h"
+#include "ui/shown_inputs.h"
 #include "ui/window_services.h"
 
 #include <QWidget>
@@ -82,6 +83,9 @@ private:
     // since), the window follows the folder first (`activate`) and the choice or command that
     // came is dropped: a station is never taken by its name into a folder it was not listed from.
     bool listFollowsFolder();
+    // The window's follow step: the tide-gauge folder the station list is filled from, and beside
+    // it the program's unit, in which the offset questions name the offset.
+    void followProgram();
     QString offsetQuestion(int which, const QString& station) const;
 
     AppState& m_state;
@@ -91,6 +95,7 @@ private:
     RecordingController m_controller;
     QString m_stationName;  // MonitoredStationName
     QString m_listedFolder; // the tide-gauge folder path the station list was filled from
+    ShownInputs m_shown;    // the unit of the offset questions, taken with the folder
     qsizetype m_shownLength = 0;
     bool m_inTick = false;
     bool m_writeFailureTold = false;

@@ -87,9 +87,8 @@ SounderOffsetDialog::SounderOffsetDialog(SounderOffsetKind kind, AppState& state
                                          WindowServices services, DepthSource& sounder,
                                          QWidget* parent)
     : QDialog(parent), m_kind(kind), m_state(state), m_services(std::move(services)),
-      m_sounder(sounder),
-      m_unit(heightUnitOf(state.preferences.heightUnitFactor) ? state.preferences.heightUnitFactor
-                                                              : 1.0F) {
+      m_sounder(sounder) {
+    followProgram();
     setObjectName(kind == SounderOffsetKind::EchoSounder ? QStringLiteral("Offset")
                                                          : QStringLiteral("OffsetMaregraphe"));
     buildUi();
@@ -112,6 +111,14 @@ SounderOffsetDialog::SounderOffsetDialog(SounderOffsetKind kind, AppState& state
 float& SounderOffsetDialog::storedOffset() {
     return m_kind == SounderOffsetKind::EchoSounder ? m_state.preferences.echoSounderOffset
                                                     : m_state.preferences.tideGaugeSounderOffset;
+}
+
+void SounderOffsetDialog::followProgram() {
+    m_shown.follow(m_state);
+}
+
+float SounderOffsetDialog::unit() const {
+    return heightUnitOf(m_shown.unit()) ? m_shown.unit() : 1.0F;
 }
 
 void SounderOffsetDialog::buildUi() {

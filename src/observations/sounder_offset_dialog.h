@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include "ui/shown_inputs.h"
 #include "ui/window_services.h"
 
 class QFrame;
@@ -52,16 +53,19 @@ private:
     void save();
     void setValue(QLabel* label, const QString& text);
     void setNoValue(QLabel* label);
-    // The height unit the dialog shows its depths, offsets and bar in (factor to metres), the one
-    // it was built for: a unit chosen later changes nothing in the open dialog.
-    float unit() const { return m_unit; }
+    // The dialog's follow step, as it opens: the unit it shows its depths, offsets and bar in.
+    void followProgram();
+    // The height unit the dialog shows its depths, offsets and bar in (factor to metres; metres
+    // for a factor of no unit), the one it was built for: a unit chosen later changes nothing in
+    // the open dialog.
+    float unit() const;
     float& storedOffset();
 
     SounderOffsetKind m_kind;
     AppState& m_state;
     WindowServices m_services;
     DepthSource& m_sounder;
-    float m_unit = 1.0F;
+    ShownInputs m_shown;
     std::optional<float> m_depth;
     std::optional<float> m_dptOffset;
     std::optional<float> m_pending;

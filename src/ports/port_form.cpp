@@ -39,9 +39,8 @@ constexpr TextPair kDroppedConstituents = {
 PortForm::PortForm(AppState& state, WindowServices services, PortFormMode mode,
                    PortFormActions actions, QWidget* parent)
     : QDialog(parent), m_state(state), m_services(std::move(services)), m_mode(mode),
-      m_actions(std::move(actions)),
-      m_unit(heightUnitOf(state.preferences.heightUnitFactor).value_or(HeightUnit::Metres)),
-      m_method(state.predictionMethod), m_shownSteps(new RunAfterEvent(this)) {
+      m_actions(std::move(actions)), m_shownSteps(new RunAfterEvent(this)) {
+    followProgram();
     setObjectName(isEditForm() ? QStringLiteral("EditionPort") : QStringLiteral("CreationPort"));
     setModal(true);
     buildUi();
@@ -49,6 +48,11 @@ PortForm::PortForm(AppState& state, WindowServices services, PortFormMode mode,
     retranslate();
     applyColours();
     loadFromState();
+}
+
+void PortForm::followProgram() {
+    m_shown.follow(m_state);
+    m_method = m_shown.method();
 }
 
 PortForm::~PortForm() {

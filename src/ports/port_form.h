@@ -47,6 +47,7 @@
 #include "ports/constituent_list_editor.h"
 #include "ports/port_form_actions.h"
 #include "ports/port_form_view.h"
+#include "ui/shown_inputs.h"
 #include "ui/window_services.h"
 
 #include <QDialog>
@@ -135,7 +136,11 @@ public:
     int chosenPortIndex() const { return m_editedIndex != 0 ? m_editedIndex : m_damagedIndex; }
     // The kind chosen by the options, nothing while none is.
     std::optional<PortRecordKind> chosenKind() const override;
-    HeightUnit heightUnit() const { return m_unit; }
+    // The unit the form shows and reads its heights in: the program's when the form opened (metres
+    // for a factor of no unit); a unit chosen later changes nothing in the open form.
+    HeightUnit heightUnit() const {
+        return heightUnitOf(m_shown.unit()).value_or(HeightUnit::Metres);
+    }
     const std::optional<PortWorkRecord>& portAsRead() const override { return m_asRead; }
 
     // ---- The fields (PortFormView) -----------------------------------------------------------
@@ -172,6 +177,8 @@ public:
     // The prediction method of the form: the program's, until the FES 2004 import switches the
     // form to the simplified method (for this form only).
     PredictionMethod method() const { return m_method; }
+    // The program's prediction method when the form opened.
+    PredictionMethod openedMethod() const { return m_shown.method(); }
 
     // ---- FES 2004 ------------------------------------------------------------------------------
     // `CheckFesAvailability`: the import button (`Command3` of the create form) is enabled, and
@@ -298,6 +305,8 @@ private:
     void fillLists();
     void fillPortLists();
     void preselectActivePort();
+    // The form's follow step, as the modal form opens: the program's unit and method.
+    void followProgram();
     void clearPortEntry();
     void showPortEntry();
     void showCorrections();
@@ -346,7 +355,8 @@ private:
     PortFormMode m_mode;
     PortFormActions m_actions;
     PortFormOutcome m_outcome = PortFormOutcome::Cancelled;
-    HeightUnit m_unit = HeightUnit::Metres;
+    // What the form was opened for: the unit and the method (`followProgram`).
+    ShownInputs m_shown;
     bool m_building = true; // `FormBuilding`: lists set by code
     bool m_entered = false; // the user changed a value (`Command1` follows it)
     PredictionMethod m_method = PredictionMethod::Simplified;

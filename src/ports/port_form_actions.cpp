@@ -16,7 +16,7 @@ namespace {
 // What the form collected, with the values the user left as they were shown taken back from the
 // port as the edit form read it when the port was chosen, so that an unchanged value is saved
 // unrounded and no constituent outside the ten-constituent table is dropped.
-Outcome<PortData> collectAsRead(const AppState& state, const PortForm& form) {
+Outcome<PortData> collectAsRead(const PortForm& form) {
     auto record = form.collectEntries();
     if (!record) {
         return Outcome<PortData>::failure(record.error(), record.detail());
@@ -28,7 +28,7 @@ Outcome<PortData> collectAsRead(const AppState& state, const PortForm& form) {
     const HeightUnit unit = form.heightUnit();
     const PortEntryTexts shown = portEntryTexts(read->port, unit, TimeOverflowStyle::Edit);
     const PortEntryTexts typed = form.entryTexts();
-    if (state.predictionMethod == PredictionMethod::Extended && form.constituentList() != nullptr) {
+    if (form.openedMethod() == PredictionMethod::Extended && form.constituentList() != nullptr) {
         const std::string shownList = FormatConstituentList(read->port.constituents, unit);
         const std::string typedList = form.constituentList()->toPlainText().toStdString();
         return keepValuesAsRead(read->port, shown, typed, record->kind, record->port, &shownList,
@@ -37,7 +37,7 @@ Outcome<PortData> collectAsRead(const AppState& state, const PortForm& form) {
     return keepValuesAsRead(read->port, shown, typed, record->kind, record->port);
 }
 
-PortFormAccess accessTo(AppState& state, PortForm& form, PortSaveOperation operation) {
+PortFormAccess accessTo(PortForm& form, PortSaveOperation operation) {
     PortFormAccess access;
     access.form = &form;
     access.operation = operation;
@@ -47,7 +47,7 @@ PortFormAccess accessTo(AppState& state, PortForm& form, PortSaveOperation opera
                                                                   : access.helpTopic;
     access.editedIndex = form.editedPortIndex();
     access.unit = form.heightUnit();
-    access.collect = [&state, &form] { return collectAsRead(state, form); };
+    access.collect = [&form] { return collectAsRead(form); };
     return access;
 }
 
@@ -66,14 +66,13 @@ PortFormActions makePortFormActions(AppState& state, const WindowServices& servi
     actions.save = [&state, services](PortForm& form) {
         const PortSaveOperation operation =
             form.isEditForm() ? PortSaveOperation::Edit : PortSaveOperation::NewPort;
-        finishOn(form, runPortSave(state, services, accessTo(state, form, operation)));
+        finishOn(form, runPortSave(state, services, accessTo(form, operation)));
     };
     actions.saveCopy = [&state, services](PortForm& form) {
-        finishOn(form,
-                 runPortSave(state, services, accessTo(state, form, PortSaveOperation::Copy)));
+        finishOn(form, runPortSave(state, services, accessTo(form, PortSaveOperation::Copy)));
     };
     actions.remove = [&state, services](PortForm& form) {
-        PortFormAccess access = accessTo(state, form, PortSaveOperation::Edit);
+        PortFormAccess access = accessTo(form, PortSaveOperation::Edit);
         access.editedIndex = form.chosenPortIndex(); // a port that cannot be read goes too
         finishOn(form, runPortDeletion(state, services, access));
     };

@@ -125,7 +125,7 @@ void PortForm::buildUi() {
 
 void PortForm::limitBoxTyping() {
     // The units are those of the opening; the form is made again for another unit.
-    const bool metric = m_unit == HeightUnit::Metres;
+    const bool metric = heightUnit() == HeightUnit::Metres;
     for (const PortFieldInfo& info : portFields()) {
         const int limit = typedLengthLimit(info.field, metric);
         if (auto* box = qobject_cast<QLineEdit*>(fieldControl(info.field)); box && limit > 0) {
@@ -506,12 +506,12 @@ void PortForm::retranslate() {
     }
     // The progress panel's title (create `Text42`, edit `Text24`).
     m_progressTitleField->setText(programBanner());
-    m_z0UnitLabel->setText(z0UnitCaption(m_unit));
-    m_amplitudeUnitLabel->setText(amplitudeUnitCaption(m_unit, language));
+    m_z0UnitLabel->setText(z0UnitCaption(heightUnit()));
+    m_amplitudeUnitLabel->setText(amplitudeUnitCaption(heightUnit(), language));
     for (QLabel* unit : m_heightUnitLabels) {
-        unit->setText(heightCorrectionUnitCaption(m_unit));
+        unit->setText(heightCorrectionUnitCaption(heightUnit()));
     }
-    m_constituentListTitleLabel->setText(constituentListTitle(m_unit, language));
+    m_constituentListTitleLabel->setText(constituentListTitle(heightUnit(), language));
     // The fonts at hand are wider than the ones the form was laid out with.
     for (QLabel* caption : m_fittedLabels) {
         setFittedText(caption, caption->text(), 8.25);
@@ -544,19 +544,19 @@ void PortForm::retranslate() {
                 control->setToolTip(toolTipRows[i].text.in(language));
             }
         }
-        fieldBox(PortField::Z0)->setToolTip(z0ToolTip(m_unit, language));
+        fieldBox(PortField::Z0)->setToolTip(z0ToolTip(heightUnit(), language));
         for (int column = 0; column < 10; ++column) {
             fieldBox(amplitudeField(column))
-                ->setToolTip(amplitudeToolTip(column, m_unit, language));
+                ->setToolTip(amplitudeToolTip(column, heightUnit(), language));
             fieldBox(phaseField(column))->setToolTip(phaseToolTip(column, language));
         }
         for (PortField height : {PortField::FrenchHwSpringHeight, PortField::FrenchHwNeapHeight,
                                  PortField::FrenchLwNeapHeight, PortField::FrenchLwSpringHeight,
                                  PortField::ForeignHwOffset, PortField::ForeignLwOffset}) {
             QLineEdit* box = fieldBox(height);
-            box->setToolTip(heightCorrectionToolTip(box->objectName(), m_unit, language));
+            box->setToolTip(heightCorrectionToolTip(box->objectName(), heightUnit(), language));
         }
-        m_constituentListField->setToolTip(constituentListToolTip(m_unit, language));
+        m_constituentListField->setToolTip(constituentListToolTip(heightUnit(), language));
         if (!edit) {
             m_saveButton->setToolTip(createSaveToolTip(typedName(), language));
         }

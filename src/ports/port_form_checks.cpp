@@ -178,9 +178,9 @@ bool PortForm::checkLeftControlNow(QWidget* control, QWidget* receiving) {
     // A Z0 or amplitude past its range (the overflow mark among them) is told as such, in the
     // unit shown, as the save tells it.
     const std::optional<RangedEntry> ranged = rangedEntryOf(*field);
-    const bool outOfRange = ranged && isEntryOutOfRange(*ranged, m_unit, text);
+    const bool outOfRange = ranged && isEntryOutOfRange(*ranged, heightUnit(), text);
     const LeftControlVerdict verdict =
-        checkLeftControl(*field, text, chosen, m_unit == HeightUnit::Metres);
+        checkLeftControl(*field, text, chosen, heightUnit() == HeightUnit::Metres);
     if (!outOfRange && verdict.passes()) {
         return true;
     }
@@ -188,8 +188,8 @@ bool PortForm::checkLeftControlNow(QWidget* control, QWidget* receiving) {
                                      isEditForm() ? kEditHelpTopic : kCreateHelpTopic};
     MessageRequest request;
     if (outOfRange) {
-        request =
-            entryRangeMessage(context, entryFieldName(*field, m_state.language), *ranged, m_unit);
+        request = entryRangeMessage(context, entryFieldName(*field, m_state.language), *ranged,
+                                    heightUnit());
     } else {
         switch (verdict.problem) {
         case LeftControlProblem::Entry:

@@ -114,8 +114,9 @@ void PortForm::showPortEntry() {
         const auto entry = reliabilityEntry(m_displayed.reliability);
         m_reliabilityBox->setCurrentIndex(entry ? *entry : -1);
     }
-    const PortEntryTexts texts = portEntryTexts(
-        m_displayed, m_unit, isEditForm() ? TimeOverflowStyle::Edit : TimeOverflowStyle::Create);
+    const PortEntryTexts texts =
+        portEntryTexts(m_displayed, heightUnit(),
+                       isEditForm() ? TimeOverflowStyle::Edit : TimeOverflowStyle::Create);
     fieldBox(PortField::Z0)->setText(QString::fromStdString(texts.z0));
     for (int column = 0; column < 10; ++column) {
         const auto t = static_cast<std::size_t>(kBoxTableIndex[static_cast<std::size_t>(column)]);
@@ -128,8 +129,9 @@ void PortForm::showPortEntry() {
 }
 
 void PortForm::showCorrections() {
-    const PortEntryTexts texts = portEntryTexts(
-        m_displayed, m_unit, isEditForm() ? TimeOverflowStyle::Edit : TimeOverflowStyle::Create);
+    const PortEntryTexts texts =
+        portEntryTexts(m_displayed, heightUnit(),
+                       isEditForm() ? TimeOverflowStyle::Edit : TimeOverflowStyle::Create);
     const auto set = [this](PortField box, const std::string& t) {
         fieldBox(box)->setText(QString::fromStdString(t));
     };
@@ -207,7 +209,7 @@ void PortForm::onFieldEdited(PortField field) {
     const auto firstAmplitude = static_cast<int>(F::AmplitudeSa);
     const auto firstPhase = static_cast<int>(F::PhaseSa);
     if (field == F::Z0) {
-        store(port.tenTable.meanLevel, readZ0Entry(text, m_unit));
+        store(port.tenTable.meanLevel, readZ0Entry(text, heightUnit()));
         if (!isEditForm()) {
             port.constituents.z0 = port.tenTable.meanLevel;
         }
@@ -216,7 +218,7 @@ void PortForm::onFieldEdited(PortField field) {
         const auto t = static_cast<std::size_t>(kBoxTableIndex[static_cast<std::size_t>(
             amplitude ? n - firstAmplitude : n - firstPhase)]);
         float& target = amplitude ? port.tenTable.amplitudes[t] : port.tenTable.phases[t];
-        store(target, amplitude ? readAmplitudeEntry(text, m_unit) : readEntryNumber(text));
+        store(target, amplitude ? readAmplitudeEntry(text, heightUnit()) : readEntryNumber(text));
         if (!isEditForm()) {
             ConstituentPair& pair =
                 port.constituents.pairs[static_cast<std::size_t>(kTenConstituentPositions[t])];
@@ -239,10 +241,10 @@ void PortForm::onFieldEdited(PortField field) {
             store(port.foreign.lwHeightRatio, readEntryNumber(text));
             break;
         case F::ForeignHwOffset:
-            store(port.foreign.hwHeightOffset, readHeightCorrection(text, m_unit));
+            store(port.foreign.hwHeightOffset, readHeightCorrection(text, heightUnit()));
             break;
         case F::ForeignLwOffset:
-            store(port.foreign.lwHeightOffset, readHeightCorrection(text, m_unit));
+            store(port.foreign.lwHeightOffset, readHeightCorrection(text, heightUnit()));
             break;
         case F::FrenchHwSpringHours:
         case F::FrenchHwSpringMinutes:
@@ -263,16 +265,16 @@ void PortForm::onFieldEdited(PortField field) {
                   hours(F::FrenchLwSpringHours, F::FrenchLwSpringMinutes));
             break;
         case F::FrenchHwSpringHeight:
-            store(port.french.hwHeightSpring, readHeightCorrection(text, m_unit));
+            store(port.french.hwHeightSpring, readHeightCorrection(text, heightUnit()));
             break;
         case F::FrenchHwNeapHeight:
-            store(port.french.hwHeightNeap, readHeightCorrection(text, m_unit));
+            store(port.french.hwHeightNeap, readHeightCorrection(text, heightUnit()));
             break;
         case F::FrenchLwNeapHeight:
-            store(port.french.lwHeightNeap, readHeightCorrection(text, m_unit));
+            store(port.french.lwHeightNeap, readHeightCorrection(text, heightUnit()));
             break;
         case F::FrenchLwSpringHeight:
-            store(port.french.lwHeightSpring, readHeightCorrection(text, m_unit));
+            store(port.french.lwHeightSpring, readHeightCorrection(text, heightUnit()));
             break;
         default:
             return;
@@ -451,7 +453,7 @@ Outcome<PortWorkRecord> PortForm::collectEntries() const {
     record.kind = *kind;
     const bool main = *kind == PortRecordKind::Main;
     const bool extended = m_method == PredictionMethod::Extended;
-    auto port = collectPortEntryTexts(entryTexts(), m_unit, *kind, record.port);
+    auto port = collectPortEntryTexts(entryTexts(), heightUnit(), *kind, record.port);
     if (!port) {
         return Outcome<PortWorkRecord>::failure(port.error(), port.detail());
     }
@@ -472,8 +474,8 @@ Outcome<PortWorkRecord> PortForm::collectEntries() const {
         p.referenceName = p.name;
         record.referenceDatabase = record.database;
         if (extended) {
-            auto set =
-                ParseConstituentList(m_constituentListField->toPlainText().toStdString(), m_unit);
+            auto set = ParseConstituentList(m_constituentListField->toPlainText().toStdString(),
+                                            heightUnit());
             if (!set) {
                 return Outcome<PortWorkRecord>::failure(set.error(),
                                                         "ConstituentList " + set.detail());

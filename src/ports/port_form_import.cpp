@@ -234,7 +234,7 @@ void PortForm::estimateChartDatum() {
     datum.constituents = port.constituents;
     datum.constituentZone = port.constituentZone;
     datum.method = m_method;
-    datum.unit = m_unit;
+    datum.unit = heightUnit();
     datum.language = m_state.language;
     datum.colours = m_state.colours;
     datum.night = m_state.preferences.nightVision();
@@ -243,7 +243,7 @@ void PortForm::estimateChartDatum() {
         p->constituents.z0 = z0;
         p->tenTable.meanLevel = z0;
     }
-    fieldBox(PortField::Z0)->setText(QString::fromStdString(z0EntryText(z0, m_unit)));
+    fieldBox(PortField::Z0)->setText(QString::fromStdString(z0EntryText(z0, heightUnit())));
 }
 
 void PortForm::runMapImport() {

@@ -280,7 +280,7 @@ void PortForm::writeConstituentList() {
     m_listFilling = true;
     // The labels bold, the values plain; the caret on the Z0 value.
     m_constituentListField->setListText(
-        QString::fromStdString(FormatConstituentList(m_displayed.constituents, m_unit)));
+        QString::fromStdString(FormatConstituentList(m_displayed.constituents, heightUnit())));
     // Every writing of the list also puts it on the clipboard, as rich or plain text.
     const RichReport report = m_constituentListField->listReport();
     if (m_state.preferences.exportAsRichText) {
@@ -314,7 +314,7 @@ void PortForm::readConstituentList() {
         return;
     }
     const Outcome<ConstituentSet> read =
-        ParseConstituentList(m_constituentListField->listText().toStdString(), m_unit);
+        ParseConstituentList(m_constituentListField->listText().toStdString(), heightUnit());
     if (!read) {
         tell(kListValueOutOfRange.in(m_state.language)
                  .arg(QString::fromStdString(read.detail()).toInt() + 1));

@@ -173,8 +173,8 @@ bool AtlasViewerWindow::loadAtlas(const QString& name) {
 
 bool AtlasViewerWindow::computePeriod() {
     WaitCursor wait;
-    const auto events = ComputeReferenceEvents(m_reference->reference, m_start, m_zone,
-                                               m_state.preferences.heightUnitFactor);
+    const auto events =
+        ComputeReferenceEvents(m_reference->reference, m_start, m_zone, m_shown.unit());
     std::vector<float> offsets;
     for (const AtlasChart& chart : m_charts) {
         offsets.push_back(chart.hoursFromHighWater);

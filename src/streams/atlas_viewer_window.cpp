@@ -481,6 +481,7 @@ bool AtlasViewerWindow::openAtlas(const QString& name) {
     if (!loadAtlas(name)) {
         return false;
     }
+    m_shown.follow(m_state);
     const float zone = zoneToShow();
     if (!m_startSet) {
         m_start = julianDayNow(m_services.clock) + static_cast<double>(zone) / 24.0;
@@ -874,6 +875,7 @@ void AtlasViewerWindow::showFullScreen(int position, bool fromEnlarged) {
 }
 
 void AtlasViewerWindow::followCommonZone() {
+    m_shown.follow(m_state);
     if (!m_showing) {
         selectZoneInList();
         return;

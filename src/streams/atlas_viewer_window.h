@@ -5,6 +5,7 @@
 #include "engine/chart_slots.h"
 #include "engine/stream_chart_view.h"
 #include "streams/chart_zoom_dialogs.h"
+#include "ui/shown_inputs.h"
 #include "ui/window_services.h"
 
 #include <QImage>
@@ -97,7 +98,7 @@ public:
     void applyColours();
     // The zone mode of the main window changed: the viewer shows the zone it imposes on every
     // port (its zone list disabled), or again its own zone (the list enabled), keeping the
-    // instant on show.
+    // instant on show. The viewer's follow step: it takes the program's unit with it.
     void followCommonZone();
 
     const std::vector<ChartSlot>& chartSlots() const { return m_slots; }
@@ -169,6 +170,9 @@ private:
     QString m_atlasName;
     QString m_atlasFolder;
     std::optional<LoadedReferencePort> m_reference;
+    // The unit the reference port's period is computed in, taken when the atlas is opened and at
+    // each follow step; the viewer's own zone (`m_zone`) is kept beside it.
+    ShownInputs m_shown;
     std::vector<AtlasChart> m_charts;
     std::vector<ChartSlot> m_slots;
     std::vector<StreamChartView> m_slotViews;

@@ -13,6 +13,7 @@
 #include "streams/atlas_wizard_texts.h"
 #include "ui/controls.h"
 #include "ui/run_after_event.h"
+#include "ui/shown_inputs.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
 #include "ui/window_look.h"
@@ -223,11 +224,14 @@ void AtlasWizardStep1::activate() {
     }
     const QString wanted = m_session.portName.trimmed();
     int found = wanted.isEmpty() ? -1 : m_referencePortBox->findText(wanted);
-    const bool activeKnown = m_state.hasActivePort();
+    // The wizard's step is modal: the active port at its showing.
+    ShownInputs now;
+    now.follow(m_state);
+    const int activeIndex = now.portIndexIn(m_state);
+    const bool activeKnown = m_state.portList.isValidIndex(activeIndex);
     const QString active =
-        activeKnown
-            ? QString::fromStdString(m_state.portList.at(m_state.activePortIndex()).name).trimmed()
-            : QString();
+        activeKnown ? QString::fromStdString(m_state.portList.at(activeIndex).name).trimmed()
+                    : QString();
     if (found < 0) {
         if (m_session.editing()) {
             found = activeKnown ? m_referencePortBox->findText(active) : 0;

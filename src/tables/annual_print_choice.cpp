@@ -1,9 +1,18 @@
 #include "tables/annual_print_choice.h"
 
+#include "data/app_state.h"
 #include "engine/calendar.h"
 #include "engine/tide_table_month.h"
+#include "ui/shown_inputs.h"
 
 namespace zephrune {
+
+QString annualPortLabel(const ShownInputs& shown, const AppState& state) {
+    const int index = shown.portIndexIn(state);
+    return state.portList.isValidIndex(index)
+               ? QString::fromStdString(state.portList.at(index).name).trimmed()
+               : QString();
+}
 
 QString annualZoneLabel(float zone, Language language) {
     const TableZoneParts parts = TableZonePartsOf(zone);

@@ -5,8 +5,16 @@
 #include <QString>
 
 // The choices shared by the two tide-table runs (the printed year book and the picture files):
-// their zone label and the first day of a month. Their month range is the kit's `MonthRange`.
+// their port and zone labels and the first day of a month. Their month range is the kit's
+// `MonthRange`.
 namespace zephrune {
+
+struct AppState;
+class ShownInputs;
+
+// The port label of either run: the shown port as the port list names it now, trimmed; empty when
+// it shows none or the port is no longer listed.
+QString annualPortLabel(const ShownInputs& shown, const AppState& state);
 
 // " U.T.C. + 01Heures 00Min" (French), " U.T.C. + 01 : 00" (English).
 QString annualZoneLabel(float zone, Language language);

@@ -7,6 +7,7 @@
 #include "platform/printer_setup.h"
 #include "ui/captions.h"
 #include "ui/file_refusal.h"
+#include "ui/shown_inputs.h"
 #include "ui/text_pair.h"
 #include "ui/wait_cursor.h"
 
@@ -193,10 +194,20 @@ void MonthPagePrinter::tellTooSmall(int helpTopic) {
 }
 
 PagePrintOutcome
+MonthPagePrinter::printMonth(const ShownInputs& shown, double pageStart,
+                             const PagePrintSetup& setup, const TideTablePageTexts& texts,
+                             int helpTopic,
+                             const std::function<void(const TideTablePage&)>& composed) {
+    return printPage(shown, pageStart, setup, texts, helpTopic, false, composed);
+}
+
+PagePrintOutcome
 MonthPagePrinter::printMonth(double pageStart, const PagePrintSetup& setup,
                              const TideTablePageTexts& texts, int helpTopic,
                              const std::function<void(const TideTablePage&)>& composed) {
-    return printPage(pageStart, setup, texts, helpTopic, false, composed);
+    ShownInputs now;
+    now.follow(m_state);
+    return printPage(now, pageStart, setup, texts, helpTopic, false, composed);
 }
 
 PagePrintOutcome MonthPagePrinter::printTestPage(double day, const PagePrintSetup& setup,
@@ -204,11 +215,15 @@ PagePrintOutcome MonthPagePrinter::printTestPage(double day, const PagePrintSetu
     TideTablePageTexts texts;
     texts.language = Language::French;
     texts.weekdayLanguage = language;
-    return printPage(day, setup, texts, helpTopic, true, {});
+    // Printed at the click of the test window, a modal window over the main window: the port, zone,
+    // unit and method of that moment.
+    ShownInputs now;
+    now.follow(m_state);
+    return printPage(now, day, setup, texts, helpTopic, true, {});
 }
 
 PagePrintOutcome
-MonthPagePrinter::printPage(double pageStart, const PagePrintSetup& setup,
+MonthPagePrinter::printPage(const ShownInputs& shown, double pageStart, const PagePrintSetup& setup,
                             const TideTablePageTexts& texts, int helpTopic, bool testPage,
                             const std::function<void(const TideTablePage&)>& composed) {
     WaitCursor wait;
@@ -223,14 +238,13 @@ MonthPagePrinter::printPage(double pageStart, const PagePrintSetup& setup,
         }
         return PagePrintOutcome::TooSmall;
     }
-    auto page = TideTablePage::compose(m_state, pageStart, layout, texts);
+    auto page = TideTablePage::compose(m_state, shown, pageStart, layout, texts);
     if (!page) {
         tellFailure(helpTopic, PrintRefusal::None, QString());
         return PagePrintOutcome::Failed;
     }
     const TideTablePage& month = *page.value();
-    const QString portName = QString::fromStdString(m_state.activePort.port.name).trimmed();
-    const QString documentName = portName + QStringLiteral(" - ") +
+    const QString documentName = shown.portName() + QStringLiteral(" - ") +
                                  monthName(month.month().month, texts.language) + QLatin1Char(' ') +
                                  QString::number(month.month().year);
     PrintJobStart start = m_printer.beginJob(settingsOf(setup, documentName));

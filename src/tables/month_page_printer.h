@@ -13,6 +13,7 @@ namespace zephrune {
 
 struct AppState;
 class MessageService;
+class ShownInputs;
 
 // What a printed month page is printed with: the printer by name, the paper and its resolution,
 // the margins (left, top, right, bottom) in twips from the paper's edges.
@@ -55,14 +56,23 @@ public:
     MonthPagePrinter(AppState& state, PrinterBackend& printer, MessageService& messages,
                      Hooks hooks = {});
 
-    // The page of the month holding `pageStart` (display-zone midnight), worded by `texts`;
-    // `helpTopic` goes with the messages. `composed` receives the page once drawn (may be null).
+    // The page of the month holding `pageStart` (midnight in the shown zone) of the port `shown`
+    // holds, in its zone and unit and by its method, worded by `texts`; the job is named after
+    // that port. `helpTopic` goes with the messages. `composed` receives the page once drawn (may
+    // be null).
+    PagePrintOutcome printMonth(const ShownInputs& shown, double pageStart,
+                                const PagePrintSetup& setup, const TideTablePageTexts& texts,
+                                int helpTopic,
+                                const std::function<void(const TideTablePage&)>& composed = {});
+    // The same for the program's active port, zone, unit and method as they are now, for a caller
+    // that reads them at once (the picture maker, tests).
     PagePrintOutcome printMonth(double pageStart, const PagePrintSetup& setup,
                                 const TideTablePageTexts& texts, int helpTopic,
                                 const std::function<void(const TideTablePage&)>& composed = {});
-    // The printer test page: the month holding `day` (display-zone midnight) with the heading,
-    // kinds of tide, times and heights in French whatever `language`, the weekdays in
-    // `language`; sent whenever it fits, even when the month's last day has no tide.
+    // The printer test page: the month holding `day` (display-zone midnight) of the active port,
+    // its zone, unit and method as they are at the click that prints it, with the heading, kinds
+    // of tide, times and heights in French whatever `language`, the weekdays in `language`; sent
+    // whenever it fits, even when the month's last day has no tide.
     PagePrintOutcome printTestPage(double day, const PagePrintSetup& setup, Language language,
                                    int helpTopic);
     // One job of a single "." at the top left corner of the printable area of a new sheet.
@@ -72,8 +82,9 @@ public:
     static TideTablePageLayout layoutFor(const QRectF& paperTwips, const QMarginsF& marginsTwips);
 
 private:
-    PagePrintOutcome printPage(double pageStart, const PagePrintSetup& setup,
-                               const TideTablePageTexts& texts, int helpTopic, bool testPage,
+    PagePrintOutcome printPage(const ShownInputs& shown, double pageStart,
+                               const PagePrintSetup& setup, const TideTablePageTexts& texts,
+                               int helpTopic, bool testPage,
                                const std::function<void(const TideTablePage&)>& composed);
     PrintJobSettings settingsOf(const PagePrintSetup& setup, const QString& documentName) const;
     bool askOverflow(int sheets, int helpTopic);

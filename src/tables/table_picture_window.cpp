@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QShortcut>
 #include <QStandardPaths>
 
@@ -134,6 +135,7 @@ TablePictureWindow::TablePictureWindow(AppState& state, AnnualPrintState& run,
     buildUi();
     connectSignals();
     retranslate();
+    followProgram();
     loadFromState();
 }
 
@@ -234,7 +236,7 @@ void TablePictureWindow::applyColours() {
 void TablePictureWindow::loadFromState() {
     WaitCursor wait;
     // The first day of the current month of the display zone.
-    m_run.startDay = firstDayOfMonthNow(m_services.clock, m_state.activePort.port.displayZone);
+    m_run.startDay = firstDayOfMonthNow(m_services.clock, m_shown.zone());
     m_run.monthCount = 1;
     const QString stored = QString::fromStdString(m_state.preferences.tideTablesPath).trimmed();
     m_folder = !stored.isEmpty() && QFileInfo(stored).isDir() ? stored : m_state.paths.dataFolder;
@@ -248,18 +250,18 @@ void TablePictureWindow::loadFromState() {
 
 void TablePictureWindow::activate() {
     retranslate();
-    showPortAndZone();
+    followProgram();
     const CalendarState start = JulianDayToDate(m_run.startDay);
     m_range->showRange(start.DateYear, start.DateMonth, m_run.monthCount);
 }
 
-void TablePictureWindow::showPortAndZone() {
-    const int index = m_state.activePortIndex();
-    setFittedParagraph(m_portLabel,
-                       m_state.portList.isValidIndex(index)
-                           ? QString::fromStdString(m_state.portList.at(index).name).trimmed()
-                           : QString());
-    m_zoneLabel->setText(annualZoneLabel(m_state.activePort.port.displayZone, m_state.language));
+void TablePictureWindow::followProgram() {
+    if (m_writing) {
+        return;
+    }
+    m_shown.follow(m_state);
+    setFittedParagraph(m_portLabel, annualPortLabel(m_shown, m_state));
+    m_zoneLabel->setText(annualZoneLabel(m_shown.zone(), m_state.language));
 }
 
 void TablePictureWindow::tell(const QString& text, int icon) {
@@ -343,7 +345,7 @@ void TablePictureWindow::renderPicture(const TideTablePage& page, QImage& pictur
 // name, then renamed into place), the name kept. No other file is written in the folder, so a run
 // stopped at any point leaves whole tables only. False with `failure` set to what to tell;
 // nothing is stored for a month that was not written.
-bool TablePictureWindow::writeMonth(double pageStart, QString* failure) {
+bool TablePictureWindow::writeMonth(const ShownInputs& shown, double pageStart, QString* failure) {
     const Language language = m_state.language;
     const QString writeFailed =
         kPathError.in(language) + QStringLiteral("\n\n") + kWriteFailed.in(language).arg(m_folder);
@@ -352,7 +354,7 @@ bool TablePictureWindow::writeMonth(double pageStart, QString* failure) {
     texts.weekdayLanguage = language;
     texts.fourDigitYear = true;
     auto composed =
-        TideTablePage::compose(m_state, pageStart, TideTablePageLayout::forPicture(), texts);
+        TideTablePage::compose(m_state, shown, pageStart, TideTablePageLayout::forPicture(), texts);
     if (!composed) {
         *failure = writeFailed;
         return false;
@@ -390,6 +392,9 @@ void TablePictureWindow::writePictures() {
         return;
     }
     WaitCursor wait;
+    // The window follows nothing until the run ends.
+    const QScopedValueRollback<bool> running(m_writing, true);
+    const ShownInputs& shown = m_shown;
     QDir().mkpath(m_folder); // the folder proposed is made at the first writing
     // What an earlier run stopped just before a table took its place left is removed first.
     removeInterruptedSaves(m_folder, [](const QString& name) { return isTablePictureName(name); });
@@ -397,7 +402,7 @@ void TablePictureWindow::writePictures() {
     const int count = std::clamp(m_run.monthCount, 1, 12);
     for (int n = 1; n <= count; ++n) {
         QString failure;
-        if (!writeMonth(pageStart, &failure)) {
+        if (!writeMonth(shown, pageStart, &failure)) {
             m_progressLabel->hide();
             QApplication::beep();
             tell(failure, 1);

@@ -2,6 +2,7 @@
 
 #include "platform/help_topics.h"
 #include "tables/annual_print_state.h"
+#include "ui/shown_inputs.h"
 #include "ui/window_services.h"
 
 #include <QDialog>
@@ -35,11 +36,16 @@ public:
                        QWidget* parent = nullptr);
     ~TablePictureWindow() override;
 
-    // What Activate does: texts, the port and zone labels, the lists set to the start month.
+    // What Activate does: texts, the window follows the program (`followProgram`), the lists set
+    // to the start month.
     void activate();
-    // The active port and its display zone, those the pages are made for; again at once when the
-    // zone changes while the window is open (the computer's zone at a change of summer time).
-    void showPortAndZone();
+    // The window's follow step: the active port, its display zone, the unit and the method, those
+    // the pictures are made for, taken and shown in the port and zone labels; again at once when
+    // the zone changes while the window waits (the computer's zone at a change of summer time).
+    // While the pictures are written, nothing is followed: every month of the run, its picture and
+    // its file name, is made for the port and in the zone the labels showed when the run began,
+    // whatever the clock changes while a month's conversion runs.
+    void followProgram();
     void retranslate();
     void applyColours();
 
@@ -69,13 +75,16 @@ private:
     void loadFromState();
     void chooseFolder();
     void tell(const QString& text, int icon);
-    bool writeMonth(double pageStart, QString* failure);
+    bool writeMonth(const ShownInputs& shown, double pageStart, QString* failure);
 
     AppState& m_state;
     AnnualPrintState& m_run;
     WindowServices m_services;
     HelpKey* m_helpKey = nullptr;
     QString m_folder;
+    // What the labels show and the pictures are made for.
+    ShownInputs m_shown;
+    bool m_writing = false;
     // The page picture, drawn again for each month (a fresh picture of 3 MB a month costs more
     // than its drawing).
     QImage m_pagePicture;

@@ -91,10 +91,10 @@ void TablesCommand::closePictureWindow(bool unload) {
 
 void TablesCommand::showZoneAgain() {
     if (m_bookWindow && m_bookWindow->isVisible()) {
-        m_bookWindow->showPortAndZone();
+        m_bookWindow->followProgram();
     }
     if (m_pictureWindow && m_pictureWindow->isVisible()) {
-        m_pictureWindow->showPortAndZone();
+        m_pictureWindow->followProgram();
     }
 }
 

@@ -48,7 +48,8 @@ public:
     // Hides the year-book window, or unloads it when `unload`.
     void closeBookWindow(bool unload);
     void closeViewer();
-    // The port and zone labels of the year-book or picture window on show, again.
+    // The year-book or picture window on show follows the program again (its port and zone labels
+    // with it), unless its run is under way.
     void showZoneAgain();
 
     YearBookWindow* bookWindow() const { return m_bookWindow; }

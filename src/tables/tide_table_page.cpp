@@ -3,6 +3,7 @@
 #include "data/app_state.h"
 #include "data/tide_table_files.h"
 #include "ui/moon_picture.h"
+#include "ui/shown_inputs.h"
 #include "ui/text_pair.h"
 #include "ui/window_look.h"
 
@@ -63,13 +64,13 @@ QFont headingFont(int points) {
 } // namespace
 
 Outcome<std::shared_ptr<const TideTablePage>>
-TideTablePage::compose(AppState& state, double pageStart, const TideTablePageLayout& layout,
-                       const TideTablePageTexts& texts) {
+TideTablePage::compose(AppState& state, const ShownInputs& shown, double pageStart,
+                       const TideTablePageLayout& layout, const TideTablePageTexts& texts) {
     using Result = Outcome<std::shared_ptr<const TideTablePage>>;
     if (!layout.fits()) {
         return Result::failure(ErrorCode::BadValue);
     }
-    const DaySamplingInputs inputs = activePortSamplingInputs(state);
+    const DaySamplingInputs& inputs = shown.sampling();
     Outcome<TideTableMonth> month = SetUpTideTableMonth(inputs, pageStart);
     if (!month) {
         return Result::failure(month.error(), month.detail());
@@ -80,10 +81,10 @@ TideTablePage::compose(AppState& state, double pageStart, const TideTablePageLay
     page->m_texts = texts;
     // The page leaves the screen (paper, PDF, a picture file): never in night colours.
     page->m_colours = outputColours(state.colours, state.preferences);
-    page->m_portName = QString::fromStdString(state.activePort.port.name).trimmed();
+    page->m_portName = shown.portName();
     page->m_displayZone = inputs.displayZone;
     page->m_heightUnitFactor = inputs.heightUnitFactor;
-    const Observer observer{state.activePort.observerLatitude, state.activePort.observerLongitude};
+    const Observer observer{shown.observerLatitude(), shown.observerLongitude()};
     const auto& corrections = deltaTCorrections(state);
     page->m_moon.reserve(static_cast<std::size_t>(page->m_month.dayCount));
     for (int d = 0; d < page->m_month.dayCount; ++d) {
@@ -91,9 +92,17 @@ TideTablePage::compose(AppState& state, double pageStart, const TideTablePageLay
             ComputeMoonCell(page->m_month.firstDay + d, inputs.displayZone, observer, corrections));
     }
     page->m_heading =
-        qs(TableHeadingText(state.activePort.port.name, page->m_month.month, page->m_month.year,
+        qs(TableHeadingText(shown.port().name, page->m_month.month, page->m_month.year,
                             inputs.displayZone, texts.language, texts.fourDigitYear));
     return Result(std::shared_ptr<const TideTablePage>(std::move(page)));
+}
+
+Outcome<std::shared_ptr<const TideTablePage>>
+TideTablePage::compose(AppState& state, double pageStart, const TideTablePageLayout& layout,
+                       const TideTablePageTexts& texts) {
+    ShownInputs now;
+    now.follow(state);
+    return compose(state, now, pageStart, layout, texts);
 }
 
 bool TideTablePage::lastDayHasTides() const {

@@ -26,6 +26,7 @@ class QPainter;
 namespace zephrune {
 
 struct AppState;
+class ShownInputs;
 
 // How a page is worded.
 struct TideTablePageTexts {
@@ -36,9 +37,16 @@ struct TideTablePageTexts {
 
 class TideTablePage {
 public:
-    // The month of the active port holding `pageStart` (display-zone midnight), laid out by
-    // `layout`: its high and low waters and the Moon of each day. Fails as the period search
-    // does (ListFull), or BadValue for a layout that does not fit.
+    // The month of the port `shown` holds, holding `pageStart` (midnight in the shown zone), laid
+    // out by `layout`: its high and low waters and the Moon of each day, in the zone and unit and
+    // by the method `shown` holds, headed with its name; `state` gives only the colours and the
+    // Delta T corrections. Fails as the period search does (ListFull), or BadValue for a layout
+    // that does not fit.
+    static Outcome<std::shared_ptr<const TideTablePage>>
+    compose(AppState& state, const ShownInputs& shown, double pageStart,
+            const TideTablePageLayout& layout, const TideTablePageTexts& texts);
+    // The same for the program's active port, zone, unit and method as they are now, for a caller
+    // that reads them at once (the printer test page, the picture maker, tests).
     static Outcome<std::shared_ptr<const TideTablePage>> compose(AppState& state, double pageStart,
                                                                  const TideTablePageLayout& layout,
                                                                  const TideTablePageTexts& texts);

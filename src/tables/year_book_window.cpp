@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -87,6 +88,7 @@ YearBookWindow::YearBookWindow(AppState& state, AnnualPrintState& run, WindowSer
     buildUi();
     connectSignals();
     retranslate();
+    followProgram();
     loadFromState();
 }
 
@@ -175,23 +177,24 @@ void YearBookWindow::applyColours() {
 void YearBookWindow::loadFromState() {
     WaitCursor wait;
     // The first day of the current month of the display zone.
-    m_run.startDay = firstDayOfMonthNow(m_services.clock, m_state.activePort.port.displayZone);
+    m_run.startDay = firstDayOfMonthNow(m_services.clock, m_shown.zone());
     m_run.monthCount = 1;
 }
 
 void YearBookWindow::activate() {
     retranslate();
-    showPortAndZone();
+    followProgram();
     const CalendarState start = JulianDayToDate(m_run.startDay);
     m_range->showRange(start.DateYear, start.DateMonth, m_run.monthCount);
 }
 
-void YearBookWindow::showPortAndZone() {
-    const int index = m_state.activePortIndex();
-    m_portLabel->setText(m_state.portList.isValidIndex(index)
-                             ? QString::fromStdString(m_state.portList.at(index).name).trimmed()
-                             : QString());
-    m_zoneLabel->setText(annualZoneLabel(m_state.activePort.port.displayZone, m_state.language));
+void YearBookWindow::followProgram() {
+    if (m_printing) {
+        return;
+    }
+    m_shown.follow(m_state);
+    m_portLabel->setText(annualPortLabel(m_shown, m_state));
+    m_zoneLabel->setText(annualZoneLabel(m_shown.zone(), m_state.language));
 }
 
 QString YearBookWindow::turnMessage(int month, int year, Language language) {
@@ -236,9 +239,12 @@ void YearBookWindow::clearPicture() {
 }
 
 void YearBookWindow::printBook() {
-    if (!m_state.hasActivePort()) {
+    if (!m_shown.hasPort() || m_printing) {
         return;
     }
+    // The window follows nothing until the run ends.
+    const QScopedValueRollback<bool> running(m_printing, true);
+    const ShownInputs& shown = m_shown;
     const PagePrintSetup setup = m_setup ? m_setup() : PagePrintSetup{};
     MonthPagePrinter printer(m_state, m_printer, m_services.messages, m_hooks);
     TideTablePageTexts texts;
@@ -251,9 +257,9 @@ void YearBookWindow::printBook() {
         PagePrintOutcome outcome = PagePrintOutcome::Sent;
         switch (step.kind) {
         case YearBookStep::Kind::Page:
-            outcome =
-                printer.printMonth(firstDayOfMonth(step.year, step.month), setup, texts, kHelpTopic,
-                                   [this](const TideTablePage& page) { showProgress(page); });
+            outcome = printer.printMonth(shown, firstDayOfMonth(step.year, step.month), setup,
+                                         texts, kHelpTopic,
+                                         [this](const TideTablePage& page) { showProgress(page); });
             break;
         case YearBookStep::Kind::TurnSheets: {
             m_progressLabel->show();

@@ -3,6 +3,7 @@
 #include "platform/help_topics.h"
 #include "tables/annual_print_state.h"
 #include "tables/month_page_printer.h"
+#include "ui/shown_inputs.h"
 #include "ui/window_services.h"
 
 #include <QDialog>
@@ -39,11 +40,16 @@ public:
                    QWidget* parent = nullptr);
     ~YearBookWindow() override;
 
-    // What each activation does: texts, the port and zone labels, the lists set to the start.
+    // What each activation does: texts, the window follows the program (`followProgram`), the
+    // lists set to the start.
     void activate();
-    // The active port and its display zone, those the pages are made for; again at once when the
-    // zone changes while the window is open (the computer's zone at a change of summer time).
-    void showPortAndZone();
+    // The window's follow step: the active port, its display zone, the unit and the method, those
+    // the pages are made for, taken and shown in the port and zone labels; again at once when the
+    // zone changes while the window waits (the computer's zone at a change of summer time). While
+    // the book prints, nothing is followed: every page of the run, its name and heading, is made
+    // for the port and in the zone the labels showed when Print was clicked, whatever the clock
+    // changes while a message of the run waits (the sheets to turn over, a page running over).
+    void followProgram();
     void retranslate();
     void applyColours();
 
@@ -72,6 +78,9 @@ private:
     SetupSource m_setup;
     MonthPagePrinter::Hooks m_hooks;
     HelpKey* m_helpKey = nullptr;
+    // What the labels show and the pages are made for.
+    ShownInputs m_shown;
+    bool m_printing = false;
 
     QFrame* m_portFrame = nullptr;
     QFrame* m_startFrame = nullptr;
