@@ -1,6 +1,8 @@
 #pragma once
 
 #include "calculators/daily_graph_drawing.h"
+#include "calculators/daily_graph_list.h"
+#include "calculators/daily_graph_sky.h"
 #include "calculators/daily_tide_list.h"
 #include "engine/calendar.h"
 #include "engine/day_sampling.h"
@@ -95,11 +97,11 @@ public:
     double shownDay() const { return m_shownDay; }
     DailyPeriod period() const { return m_period; }
     DailyPeriodBounds periodBounds() const { return m_bounds; }
-    const QStringList& listLines() const { return m_list.lines; }
+    const QStringList& listLines() const { return m_list->lines(); }
     const TideEventList& extremes() const { return *m_extremes; }
     const SampleDayPair& samples() const { return *m_samples; }
     const DailyGraphDrawing* drawing() const { return m_drawing.get(); }
-    const MoonCell& moon() const { return m_moon; }
+    const MoonCell& moon() const { return m_sky->moon(); }
     DailyGraphCaptions captions() const;
     // The high and low waters listed under the chosen day's date line, in list order: in the day
     // period the list's first day; in the week and month the day of the list's current line, the
@@ -147,12 +149,9 @@ private:
     bool computePeriodAndList();
     bool computeHeightsAndCurve();
     void recomputeChain();
-    void setNavigationCaptions();
-    void setPeriodToolTips();
     void showPortName();
     void showZoneCaption();
     void showTideType();
-    void selectListLines();
     void setShownDay(double day);
     void fail(const std::string& detail);
 
@@ -173,12 +172,11 @@ private:
     double m_shownDay = 0.0;
     DailyPeriod m_period = DailyPeriod::Day;
     DailyPeriodBounds m_bounds;
-    DailyTideListLines m_list;
+    std::unique_ptr<DailyGraphList> m_list; // `List1`
+    DailyGraphSky* m_sky = nullptr;         // the Sun and the Moon in `Frame2`
     std::unique_ptr<TideEventList> m_extremes;
     std::unique_ptr<SampleDayPair> m_samples;
     std::unique_ptr<DailyGraphDrawing> m_drawing;
-    MoonCell m_moon;
-    bool m_moonReady = false;
 
     bool m_recomputing = false; // `DailyRecomputing`
     bool m_listFilling = false; // `DailyListFilling`
@@ -186,31 +184,18 @@ private:
     bool m_windowStateKept = true; // `DailyWindowStateKept`
     QPoint m_lastMouse;
 
-    QFrame* m_tideFrame = nullptr;           // `Frame1`: the tide list and the period
-    QFrame* m_skyFrame = nullptr;            // `Frame2`: the Sun and the Moon
-    QFrame* m_portKindFrame = nullptr;       // `Frame3`
-    QFrame* m_commandFrame = nullptr;        // `Frame4`
-    QFrame* m_dateFrame = nullptr;           // `Frame5`
-    QFrame* m_portFrame = nullptr;           // `Frame6`
-    QLabel* m_portNameLabel = nullptr;       // `Label1`
-    QLabel* m_dateLabel = nullptr;           // `Label2`
-    QLabel* m_zoneLabel = nullptr;           // `Label21`
-    QLabel* m_transitCaptionLabel = nullptr; // `Label5`
-    QLabel* m_transitLabel = nullptr;        // `Label6`: the Moon's transit time
-    QLabel* m_ageCaptionLabel = nullptr;     // `Label3`
-    QLabel* m_moonAgeLabel = nullptr;        // `Label4`
-    QLabel* m_moonPhaseLabel = nullptr;      // `Label7`
-    // The rise and set rows, Sun rise, Sun set, Moon rise, Moon set: their captions (`Label11`
-    // .. `Label14`) and times (`Label15` .. `Label18`).
-    std::array<QLabel*, 4> m_riseSetCaptions{};
-    std::array<QLabel*, 4> m_riseSetTimes{};
+    QFrame* m_tideFrame = nullptr;              // `Frame1`: the tide list and the period
+    QFrame* m_skyFrame = nullptr;               // `Frame2`: the Sun and the Moon
+    QFrame* m_portKindFrame = nullptr;          // `Frame3`
+    QFrame* m_commandFrame = nullptr;           // `Frame4`
+    QFrame* m_dateFrame = nullptr;              // `Frame5`
+    QFrame* m_portFrame = nullptr;              // `Frame6`
+    QLabel* m_portNameLabel = nullptr;          // `Label1`
+    QLabel* m_dateLabel = nullptr;              // `Label2`
+    QLabel* m_zoneLabel = nullptr;              // `Label21`
     QLabel* m_portKindLabel = nullptr;          // `Label9`: main or subordinate station
     QLabel* m_referencePortLabel = nullptr;     // `Label10`
     QLabel* m_tideTypeLabel = nullptr;          // `Label19`
-    QLabel* m_periodCaptionLabel = nullptr;     // `Label8`
-    QRadioButton* m_dayOption = nullptr;        // `Option1`
-    QRadioButton* m_weekOption = nullptr;       // `Option2`
-    QRadioButton* m_monthOption = nullptr;      // `Option3`
     QListWidget* m_tideList = nullptr;          // `List1`
     QPushButton* m_minimiseButton = nullptr;    // `Command1`
     QPushButton* m_previousButton = nullptr;    // `Command2`
@@ -219,7 +204,6 @@ private:
     QPushButton* m_graphExportButton = nullptr; // `Command5`
     QPushButton* m_textExportButton = nullptr;  // `Command6`
     QFrame* m_graphPicture = nullptr;           // `Picture1`
-    QFrame* m_moonPicture = nullptr;            // `Picture2`
     QFrame* m_verticalPicture = nullptr;        // `Picture4`: the readout's vertical line
     QFrame* m_horizontalPicture = nullptr;      // `Picture5`: the readout's horizontal line
     QLabel* m_readoutField = nullptr;           // `Text4`
