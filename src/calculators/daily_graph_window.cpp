@@ -244,9 +244,9 @@ void DailyGraphWindow::setDailyToolTips() {
 
 void DailyGraphWindow::showPortName() {
     const Language language = m_state.language;
-    const PortData& port = m_state.activePort.port;
-    setFittedCaption(m_portNameLabel, daily_graph_window::trimmed(port.name));
-    if (subordinatePort()) {
+    const PortData& port = m_shown.port();
+    setFittedCaption(m_portNameLabel, m_shown.portName());
+    if (m_shown.subordinate()) {
         m_portKindLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         m_portKindLabel->setText(subordinatedText(language));
         m_referencePortLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -260,12 +260,12 @@ void DailyGraphWindow::showPortName() {
 }
 
 void DailyGraphWindow::showZoneCaption() {
-    m_zoneLabel->setText(zoneCaption(m_state.activePort.port.displayZone, m_state.language));
+    m_zoneLabel->setText(zoneCaption(m_shown.zone(), m_state.language));
 }
 
 void DailyGraphWindow::showTideType() {
-    m_tideTypeLabel->setText(tideTypeText(m_state.activePort.port.tenTable,
-                                          m_state.preferences.heightUnitFactor, m_state.language));
+    m_tideTypeLabel->setText(
+        tideTypeText(m_shown.port().tenTable, m_shown.unit(), m_state.language));
 }
 
 // ---- Activation and rebuilding -----------------------------------------------------------------
@@ -308,10 +308,11 @@ bool DailyGraphWindow::followProgramChanges() {
         const std::array<bool, 3> refresh = flags.dailyRefreshFlags;
         WaitCursor busy;
         m_recomputing = true;
+        // What the window shows from now on: every output reads it until the next follow step.
+        m_shown.follow(m_state);
         double day = m_state.dailyGraph.dailyGraphDate;
         if (day <= 0.0) {
-            day = midnightOf(julianDayNow(m_services.clock) +
-                             m_state.activePort.port.displayZone / 24.0);
+            day = midnightOf(m_shown.now(m_services.clock));
         }
         setShownDay(day);
         if (refresh[0]) {
@@ -355,15 +356,12 @@ void DailyGraphWindow::setShownDay(double day) {
 
 void DailyGraphWindow::showDailyDate() {
     m_dateLabel->setText(QString::fromStdString(
-        FormatDateTimeText(m_shownDay, m_state.activePort.port.displayZone, m_state.language)
-            .dateText));
+        FormatDateTimeText(m_shownDay, m_shown.zone(), m_state.language).dateText));
 }
 
 void DailyGraphWindow::showSky() {
-    const Observer observer{m_state.activePort.observerLatitude,
-                            m_state.activePort.observerLongitude};
-    m_sky->show(m_shownDay, m_state.activePort.port.displayZone, observer,
-                deltaTCorrections(m_state), m_state.language);
+    const Observer observer{m_shown.observerLatitude(), m_shown.observerLongitude()};
+    m_sky->show(m_shownDay, m_shown.zone(), observer, deltaTCorrections(m_state), m_state.language);
 }
 
 DailyGraphCaptions DailyGraphWindow::captions() const {
@@ -386,18 +384,8 @@ std::vector<TideEvent> DailyGraphWindow::chosenDayEvents() const {
     return m_list->chosenDayEvents(*m_extremes, m_period);
 }
 
-bool DailyGraphWindow::subordinatePort() const {
-    const int index = m_state.activePortIndex();
-    return m_state.portList.isValidIndex(index) &&
-           m_state.portList.at(index).kind != PortRecordKind::Main;
-}
-
-DaySamplingInputs DailyGraphWindow::samplingInputs() const {
-    return activePortSamplingInputs(m_state);
-}
-
 bool DailyGraphWindow::computePeriodAndList() {
-    const DaySamplingInputs inputs = samplingInputs();
+    const DaySamplingInputs& inputs = m_shown.sampling();
     m_bounds = ComputeDailyPeriodBounds(m_shownDay, m_period);
     const SearchDays days = SearchDaysForPeriod(m_bounds.firstDay, m_bounds.lastDay,
                                                 inputs.tide.constituentZone, inputs.displayZone);
@@ -421,7 +409,7 @@ bool DailyGraphWindow::computePeriodAndList() {
 }
 
 bool DailyGraphWindow::computeHeightsAndCurve() {
-    const DaySamplingInputs inputs = samplingInputs();
+    const DaySamplingInputs& inputs = m_shown.sampling();
     Outcome<SampleDayPair> sampled =
         ComputeSampleDay(inputs, *m_extremes, m_shownDay, SamplingUse::DailyGraph);
     if (!sampled) {
@@ -430,7 +418,6 @@ bool DailyGraphWindow::computeHeightsAndCurve() {
     }
     *m_samples = std::move(sampled).value();
 
-    const ActivePortState& active = m_state.activePort;
     DailyGraphInputs graph;
     graph.scale =
         ComputeDailyGraphScale(inputs.tide, inputs.foreign, inputs.french, inputs.heightUnitFactor);
@@ -439,16 +426,16 @@ bool DailyGraphWindow::computeHeightsAndCurve() {
                          ? inputs.tide.constituents.z0
                          : inputs.tide.tenTable.meanLevel;
     graph.meanLevel = z0 / 100.0f / inputs.heightUnitFactor;
-    graph.subordinate = subordinatePort();
-    const int index = m_state.activePortIndex();
+    graph.subordinate = m_shown.subordinate();
+    const int index = m_shown.portIndexIn(m_state);
     if (m_state.portList.isValidIndex(index)) {
         const PortListEntry& entry = m_state.portList.at(index);
         graph.mainCurveEntry = portCategoryEntry(
             databaseNumber(graph.subordinate ? entry.referenceDatabase : entry.database), false);
         graph.subordinateCurveEntry = portCategoryEntry(databaseNumber(entry.database), true);
     }
-    graph.portName = daily_graph_window::trimmed(active.port.name);
-    graph.referenceName = daily_graph_window::trimmed(active.port.referenceName);
+    graph.portName = m_shown.portName();
+    graph.referenceName = daily_graph_window::trimmed(m_shown.port().referenceName);
     if (m_samples->first.branch != SamplingBranch::None) {
         graph.firstCurve =
             QVector<float>(m_samples->first.heights.begin(), m_samples->first.heights.end());
@@ -472,12 +459,16 @@ bool DailyGraphWindow::computeHeightsAndCurve() {
 }
 
 void DailyGraphWindow::recomputeChain() {
+    // A port, zone, unit or method the window has not followed yet is followed before the new
+    // day shows: the day, its sky, the list and the curve are built again for what it follows.
+    if (changesWaiting()) {
+        m_state.recalculation.dailyRefreshFlags[1] = true;
+        m_state.recalculation.dailyRefreshFlags[2] = true;
+        followProgramChanges();
+        return;
+    }
     WaitCursor busy;
     m_recomputing = true;
-    // A port, zone or unit the window has not followed yet is followed before the new day shows.
-    if (changesWaiting() && m_state.recalculation.dailyRefreshFlags[0]) {
-        initDailyDisplay();
-    }
     showDailyDate();
     showSky();
     if (computePeriodAndList()) {

@@ -7,6 +7,7 @@
 #include "engine/calendar.h"
 #include "engine/day_sampling.h"
 #include "engine/tide_event_list.h"
+#include "ui/shown_inputs.h"
 #include "ui/window_services.h"
 
 #include <QWidget>
@@ -52,7 +53,12 @@ struct DailyGraphCaptions {
 // flags of `AppState::recalculation` (`dailyRecomputeNeeded`: it may compute at all; the three
 // `dailyRefreshFlags`: display set-up, period list, sky data with the curve), and each activation
 // rebuilds what the flags ask for and clears them. The shown day is `AppState::dailyGraph`'s
-// `dailyGraphDate`, a midnight of the display zone.
+// `dailyGraphDate`, a midnight of the display zone the window shows.
+//
+// The port, display zone, height unit and method (and the observer of the sky) are taken once, in
+// the follow step (`followProgramChanges`), into a `ShownInputs`; every output reads them there
+// until the next follow step: the captions, the list, the sky, the curve and its readout, the
+// steps and options of the period, the calendar it opens and the exports (through `shown()`).
 //
 // The user moves by day, week or month (`Command2`, `Command4`), picks another date in the
 // calendar `CalendrierPerpetuelHorloger` (`Command3`), chooses a day of the list, and reads the
@@ -69,10 +75,11 @@ public:
     // The activation step (run by every activation of the window): captions, restoring from
     // minimised, then the parts the flags ask for.
     void activate();
-    // The parts the flags ask for, as an activation rebuilds them: the window follows a new
-    // port, zone, height unit or prediction method it has not followed yet. Every command that
-    // shows another day or period follows them too, the day taken as the window showed it. False
-    // when the computation failed (the window has then hidden itself).
+    // The follow step: the parts the flags ask for, as an activation rebuilds them, built for
+    // the port, zone, height unit and prediction method the program holds now, which the window
+    // takes into `shown()`. Every command that shows another day or period follows them too, the
+    // day taken as the window showed it. False when the computation failed (the window has then
+    // hidden itself).
     bool followProgramChanges();
 
     // Captions and tooltips in the current language (`SetDailyCaptions`, `SetDailyToolTips`).
@@ -97,6 +104,8 @@ public:
     double shownDay() const { return m_shownDay; }
     DailyPeriod period() const { return m_period; }
     DailyPeriodBounds periodBounds() const { return m_bounds; }
+    // The port, zone, unit and method the window shows, as its follow step took them.
+    const ShownInputs& shown() const { return m_shown; }
     const QStringList& listLines() const { return m_list->lines(); }
     const TideEventList& extremes() const { return *m_extremes; }
     const SampleDayPair& samples() const { return *m_samples; }
@@ -160,12 +169,9 @@ private:
     void hideReadout();
     void paintGraph(QPainter& painter);
 
-    // What the active port gives the engine.
-    DaySamplingInputs samplingInputs() const;
-    bool subordinatePort() const;
-
     AppState& m_state;
     WindowServices m_services;
+    ShownInputs m_shown;
     CalendarPicker* m_calendar = nullptr;
     std::unique_ptr<CalendarPicker> m_ownCalendar;
 
