@@ -350,8 +350,9 @@ void DailyGraphWindow::initDailyDisplay() {
 }
 
 void DailyGraphWindow::setShownDay(double day) {
-    m_shownDay = day;
-    m_state.dailyGraph.dailyGraphDate = day;
+    // A day of the calendar, whatever the clock reads.
+    m_shownDay = DayWithinCalendar(day);
+    m_state.dailyGraph.dailyGraphDate = m_shownDay;
 }
 
 void DailyGraphWindow::showDailyDate() {

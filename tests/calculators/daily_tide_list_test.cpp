@@ -1,4 +1,5 @@
 #include "calculators/daily_tide_list.h"
+#include "support/civil_calendar.h"
 #include "support/test_days.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,83 @@ TEST(DailyPeriodTest, StepsKeepTheDayOfTheMonthOrFallBackToTheMonthsEnd) {
          DailyPeriod::Month, -1, kJan1st2026 - 17},
     };
     for (const Case& c : cases) {
+        EXPECT_EQ(StepDailyPeriod(c.from, c.period, c.direction), c.to) << c.what;
+    }
+}
+
+// Every period and step keeps within the calendar's days, 1 January 4700 BC (a Thursday) to
+// 31 December 4700 (a Monday): a period is cut at the calendar's ends, and a step that would
+// leave them goes to its first or last day when that lies in another period, else nowhere.
+TEST(DailyPeriodTest, PeriodsAndStepsKeepWithinTheCalendarsDays) {
+    // Midnights of the test calendar's own (support/civil_calendar.h).
+    const auto midnight = [](int year, int month, int day) {
+        return testing::midnightOfDayNumber(testing::dayNumberOfCivilDate(year, month, day));
+    };
+    const double lastDay = midnight(4700, 12, 31);
+    const double firstDay = midnight(-4699, 1, 1);
+    ASSERT_EQ(testing::civilDateOfDayNumber(testing::dayNumberOfCivilDate(4700, 12, 31)).weekday,
+              1);
+    ASSERT_EQ(testing::civilDateOfDayNumber(testing::dayNumberOfCivilDate(-4699, 1, 1)).weekday, 4);
+
+    struct BoundsCase {
+        const char* what;
+        double shown;
+        DailyPeriod period;
+        double first;
+        double last;
+    };
+    const BoundsCase bounds[] = {
+        {"the last day", lastDay, DailyPeriod::Day, lastDay, lastDay},
+        {"the week of the last day: that Monday alone", lastDay, DailyPeriod::Week, lastDay,
+         lastDay},
+        {"the week before it, whole", lastDay - 1, DailyPeriod::Week, lastDay - 7, lastDay - 1},
+        {"the month of the last day", lastDay, DailyPeriod::Month, midnight(4700, 12, 1), lastDay},
+        {"the first day", firstDay, DailyPeriod::Day, firstDay, firstDay},
+        {"the week of the first day: from that Thursday to the Sunday", firstDay + 2,
+         DailyPeriod::Week, firstDay, firstDay + 3},
+        {"the week after it, whole", firstDay + 4, DailyPeriod::Week, firstDay + 4, firstDay + 10},
+        {"the month of the first day", firstDay, DailyPeriod::Month, firstDay,
+         midnight(-4699, 1, 31)},
+    };
+    for (const BoundsCase& c : bounds) {
+        const DailyPeriodBounds found = ComputeDailyPeriodBounds(c.shown, c.period);
+        EXPECT_EQ(found.firstDay, c.first) << c.what;
+        EXPECT_EQ(found.lastDay, c.last) << c.what;
+    }
+
+    struct StepCase {
+        const char* what;
+        double from;
+        DailyPeriod period;
+        int direction;
+        double to;
+    };
+    const StepCase steps[] = {
+        {"the day after the last day: none", lastDay, DailyPeriod::Day, +1, lastDay},
+        {"the day before the last day", lastDay, DailyPeriod::Day, -1, lastDay - 1},
+        {"the week after the last day's: none", lastDay, DailyPeriod::Week, +1, lastDay},
+        {"the week after Tuesday 25 December 4700: the last day", lastDay - 6, DailyPeriod::Week,
+         +1, lastDay},
+        {"the week after Sunday 30 December 4700: the last day", lastDay - 1, DailyPeriod::Week, +1,
+         lastDay},
+        {"the week before the last day's", lastDay, DailyPeriod::Week, -1, lastDay - 7},
+        {"the month after December 4700: none", lastDay, DailyPeriod::Month, +1, lastDay},
+        {"the month after 15 December 4700: none", lastDay - 16, DailyPeriod::Month, +1,
+         lastDay - 16},
+        {"the month after 30 November 4700", lastDay - 31, DailyPeriod::Month, +1, lastDay - 1},
+        {"the day before the first day: none", firstDay, DailyPeriod::Day, -1, firstDay},
+        {"the day after the first day", firstDay, DailyPeriod::Day, +1, firstDay + 1},
+        {"the week before the first day's: none", firstDay + 3, DailyPeriod::Week, -1,
+         firstDay + 3},
+        {"the week before Monday 5 January 4700 BC: the first day", firstDay + 4, DailyPeriod::Week,
+         -1, firstDay},
+        {"the week after the first day", firstDay, DailyPeriod::Week, +1, firstDay + 7},
+        {"the month before 15 January 4700 BC: none", firstDay + 14, DailyPeriod::Month, -1,
+         firstDay + 14},
+        {"the month before 15 February 4700 BC", midnight(-4699, 2, 15), DailyPeriod::Month, -1,
+         firstDay + 14},
+    };
+    for (const StepCase& c : steps) {
         EXPECT_EQ(StepDailyPeriod(c.from, c.period, c.direction), c.to) << c.what;
     }
 }
