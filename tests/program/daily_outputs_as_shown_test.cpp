@@ -23,8 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace zephrune {
@@ -60,6 +62,14 @@ struct Shown {
     QString readout;
     friend bool operator==(const Shown&, const Shown&) = default;
 };
+
+std::ostream& operator<<(std::ostream& out, const Shown& shown) {
+    out << shown.readout.toStdString() << " |";
+    for (const QString& text : shown.captions + shown.lines) {
+        out << " " << text.toStdString() << ";";
+    }
+    return out;
+}
 
 // A text report read back: its title lines and, for each day, its date, its sun and moon lines
 // and its high and low waters.
@@ -214,8 +224,8 @@ protected:
     }
 
     // Sun, moon and tide asked for, the text exported; `whileOpen` runs while its dialog waits.
-    static QString exportText(Program& run, DailyGraphWindow& window,
-                              const std::function<void()>& whileOpen) {
+    static QString exportText(
+        Program& run, DailyGraphWindow& window, const std::function<void()>& whileOpen = [] {}) {
         const DialogRunner before = run.scripted.runDialog;
         bool asked = false;
         run.scripted.runDialog = [&](QDialog& dialog) {
@@ -237,6 +247,32 @@ protected:
         EXPECT_TRUE(asked);
         const ClipboardTexts* texts = run.scripted.clipboard.lastTexts();
         return texts != nullptr ? texts->plain : QString();
+    }
+
+    // The picture exported with every block asked for; `whileOpen` runs while its dialog waits.
+    static QImage exportPicture(
+        Program& run, DailyGraphWindow& window, const std::function<void()>& whileOpen = [] {}) {
+        const DialogRunner before = run.scripted.runDialog;
+        run.scripted.runDialog = [&](QDialog& dialog) {
+            auto* choice = dynamic_cast<ExportChoiceDialog*>(&dialog);
+            if (choice == nullptr) {
+                return before(dialog);
+            }
+            for (QCheckBox* box : choice->boxes()) {
+                box->setChecked(true);
+            }
+            whileOpen();
+            choice->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+            return choice->result();
+        };
+        run.scripted.clipboard.clear();
+        child<QPushButton>(&window, "Command5")->click();
+        run.scripted.runDialog = before;
+        const auto& published = run.scripted.clipboard.published();
+        const QImage* picture =
+            published.empty() ? nullptr : std::get_if<QImage>(&published.back());
+        EXPECT_NE(picture, nullptr);
+        return picture != nullptr ? *picture : QImage();
     }
 
     // The report holds the window's title captions and, day by day, what the window shows.
@@ -317,6 +353,95 @@ TEST_F(DailyOutputsAsShownTest, ATextExportIsOfTheZoneTheWindowShowsWhenSummerTi
         EXPECT_EQ(daily->captions().zone, captions.zone);
     }
 }
+
+class DailyOutputsAfterAChangeTest : public DailyOutputsAsShownTest,
+                                     public ::testing::WithParamInterface<Change> {};
+
+// The tide of a day open on Brest's week, inactive, minimised and restored, or with its text or
+// picture export's dialog open when the change comes: until it follows the change, its captions,
+// list, sun and moon and the readout under the mouse are the texts it showed before the change;
+// an export whose dialog was open when the change came is of the week it showed (its report holds
+// the captions, list lines and sun and moon the window showed for each day; its picture is the
+// one it gave just before the change); an export asked for later follows the change first and is
+// of what the window then shows.
+TEST_P(DailyOutputsAfterAChangeTest, TheOutputsReadWhatTheWindowShows) {
+    const Change& change = GetParam();
+    struct Waiting {
+        const char* what;
+        WindowState state;
+        bool pictureDialog; // with a choice waiting: the picture's dialog, else the text's
+    };
+    const Waiting waitings[] = {
+        {kStates[0].what, kStates[0].state, false},
+        {kStates[1].what, kStates[1].state, false},
+        {"the text export's dialog waiting", WindowState::ChoiceWaiting, false},
+        {"the picture export's dialog waiting", WindowState::ChoiceWaiting, true},
+    };
+    static_assert(std::size(kStates) == 3);
+    int covered = 0;
+    for (const Waiting& windowState : waitings) {
+        if (!testing::inSweep(covered++, 4, 2)) {
+            continue;
+        }
+        SCOPED_TRACE(windowState.what);
+        Program run(change);
+        QPointer<DailyGraphWindow> daily = openDaily(run);
+        ASSERT_NE(daily, nullptr);
+        child<QRadioButton>(daily, "Option2")->click();
+        ASSERT_EQ(daily->period(), DailyPeriod::Week);
+        const Shown before = shown(*daily);
+        const DailyGraphCaptions captions = daily->captions();
+        const std::vector<ShownDay> days = shownDays(*daily);
+        ASSERT_EQ(days.size(), 7u);
+        ASSERT_EQ(shown(*daily), before);
+
+        if (windowState.state == WindowState::ChoiceWaiting) {
+            if (windowState.pictureDialog) {
+                const QImage picture = exportPicture(run, *daily);
+                EXPECT_TRUE(exportPicture(run, *daily, [&] { change.act(run); }) == picture);
+            } else {
+                const QString report = exportText(run, *daily, [&] { change.act(run); });
+                expectReportOf(report, captions.portName, captions.zone, days);
+            }
+            if (QTest::qWaitFor([&daily] { return daily == nullptr; }, 0)) {
+                EXPECT_TRUE(change.closesCalculators);
+                continue;
+            }
+            EXPECT_EQ(shown(*daily), before);
+            continue;
+        }
+        if (windowState.state == WindowState::MinimisedAndRestored) {
+            daily->showMinimized();
+        }
+        ASSERT_NO_FATAL_FAILURE(change.act(run));
+        EXPECT_EQ(QTest::qWaitFor([&daily] { return daily == nullptr; }, 0),
+                  change.closesCalculators);
+        if (daily == nullptr) {
+            continue;
+        }
+        if (windowState.state == WindowState::MinimisedAndRestored) {
+            EXPECT_EQ(shown(*daily), before);
+            daily->showNormal();
+        }
+        ASSERT_NO_FATAL_FAILURE(run.activateMainWindow(daily));
+        // The window has not followed the change yet.
+        const std::array<bool, 3>& waiting = run.state.recalculation.dailyRefreshFlags;
+        ASSERT_TRUE(waiting[0] || waiting[1] || waiting[2]);
+        EXPECT_EQ(shown(*daily), before);
+
+        // The export follows the change first, and is of what the window then shows.
+        const QString report = exportText(run, *daily);
+        EXPECT_EQ(daily->period(), DailyPeriod::Week);
+        const DailyGraphCaptions followed = daily->captions();
+        expectReportOf(report, followed.portName, followed.zone, shownDays(*daily));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DailyOutputsAfterAChangeTest, DailyOutputsAfterAChangeTest,
+                         ::testing::ValuesIn(kChanges),
+                         [](const ::testing::TestParamInfo<Change>& info) {
+                             return std::string(info.param.what);
+                         });
 
 } // namespace daily_outputs_as_shown
 } // namespace
