@@ -370,14 +370,7 @@ DailyGraphCaptions DailyGraphWindow::captions() const {
     shown.portName = m_portNameLabel->text().trimmed();
     shown.date = m_dateLabel->text().trimmed();
     shown.zone = m_zoneLabel->text().trimmed();
-    const DailySkyCaptions sky = m_sky->captions();
-    shown.sunrise = sky.sunrise;
-    shown.sunset = sky.sunset;
-    shown.moonrise = sky.moonrise;
-    shown.moonset = sky.moonset;
-    shown.moonTransit = sky.moonTransit;
-    shown.moonAge = sky.moonAge;
-    shown.moonPhase = sky.moonPhase;
+    static_cast<DailySkyCaptions&>(shown) = m_sky->captions();
     return shown;
 }
 

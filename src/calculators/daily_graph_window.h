@@ -30,18 +30,12 @@ namespace zephrune {
 struct AppState;
 class CalendarPicker;
 
-// The captions of the daily graph, as shown, trimmed of blanks at both ends.
-struct DailyGraphCaptions {
-    QString portName;    // `Label1`
-    QString date;        // `Label2`
-    QString zone;        // `Label21`
-    QString sunrise;     // `Label15`
-    QString sunset;      // `Label16`
-    QString moonrise;    // `Label17`
-    QString moonset;     // `Label18`
-    QString moonTransit; // `Label6`
-    QString moonAge;     // `Label4`
-    QString moonPhase;   // `Label7`
+// The captions of the daily graph, as shown, trimmed of blanks at both ends: the sky's
+// (DailySkyCaptions) and the port's, the date's and the zone's.
+struct DailyGraphCaptions : DailySkyCaptions {
+    QString portName; // `Label1`
+    QString date;     // `Label2`
+    QString zone;     // `Label21`
 };
 
 // The daily tide graph `Quotidienne`: a modeless window over the active port that shows the tide

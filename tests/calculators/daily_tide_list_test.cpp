@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 namespace zephrune {
@@ -41,19 +42,44 @@ TideEventList listOf(std::initializer_list<TideEvent> events) {
     return list;
 }
 
+// A shown day and the first and last days of its period.
+struct BoundsCase {
+    const char* what;
+    double shown;
+    DailyPeriod period;
+    double first;
+    double last;
+};
+
+void expectBounds(std::span<const BoundsCase> cases) {
+    for (const BoundsCase& c : cases) {
+        const DailyPeriodBounds bounds = ComputeDailyPeriodBounds(c.shown, c.period);
+        EXPECT_EQ(bounds.firstDay, c.first) << c.what;
+        EXPECT_EQ(bounds.lastDay, c.last) << c.what;
+    }
+}
+
+// A step from a shown day and the day it shows.
+struct StepCase {
+    const char* what;
+    double from;
+    DailyPeriod period;
+    int direction;
+    double to;
+};
+
+void expectSteps(std::span<const StepCase> cases) {
+    for (const StepCase& c : cases) {
+        EXPECT_EQ(StepDailyPeriod(c.from, c.period, c.direction), c.to) << c.what;
+    }
+}
+
 TEST(DailyPeriodTest, WeekdaysAndBoundsOfPeriods) {
     EXPECT_EQ(WeekdayOfJulianDay(2451544.5), 5); // Saturday 1 January 2000
     EXPECT_EQ(WeekdayOfJulianDay(kJune21of2026), 6);
     EXPECT_EQ(WeekdayOfJulianDay(kMonday15June2026), 0);
 
-    struct Case {
-        const char* what;
-        double shown;
-        DailyPeriod period;
-        double first;
-        double last;
-    };
-    const Case cases[] = {
+    const BoundsCase cases[] = {
         {"day", kJune21of2026, DailyPeriod::Day, kJune21of2026, kJune21of2026},
         {"week on a Sunday: the Monday before", kJune21of2026, DailyPeriod::Week, kMonday15June2026,
          kJune21of2026},
@@ -69,25 +95,14 @@ TEST(DailyPeriodTest, WeekdaysAndBoundsOfPeriods) {
         {"February of a leap year", kJan1st2026 - 700 + 10, DailyPeriod::Month, kJan1st2026 - 700,
          kJan1st2026 - 700 + 28},
     };
-    for (const Case& c : cases) {
-        const DailyPeriodBounds bounds = ComputeDailyPeriodBounds(c.shown, c.period);
-        EXPECT_EQ(bounds.firstDay, c.first) << c.what;
-        EXPECT_EQ(bounds.lastDay, c.last) << c.what;
-    }
+    expectBounds(cases);
 }
 
 TEST(DailyPeriodTest, StepsKeepTheDayOfTheMonthOrFallBackToTheMonthsEnd) {
     const double jan31 = kJan1st2026 + 30;
     const double feb28 = kJan1st2026 + 58;
     const double mar28 = kJan1st2026 + 86;
-    struct Case {
-        const char* what;
-        double from;
-        DailyPeriod period;
-        int direction;
-        double to;
-    };
-    const Case cases[] = {
+    const StepCase cases[] = {
         {"next day", kJune21of2026, DailyPeriod::Day, +1, kJune21of2026 + 1},
         {"previous week", kJune21of2026, DailyPeriod::Week, -1, kJune21of2026 - 7},
         {"31 January, next month", jan31, DailyPeriod::Month, +1, feb28},
@@ -100,9 +115,7 @@ TEST(DailyPeriodTest, StepsKeepTheDayOfTheMonthOrFallBackToTheMonthsEnd) {
         {"15 January, previous month: December of the year before", kJan1st2026 + 14,
          DailyPeriod::Month, -1, kJan1st2026 - 17},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(StepDailyPeriod(c.from, c.period, c.direction), c.to) << c.what;
-    }
+    expectSteps(cases);
 }
 
 // Every period and step keeps within the calendar's days, 1 January 4700 BC (a Thursday) to
@@ -119,13 +132,6 @@ TEST(DailyPeriodTest, PeriodsAndStepsKeepWithinTheCalendarsDays) {
               1);
     ASSERT_EQ(testing::civilDateOfDayNumber(testing::dayNumberOfCivilDate(-4699, 1, 1)).weekday, 4);
 
-    struct BoundsCase {
-        const char* what;
-        double shown;
-        DailyPeriod period;
-        double first;
-        double last;
-    };
     const BoundsCase bounds[] = {
         {"the last day", lastDay, DailyPeriod::Day, lastDay, lastDay},
         {"the week of the last day: that Monday alone", lastDay, DailyPeriod::Week, lastDay,
@@ -139,19 +145,8 @@ TEST(DailyPeriodTest, PeriodsAndStepsKeepWithinTheCalendarsDays) {
         {"the month of the first day", firstDay, DailyPeriod::Month, firstDay,
          midnight(-4699, 1, 31)},
     };
-    for (const BoundsCase& c : bounds) {
-        const DailyPeriodBounds found = ComputeDailyPeriodBounds(c.shown, c.period);
-        EXPECT_EQ(found.firstDay, c.first) << c.what;
-        EXPECT_EQ(found.lastDay, c.last) << c.what;
-    }
+    expectBounds(bounds);
 
-    struct StepCase {
-        const char* what;
-        double from;
-        DailyPeriod period;
-        int direction;
-        double to;
-    };
     const StepCase steps[] = {
         {"the day after the last day: none", lastDay, DailyPeriod::Day, +1, lastDay},
         {"the day before the last day", lastDay, DailyPeriod::Day, -1, lastDay - 1},
@@ -177,9 +172,7 @@ TEST(DailyPeriodTest, PeriodsAndStepsKeepWithinTheCalendarsDays) {
         {"the month before 15 February 4700 BC", midnight(-4699, 2, 15), DailyPeriod::Month, -1,
          firstDay + 14},
     };
-    for (const StepCase& c : steps) {
-        EXPECT_EQ(StepDailyPeriod(c.from, c.period, c.direction), c.to) << c.what;
-    }
+    expectSteps(steps);
 }
 
 TEST(DailyTideListTest, ListsThePeriodDayByDayInBothLanguages) {

@@ -9,13 +9,13 @@
 #include "calculators/daily_graph_window.h"
 #include "calculators/daily_tide_list.h"
 #include "calculators/export_options_dialogs.h"
+#include "support/daily_graph_readout.h"
 #include "support/program_as_shown.h"
 #include "support/sanitizer_sweep.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -164,22 +164,6 @@ protected:
         return window->findChild<T*>(QString::fromLatin1(name));
     }
 
-    // The left button pressed over the curve at 10:00, and the readout it shows.
-    static QString readout(DailyGraphWindow& window) {
-        auto* picture = child<QWidget>(&window, "Picture1");
-        const double x =
-            DailyGraphDrawing::xOfMinute(600.0) * picture->width() / DailyGraphDrawing::kWidth;
-        const QPointF at(std::round(x), picture->height() / 2);
-        QMouseEvent press(QEvent::MouseButtonPress, at, picture->mapToGlobal(at), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(picture, &press);
-        const QString text = window.readoutText();
-        QMouseEvent release(QEvent::MouseButtonRelease, at, picture->mapToGlobal(at),
-                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(picture, &release);
-        return text;
-    }
-
     static Shown shown(DailyGraphWindow& window) {
         Shown result;
         for (int number : {1, 2, 4, 6, 7, 9, 10, 15, 16, 17, 18, 19, 21}) {
@@ -187,7 +171,8 @@ protected:
             result.captions << label->objectName() + QLatin1Char('=') + label->text();
         }
         result.lines = window.listLines();
-        result.readout = readout(window);
+        // The readout at 10:00.
+        result.readout = testing::readoutHeldAt(window, 600.0);
         return result;
     }
 
@@ -223,9 +208,10 @@ protected:
         return days;
     }
 
-    // Sun, moon and tide asked for, the text exported; `whileOpen` runs while its dialog waits.
-    static QString exportText(
-        Program& run, DailyGraphWindow& window, const std::function<void()>& whileOpen = [] {}) {
+    // The export of `command` (`Command6`, the text; `Command5`, the picture) with every part
+    // asked for, to the clipboard emptied first; `whileOpen` runs while its dialog waits.
+    static void runExport(Program& run, DailyGraphWindow& window, const char* command,
+                          const std::function<void()>& whileOpen) {
         const DialogRunner before = run.scripted.runDialog;
         bool asked = false;
         run.scripted.runDialog = [&](QDialog& dialog) {
@@ -242,32 +228,23 @@ protected:
             return choice->result();
         };
         run.scripted.clipboard.clear();
-        child<QPushButton>(&window, "Command6")->click();
+        child<QPushButton>(&window, command)->click();
         run.scripted.runDialog = before;
         EXPECT_TRUE(asked);
+    }
+
+    // The text exported with the sun, the moon and the tide, as plain text.
+    static QString exportText(
+        Program& run, DailyGraphWindow& window, const std::function<void()>& whileOpen = [] {}) {
+        runExport(run, window, "Command6", whileOpen);
         const ClipboardTexts* texts = run.scripted.clipboard.lastTexts();
         return texts != nullptr ? texts->plain : QString();
     }
 
-    // The picture exported with every block asked for; `whileOpen` runs while its dialog waits.
+    // The picture exported with every block.
     static QImage exportPicture(
         Program& run, DailyGraphWindow& window, const std::function<void()>& whileOpen = [] {}) {
-        const DialogRunner before = run.scripted.runDialog;
-        run.scripted.runDialog = [&](QDialog& dialog) {
-            auto* choice = dynamic_cast<ExportChoiceDialog*>(&dialog);
-            if (choice == nullptr) {
-                return before(dialog);
-            }
-            for (QCheckBox* box : choice->boxes()) {
-                box->setChecked(true);
-            }
-            whileOpen();
-            choice->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
-            return choice->result();
-        };
-        run.scripted.clipboard.clear();
-        child<QPushButton>(&window, "Command5")->click();
-        run.scripted.runDialog = before;
+        runExport(run, window, "Command5", whileOpen);
         const auto& published = run.scripted.clipboard.published();
         const QImage* picture =
             published.empty() ? nullptr : std::get_if<QImage>(&published.back());
