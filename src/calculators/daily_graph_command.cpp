@@ -31,10 +31,10 @@ void DailyGraphCommand::run() {
     }
     DailyGraphDates& dates = m_state.dailyGraph;
     dates.previousDisplayedDay = dates.dailyGraphDate;
-    // The present instant as a clock reading of the port's display zone.
-    const double now = julianDayNow(m_services.clock) + m_state.activePort.port.displayZone / 24.0;
+    followActivePort();
     CalendarPicker& picker = calendar();
-    picker.setInstanceDate(now);
+    // The present instant as a clock reading of the port's display zone.
+    picker.setInstanceDate(m_opening.now(m_services.clock));
     const int result = m_services.run(picker);
     if (result != QDialog::Accepted) {
         dates.dailyGraphDate = dates.previousDisplayedDay;
@@ -59,6 +59,10 @@ void DailyGraphCommand::run() {
     m_window->raise();
     m_window->activateWindow();
     m_window->activate();
+}
+
+void DailyGraphCommand::followActivePort() {
+    m_opening.follow(m_state);
 }
 
 void DailyGraphCommand::closeWindow() {

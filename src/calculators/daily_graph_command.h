@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calculators/daily_graph_window.h"
+#include "ui/shown_inputs.h"
 
 #include <QObject>
 #include <QPointer>
@@ -47,12 +48,16 @@ public:
     CalendarPicker& calendar();
 
 private:
+    // The active port and its zone taken for the calendar the command opens.
+    void followActivePort();
+
     AppState& m_state;
     WindowServices m_services;
     QWidget* m_owner;
     QPointer<DailyGraphWindow> m_window;
     QPointer<CalendarPicker> m_calendar;
     std::function<void(DailyGraphWindow&)> m_windowMade;
+    ShownInputs m_opening; // the port and zone the calendar opens in
 };
 
 // Installs the daily graph on `shell`: the command `TheDay` (enabled while a port is active), the

@@ -43,7 +43,8 @@ DailyGraphExports* DailyGraphExports::attach(DailyGraphWindow& window, AppState&
 
 ExportPieces DailyGraphExports::textReport() const {
     const PreferencesState& preferences = m_state.preferences;
-    const ActivePortState& active = m_state.activePort;
+    // The zone, unit and observer the window shows, whatever the program holds now.
+    const ShownInputs& shown = m_window.shown();
     DailyTextReportInputs in;
     in.language = m_state.language;
     const DailyGraphCaptions captions = m_window.captions();
@@ -51,14 +52,14 @@ ExportPieces DailyGraphExports::textReport() const {
     in.zoneCaption = captions.zone;
     in.period = m_window.period();
     in.bounds = m_window.periodBounds();
-    in.displayZone = active.port.displayZone;
-    in.heightUnitFactor = preferences.heightUnitFactor;
-    in.hasHarmonicData = active.hasHarmonicData;
+    in.displayZone = shown.zone();
+    in.heightUnitFactor = shown.unit();
+    in.hasHarmonicData = shown.hasHarmonicData();
     in.parts = {preferences.dailyTextExportOptions[0], preferences.dailyTextExportOptions[1],
                 preferences.dailyTextExportOptions[2]};
 
     const std::vector<TtCorrectionRecord>& corrections = deltaTCorrections(m_state);
-    const Observer observer{active.observerLatitude, active.observerLongitude};
+    const Observer observer{shown.observerLatitude(), shown.observerLongitude()};
     return BuildDailyTideReport(
         in, m_window.extremes(),
         engineSkyTexts(observer, in.displayZone, corrections, m_state.language));
@@ -84,8 +85,7 @@ QImage DailyGraphExports::picture() const {
     // The high and low waters of the day the list shows, each as its list line.
     for (const TideEvent& event : m_window.chosenDayEvents()) {
         in.tideLines.append(
-            dailyTideListLine(event, m_state.preferences.heightUnitFactor, m_state.language)
-                .trimmed());
+            dailyTideListLine(event, m_window.shown().unit(), m_state.language).trimmed());
     }
 
     const DailyGraphDrawing* drawing = m_window.drawing();

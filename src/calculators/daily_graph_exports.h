@@ -25,10 +25,11 @@ class HelpService;
 // clipboard in the user's export format; the picture as an image. The report is built from what
 // the window shows, read through its own accessors: its port, zone and date captions, its sky
 // captions, the high and low waters of the day its list shows and its period of high and low
-// waters, with the sun and moon rise and set of each day computed for the port. A window that has
-// not followed a new port, zone, height unit or method yet follows it first
-// (`DailyGraphWindow::followProgramChanges`), so the export never mixes the new unit or zone with
-// what was computed for the old ones.
+// waters, with the sun and moon rise and set of each day computed for the observer, in the zone
+// and the unit the window shows (`DailyGraphWindow::shown`), never the program's of the moment. A
+// window that has not followed a new port, zone, height unit or method yet follows it first
+// (`DailyGraphWindow::followProgramChanges`), before the dialog; what changes while the dialog
+// waits (the computer's zone crossing summer time) is not in the export, which is of one zone.
 class DailyGraphExports : public QObject {
     Q_OBJECT
 public:

@@ -52,21 +52,6 @@ constexpr TextPair kMinimiseCaption = {"&Réduire la fenêtre", "M&inimize the w
 constexpr TextPair kOtherDateCaption = {"&Autre date", "&Other date"};
 constexpr TextPair kExportGraphCaption = {"Exporter l'&image", "Export &graph"};
 constexpr TextPair kExportTextCaption = {"Exporter le &texte", "Export &text"};
-constexpr TextPair kAgeCaption = {"Age", "Age"};
-constexpr TextPair kTransitCaption = {"Culmination", "Culmination"};
-constexpr TextPair kPeriodCaption = {"Durée de la prévision", "Duration of prediction"};
-// The captions of the rise and set rows, top to bottom.
-constexpr std::array<TextPair, 4> kRiseSetCaptions = {{{"Lever du Soleil", "Sunrise"},
-                                                       {"Coucher du Soleil", "Sunset"},
-                                                       {"Lever de la Lune", "Moonrise"},
-                                                       {"Coucher de la Lune", "Moonset"}}};
-constexpr TextPair kDayCaption = {"&Journée ", "&Day"};
-constexpr TextPair kWeekCaption = {"&Semaine", "&Week"};
-constexpr TextPair kMonthCaption = {"&Mois", "&Month"};
-constexpr TextPair kPreviousFeminine = {"<< &Précédente", "<< &Previous"};
-constexpr TextPair kNextFeminine = {"Sui&vante >>", "&Next >>"};
-constexpr TextPair kPreviousMasculine = {"<< &Précédent", "<< &Previous"};
-constexpr TextPair kNextMasculine = {"Sui&vant >>", "&Next >>"};
 
 constexpr TextPair kMinimiseTip = {"Réduire cette fenêtre pour revenir à l'écran principal",
                                    "Minimize the window and go back to the Main Window"};
@@ -75,29 +60,9 @@ constexpr TextPair kExportGraphTip = {"Exporter le graphique dans le presse-papi
                                       "Export graph to Clipboard "};
 constexpr TextPair kExportTextTip = {"Exporter les résultats des calculs dans le presse-papiers",
                                      "Export results to Clipboard "};
-constexpr TextPair kEventsTip = {"Annuaire des marées pour la période de calcul",
-                                 "Tide Table for the calculation period"};
-constexpr TextPair kDayTip = {"Limiter la période du calcul à la journée en cours",
-                              "Limiting the calculation period to the current day"};
-constexpr TextPair kWeekTip = {"Effectuer les calculs pour la semaine",
-                               "Perform calculations for the week"};
-constexpr TextPair kMonthTip = {"Effectuer les calculs pour le mois",
-                                "Perform calculations for the month"};
 constexpr TextPair kGraphTip = {
     "Clic gauche pour afficher la hauteur d'eau à une heure quelconque",
     "Keep the left mouse button held down to display the water level at any hour"};
-constexpr TextPair kTipPreviousDay = {"Calculs pour la journée précédente",
-                                      "Calculations for the previous day"};
-constexpr TextPair kTipNextDay = {"Calculs pour la journée suivante",
-                                  "Calculations for the next day"};
-constexpr TextPair kTipPreviousWeek = {"Calculs pour la semaine précédente",
-                                       "Calculations for the previous week"};
-constexpr TextPair kTipNextWeek = {"Calculs pour la semaine suivante",
-                                   "Calculations for the next week"};
-constexpr TextPair kTipPreviousMonth = {"Calculs pour le mois précédent",
-                                        "Calculations for the previous month"};
-constexpr TextPair kTipNextMonth = {"Calculs pour le mois suivant",
-                                    "Calculations for the next month"};
 
 QString trimmed(const std::string& text) {
     return QString::fromStdString(text).trimmed();
@@ -132,7 +97,6 @@ DailyGraphWindow::~DailyGraphWindow() = default;
 void DailyGraphWindow::buildUi() {
     setFixedSize(windowSize());
     const QFont normal = windowFont(8.25);
-    const QFont bold = windowFont(8.25, true);
     const QFont boldUnderlined = windowFont(8.25, true, true);
     const QFont caption = windowFont(9.75, true);
     const Qt::Alignment centred = Qt::AlignCenter;
@@ -151,28 +115,7 @@ void DailyGraphWindow::buildUi() {
     m_dateLabel = addNumberedLabel(m_dateFrame, 2, twipsRect(30, 100, 3590, 310), caption, centred);
     m_zoneLabel = addNumberedLabel(m_skyFrame, 21, twipsRect(90, 255, 3495, 300), caption, centred);
 
-    m_moonPicture = new QFrame(m_skyFrame);
-    m_moonPicture->setObjectName(QStringLiteral("Picture2"));
-    m_moonPicture->setGeometry(twipsRect(120, 720, 1575, 1455));
-    m_moonPicture->installEventFilter(this);
-
-    m_transitCaptionLabel =
-        addNumberedLabel(m_skyFrame, 5, twipsRect(1800, 720, 1455, 255), boldUnderlined);
-    m_transitLabel = addNumberedLabel(m_skyFrame, 6, twipsRect(1800, 960, 1455, 255), normal);
-    m_ageCaptionLabel =
-        addNumberedLabel(m_skyFrame, 3, twipsRect(1800, 1320, 1455, 255), boldUnderlined);
-    m_moonAgeLabel = addNumberedLabel(m_skyFrame, 4, twipsRect(1800, 1560, 1455, 255), normal);
-    m_moonPhaseLabel = addNumberedLabel(m_skyFrame, 7, twipsRect(1800, 1920, 1455, 255), bold);
-    // The rise and set rows: Sun rise, Sun set, Moon rise, Moon set (Label11 .. Label14 beside
-    // Label15 .. Label18).
-    for (std::size_t row = 0; row < m_riseSetCaptions.size(); ++row) {
-        const int line = static_cast<int>(row);
-        const int y = 2260 + 220 * line;
-        m_riseSetCaptions[row] =
-            addNumberedLabel(m_skyFrame, 11 + line, twipsRect(120, y, 1695, 255), bold);
-        m_riseSetTimes[row] =
-            addNumberedLabel(m_skyFrame, 15 + line, twipsRect(1920, y, 1455, 255), normal);
-    }
+    m_sky = new DailyGraphSky(m_skyFrame, m_state.colours);
 
     m_portKindLabel =
         addNumberedLabel(m_portKindFrame, 9, twipsRect(90, 240, 3495, 255), normal, centred);
@@ -181,29 +124,8 @@ void DailyGraphWindow::buildUi() {
     m_tideTypeLabel =
         addNumberedLabel(m_portKindFrame, 19, twipsRect(90, 960, 3495, 255), normal, centred);
 
-    m_tideList = new QListWidget(m_tideFrame);
-    m_tideList->setObjectName(QStringLiteral("List1"));
-    m_tideList->setGeometry(twipsRect(90, 240, 3495, 1230));
-    m_tideList->setFont(normal);
-    m_tideList->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_tideList->installEventFilter(this);
-    m_periodCaptionLabel =
-        addNumberedLabel(m_tideFrame, 8, twipsRect(240, 1560, 3135, 255), boldUnderlined, centred);
-
-    // The last option ends inside the frame's right border.
-    const std::array<int, 3> optionX = {240, 1380, 2650};
-    const std::array<int, 3> optionWidth = {1100, 1100, 960};
-    std::array<QRadioButton*, 3> options{};
-    for (int i = 0; i < 3; ++i) {
-        options[i] = new QRadioButton(m_tideFrame);
-        options[i]->setObjectName(QStringLiteral("Option%1").arg(i + 1));
-        options[i]->setGeometry(twipsRect(optionX[i], 1800, optionWidth[i], 255));
-        options[i]->setFont(normal);
-        options[i]->installEventFilter(this);
-    }
-    m_dayOption = options[0];
-    m_weekOption = options[1];
-    m_monthOption = options[2];
+    m_list = std::make_unique<DailyGraphList>(m_tideFrame, normal, boldUnderlined, this);
+    m_tideList = m_list->widget();
 
     auto makeCommand = [&](int number, QWidget* parent, QRect place) {
         auto* button = new QPushButton(parent);
@@ -217,6 +139,7 @@ void DailyGraphWindow::buildUi() {
     m_previousButton = makeCommand(2, m_tideFrame, twipsRect(90, 2160, 1215, 255));
     m_otherDateButton = makeCommand(3, m_tideFrame, twipsRect(1300, 2160, 1095, 255));
     m_nextButton = makeCommand(4, m_tideFrame, twipsRect(2400, 2160, 1215, 255));
+    m_list->setStepButtons(m_previousButton, m_nextButton);
     m_graphExportButton = makeCommand(5, this, twipsRect(8400, 7280, 1575, 255));
     m_textExportButton = makeCommand(6, this, twipsRect(10080, 7280, 1575, 255));
     m_minimiseButton = makeCommand(1, this, twipsRect(8400, 7680, 3255, 255));
@@ -254,21 +177,16 @@ void DailyGraphWindow::connectSignals() {
     connect(m_previousButton, &QPushButton::clicked, this, &DailyGraphWindow::previousPeriod);
     connect(m_otherDateButton, &QPushButton::clicked, this, &DailyGraphWindow::chooseOtherDate);
     connect(m_nextButton, &QPushButton::clicked, this, &DailyGraphWindow::nextPeriod);
-    connect(m_dayOption, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) {
-            choosePeriod(DailyPeriod::Day);
-        }
-    });
-    connect(m_weekOption, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) {
-            choosePeriod(DailyPeriod::Week);
-        }
-    });
-    connect(m_monthOption, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) {
-            choosePeriod(DailyPeriod::Month);
-        }
-    });
+    const std::array<DailyPeriod, 3> periods = {DailyPeriod::Day, DailyPeriod::Week,
+                                                DailyPeriod::Month};
+    for (std::size_t i = 0; i < periods.size(); ++i) {
+        connect(m_list->options()[i], &QRadioButton::toggled, this,
+                [this, period = periods[i]](bool on) {
+                    if (on) {
+                        choosePeriod(period);
+                    }
+                });
+    }
     connect(m_tideList, &QListWidget::currentRowChanged, this, &DailyGraphWindow::chooseListLine);
 }
 
@@ -280,28 +198,18 @@ void DailyGraphWindow::applyColours() {
          {m_tideFrame, m_skyFrame, m_portKindFrame, m_commandFrame, m_dateFrame, m_portFrame}) {
         styleControl(frame, window, text);
     }
-    for (QLabel* label : {m_transitCaptionLabel, m_transitLabel, m_ageCaptionLabel, m_moonAgeLabel,
-                          m_moonPhaseLabel, m_periodCaptionLabel}) {
-        styleControl(label, window, text);
-    }
-    for (std::size_t row = 0; row < m_riseSetCaptions.size(); ++row) {
-        styleControl(m_riseSetCaptions[row], window, text);
-        styleControl(m_riseSetTimes[row], window, text);
-    }
+    m_sky->applyColours(window, text);
     // The boxed captions of the port, the date and the zone.
     for (QLabel* label : {m_portNameLabel, m_dateLabel, m_portKindLabel, m_referencePortLabel,
                           m_tideTypeLabel, m_zoneLabel}) {
         styleBorderedControl(label, toQColor(m_state.colours[ColourEntry::ResultBackground]), text,
                              m_state.preferences.nightVision());
     }
-    for (QRadioButton* option : {m_dayOption, m_weekOption, m_monthOption}) {
-        styleControl(option, window, text);
-    }
     for (QPushButton* button : {m_minimiseButton, m_previousButton, m_otherDateButton, m_nextButton,
                                 m_graphExportButton, m_textExportButton}) {
         paintCommand(button, window, text, m_state.preferences.nightVision());
     }
-    styleBorderedControl(m_tideList, toQColor(m_state.colours[ColourEntry::FieldBackground]), text,
+    m_list->applyColours(window, text, toQColor(m_state.colours[ColourEntry::FieldBackground]),
                          m_state.preferences.nightVision());
     styleBorderedControl(m_readoutField, toQColor(m_state.colours[ColourEntry::IndicatorOn]),
                          toQColor(m_state.colours[ColourEntry::IndicatorText]),
@@ -319,16 +227,7 @@ void DailyGraphWindow::retranslate() {
     m_otherDateButton->setText(daily_graph_window::kOtherDateCaption.in(language));
     m_graphExportButton->setText(daily_graph_window::kExportGraphCaption.in(language));
     m_textExportButton->setText(daily_graph_window::kExportTextCaption.in(language));
-    m_ageCaptionLabel->setText(daily_graph_window::kAgeCaption.in(language));
-    m_transitCaptionLabel->setText(daily_graph_window::kTransitCaption.in(language));
-    m_periodCaptionLabel->setText(daily_graph_window::kPeriodCaption.in(language));
-    for (std::size_t row = 0; row < m_riseSetCaptions.size(); ++row) {
-        m_riseSetCaptions[row]->setText(daily_graph_window::kRiseSetCaptions[row].in(language));
-    }
-    m_dayOption->setText(daily_graph_window::kDayCaption.in(language));
-    m_weekOption->setText(daily_graph_window::kWeekCaption.in(language));
-    m_monthOption->setText(daily_graph_window::kMonthCaption.in(language));
-    setNavigationCaptions();
+    m_sky->retranslate(language);
 }
 
 void DailyGraphWindow::setDailyToolTips() {
@@ -339,47 +238,15 @@ void DailyGraphWindow::setDailyToolTips() {
     tip(m_otherDateButton, daily_graph_window::kOtherDateTip);
     tip(m_graphExportButton, daily_graph_window::kExportGraphTip);
     tip(m_textExportButton, daily_graph_window::kExportTextTip);
-    tip(m_tideList, daily_graph_window::kEventsTip);
-    tip(m_dayOption, daily_graph_window::kDayTip);
-    tip(m_weekOption, daily_graph_window::kWeekTip);
-    tip(m_monthOption, daily_graph_window::kMonthTip);
     tip(m_graphPicture, daily_graph_window::kGraphTip);
-    setPeriodToolTips();
-}
-
-void DailyGraphWindow::setPeriodToolTips() {
-    const Language language = m_state.language;
-    const bool on = m_state.preferences.toolTipsOn;
-    const TextPair* previous = &daily_graph_window::kTipPreviousDay;
-    const TextPair* next = &daily_graph_window::kTipNextDay;
-    if (m_period == DailyPeriod::Week) {
-        previous = &daily_graph_window::kTipPreviousWeek;
-        next = &daily_graph_window::kTipNextWeek;
-    } else if (m_period == DailyPeriod::Month) {
-        previous = &daily_graph_window::kTipPreviousMonth;
-        next = &daily_graph_window::kTipNextMonth;
-    }
-    const ToolTipSetter tip(language, on);
-    tip(m_previousButton, *previous);
-    tip(m_nextButton, *next);
-}
-
-void DailyGraphWindow::setNavigationCaptions() {
-    const Language language = m_state.language;
-    const bool month = m_period == DailyPeriod::Month;
-    m_previousButton->setText(
-        (month ? daily_graph_window::kPreviousMasculine : daily_graph_window::kPreviousFeminine)
-            .in(language));
-    m_nextButton->setText(
-        (month ? daily_graph_window::kNextMasculine : daily_graph_window::kNextFeminine)
-            .in(language));
+    m_list->retranslate(m_period, language, on);
 }
 
 void DailyGraphWindow::showPortName() {
     const Language language = m_state.language;
-    const PortData& port = m_state.activePort.port;
-    setFittedCaption(m_portNameLabel, daily_graph_window::trimmed(port.name));
-    if (subordinatePort()) {
+    const PortData& port = m_shown.port();
+    setFittedCaption(m_portNameLabel, m_shown.portName());
+    if (m_shown.subordinate()) {
         m_portKindLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         m_portKindLabel->setText(subordinatedText(language));
         m_referencePortLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -393,12 +260,12 @@ void DailyGraphWindow::showPortName() {
 }
 
 void DailyGraphWindow::showZoneCaption() {
-    m_zoneLabel->setText(zoneCaption(m_state.activePort.port.displayZone, m_state.language));
+    m_zoneLabel->setText(zoneCaption(m_shown.zone(), m_state.language));
 }
 
 void DailyGraphWindow::showTideType() {
-    m_tideTypeLabel->setText(tideTypeText(m_state.activePort.port.tenTable,
-                                          m_state.preferences.heightUnitFactor, m_state.language));
+    m_tideTypeLabel->setText(
+        tideTypeText(m_shown.port().tenTable, m_shown.unit(), m_state.language));
 }
 
 // ---- Activation and rebuilding -----------------------------------------------------------------
@@ -441,10 +308,11 @@ bool DailyGraphWindow::followProgramChanges() {
         const std::array<bool, 3> refresh = flags.dailyRefreshFlags;
         WaitCursor busy;
         m_recomputing = true;
+        // What the window shows from now on: every output reads it until the next follow step.
+        m_shown.follow(m_state);
         double day = m_state.dailyGraph.dailyGraphDate;
         if (day <= 0.0) {
-            day = midnightOf(julianDayNow(m_services.clock) +
-                             m_state.activePort.port.displayZone / 24.0);
+            day = midnightOf(m_shown.now(m_services.clock));
         }
         setShownDay(day);
         if (refresh[0]) {
@@ -473,72 +341,28 @@ void DailyGraphWindow::initDailyDisplay() {
     showZoneCaption();
     showTideType();
     m_period = dailyPeriodFromLength(m_state.preferences.dailyPeriodLength);
-    {
-        const QSignalBlocker b1(m_dayOption);
-        const QSignalBlocker b2(m_weekOption);
-        const QSignalBlocker b3(m_monthOption);
-        m_dayOption->setChecked(m_period == DailyPeriod::Day);
-        m_weekOption->setChecked(m_period == DailyPeriod::Week);
-        m_monthOption->setChecked(m_period == DailyPeriod::Month);
-    }
-    setPeriodToolTips();
-    setNavigationCaptions();
+    m_list->showPeriod(m_period, m_state.language, m_state.preferences.toolTipsOn);
     if (m_period == DailyPeriod::Day) {
         m_listFilling = true;
-        m_tideList->setCurrentRow(-1);
-        m_tideList->clearSelection();
+        m_list->clearChoice();
         m_listFilling = false;
     }
 }
 
 void DailyGraphWindow::setShownDay(double day) {
-    m_shownDay = day;
-    m_state.dailyGraph.dailyGraphDate = day;
+    // A day of the calendar, whatever the clock reads.
+    m_shownDay = DayWithinCalendar(day);
+    m_state.dailyGraph.dailyGraphDate = m_shownDay;
 }
 
 void DailyGraphWindow::showDailyDate() {
     m_dateLabel->setText(QString::fromStdString(
-        FormatDateTimeText(m_shownDay, m_state.activePort.port.displayZone, m_state.language)
-            .dateText));
+        FormatDateTimeText(m_shownDay, m_shown.zone(), m_state.language).dateText));
 }
 
 void DailyGraphWindow::showSky() {
-    const Language language = m_state.language;
-    const float zone = m_state.activePort.port.displayZone;
-    const Observer observer{m_state.activePort.observerLatitude,
-                            m_state.activePort.observerLongitude};
-    const DailyEphemeris ephemeris =
-        ComputeDailyEphemeris(m_shownDay, zone, observer, deltaTCorrections(m_state));
-    const double deltaT = ephemeris.deltaT.DeltaTMinutes;
-
-    m_transitLabel->setText(
-        QString::fromStdString(FormatTimeTenthsText(ephemeris.MoonTransitTime, language)));
-    m_moonAgeLabel->setText(
-        QString::fromStdString(FormatMoonAgeText(ephemeris.age.MoonAge, language)));
-    m_moonPhaseLabel->setText(
-        QString::fromStdString(MoonPhaseName(ephemeris.age.CurrentMoonPhase, language)));
-
-    const auto sun = RiseSetTexts(CelestialBody::Sun,
-                                  FindSunRiseSet(m_shownDay, zone, deltaT, observer), language);
-    const auto moon = RiseSetTexts(
-        CelestialBody::Moon, FindMoonRiseSet(m_shownDay, zone, zone, deltaT, observer), language);
-    m_riseSetTimes[0]->setText(QString::fromStdString(sun[0]));
-    m_riseSetTimes[1]->setText(QString::fromStdString(sun[1]));
-    m_riseSetTimes[2]->setText(QString::fromStdString(moon[0]));
-    m_riseSetTimes[3]->setText(QString::fromStdString(moon[1]));
-
-    // The Moon as seen at its transit, under the sky of that instant.
-    const double universal = ephemeris.MoonTransitTime - zone / 24.0;
-    const SunPosition sunNow = ComputeSunPosition(universal, deltaT, observer);
-    const MoonIllumination illumination = ComputeMoonIllumination(universal, deltaT, observer);
-    m_moon.illuminatedFraction = illumination.IlluminatedFraction;
-    m_moon.brightLimbAngle = illumination.BrightLimbAngle;
-    m_moon.moonAltitude = illumination.moon.BodyAltitude;
-    m_moon.moonAzimuth = illumination.moon.BodyAzimuth;
-    m_moon.latitude = observer.ObserverLatitude;
-    m_moon.sky = SkyClassOfSun(sunNow.BodyAltitude, sunNow.SemiDiameter);
-    m_moonReady = true;
-    m_moonPicture->update();
+    const Observer observer{m_shown.observerLatitude(), m_shown.observerLongitude()};
+    m_sky->show(m_shownDay, m_shown.zone(), observer, deltaTCorrections(m_state), m_state.language);
 }
 
 DailyGraphCaptions DailyGraphWindow::captions() const {
@@ -546,43 +370,16 @@ DailyGraphCaptions DailyGraphWindow::captions() const {
     shown.portName = m_portNameLabel->text().trimmed();
     shown.date = m_dateLabel->text().trimmed();
     shown.zone = m_zoneLabel->text().trimmed();
-    shown.sunrise = m_riseSetTimes[0]->text().trimmed();
-    shown.sunset = m_riseSetTimes[1]->text().trimmed();
-    shown.moonrise = m_riseSetTimes[2]->text().trimmed();
-    shown.moonset = m_riseSetTimes[3]->text().trimmed();
-    shown.moonTransit = m_transitLabel->text().trimmed();
-    shown.moonAge = m_moonAgeLabel->text().trimmed();
-    shown.moonPhase = m_moonPhaseLabel->text().trimmed();
+    static_cast<DailySkyCaptions&>(shown) = m_sky->captions();
     return shown;
 }
 
 std::vector<TideEvent> DailyGraphWindow::chosenDayEvents() const {
-    int dateLine = 0;
-    if (m_period != DailyPeriod::Day) {
-        const int row = m_tideList->currentRow();
-        dateLine = row >= 0 ? dateLineAtOrAbove(m_list.lines, row) : 0;
-    }
-    // The day's events follow its date line and the blank line under it.
-    std::vector<TideEvent> events;
-    for (std::size_t line = static_cast<std::size_t>(dateLine) + 2;
-         line < m_list.eventOfLine.size() && m_list.eventOfLine[line] >= 0; ++line) {
-        events.push_back((*m_extremes)[m_list.eventOfLine[line]]);
-    }
-    return events;
-}
-
-bool DailyGraphWindow::subordinatePort() const {
-    const int index = m_state.activePortIndex();
-    return m_state.portList.isValidIndex(index) &&
-           m_state.portList.at(index).kind != PortRecordKind::Main;
-}
-
-DaySamplingInputs DailyGraphWindow::samplingInputs() const {
-    return activePortSamplingInputs(m_state);
+    return m_list->chosenDayEvents(*m_extremes, m_period);
 }
 
 bool DailyGraphWindow::computePeriodAndList() {
-    const DaySamplingInputs inputs = samplingInputs();
+    const DaySamplingInputs& inputs = m_shown.sampling();
     m_bounds = ComputeDailyPeriodBounds(m_shownDay, m_period);
     const SearchDays days = SearchDaysForPeriod(m_bounds.firstDay, m_bounds.lastDay,
                                                 inputs.tide.constituentZone, inputs.displayZone);
@@ -595,34 +392,18 @@ bool DailyGraphWindow::computePeriodAndList() {
                                                      inputs.french, inputs.heightUnitFactor);
 
     m_listFilling = true;
-    m_list = inputs.tide.hasHarmonicData
-                 ? FillDailyTideList(*m_extremes, m_bounds, m_shownDay, inputs.heightUnitFactor,
-                                     m_state.language)
-                 : FillDailyTideListNoTide(m_bounds, m_shownDay, inputs.heightUnitFactor,
-                                           m_state.language);
-    m_tideList->clear();
-    m_tideList->addItems(m_list.lines);
-    selectListLines();
+    m_list->fill(inputs.tide.hasHarmonicData
+                     ? FillDailyTideList(*m_extremes, m_bounds, m_shownDay, inputs.heightUnitFactor,
+                                         m_state.language)
+                     : FillDailyTideListNoTide(m_bounds, m_shownDay, inputs.heightUnitFactor,
+                                               m_state.language),
+                 m_period);
     m_listFilling = false;
     return true;
 }
 
-void DailyGraphWindow::selectListLines() {
-    if (m_period == DailyPeriod::Day || m_tideList->count() == 0) {
-        m_tideList->setCurrentRow(-1);
-        m_tideList->clearSelection();
-        m_tideList->scrollToTop();
-        return;
-    }
-    m_tideList->setCurrentRow(m_tideList->count() - 1);
-    m_tideList->scrollToBottom();
-    const int row = std::clamp(m_list.shownDayLine, 0, m_tideList->count() - 1);
-    m_tideList->setCurrentRow(row);
-    m_tideList->scrollToItem(m_tideList->item(row), QAbstractItemView::PositionAtTop);
-}
-
 bool DailyGraphWindow::computeHeightsAndCurve() {
-    const DaySamplingInputs inputs = samplingInputs();
+    const DaySamplingInputs& inputs = m_shown.sampling();
     Outcome<SampleDayPair> sampled =
         ComputeSampleDay(inputs, *m_extremes, m_shownDay, SamplingUse::DailyGraph);
     if (!sampled) {
@@ -631,7 +412,6 @@ bool DailyGraphWindow::computeHeightsAndCurve() {
     }
     *m_samples = std::move(sampled).value();
 
-    const ActivePortState& active = m_state.activePort;
     DailyGraphInputs graph;
     graph.scale =
         ComputeDailyGraphScale(inputs.tide, inputs.foreign, inputs.french, inputs.heightUnitFactor);
@@ -640,16 +420,16 @@ bool DailyGraphWindow::computeHeightsAndCurve() {
                          ? inputs.tide.constituents.z0
                          : inputs.tide.tenTable.meanLevel;
     graph.meanLevel = z0 / 100.0f / inputs.heightUnitFactor;
-    graph.subordinate = subordinatePort();
-    const int index = m_state.activePortIndex();
+    graph.subordinate = m_shown.subordinate();
+    const int index = m_shown.portIndexIn(m_state);
     if (m_state.portList.isValidIndex(index)) {
         const PortListEntry& entry = m_state.portList.at(index);
         graph.mainCurveEntry = portCategoryEntry(
             databaseNumber(graph.subordinate ? entry.referenceDatabase : entry.database), false);
         graph.subordinateCurveEntry = portCategoryEntry(databaseNumber(entry.database), true);
     }
-    graph.portName = daily_graph_window::trimmed(active.port.name);
-    graph.referenceName = daily_graph_window::trimmed(active.port.referenceName);
+    graph.portName = m_shown.portName();
+    graph.referenceName = daily_graph_window::trimmed(m_shown.port().referenceName);
     if (m_samples->first.branch != SamplingBranch::None) {
         graph.firstCurve =
             QVector<float>(m_samples->first.heights.begin(), m_samples->first.heights.end());
@@ -673,12 +453,16 @@ bool DailyGraphWindow::computeHeightsAndCurve() {
 }
 
 void DailyGraphWindow::recomputeChain() {
+    // A port, zone, unit or method the window has not followed yet is followed before the new
+    // day shows: the day, its sky, the list and the curve are built again for what it follows.
+    if (changesWaiting()) {
+        m_state.recalculation.dailyRefreshFlags[1] = true;
+        m_state.recalculation.dailyRefreshFlags[2] = true;
+        followProgramChanges();
+        return;
+    }
     WaitCursor busy;
     m_recomputing = true;
-    // A port, zone or unit the window has not followed yet is followed before the new day shows.
-    if (changesWaiting() && m_state.recalculation.dailyRefreshFlags[0]) {
-        initDailyDisplay();
-    }
     showDailyDate();
     showSky();
     if (computePeriodAndList()) {
@@ -734,21 +518,13 @@ void DailyGraphWindow::minimiseWindow() {
 }
 
 void DailyGraphWindow::choosePeriod(DailyPeriod period) {
-    {
-        const QSignalBlocker b1(m_dayOption);
-        const QSignalBlocker b2(m_weekOption);
-        const QSignalBlocker b3(m_monthOption);
-        m_dayOption->setChecked(period == DailyPeriod::Day);
-        m_weekOption->setChecked(period == DailyPeriod::Week);
-        m_monthOption->setChecked(period == DailyPeriod::Month);
-    }
+    m_list->checkPeriod(period);
     if (m_recomputing) {
         return;
     }
     m_period = period;
-    setPeriodToolTips();
+    m_list->showPeriod(m_period, m_state.language, m_state.preferences.toolTipsOn);
     m_state.preferences.dailyPeriodLength = static_cast<std::int16_t>(period);
-    setNavigationCaptions();
     // The period is a preference; a failed save keeps the choice for this run.
     static_cast<void>(storePreferences(m_state));
     if (m_state.hasActivePort() && m_shownDay > 0.0) {
@@ -762,13 +538,13 @@ void DailyGraphWindow::chooseListLine(int row) {
     }
     m_listFilling = true;
     if (m_period == DailyPeriod::Day) {
-        m_tideList->setCurrentRow(-1);
-        m_tideList->clearSelection();
+        m_list->clearChoice();
         m_listFilling = false;
         return;
     }
     const double before = m_shownDay;
-    const std::optional<double> day = dayOfListLine(m_list.lines, row, m_bounds, m_state.language);
+    const std::optional<double> day =
+        dayOfListLine(m_list->lines(), row, m_bounds, m_state.language);
     if (changesWaiting()) {
         // The day of the line as the list shows it, then the port, zone, unit or method the
         // window has not followed yet: the list is searched again around that day.
@@ -786,28 +562,17 @@ void DailyGraphWindow::chooseListLine(int row) {
             return;
         }
     }
-    const int dateLine = dateLineAtOrAbove(m_list.lines, row);
-    m_tideList->setCurrentRow(m_tideList->count() - 1);
-    m_tideList->setCurrentRow(dateLine);
-    m_tideList->scrollToItem(m_tideList->item(dateLine), QAbstractItemView::PositionAtTop);
+    m_list->chooseDateLineOf(row);
     m_listFilling = false;
     m_state.recalculation.dailyRefreshFlags = {false, false, false};
 }
 
 void DailyGraphWindow::selectNextDateLine() {
-    const std::optional<int> line = nextDateLine(m_list.lines, m_tideList->currentRow());
-    if (line) {
-        m_tideList->setCurrentRow(*line);
-    }
+    m_list->chooseNextDateLine();
 }
 
 void DailyGraphWindow::selectPreviousDateLine() {
-    const int current = m_tideList->currentRow();
-    const std::optional<int> line =
-        previousDateLine(m_list.lines, dateLineAtOrAbove(m_list.lines, std::max(current, 0)));
-    if (line && current >= 0) {
-        m_tideList->setCurrentRow(*line);
-    }
+    m_list->choosePreviousDateLine();
 }
 
 // ---- Keyboard, mouse and painting --------------------------------------------------------------
@@ -850,18 +615,8 @@ bool DailyGraphWindow::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
     }
-    if (watched == m_moonPicture && event->type() == QEvent::Paint) {
-        QPainter painter(m_moonPicture);
-        if (m_moonReady) {
-            paintMoon(painter, QRectF(m_moonPicture->rect()), m_moon, m_state.colours);
-        } else {
-            painter.fillRect(m_moonPicture->rect(),
-                             toQColor(m_state.colours[ColourEntry::SkySunOnHorizon]));
-        }
-        return true;
-    }
     if (watched == m_tideList && event->type() == QEvent::FocusIn && m_period == DailyPeriod::Day) {
-        m_dayOption->setFocus();
+        m_list->dayOption()->setFocus();
         return false;
     }
     if (event->type() == QEvent::KeyPress) {
@@ -970,13 +725,7 @@ QImage DailyGraphWindow::renderGraph(QSize size) const {
 }
 
 QImage DailyGraphWindow::renderMoon(QSize size) const {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(toQColor(m_state.colours[ColourEntry::SkySunOnHorizon]));
-    if (m_moonReady) {
-        QPainter painter(&image);
-        paintMoon(painter, QRectF(QPointF(0, 0), QSizeF(size)), m_moon, m_state.colours);
-    }
-    return image;
+    return m_sky->renderMoon(size);
 }
 
 } // namespace zephrune

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "calculators/daily_graph_drawing.h"
+#include "calculators/daily_graph_list.h"
+#include "calculators/daily_graph_sky.h"
 #include "calculators/daily_tide_list.h"
 #include "engine/calendar.h"
 #include "engine/day_sampling.h"
 #include "engine/tide_event_list.h"
+#include "ui/shown_inputs.h"
 #include "ui/window_services.h"
 
 #include <QWidget>
@@ -27,18 +30,12 @@ namespace zephrune {
 struct AppState;
 class CalendarPicker;
 
-// The captions of the daily graph, as shown, trimmed of blanks at both ends.
-struct DailyGraphCaptions {
-    QString portName;    // `Label1`
-    QString date;        // `Label2`
-    QString zone;        // `Label21`
-    QString sunrise;     // `Label15`
-    QString sunset;      // `Label16`
-    QString moonrise;    // `Label17`
-    QString moonset;     // `Label18`
-    QString moonTransit; // `Label6`
-    QString moonAge;     // `Label4`
-    QString moonPhase;   // `Label7`
+// The captions of the daily graph, as shown, trimmed of blanks at both ends: the sky's
+// (DailySkyCaptions) and the port's, the date's and the zone's.
+struct DailyGraphCaptions : DailySkyCaptions {
+    QString portName; // `Label1`
+    QString date;     // `Label2`
+    QString zone;     // `Label21`
 };
 
 // The daily tide graph `Quotidienne`: a modeless window over the active port that shows the tide
@@ -50,7 +47,12 @@ struct DailyGraphCaptions {
 // flags of `AppState::recalculation` (`dailyRecomputeNeeded`: it may compute at all; the three
 // `dailyRefreshFlags`: display set-up, period list, sky data with the curve), and each activation
 // rebuilds what the flags ask for and clears them. The shown day is `AppState::dailyGraph`'s
-// `dailyGraphDate`, a midnight of the display zone.
+// `dailyGraphDate`, a midnight of the display zone the window shows.
+//
+// The port, display zone, height unit and method (and the observer of the sky) are taken once, in
+// the follow step (`followProgramChanges`), into a `ShownInputs`; every output reads them there
+// until the next follow step: the captions, the list, the sky, the curve and its readout, the
+// steps and options of the period, the calendar it opens and the exports (through `shown()`).
 //
 // The user moves by day, week or month (`Command2`, `Command4`), picks another date in the
 // calendar `CalendrierPerpetuelHorloger` (`Command3`), chooses a day of the list, and reads the
@@ -67,10 +69,11 @@ public:
     // The activation step (run by every activation of the window): captions, restoring from
     // minimised, then the parts the flags ask for.
     void activate();
-    // The parts the flags ask for, as an activation rebuilds them: the window follows a new
-    // port, zone, height unit or prediction method it has not followed yet. Every command that
-    // shows another day or period follows them too, the day taken as the window showed it. False
-    // when the computation failed (the window has then hidden itself).
+    // The follow step: the parts the flags ask for, as an activation rebuilds them, built for
+    // the port, zone, height unit and prediction method the program holds now, which the window
+    // takes into `shown()`. Every command that shows another day or period follows them too, the
+    // day taken as the window showed it. False when the computation failed (the window has then
+    // hidden itself).
     bool followProgramChanges();
 
     // Captions and tooltips in the current language (`SetDailyCaptions`, `SetDailyToolTips`).
@@ -95,11 +98,13 @@ public:
     double shownDay() const { return m_shownDay; }
     DailyPeriod period() const { return m_period; }
     DailyPeriodBounds periodBounds() const { return m_bounds; }
-    const QStringList& listLines() const { return m_list.lines; }
+    // The port, zone, unit and method the window shows, as its follow step took them.
+    const ShownInputs& shown() const { return m_shown; }
+    const QStringList& listLines() const { return m_list->lines(); }
     const TideEventList& extremes() const { return *m_extremes; }
     const SampleDayPair& samples() const { return *m_samples; }
     const DailyGraphDrawing* drawing() const { return m_drawing.get(); }
-    const MoonCell& moon() const { return m_moon; }
+    const MoonCell& moon() const { return m_sky->moon(); }
     DailyGraphCaptions captions() const;
     // The high and low waters listed under the chosen day's date line, in list order: in the day
     // period the list's first day; in the week and month the day of the list's current line, the
@@ -147,12 +152,9 @@ private:
     bool computePeriodAndList();
     bool computeHeightsAndCurve();
     void recomputeChain();
-    void setNavigationCaptions();
-    void setPeriodToolTips();
     void showPortName();
     void showZoneCaption();
     void showTideType();
-    void selectListLines();
     void setShownDay(double day);
     void fail(const std::string& detail);
 
@@ -161,24 +163,20 @@ private:
     void hideReadout();
     void paintGraph(QPainter& painter);
 
-    // What the active port gives the engine.
-    DaySamplingInputs samplingInputs() const;
-    bool subordinatePort() const;
-
     AppState& m_state;
     WindowServices m_services;
+    ShownInputs m_shown;
     CalendarPicker* m_calendar = nullptr;
     std::unique_ptr<CalendarPicker> m_ownCalendar;
 
     double m_shownDay = 0.0;
     DailyPeriod m_period = DailyPeriod::Day;
     DailyPeriodBounds m_bounds;
-    DailyTideListLines m_list;
+    std::unique_ptr<DailyGraphList> m_list; // `List1`
+    DailyGraphSky* m_sky = nullptr;         // the Sun and the Moon in `Frame2`
     std::unique_ptr<TideEventList> m_extremes;
     std::unique_ptr<SampleDayPair> m_samples;
     std::unique_ptr<DailyGraphDrawing> m_drawing;
-    MoonCell m_moon;
-    bool m_moonReady = false;
 
     bool m_recomputing = false; // `DailyRecomputing`
     bool m_listFilling = false; // `DailyListFilling`
@@ -186,31 +184,18 @@ private:
     bool m_windowStateKept = true; // `DailyWindowStateKept`
     QPoint m_lastMouse;
 
-    QFrame* m_tideFrame = nullptr;           // `Frame1`: the tide list and the period
-    QFrame* m_skyFrame = nullptr;            // `Frame2`: the Sun and the Moon
-    QFrame* m_portKindFrame = nullptr;       // `Frame3`
-    QFrame* m_commandFrame = nullptr;        // `Frame4`
-    QFrame* m_dateFrame = nullptr;           // `Frame5`
-    QFrame* m_portFrame = nullptr;           // `Frame6`
-    QLabel* m_portNameLabel = nullptr;       // `Label1`
-    QLabel* m_dateLabel = nullptr;           // `Label2`
-    QLabel* m_zoneLabel = nullptr;           // `Label21`
-    QLabel* m_transitCaptionLabel = nullptr; // `Label5`
-    QLabel* m_transitLabel = nullptr;        // `Label6`: the Moon's transit time
-    QLabel* m_ageCaptionLabel = nullptr;     // `Label3`
-    QLabel* m_moonAgeLabel = nullptr;        // `Label4`
-    QLabel* m_moonPhaseLabel = nullptr;      // `Label7`
-    // The rise and set rows, Sun rise, Sun set, Moon rise, Moon set: their captions (`Label11`
-    // .. `Label14`) and times (`Label15` .. `Label18`).
-    std::array<QLabel*, 4> m_riseSetCaptions{};
-    std::array<QLabel*, 4> m_riseSetTimes{};
+    QFrame* m_tideFrame = nullptr;              // `Frame1`: the tide list and the period
+    QFrame* m_skyFrame = nullptr;               // `Frame2`: the Sun and the Moon
+    QFrame* m_portKindFrame = nullptr;          // `Frame3`
+    QFrame* m_commandFrame = nullptr;           // `Frame4`
+    QFrame* m_dateFrame = nullptr;              // `Frame5`
+    QFrame* m_portFrame = nullptr;              // `Frame6`
+    QLabel* m_portNameLabel = nullptr;          // `Label1`
+    QLabel* m_dateLabel = nullptr;              // `Label2`
+    QLabel* m_zoneLabel = nullptr;              // `Label21`
     QLabel* m_portKindLabel = nullptr;          // `Label9`: main or subordinate station
     QLabel* m_referencePortLabel = nullptr;     // `Label10`
     QLabel* m_tideTypeLabel = nullptr;          // `Label19`
-    QLabel* m_periodCaptionLabel = nullptr;     // `Label8`
-    QRadioButton* m_dayOption = nullptr;        // `Option1`
-    QRadioButton* m_weekOption = nullptr;       // `Option2`
-    QRadioButton* m_monthOption = nullptr;      // `Option3`
     QListWidget* m_tideList = nullptr;          // `List1`
     QPushButton* m_minimiseButton = nullptr;    // `Command1`
     QPushButton* m_previousButton = nullptr;    // `Command2`
@@ -219,7 +204,6 @@ private:
     QPushButton* m_graphExportButton = nullptr; // `Command5`
     QPushButton* m_textExportButton = nullptr;  // `Command6`
     QFrame* m_graphPicture = nullptr;           // `Picture1`
-    QFrame* m_moonPicture = nullptr;            // `Picture2`
     QFrame* m_verticalPicture = nullptr;        // `Picture4`: the readout's vertical line
     QFrame* m_horizontalPicture = nullptr;      // `Picture5`: the readout's horizontal line
     QLabel* m_readoutField = nullptr;           // `Text4`

@@ -6,6 +6,8 @@
 #include "engine/texts.h"
 #include "ui/captions.h"
 
+#include <algorithm>
+
 namespace zephrune {
 
 namespace {
@@ -35,20 +37,12 @@ bool isDateLine(const QString& line) {
     return line.trimmed().startsWith(QLatin1Char('-'));
 }
 
-} // namespace
+// The calendar's first and last day (engine/calendar.h), as midnights.
+constexpr double kFirstCalendarDay = kCalendarStartJulianDay;
+constexpr double kLastCalendarDay = kCalendarEndJulianDay - 1.0;
 
-DailyPeriod dailyPeriodFromLength(int length) {
-    switch (length) {
-    case 7:
-        return DailyPeriod::Week;
-    case 30:
-        return DailyPeriod::Month;
-    default:
-        return DailyPeriod::Day;
-    }
-}
-
-DailyPeriodBounds ComputeDailyPeriodBounds(double shownDay, DailyPeriod period) {
+// The period that holds `shownDay`, reaching past the calendar's days when it must.
+DailyPeriodBounds unclippedBounds(double shownDay, DailyPeriod period) {
     switch (period) {
     case DailyPeriod::Day:
         return {shownDay, shownDay};
@@ -67,7 +61,8 @@ DailyPeriodBounds ComputeDailyPeriodBounds(double shownDay, DailyPeriod period) 
     return {shownDay, shownDay};
 }
 
-double StepDailyPeriod(double shownDay, DailyPeriod period, int direction) {
+// The step before the calendar's days are kept to.
+double unclippedStep(double shownDay, DailyPeriod period, int direction) {
     switch (period) {
     case DailyPeriod::Day:
         return shownDay + direction;
@@ -90,6 +85,40 @@ double StepDailyPeriod(double shownDay, DailyPeriod period, int direction) {
     }
     }
     return shownDay;
+}
+
+} // namespace
+
+DailyPeriod dailyPeriodFromLength(int length) {
+    switch (length) {
+    case 7:
+        return DailyPeriod::Week;
+    case 30:
+        return DailyPeriod::Month;
+    default:
+        return DailyPeriod::Day;
+    }
+}
+
+double DayWithinCalendar(double day) {
+    return std::clamp(day, kFirstCalendarDay, kLastCalendarDay);
+}
+
+DailyPeriodBounds ComputeDailyPeriodBounds(double shownDay, DailyPeriod period) {
+    const DailyPeriodBounds bounds = unclippedBounds(DayWithinCalendar(shownDay), period);
+    return {DayWithinCalendar(bounds.firstDay), DayWithinCalendar(bounds.lastDay)};
+}
+
+double StepDailyPeriod(double shownDay, DailyPeriod period, int direction) {
+    const double day = DayWithinCalendar(shownDay);
+    const double stepped = DayWithinCalendar(unclippedStep(day, period, direction));
+    // A step kept at the calendar's first or last day that stays in the period shown does not
+    // move.
+    if (ComputeDailyPeriodBounds(stepped, period).firstDay ==
+        ComputeDailyPeriodBounds(day, period).firstDay) {
+        return day;
+    }
+    return stepped;
 }
 
 QString dailyDateLine(double day, Language language) {

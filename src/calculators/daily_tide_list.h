@@ -29,14 +29,23 @@ struct DailyPeriodBounds {
     double lastDay = 0.0;
 };
 
+// `day` kept within the calendar's days (engine/calendar.h): a midnight before 1 January 4700 BC
+// gives that day, one after 31 December 4700 that day.
+double DayWithinCalendar(double day);
+
 // The period that holds the shown day: the day itself; the Monday on or before it to the Sunday
 // six days later; the 1st to the last day of its month (Julian calendar before 15 October 1582,
-// Gregorian from then on).
+// Gregorian from then on). Only days of the calendar: the week of 31 December 4700 (a Monday) is
+// that day alone, the week of 1 January 4700 BC starts on that day. A shown day outside the
+// calendar is taken as the calendar's nearest day.
 DailyPeriodBounds ComputeDailyPeriodBounds(double shownDay, DailyPeriod period);
 
 // The shown day one period earlier (direction -1) or later (+1): a day, seven days, or the same
 // day of the previous or next month (across the year's end). A day that the target month lacks
-// falls back to that month's last day: 31 March back gives the last day of February.
+// falls back to that month's last day: 31 March back gives the last day of February. A step that
+// would leave the calendar's days gives its first or last day when that lies in another period
+// (a week on from Tuesday 25 December 4700 gives Monday 31 December 4700), else the shown day
+// itself: nothing after 31 December 4700, nothing before 1 January 4700 BC.
 double StepDailyPeriod(double shownDay, DailyPeriod period, int direction);
 
 // The lines of the list, and where the shown day's date line is.

@@ -147,16 +147,19 @@ TEST_P(EveryCaptionDate, IsTheCivilDateOfTheInstantShown) {
 
         // The daily window's periods: the Monday-to-Sunday week and the calendar month of the
         // day, and the same day a month later or earlier (the month's last day when it has no
-        // such day).
+        // such day). The week holds only days of the calendar: it is cut at its ends.
         const int mondayFirst = (date.weekday + 6) % 7;
         if (WeekdayOfJulianDay(midnight) != mondayFirst) {
             report(n, "WeekdayOfJulianDay", QString::number(WeekdayOfJulianDay(midnight)),
                    QString::number(mondayFirst));
         }
         const DailyPeriodBounds week = ComputeDailyPeriodBounds(midnight, DailyPeriod::Week);
-        if (week.firstDay != midnight - mondayFirst || week.lastDay != week.firstDay + 6.0) {
+        const double monday = std::max(midnight - mondayFirst, testing::midnightOfDayNumber(first));
+        const double sunday =
+            std::min(midnight - mondayFirst + 6.0, testing::midnightOfDayNumber(last));
+        if (week.firstDay != monday || week.lastDay != sunday) {
             report(n, "ComputeDailyPeriodBounds (week)", QString::number(week.firstDay, 'f', 1),
-                   QString::number(midnight - mondayFirst, 'f', 1));
+                   QString::number(monday, 'f', 1));
         }
         const long firstOfMonth = dayNumberOfCivilDate(date.year, date.month, 1);
         const int nextMonth = date.month % 12 + 1;

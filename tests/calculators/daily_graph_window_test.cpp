@@ -9,6 +9,7 @@
 #include "platform/help_topics.h"
 #include "platform/scripted_help_service.h"
 #include "platform/scripted_message_service.h"
+#include "support/civil_calendar.h"
 #include "support/test_days.h"
 #include "support/test_ports.h"
 #include "ui/scripted_services.h"
@@ -227,6 +228,65 @@ TEST_F(DailyGraphWindowTest, MonthStepsFromTheLastDayOfJanuary) {
     graph.previousPeriod();
     graph.previousPeriod();
     EXPECT_EQ(graph.shownDay(), kJan31st2026 - 3); // 28 January
+}
+
+// At both ends of the calendar, in the day, the week and the month, the window lists and shows
+// only days of the calendar, and Previous or Next toward an end shows its last or first day or
+// stays: the week of 31 December 4700 is that Monday alone, Next from it shows it again; the week
+// of 1 January 4700 BC starts on that Thursday. The expected dates are those of the test
+// calendar (support/civil_calendar.h) in the window's words.
+TEST_F(DailyGraphWindowTest, EveryDateItListsOrShowsIsADayOfTheCalendar) {
+    const long lastNumber = testing::dayNumberOfCivilDate(4700, 12, 31);
+    const long firstNumber = testing::dayNumberOfCivilDate(-4699, 1, 1);
+    const auto dateText = [](long dayNumber) {
+        return QString::fromStdString(
+            testing::civilDateText(testing::civilDateOfDayNumber(dayNumber), Language::English));
+    };
+    struct Case {
+        const char* what;
+        long opened; // the day opened, a Julian day number
+        DailyPeriod period;
+        long firstListed; // the period's first and last days, as the list dates them
+        long lastListed;
+        const char* step; // the command toward the calendar's end
+        long stepped;     // the day shown after it
+    };
+    const Case cases[] = {
+        {"Next from the last day", lastNumber, DailyPeriod::Day, lastNumber, lastNumber, "Command4",
+         lastNumber},
+        {"Next from the last day's week", lastNumber, DailyPeriod::Week, lastNumber, lastNumber,
+         "Command4", lastNumber},
+        {"Next from the week before it", lastNumber - 6, DailyPeriod::Week, lastNumber - 7,
+         lastNumber - 1, "Command4", lastNumber},
+        {"Next from the last month", lastNumber - 16, DailyPeriod::Month, lastNumber - 30,
+         lastNumber, "Command4", lastNumber - 16},
+        {"Previous from the first day", firstNumber, DailyPeriod::Day, firstNumber, firstNumber,
+         "Command2", firstNumber},
+        {"Previous from the first day's week", firstNumber + 2, DailyPeriod::Week, firstNumber,
+         firstNumber + 3, "Command2", firstNumber + 2},
+        {"Previous from the week after it", firstNumber + 5, DailyPeriod::Week, firstNumber + 4,
+         firstNumber + 10, "Command2", firstNumber},
+        {"Previous from the first month", firstNumber + 14, DailyPeriod::Month, firstNumber,
+         firstNumber + 30, "Command2", firstNumber + 14},
+    };
+    usePort(Kind::M2Only);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DailyGraphWindow& graph = open(testing::midnightOfDayNumber(c.opened), c.period);
+        QStringList expected;
+        for (long day = c.firstListed; day <= c.lastListed; ++day) {
+            expected << QStringLiteral("-") + dateText(day).toUpper();
+        }
+        EXPECT_EQ(dateLines(), expected);
+        EXPECT_EQ(label(2), dateText(c.opened));
+
+        window->findChild<QPushButton*>(QString::fromLatin1(c.step))->click();
+        EXPECT_EQ(graph.shownDay(), testing::midnightOfDayNumber(c.stepped));
+        EXPECT_EQ(label(2), dateText(c.stepped));
+        for (const QString& line : dateLines()) {
+            EXPECT_FALSE(line.contains(QLatin1String("4701"))) << line.toStdString();
+        }
+    }
 }
 
 TEST_F(DailyGraphWindowTest, APortWithoutConstantsShowsTheLowRangeTextAndAFlatLevel) {

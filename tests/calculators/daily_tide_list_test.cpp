@@ -1,9 +1,11 @@
 #include "calculators/daily_tide_list.h"
+#include "support/civil_calendar.h"
 #include "support/test_days.h"
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 namespace zephrune {
@@ -40,19 +42,44 @@ TideEventList listOf(std::initializer_list<TideEvent> events) {
     return list;
 }
 
+// A shown day and the first and last days of its period.
+struct BoundsCase {
+    const char* what;
+    double shown;
+    DailyPeriod period;
+    double first;
+    double last;
+};
+
+void expectBounds(std::span<const BoundsCase> cases) {
+    for (const BoundsCase& c : cases) {
+        const DailyPeriodBounds bounds = ComputeDailyPeriodBounds(c.shown, c.period);
+        EXPECT_EQ(bounds.firstDay, c.first) << c.what;
+        EXPECT_EQ(bounds.lastDay, c.last) << c.what;
+    }
+}
+
+// A step from a shown day and the day it shows.
+struct StepCase {
+    const char* what;
+    double from;
+    DailyPeriod period;
+    int direction;
+    double to;
+};
+
+void expectSteps(std::span<const StepCase> cases) {
+    for (const StepCase& c : cases) {
+        EXPECT_EQ(StepDailyPeriod(c.from, c.period, c.direction), c.to) << c.what;
+    }
+}
+
 TEST(DailyPeriodTest, WeekdaysAndBoundsOfPeriods) {
     EXPECT_EQ(WeekdayOfJulianDay(2451544.5), 5); // Saturday 1 January 2000
     EXPECT_EQ(WeekdayOfJulianDay(kJune21of2026), 6);
     EXPECT_EQ(WeekdayOfJulianDay(kMonday15June2026), 0);
 
-    struct Case {
-        const char* what;
-        double shown;
-        DailyPeriod period;
-        double first;
-        double last;
-    };
-    const Case cases[] = {
+    const BoundsCase cases[] = {
         {"day", kJune21of2026, DailyPeriod::Day, kJune21of2026, kJune21of2026},
         {"week on a Sunday: the Monday before", kJune21of2026, DailyPeriod::Week, kMonday15June2026,
          kJune21of2026},
@@ -68,25 +95,14 @@ TEST(DailyPeriodTest, WeekdaysAndBoundsOfPeriods) {
         {"February of a leap year", kJan1st2026 - 700 + 10, DailyPeriod::Month, kJan1st2026 - 700,
          kJan1st2026 - 700 + 28},
     };
-    for (const Case& c : cases) {
-        const DailyPeriodBounds bounds = ComputeDailyPeriodBounds(c.shown, c.period);
-        EXPECT_EQ(bounds.firstDay, c.first) << c.what;
-        EXPECT_EQ(bounds.lastDay, c.last) << c.what;
-    }
+    expectBounds(cases);
 }
 
 TEST(DailyPeriodTest, StepsKeepTheDayOfTheMonthOrFallBackToTheMonthsEnd) {
     const double jan31 = kJan1st2026 + 30;
     const double feb28 = kJan1st2026 + 58;
     const double mar28 = kJan1st2026 + 86;
-    struct Case {
-        const char* what;
-        double from;
-        DailyPeriod period;
-        int direction;
-        double to;
-    };
-    const Case cases[] = {
+    const StepCase cases[] = {
         {"next day", kJune21of2026, DailyPeriod::Day, +1, kJune21of2026 + 1},
         {"previous week", kJune21of2026, DailyPeriod::Week, -1, kJune21of2026 - 7},
         {"31 January, next month", jan31, DailyPeriod::Month, +1, feb28},
@@ -99,9 +115,64 @@ TEST(DailyPeriodTest, StepsKeepTheDayOfTheMonthOrFallBackToTheMonthsEnd) {
         {"15 January, previous month: December of the year before", kJan1st2026 + 14,
          DailyPeriod::Month, -1, kJan1st2026 - 17},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(StepDailyPeriod(c.from, c.period, c.direction), c.to) << c.what;
-    }
+    expectSteps(cases);
+}
+
+// Every period and step keeps within the calendar's days, 1 January 4700 BC (a Thursday) to
+// 31 December 4700 (a Monday): a period is cut at the calendar's ends, and a step that would
+// leave them goes to its first or last day when that lies in another period, else nowhere.
+TEST(DailyPeriodTest, PeriodsAndStepsKeepWithinTheCalendarsDays) {
+    // Midnights of the test calendar's own (support/civil_calendar.h).
+    const auto midnight = [](int year, int month, int day) {
+        return testing::midnightOfDayNumber(testing::dayNumberOfCivilDate(year, month, day));
+    };
+    const double lastDay = midnight(4700, 12, 31);
+    const double firstDay = midnight(-4699, 1, 1);
+    ASSERT_EQ(testing::civilDateOfDayNumber(testing::dayNumberOfCivilDate(4700, 12, 31)).weekday,
+              1);
+    ASSERT_EQ(testing::civilDateOfDayNumber(testing::dayNumberOfCivilDate(-4699, 1, 1)).weekday, 4);
+
+    const BoundsCase bounds[] = {
+        {"the last day", lastDay, DailyPeriod::Day, lastDay, lastDay},
+        {"the week of the last day: that Monday alone", lastDay, DailyPeriod::Week, lastDay,
+         lastDay},
+        {"the week before it, whole", lastDay - 1, DailyPeriod::Week, lastDay - 7, lastDay - 1},
+        {"the month of the last day", lastDay, DailyPeriod::Month, midnight(4700, 12, 1), lastDay},
+        {"the first day", firstDay, DailyPeriod::Day, firstDay, firstDay},
+        {"the week of the first day: from that Thursday to the Sunday", firstDay + 2,
+         DailyPeriod::Week, firstDay, firstDay + 3},
+        {"the week after it, whole", firstDay + 4, DailyPeriod::Week, firstDay + 4, firstDay + 10},
+        {"the month of the first day", firstDay, DailyPeriod::Month, firstDay,
+         midnight(-4699, 1, 31)},
+    };
+    expectBounds(bounds);
+
+    const StepCase steps[] = {
+        {"the day after the last day: none", lastDay, DailyPeriod::Day, +1, lastDay},
+        {"the day before the last day", lastDay, DailyPeriod::Day, -1, lastDay - 1},
+        {"the week after the last day's: none", lastDay, DailyPeriod::Week, +1, lastDay},
+        {"the week after Tuesday 25 December 4700: the last day", lastDay - 6, DailyPeriod::Week,
+         +1, lastDay},
+        {"the week after Sunday 30 December 4700: the last day", lastDay - 1, DailyPeriod::Week, +1,
+         lastDay},
+        {"the week before the last day's", lastDay, DailyPeriod::Week, -1, lastDay - 7},
+        {"the month after December 4700: none", lastDay, DailyPeriod::Month, +1, lastDay},
+        {"the month after 15 December 4700: none", lastDay - 16, DailyPeriod::Month, +1,
+         lastDay - 16},
+        {"the month after 30 November 4700", lastDay - 31, DailyPeriod::Month, +1, lastDay - 1},
+        {"the day before the first day: none", firstDay, DailyPeriod::Day, -1, firstDay},
+        {"the day after the first day", firstDay, DailyPeriod::Day, +1, firstDay + 1},
+        {"the week before the first day's: none", firstDay + 3, DailyPeriod::Week, -1,
+         firstDay + 3},
+        {"the week before Monday 5 January 4700 BC: the first day", firstDay + 4, DailyPeriod::Week,
+         -1, firstDay},
+        {"the week after the first day", firstDay, DailyPeriod::Week, +1, firstDay + 7},
+        {"the month before 15 January 4700 BC: none", firstDay + 14, DailyPeriod::Month, -1,
+         firstDay + 14},
+        {"the month before 15 February 4700 BC", midnight(-4699, 2, 15), DailyPeriod::Month, -1,
+         firstDay + 14},
+    };
+    expectSteps(steps);
 }
 
 TEST(DailyTideListTest, ListsThePeriodDayByDayInBothLanguages) {
