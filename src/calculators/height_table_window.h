@@ -4,6 +4,7 @@
 #include "engine/day_sampling.h"
 #include "engine/height_table.h"
 #include "platform/help_topics.h"
+#include "ui/shown_inputs.h"
 #include "ui/waiting_calculation.h"
 #include "ui/window_services.h"
 
@@ -23,6 +24,7 @@ class QTimer;
 namespace zephrune {
 
 struct AppState;
+class Clock;
 class ExportProgressPanel;
 class RunAfterEvent;
 
@@ -99,9 +101,14 @@ public:
     QString balloonText() const;
     bool balloonShown() const;
     QImage renderGraph(QSize size) const;
+    // What the table on show was calculated for: the port, zone, unit and method it followed.
+    const ShownInputs& shown() const { return m_shown; }
 
     // The window's client size, pixels.
     static QSize windowSize();
+    // A start at the current time cut to its minute, as a clock reading of the active port's
+    // display zone as the program holds it now (the zone the calculation it asks for follows).
+    static double followStartNow(const AppState& state, const Clock& clock);
 
 protected:
     bool event(QEvent* event) override;
@@ -116,6 +123,7 @@ private:
     void connectSignals();
     void setToolTips();
 
+    void followProgram();
     bool runCalculation();
     bool applyWaitingChange();
     bool finishPendingCalculation();
@@ -129,17 +137,16 @@ private:
     void showBalloon(const QString& text, QPoint pixels);
     void hideBalloon();
 
-    DaySamplingInputs samplingInputs() const;
     QPointF twipsOf(QPoint pixels) const;
 
     AppState& m_state;
     WindowServices m_services;
     std::unique_ptr<HeightTable> m_table;
     std::unique_ptr<HeightGraphDrawing> m_drawing;
-    // What the table on show was calculated for: the active port's inputs (zone, method, height
-    // unit) and its name at that calculation.
-    DaySamplingInputs m_tableInputs;
-    QString m_tablePortName;
+    // What the table on show was calculated for, taken in the follow step of its calculation
+    // (`followProgram`): the port and its name, the zone, the method and the height unit that the
+    // title, the list, the graph, its readout and the export read until the next calculation.
+    ShownInputs m_shown;
     QStringList m_lines;
     QString m_pointedDate; // `ResultTexts` 5: the date line of the day last pointed at
 
