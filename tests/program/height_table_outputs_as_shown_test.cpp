@@ -11,6 +11,7 @@
 #include "calculators/height_graph_drawing.h"
 #include "calculators/height_table_window.h"
 #include "support/program_as_shown.h"
+#include "support/qstring_print.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -215,7 +216,7 @@ TEST_P(HeightTableOutputsAsShownTest, TheExportWrittenWhileAChangeArrivesIsOfThe
         EXPECT_TRUE(waitedWhileOpen);
         ASSERT_NE(heights, nullptr);
         EXPECT_TRUE(run.state.recalculation.heightTableRecalcNeeded);
-        EXPECT_EQ(written, before);
+        EXPECT_EQ(written.split(QLatin1Char('\n')), before.split(QLatin1Char('\n')));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "calculators/sill_calculator_window.h"
 #include "calculators/sill_graph_drawing.h"
 #include "support/program_as_shown.h"
+#include "support/qstring_print.h"
 #include "support/test_days.h"
 
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
@@ -36,6 +38,8 @@ using namespace testing::as_shown;
 // 7). The period runs to Tuesday 30 March, over the night Europe's summer time begins.
 constexpr double kMarch28of2027 = testing::kJune21of2026 + 280.0;
 constexpr double kMarch30of2027 = kMarch28of2027 + 2.0;
+// Between Brest's low and high waters of those days (about 1.8 to 3.0 m and 4.6 to 5.5 m).
+constexpr double kSillMetres = 3.5;
 
 // Every text of the window that is not a control: the captions, the dates, the result lines, the
 // balloon over each day of the graph and the list line a click on it selects.
@@ -123,6 +127,22 @@ struct SillRun {
         calendarDay = kMarch30of2027;
         sill->chooseEnd();
         EXPECT_EQ(sill->periodDays(), 3);
+        // A sill of about 3.5 m, which the water crosses four times a day over the period.
+        auto* heights = sill->findChild<QComboBox*>(QStringLiteral("Combo1"));
+        int nearest = 0;
+        for (int row = 0; row < heights->count(); ++row) {
+            const double at = metresOfText(heights->itemText(row)).value_or(1e9);
+            const double best = metresOfText(heights->itemText(nearest)).value_or(1e9);
+            if (std::fabs(at - kSillMetres) < std::fabs(best - kSillMetres)) {
+                nearest = row;
+            }
+        }
+        heights->setCurrentIndex(nearest);
+        for (int tick = 0;
+             tick < 3 && sill->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive(); ++tick) {
+            sill->timerTick();
+        }
+        EXPECT_NEAR(sill->sillHeight(), kSillMetres, 0.2);
         EXPECT_TRUE(QTest::qWaitForWindowActive(sill));
         return sill;
     }
@@ -245,10 +265,12 @@ TEST_P(SillOutputsAsShownTest, TheReportWrittenWhileAChangeArrivesIsInOneZone) {
         ASSERT_TRUE(
             before.startsWith(port + QStringLiteral(", ") + zone.trimmed() + QLatin1Char('\n')))
             << before.toStdString();
-        // The day's tides are in the report.
-        ASSERT_TRUE(before.contains(QStringLiteral("P.M. : ")) ||
-                    before.contains(QStringLiteral("H.W. : ")))
+        // The day's tides (four a day) and the sill's crossings (three or four a day) are in the
+        // report.
+        ASSERT_EQ(before.count(QStringLiteral("P.M. : ")) + before.count(QStringLiteral("B.M. : ")),
+                  12)
             << before.toStdString();
+        ASSERT_GE(before.count(QStringLiteral(" heures ")), 20) << before.toStdString();
         if (windowState.state == WindowState::ChoiceWaiting) {
             ASSERT_NO_FATAL_FAILURE(sillRun.waitWithAChoice());
         }
@@ -265,7 +287,7 @@ TEST_P(SillOutputsAsShownTest, TheReportWrittenWhileAChangeArrivesIsInOneZone) {
         EXPECT_TRUE(waitedWhileOpen);
         ASSERT_NE(sill, nullptr);
         EXPECT_TRUE(waitsToFollow(run));
-        EXPECT_EQ(written, before);
+        EXPECT_EQ(written.split(QLatin1Char('\n')), before.split(QLatin1Char('\n')));
     }
 }
 
