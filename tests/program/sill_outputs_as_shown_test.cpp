@@ -7,25 +7,23 @@
 // the graph, a click, or the change arriving while the export's choice dialog is open (the report
 // then writes one zone: its header, its crossings and the day's high and low waters). The expected
 // texts are the texts the window showed before the change.
-#include "calculators/export_options_dialogs.h"
 #include "calculators/sill_calculator_window.h"
 #include "calculators/sill_graph_drawing.h"
+#include "support/outputs_as_shown.h"
 #include "support/program_as_shown.h"
 #include "support/qstring_print.h"
 #include "support/test_days.h"
 
-#include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace zephrune {
@@ -41,15 +39,6 @@ constexpr double kMarch30of2027 = kMarch28of2027 + 2.0;
 // Between Brest's low and high waters of those days (about 1.8 to 3.0 m and 4.6 to 5.5 m).
 constexpr double kSillMetres = 3.5;
 
-// Every text of the window that is not a control: the captions, the dates, the result lines, the
-// balloon over each day of the graph and the list line a click on it selects.
-struct ShownTexts {
-    QStringList captions;
-    QStringList lines;
-    QStringList balloons;
-    QStringList clickedLines;
-};
-
 // Points over the middle of the graph, one in each of its eight eighths.
 std::vector<QPointF> graphPoints() {
     std::vector<QPointF> points;
@@ -60,121 +49,106 @@ std::vector<QPointF> graphPoints() {
     return points;
 }
 
-ShownTexts readTexts(SillCalculatorWindow& sill) {
+// Every text of the window that is not a control: the captions, the dates, the result lines, the
+// balloon over each eighth of the graph and the list line a click on it selects.
+ShownTexts readSillTexts(SillCalculatorWindow& sill) {
     ShownTexts texts;
     for (const char* name :
          {"Label9", "Label10", "Label11", "Label12", "Label13", "Label14", "Label15"}) {
         auto* label = sill.findChild<QLabel*>(QString::fromLatin1(name));
-        texts.captions << (label->isVisibleTo(&sill) ? label->text() : QString());
+        texts["captions"] << (label->isVisibleTo(&sill) ? label->text() : QString());
     }
     auto* list = sill.findChild<QListWidget*>(QStringLiteral("List1"));
     for (int row = 0; row < list->count(); ++row) {
-        texts.lines << list->item(row)->text();
+        texts["lines"] << list->item(row)->text();
     }
     for (const QPointF at : graphPoints()) {
         sill.pointAt(at);
-        texts.balloons << sill.balloonText();
+        texts["balloons"] << sill.balloonText();
         sill.clickAt(at);
-        texts.clickedLines << (list->currentItem() != nullptr ? list->currentItem()->text()
-                                                              : QString());
+        texts["clicked lines"] << currentLine(*list);
     }
     return texts;
 }
 
-void expectSameTexts(const ShownTexts& seen, const ShownTexts& before) {
-    EXPECT_EQ(seen.captions, before.captions);
-    EXPECT_EQ(seen.lines, before.lines);
-    EXPECT_EQ(seen.balloons, before.balloons);
-    EXPECT_EQ(seen.clickedLines, before.clickedLines);
-}
-
 // The program on Brest, its dialogs answered: a calendar confirms `calendarDay`, the export's
-// choice dialog asks for the day's tides and the crossings, and runs `whileChoosing` before it is
-// confirmed.
+// choice dialog asks for the day's tides and the crossings.
 struct SillRun {
-    explicit SillRun(const Change& change) : run(change) {
-        run.scripted.runDialog = [this](QDialog& dialog) {
-            if (auto* calendar = qobject_cast<CalendarPicker*>(&dialog)) {
-                calendar->setInstanceDate(calendarDay);
-                dialog.show();
-                dialog.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
-                return dialog.result();
-            }
-            if (auto* choice = dynamic_cast<ExportChoiceDialog*>(&dialog)) {
-                for (QCheckBox* box : choice->boxes()) {
-                    box->setChecked(true);
-                }
-                if (whileChoosing) {
-                    std::exchange(whileChoosing, nullptr)();
-                }
-                choice->exportChoices();
-                return int(QDialog::Accepted);
-            }
-            dialog.reject();
-            return dialog.result();
-        };
-    }
+    explicit SillRun(const Change& change)
+        : run(change), answers(run, [this](QDialog& dialog) {
+              if (auto* calendar = qobject_cast<CalendarPicker*>(&dialog)) {
+                  calendar->setInstanceDate(calendarDay);
+                  dialog.show();
+                  dialog.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+                  return dialog.result();
+              }
+              dialog.reject();
+              return dialog.result();
+          }) {}
 
-    // The window open on Brest over 28 to 30 March 2027, active.
-    SillCalculatorWindow* open() {
+    // The window open on Brest over 28 to 30 March 2027 with a sill of 3.5 m, active.
+    bool open() {
         calendarDay = kMarch28of2027;
         run.window->menuEntry(QStringLiteral("Seuil"))->trigger();
         sill = run.window->findChild<SillCalculatorWindow*>();
-        EXPECT_NE(sill, nullptr);
         if (sill == nullptr) {
-            return nullptr;
+            ADD_FAILURE() << "no sill window";
+            return false;
         }
         calendarDay = kMarch30of2027;
         sill->chooseEnd();
         EXPECT_EQ(sill->periodDays(), 3);
-        // A sill of about 3.5 m, which the water crosses four times a day over the period.
-        auto* heights = sill->findChild<QComboBox*>(QStringLiteral("Combo1"));
-        int nearest = 0;
-        for (int row = 0; row < heights->count(); ++row) {
-            const double at = metresOfText(heights->itemText(row)).value_or(1e9);
-            const double best = metresOfText(heights->itemText(nearest)).value_or(1e9);
-            if (std::fabs(at - kSillMetres) < std::fabs(best - kSillMetres)) {
-                nearest = row;
-            }
-        }
-        heights->setCurrentIndex(nearest);
-        for (int tick = 0;
-             tick < 3 && sill->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive(); ++tick) {
+        // The scroll bar's steps are 1/200 m.
+        sill->findChild<QScrollBar*>(QStringLiteral("VScroll1"))
+            ->setValue(static_cast<int>(kSillMetres * 200.0));
+        auto* timer = sill->findChild<QTimer*>(QStringLiteral("Timer1"));
+        for (int tick = 0; tick < 3 && timer->isActive(); ++tick) {
             sill->timerTick();
         }
-        EXPECT_NEAR(sill->sillHeight(), kSillMetres, 0.2);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(sill));
-        return sill;
+        EXPECT_FLOAT_EQ(sill->sillHeight(), float(kSillMetres));
+        return QTest::qWaitForWindowActive(sill);
+    }
+
+    QWidget* window() const { return sill; }
+    ShownTexts readTexts() const { return readSillTexts(*sill); }
+
+    // A retranslation, the tooltip switch, the colours, and the other style chosen and back.
+    std::vector<Cause> causes() {
+        std::vector<Cause> all = redrawCauses(
+            run, [this] { sill->retranslate(); }, [this] { sill->applyColours(); });
+        all.push_back({"the other style and back", [this] {
+                           auto* styles = sill->findChild<QComboBox*>(QStringLiteral("Combo2"));
+                           const int style = styles->currentIndex();
+                           sill->chooseStyle(1 - style);
+                           sill->chooseStyle(style);
+                       }});
+        return all;
     }
 
     // The report the export puts on the clipboard, as plain text.
-    QString exportReport() {
-        run.scripted.clipboard.clear();
-        sill->exportReport();
-        const ClipboardTexts* texts = run.scripted.clipboard.lastTexts();
-        EXPECT_NE(texts, nullptr);
-        return texts != nullptr ? texts->plain : QString();
+    QString exportNow() {
+        return exportedText(run, [this] { sill->exportReport(); });
     }
 
     // A height chosen in the list that waits for its calculation: the entry shown again.
     void waitWithAChoice() {
         auto* heights = sill->findChild<QComboBox*>(QStringLiteral("Combo1"));
-        const int row = heights->currentIndex();
-        sill->chooseHeightEntry(row);
-        ASSERT_TRUE(sill->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+        sill->chooseHeightEntry(heights->currentIndex());
+        ASSERT_TRUE(sill->scrollPending() ||
+                    sill->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+    }
+
+    // The main window has marked a change for the sill window, which has not followed it yet.
+    bool waitsToFollow() const {
+        const RecalculationFlags& marks = run.state.recalculation;
+        return marks.sillFormResetNeeded || marks.sillRecalcNeeded;
     }
 
     Program run;
+    ExportChoiceAnswers answers;
     double calendarDay = 0.0;
-    std::function<void()> whileChoosing;
     QPointer<SillCalculatorWindow> sill;
 };
-
-// The main window has marked a change for the sill window, which has not followed it yet.
-bool waitsToFollow(const Program& run) {
-    const RecalculationFlags& marks = run.state.recalculation;
-    return marks.sillFormResetNeeded || marks.sillRecalcNeeded;
-}
 
 class SillOutputsAsShownTest : public ::testing::TestWithParam<Change> {};
 
@@ -182,85 +156,20 @@ class SillOutputsAsShownTest : public ::testing::TestWithParam<Change> {};
 // window follows, every text it shows, shown again by each of the outputs' causes, is the text it
 // showed before the change.
 TEST_P(SillOutputsAsShownTest, EveryTextReadsWhatTheWindowShowsUntilItFollows) {
-    const Change& change = GetParam();
-    for (const StateCase& windowState : kStates) {
-        SCOPED_TRACE(windowState.what);
-        SillRun sillRun(change);
-        Program& run = sillRun.run;
-        SillCalculatorWindow* opened = sillRun.open();
-        ASSERT_NE(opened, nullptr);
-        const QPointer<SillCalculatorWindow>& sill = sillRun.sill;
-        if (windowState.state == WindowState::ChoiceWaiting) {
-            ASSERT_NO_FATAL_FAILURE(sillRun.waitWithAChoice());
-        }
-        const ShownTexts before = readTexts(*sill);
-        ASSERT_EQ(before.captions.value(0), QStringLiteral("Brest"));
-        ASSERT_FALSE(before.lines.isEmpty());
-        ASSERT_GT(before.balloons.size() - before.balloons.count(QString()), 2);
-        if (windowState.state == WindowState::MinimisedAndRestored) {
-            sill->showMinimized();
-        }
-        ASSERT_NO_FATAL_FAILURE(change.act(run));
-        EXPECT_EQ(QTest::qWaitFor([&sill] { return sill == nullptr; }, 0),
-                  change.closesCalculators);
-        if (sill == nullptr) {
-            continue;
-        }
-        if (windowState.state == WindowState::MinimisedAndRestored) {
-            sill->showNormal();
-        }
-        ASSERT_NO_FATAL_FAILURE(run.activateMainWindow(sill));
-        // The window has not followed the change yet.
-        ASSERT_TRUE(waitsToFollow(run));
-
-        struct Cause {
-            const char* what;
-            std::function<void()> act;
-        };
-        const Cause causes[] = {
-            {"nothing", [] {}},
-            {"a retranslation", [&] { sill->retranslate(); }},
-            {"the tooltip switch",
-             [&] {
-                 for (int twice = 0; twice < 2; ++twice) {
-                     run.window->menuEntry(QStringLiteral("Infobulles"))->trigger();
-                 }
-             }},
-            {"the colours drawn again", [&] { sill->applyColours(); }},
-            {"the other style and back",
-             [&] {
-                 auto* styles = sill->findChild<QComboBox*>(QStringLiteral("Combo2"));
-                 const int style = styles->currentIndex();
-                 sill->chooseStyle(1 - style);
-                 sill->chooseStyle(style);
-             }},
-        };
-        for (const Cause& cause : causes) {
-            SCOPED_TRACE(cause.what);
-            cause.act();
-            ASSERT_TRUE(waitsToFollow(run));
-            expectSameTexts(readTexts(*sill), before);
-        }
-    }
+    expectEveryTextAsBefore<SillRun>(GetParam(), [](const ShownTexts& before) {
+        ASSERT_EQ(before.at("captions").value(0), QStringLiteral("Brest"));
+        ASSERT_FALSE(before.at("lines").isEmpty());
+        ASSERT_GT(before.at("balloons").size() - before.at("balloons").count(QString()), 2);
+    });
 }
 
 // The change arrives while the export's choice dialog is open: the report is the report the window
 // gave before the change, in the port, zone and unit it shows, its header naming the captions the
 // window showed; the window has not followed when it is written.
 TEST_P(SillOutputsAsShownTest, TheReportWrittenWhileAChangeArrivesIsInOneZone) {
-    const Change& change = GetParam();
-    if (change.closesCalculators) {
-        GTEST_SKIP() << "the change closes the window";
-    }
-    for (const StateCase& windowState : kStates) {
-        SCOPED_TRACE(windowState.what);
-        SillRun sillRun(change);
-        Program& run = sillRun.run;
-        ASSERT_NE(sillRun.open(), nullptr);
-        const QPointer<SillCalculatorWindow>& sill = sillRun.sill;
-        const QString before = sillRun.exportReport();
-        const QString port = sill->findChild<QLabel*>(QStringLiteral("Label9"))->text();
-        const QString zone = sill->findChild<QLabel*>(QStringLiteral("Label10"))->text();
+    expectEveryExportAsBefore<SillRun>(GetParam(), [](SillRun& sillRun, const QString& before) {
+        const QString port = sillRun.sill->findChild<QLabel*>(QStringLiteral("Label9"))->text();
+        const QString zone = sillRun.sill->findChild<QLabel*>(QStringLiteral("Label10"))->text();
         ASSERT_EQ(port, QStringLiteral("Brest"));
         ASSERT_TRUE(
             before.startsWith(port + QStringLiteral(", ") + zone.trimmed() + QLatin1Char('\n')))
@@ -271,31 +180,11 @@ TEST_P(SillOutputsAsShownTest, TheReportWrittenWhileAChangeArrivesIsInOneZone) {
                   12)
             << before.toStdString();
         ASSERT_GE(before.count(QStringLiteral(" heures ")), 20) << before.toStdString();
-        if (windowState.state == WindowState::ChoiceWaiting) {
-            ASSERT_NO_FATAL_FAILURE(sillRun.waitWithAChoice());
-        }
-        if (windowState.state == WindowState::MinimisedAndRestored) {
-            sill->showMinimized();
-            sill->showNormal();
-        }
-        bool waitedWhileOpen = false;
-        sillRun.whileChoosing = [&] {
-            change.act(run);
-            waitedWhileOpen = waitsToFollow(run);
-        };
-        const QString written = sillRun.exportReport();
-        EXPECT_TRUE(waitedWhileOpen);
-        ASSERT_NE(sill, nullptr);
-        EXPECT_TRUE(waitsToFollow(run));
-        EXPECT_EQ(written.split(QLatin1Char('\n')), before.split(QLatin1Char('\n')));
-    }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(SillOutputsAsShownTest, SillOutputsAsShownTest,
-                         ::testing::ValuesIn(kChanges),
-                         [](const ::testing::TestParamInfo<Change>& info) {
-                             return std::string(info.param.what);
-                         });
+                         ::testing::ValuesIn(kChanges), changeName);
 
 } // namespace sill_outputs_as_shown
 } // namespace
