@@ -43,11 +43,12 @@ class RunAfterEvent;
 // - Pressing on the graph shows the date under the pointer; dragging shows date, time and water
 //   height there (computed at the instant, the fraction of its minute kept; a height that cannot
 //   be computed reads "unavailable"); releasing selects that day's date line in the list.
-// - The title, the list and the readout speak of the table on show: its port, zone, prediction
-//   method and height unit, those of its calculation, until the next calculation. A change of
-//   the active port, zone, method or unit waits for it (`heightTableRecalcNeeded`, at the next
-//   activation, tick, start or export): a retranslation, a tooltip switch or the pointer on the
-//   graph never mix the new inputs with the table of the old ones.
+// - The title, the list, the readout and the export speak of the table on show: its port, zone,
+//   prediction method and height unit, those of its calculation (ShownInputs), until the next
+//   calculation. A change of the active port, zone, method or unit waits for it
+//   (`heightTableRecalcNeeded`, at the next activation, tick, start or export): a retranslation,
+//   a tooltip switch, the pointer on the graph or a change that comes while the export's choice
+//   dialog is open never mix the new inputs with the table of the old ones.
 // - `Command3` asks `SelectionExportHauteurs` what to export, then builds the report with the
 //   progress panel over the graph and puts it on the clipboard. A change that waits for its
 //   calculation (the timer's, or one the main window marked) is calculated first: the report is

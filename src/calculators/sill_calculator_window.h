@@ -60,7 +60,10 @@ class HelpKey;
 // first. Until it follows, every control reads what the window shows: a height chosen in the list
 // or on the scroll bar is the height its entry shows, in the unit of the list and of its scale;
 // the dates and the balloon are in the zone shown; the port's kind and colour are the shown
-// port's.
+// port's. So is every output that is not a control: the captions, the dates, the result lines,
+// the balloon, the list line a click selects, the graph and the report, whose header, crossings
+// and high and low waters are in the port, zone and unit shown, also when the main window changes
+// them (or the computer's zone crosses summer time) while the export's choice dialog is open.
 //
 // The export of a period of 8 days or more, at a port with harmonic constants, shows its progress
 // panel over the graph: a bar per day as the report is written, then the formatting bar.
