@@ -102,8 +102,6 @@ public:
     QString balloonText() const;
     bool balloonShown() const;
     QImage renderGraph(QSize size) const;
-    // What the table on show was calculated for: the port, zone, unit and method it followed.
-    const ShownInputs& shown() const { return m_shown; }
 
     // The window's client size, pixels.
     static QSize windowSize();

@@ -183,6 +183,30 @@ TEST_P(SillOutputsAsShownTest, TheReportWrittenWhileAChangeArrivesIsInOneZone) {
     });
 }
 
+// The window follows the change while the export's choice dialog is still open (it is activated
+// meanwhile): the report is wholly of what it shows then, the report it gives once the dialog is
+// gone, never half the old port, zone or unit.
+TEST_P(SillOutputsAsShownTest, TheReportOfAWindowThatFollowsWhileItsDialogIsOpenIsWhole) {
+    if (GetParam().closesCalculators) {
+        GTEST_SKIP() << "the change closes the window";
+    }
+    SillRun sillRun(GetParam());
+    ASSERT_TRUE(sillRun.open());
+    sillRun.answers.whileChoosing = [&sillRun] {
+        GetParam().act(sillRun.run);
+        sillRun.sill->activate();
+        EXPECT_FALSE(sillRun.waitsToFollow());
+        EXPECT_TRUE(sillRun.sill->shown().followed(sillRun.run.state));
+    };
+    const QString written = sillRun.exportNow();
+    const QString port = sillRun.sill->findChild<QLabel*>(QStringLiteral("Label9"))->text();
+    const QString zone = sillRun.sill->findChild<QLabel*>(QStringLiteral("Label10"))->text();
+    EXPECT_TRUE(
+        written.startsWith(port + QStringLiteral(", ") + zone.trimmed() + QLatin1Char('\n')))
+        << written.toStdString();
+    EXPECT_EQ(sillRun.exportNow().split(QLatin1Char('\n')), written.split(QLatin1Char('\n')));
+}
+
 INSTANTIATE_TEST_SUITE_P(SillOutputsAsShownTest, SillOutputsAsShownTest,
                          ::testing::ValuesIn(kChanges), changeName);
 
