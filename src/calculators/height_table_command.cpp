@@ -20,9 +20,7 @@ void HeightTableCommand::run() {
         return;
     }
     if (!m_state.heightTable.startSet) {
-        const SystemClockReading now = readComputerClock(m_services.clock);
-        m_state.heightTable.start = HeightTableStartAt(now.WorkingJulianDay, now.ComputerZone,
-                                                       m_state.activePort.port.displayZone);
+        m_state.heightTable.start = HeightTableWindow::followStartNow(m_state, m_services.clock);
         m_state.heightTable.startSet = true;
         m_state.recalculation.heightTableRecalcNeeded = true;
     }

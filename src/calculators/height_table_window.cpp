@@ -279,8 +279,7 @@ void HeightTableWindow::setToolTips() {
 
 void HeightTableWindow::showPortTitle() {
     setFittedText(m_portTitleLabel,
-                  heightPortTitle(m_tablePortName, m_tableInputs.displayZone, m_state.language),
-                  9.75);
+                  heightPortTitle(m_shown.portName(), m_shown.zone(), m_state.language), 9.75);
 }
 
 void HeightTableWindow::showStartDate() {
@@ -362,14 +361,21 @@ void HeightTableWindow::setInputsEnabled(bool enabled) {
     m_graphPicture->setEnabled(enabled);
 }
 
-DaySamplingInputs HeightTableWindow::samplingInputs() const {
-    return activePortSamplingInputs(m_state);
+void HeightTableWindow::followProgram() {
+    // The one place the window reads the program's active port, zone, unit and method.
+    m_shown.follow(m_state);
+}
+
+double HeightTableWindow::followStartNow(const AppState& state, const Clock& clock) {
+    ShownInputs now;
+    now.follow(state);
+    const SystemClockReading reading = readComputerClock(clock);
+    return HeightTableStartAt(reading.WorkingJulianDay, reading.ComputerZone, now.zone());
 }
 
 bool HeightTableWindow::runCalculation() {
-    m_tableInputs = samplingInputs();
-    m_tablePortName = QString::fromStdString(m_state.activePort.port.name);
-    const DaySamplingInputs& inputs = m_tableInputs;
+    followProgram();
+    const DaySamplingInputs& inputs = m_shown.sampling();
     showPortTitle();
     showStartDate();
     showDuration();
@@ -391,7 +397,7 @@ bool HeightTableWindow::runCalculation() {
     graph.start = m_table->start;
     graph.hours = m_table->hours;
     graph.heights = QVector<float>(m_table->heights.begin(), m_table->heights.end());
-    const int index = m_state.activePortIndex();
+    const int index = m_shown.portIndexIn(m_state);
     if (m_state.portList.isValidIndex(index)) {
         const PortListEntry& entry = m_state.portList.at(index);
         graph.curveEntry =
@@ -411,8 +417,8 @@ void HeightTableWindow::fillList() {
     if (!m_table) {
         return;
     }
-    m_lines = FillHeightList(*m_table, m_state.preferences.heightTableIncrement,
-                             m_tableInputs.heightUnitFactor, m_state.language);
+    m_lines = FillHeightList(*m_table, m_state.preferences.heightTableIncrement, m_shown.unit(),
+                             m_state.language);
     m_heightList->addItems(m_lines);
     if (isVisible()) {
         m_heightList->setFocus();
@@ -436,9 +442,7 @@ void HeightTableWindow::startNow() {
     if (m_busy) {
         return;
     }
-    const SystemClockReading now = readComputerClock(m_services.clock);
-    m_state.heightTable.start = HeightTableStartAt(now.WorkingJulianDay, now.ComputerZone,
-                                                   m_state.activePort.port.displayZone);
+    m_state.heightTable.start = followStartNow(m_state, m_services.clock);
     m_state.recalculation.heightTableRecalcNeeded = true;
     showStartDate();
     recalculateIfNeeded();
@@ -542,10 +546,10 @@ void HeightTableWindow::exportTable() {
     m_progress->start();
 
     // The report speaks of the table it is made from.
-    const DaySamplingInputs& inputs = m_tableInputs;
+    const DaySamplingInputs& inputs = m_shown.sampling();
     HeightReportInputs report;
     report.language = m_state.language;
-    report.portName = m_tablePortName;
+    report.portName = m_shown.portName();
     report.displayZone = inputs.displayZone;
     report.heightUnitFactor = inputs.heightUnitFactor;
     report.increment = m_state.preferences.heightTableIncrement;
@@ -596,10 +600,9 @@ void HeightTableWindow::dragGraph(QPoint pixels, bool buttonHeld) {
         hideBalloon();
         return;
     }
-    // The height of the port, zone and method of the curve under the pointer, in its unit: while
-    // a change waits for the next calculation, those of the table on show.
-    const DaySamplingInputs inputs =
-        m_state.recalculation.heightTableRecalcNeeded ? m_tableInputs : samplingInputs();
+    // The height of the port, zone and method of the curve under the pointer, in its unit: those
+    // of the table on show, also while a change waits for the next calculation.
+    const DaySamplingInputs& inputs = m_shown.sampling();
     const double instant = m_drawing->instantAtX(twips.x());
     const Outcome<float> height = ComputeHeightAtInstant(inputs, instant);
     m_pointedDate = heightDateLine(instant, m_state.language);
@@ -729,6 +732,7 @@ void HeightTableWindow::closeEvent(QCloseEvent* event) {
     m_state.recalculation.heightTableRecalcNeeded = true;
     m_table.reset();
     m_drawing.reset();
+    m_shown.clear();
     m_lines.clear();
     m_heightList->clear();
     QWidget::closeEvent(event);

@@ -4,6 +4,7 @@
 #include "engine/day_sampling.h"
 #include "engine/height_table.h"
 #include "platform/help_topics.h"
+#include "ui/shown_inputs.h"
 #include "ui/waiting_calculation.h"
 #include "ui/window_services.h"
 
@@ -23,6 +24,7 @@ class QTimer;
 namespace zephrune {
 
 struct AppState;
+class Clock;
 class ExportProgressPanel;
 class RunAfterEvent;
 
@@ -41,11 +43,12 @@ class RunAfterEvent;
 // - Pressing on the graph shows the date under the pointer; dragging shows date, time and water
 //   height there (computed at the instant, the fraction of its minute kept; a height that cannot
 //   be computed reads "unavailable"); releasing selects that day's date line in the list.
-// - The title, the list and the readout speak of the table on show: its port, zone, prediction
-//   method and height unit, those of its calculation, until the next calculation. A change of
-//   the active port, zone, method or unit waits for it (`heightTableRecalcNeeded`, at the next
-//   activation, tick, start or export): a retranslation, a tooltip switch or the pointer on the
-//   graph never mix the new inputs with the table of the old ones.
+// - The title, the list, the readout and the export speak of the table on show: its port, zone,
+//   prediction method and height unit, those of its calculation (ShownInputs), until the next
+//   calculation. A change of the active port, zone, method or unit waits for it
+//   (`heightTableRecalcNeeded`, at the next activation, tick, start or export): a retranslation,
+//   a tooltip switch, the pointer on the graph or a change that comes while the export's choice
+//   dialog is open never mix the new inputs with the table of the old ones.
 // - `Command3` asks `SelectionExportHauteurs` what to export, then builds the report with the
 //   progress panel over the graph and puts it on the clipboard. A change that waits for its
 //   calculation (the timer's, or one the main window marked) is calculated first: the report is
@@ -102,6 +105,9 @@ public:
 
     // The window's client size, pixels.
     static QSize windowSize();
+    // A start at the current time cut to its minute, as a clock reading of the active port's
+    // display zone as the program holds it now (the zone the calculation it asks for follows).
+    static double followStartNow(const AppState& state, const Clock& clock);
 
 protected:
     bool event(QEvent* event) override;
@@ -116,6 +122,7 @@ private:
     void connectSignals();
     void setToolTips();
 
+    void followProgram();
     bool runCalculation();
     bool applyWaitingChange();
     bool finishPendingCalculation();
@@ -129,17 +136,16 @@ private:
     void showBalloon(const QString& text, QPoint pixels);
     void hideBalloon();
 
-    DaySamplingInputs samplingInputs() const;
     QPointF twipsOf(QPoint pixels) const;
 
     AppState& m_state;
     WindowServices m_services;
     std::unique_ptr<HeightTable> m_table;
     std::unique_ptr<HeightGraphDrawing> m_drawing;
-    // What the table on show was calculated for: the active port's inputs (zone, method, height
-    // unit) and its name at that calculation.
-    DaySamplingInputs m_tableInputs;
-    QString m_tablePortName;
+    // What the table on show was calculated for, taken in the follow step of its calculation
+    // (`followProgram`): the port and its name, the zone, the method and the height unit that the
+    // title, the list, the graph, its readout and the export read until the next calculation.
+    ShownInputs m_shown;
     QStringList m_lines;
     QString m_pointedDate; // `ResultTexts` 5: the date line of the day last pointed at
 

@@ -86,7 +86,7 @@ SillCalculatorWindow::SillCalculatorWindow(AppState& state, WindowServices servi
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_state(state), m_services(std::move(services)),
-      m_choice(this, kDebounceMilliseconds, state,
+      m_choice(this, kDebounceMilliseconds, state, m_shown,
                {[this] { return inputsFollowed(); },
                 [this] {
                     calculate();
@@ -117,16 +117,6 @@ void SillCalculatorWindow::setCalendar(CalendarPicker* calendar) {
 // ---- The port and the period
 // ---------------------------------------------------------------------
 
-bool SillCalculatorWindow::subordinatePort() const {
-    const int index = m_choice.shownPortIndex();
-    return m_state.portList.isValidIndex(index) &&
-           m_state.portList.at(index).kind != PortRecordKind::Main;
-}
-
-DaySamplingInputs SillCalculatorWindow::samplingInputs() const {
-    return activePortSamplingInputs(m_state);
-}
-
 void SillCalculatorWindow::startPeriod(double day) {
     m_start = m_end = midnightOf(day);
     m_days = 1;
@@ -135,10 +125,10 @@ void SillCalculatorWindow::startPeriod(double day) {
 
 void SillCalculatorWindow::showPortCaptions() {
     const Language language = m_state.language;
-    const PortData& port = m_state.activePort.port;
-    setFittedCaption(m_portLabel, QString::fromStdString(port.name).trimmed());
-    m_zoneLabel->setText(zoneCaption(port.displayZone, language));
-    if (subordinatePort()) {
+    const PortData& port = m_shown.port();
+    setFittedCaption(m_portLabel, m_shown.portName());
+    m_zoneLabel->setText(zoneCaption(m_shown.zone(), language));
+    if (m_shown.subordinate()) {
         m_portKindLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         m_portKindLabel->setText(subordinatedText(language));
         setFittedCaption(m_referencePortLabel,
@@ -149,19 +139,19 @@ void SillCalculatorWindow::showPortCaptions() {
         m_portKindLabel->setText(mainStationText(language));
         m_referencePortLabel->hide();
     }
-    m_tideTypeLabel->setText(tideTypeText(port.tenTable, m_shownUnit, language));
+    m_tideTypeLabel->setText(tideTypeText(port.tenTable, m_shown.unit(), language));
 }
 
 void SillCalculatorWindow::showPeriodDates() {
     const Language language = m_state.language;
     m_startDateLabel->setText(
-        QString::fromStdString(FormatDateTimeText(m_start, m_shownZone, language).dateText));
+        QString::fromStdString(FormatDateTimeText(m_start, m_shown.zone(), language).dateText));
     m_endDateLabel->setText(
-        QString::fromStdString(FormatDateTimeText(m_end, m_shownZone, language).dateText));
+        QString::fromStdString(FormatDateTimeText(m_end, m_shown.zone(), language).dateText));
 }
 
 void SillCalculatorWindow::fillSillHeightChoices() {
-    const float u = m_shownUnit;
+    const float u = m_shown.unit();
     const QStringList entries = SillHeightListEntries(u, m_scale.top);
     m_heightList.fill(entries, sillHeightListGrid(static_cast<int>(entries.size())), u);
     const QSignalBlocker barBlocker(m_sillBar);
@@ -195,18 +185,20 @@ void SillCalculatorWindow::syncSillControls() {
     m_updatingControls = false;
 }
 
+void SillCalculatorWindow::followProgram() {
+    // The one place the window reads the program's active port, zone, unit and method: what it
+    // shows from now on, and every output reads, until it follows again.
+    m_shown.follow(m_state);
+    m_choice.takeShownPortSettings();
+}
+
 void SillCalculatorWindow::rebuildDisplay() {
-    const DaySamplingInputs inputs = samplingInputs();
-    // What the window now shows, and every control reads, until it is built again: the port, its
-    // display zone, and the unit of the scale, the list, the scroll bar and the graph.
-    m_choice.takeActivePort();
-    m_shownZone = inputs.displayZone;
-    m_shownUnit = inputs.heightUnitFactor;
+    const DaySamplingInputs& inputs = m_shown.sampling();
     m_scale =
         ComputeDailyGraphScale(inputs.tide, inputs.foreign, inputs.french, inputs.heightUnitFactor);
     showPortCaptions();
     showPeriodDates();
-    const float u = m_shownUnit;
+    const float u = m_shown.unit();
     fillSillHeightChoices();
     // The height is kept as the user set it, whatever the unit: the list shows it (an entry, or
     // an entry of its own), and only a choice in the list or on the scroll bar changes it. It is
@@ -256,6 +248,7 @@ void SillCalculatorWindow::activate() {
     flags.sillFormResetNeeded = false;
     flags.sillRecalcNeeded = false;
     m_resetNeeded = false;
+    followProgram();
     rebuildDisplay();
     calculate();
     m_activating = false;
@@ -309,7 +302,7 @@ void SillCalculatorWindow::calculate() {
     setInputsEnabled(false);
     m_balloonPicture->hide();
     SillPeriodInputs in;
-    in.sampling = samplingInputs();
+    in.sampling = m_shown.sampling();
     in.firstDay = m_start;
     in.dayCount = m_days;
     in.sillHeightMetres = m_choice.height();
@@ -333,7 +326,7 @@ void SillCalculatorWindow::calculate() {
 void SillCalculatorWindow::rebuildGraph() {
     SillGraphInputs graph;
     graph.scale = m_scale;
-    graph.heightUnitFactor = m_shownUnit;
+    graph.heightUnitFactor = m_shown.unit();
     graph.firstDay = m_start;
     graph.dayCount = m_days;
     graph.curves = m_curves;
@@ -341,7 +334,7 @@ void SillCalculatorWindow::rebuildGraph() {
     const int index = m_choice.shownPortIndex();
     if (m_state.portList.isValidIndex(index)) {
         const PortListEntry& port = m_state.portList.at(index);
-        graph.curveEntry = subordinatePort()
+        graph.curveEntry = m_shown.subordinate()
                                ? portCategoryEntry(databaseNumber(port.database), true)
                                : portCategoryEntry(databaseNumber(port.referenceDatabase), false);
     }
@@ -350,7 +343,7 @@ void SillCalculatorWindow::rebuildGraph() {
 }
 
 void SillCalculatorWindow::fillResultList() {
-    m_lines = SillResultLines(m_results, m_choice.style(), m_shownZone, m_state.language);
+    m_lines = SillResultLines(m_results, m_choice.style(), m_shown.zone(), m_state.language);
     m_resultList->clear();
     m_resultList->addItems(m_lines);
 }
@@ -387,7 +380,7 @@ void SillCalculatorWindow::chooseHeightEntry(int index) {
     const float chosen = m_heightList.takeChoice(
         index, [count](int entry, float u) { return sillHeightOfListEntry(count, entry, u); });
     if (chosen != m_choice.height()) {
-        m_choice.setHeight(clampedSillHeight(chosen, m_scale.top, m_shownUnit));
+        m_choice.setHeight(clampedSillHeight(chosen, m_scale.top, m_shown.unit()));
     }
     syncSillControls();
     greyOldResults();
@@ -405,7 +398,7 @@ void SillCalculatorWindow::moveScrollBar(int value) {
         return;
     }
     // Steps of 1/200 m, brought within the scale the bar shows.
-    m_choice.setHeight(clampedSillHeight(std::max(value, 0) / 200.0f, m_scale.top, m_shownUnit));
+    m_choice.setHeight(clampedSillHeight(std::max(value, 0) / 200.0f, m_scale.top, m_shown.unit()));
     syncSillControls();
     greyOldResults();
     m_choice.waitUntilStill();
@@ -537,13 +530,16 @@ void SillCalculatorWindow::exportReport() {
         return;
     }
     WaitCursor wait;
-    const DaySamplingInputs sampling = samplingInputs();
+    // The report is made from what the window shows, whatever the main window changed while the
+    // dialog was open (the computer's zone crossing summer time, another port or unit): its
+    // header, its crossings and the day's high and low waters in one port, zone and unit.
+    const DaySamplingInputs& sampling = m_shown.sampling();
     SillReportInputs in;
     in.language = m_state.language;
-    in.portName = m_portLabel->text();
-    in.zoneCaption = m_zoneLabel->text();
-    in.heightUnitFactor = sampling.heightUnitFactor;
-    in.displayZone = sampling.displayZone;
+    in.portName = m_shown.portName();
+    in.zoneCaption = zoneCaption(m_shown.zone(), m_state.language);
+    in.heightUnitFactor = m_shown.unit();
+    in.displayZone = m_shown.zone();
     in.sillHeightMetres = m_resultsHeight;
     in.style = m_choice.style();
     in.hasHarmonicData = sampling.tide.hasHarmonicData;
@@ -613,7 +609,7 @@ void SillCalculatorWindow::pointAt(QPointF twips) {
         return;
     }
     const QString text =
-        sillBalloonText(*found, m_choice.style(), m_shownZone, m_state.language).chopped(1);
+        sillBalloonText(*found, m_choice.style(), m_shown.zone(), m_state.language).chopped(1);
     if (m_balloonPicture->text() != text) {
         m_balloonPicture->setText(text);
         m_balloonPicture->adjustSize();
@@ -643,7 +639,7 @@ void SillCalculatorWindow::clickAt(QPointF twips) {
     if (!m_pointedDay || m_resultList->count() == 0) {
         return;
     }
-    const int line = sillListLineOfDay(m_lines, *m_pointedDay, m_shownZone, m_state.language);
+    const int line = sillListLineOfDay(m_lines, *m_pointedDay, m_shown.zone(), m_state.language);
     if (line < 0) {
         return;
     }

@@ -7,6 +7,7 @@
 #include "engine/sill_calculation.h"
 #include "platform/help_topics.h"
 #include "ui/height_choice_list.h"
+#include "ui/shown_inputs.h"
 #include "ui/window_services.h"
 
 #include <QPointer>
@@ -59,7 +60,10 @@ class HelpKey;
 // first. Until it follows, every control reads what the window shows: a height chosen in the list
 // or on the scroll bar is the height its entry shows, in the unit of the list and of its scale;
 // the dates and the balloon are in the zone shown; the port's kind and colour are the shown
-// port's.
+// port's. So is every output that is not a control: the captions, the dates, the result lines,
+// the balloon, the list line a click selects, the graph and the report, whose header, crossings
+// and high and low waters are in the port, zone and unit shown, also when the main window changes
+// them (or the computer's zone crosses summer time) while the export's choice dialog is open.
 //
 // The export of a period of 8 days or more, at a port with harmonic constants, shows its progress
 // panel over the graph: a bar per day as the report is written, then the formatting bar.
@@ -113,6 +117,8 @@ public:
     const SillGraphDrawing* drawing() const { return m_drawing.get(); }
     // The text the balloon shows, empty while hidden.
     QString balloonText() const;
+    // What the window shows: the port, zone, unit and method it last followed.
+    const ShownInputs& shown() const { return m_shown; }
 
 protected:
     bool event(QEvent* event) override;
@@ -124,6 +130,7 @@ private:
     void buildUi();
     void connectSignals();
 
+    void followProgram();
     void rebuildDisplay();
     void showPortCaptions();
     void showPeriodDates();
@@ -139,8 +146,6 @@ private:
     void greyOldResults();
     bool finishPendingCalculation();
     void fail();
-    DaySamplingInputs samplingInputs() const;
-    bool subordinatePort() const;
 
     AppState& m_state;
     WindowServices m_services;
@@ -156,11 +161,12 @@ private:
     double m_end = 0.0;
     int m_days = 1;
     bool m_resetNeeded = true;
-    // What the window was last built for, which every control reads until it follows a change of
-    // the main window: the display zone of its dates and times (hours), and the unit (metres per
-    // unit) of the scale, the height list, the scroll bar and the graph. The port is m_choice's.
-    float m_shownZone = 0.0f;
-    float m_shownUnit = 1.0f;
+    // What the window shows, taken in its follow step (`followProgram`), which every output reads
+    // until it follows a change of the main window: the port (and so the port the sill settings
+    // belong to), the display zone of its dates and times, the unit of the scale, the height
+    // list, the scroll bar and the graph, the method and the sampling inputs of the crossings, the
+    // captions, the balloon, the list and the report.
+    ShownInputs m_shown;
     DailyGraphScale m_scale;
 
     std::vector<SillDayResult> m_results;

@@ -3,8 +3,8 @@
 #include "calculators/calendar_picker.h"
 #include "data/app_state.h"
 #include "engine/calendar.h"
-#include "platform/clock.h"
 #include "ui/calculator_wiring.h"
+#include "ui/shown_inputs.h"
 #include "ui/window_place.h"
 #include "ui/window_registry.h"
 #include "ui/window_shell.h"
@@ -23,12 +23,17 @@ CalendarPicker& SillCommand::calendar() {
     return *m_calendar;
 }
 
+double SillCommand::followActivePortNow() const {
+    ShownInputs shown;
+    shown.follow(m_state);
+    return shown.now(m_services.clock);
+}
+
 void SillCommand::run() {
     if (!m_state.hasActivePort()) {
         return;
     }
-    // Today as a clock reading of the port's display zone.
-    const double now = julianDayNow(m_services.clock) + m_state.activePort.port.displayZone / 24.0;
+    const double now = followActivePortNow();
     CalendarPicker& picker = calendar();
     picker.setSillMode(SillCalendarMode::DebutSeuil);
     picker.setInstanceDate(now);

@@ -35,6 +35,10 @@ public:
     CalendarPicker& calendar();
 
 private:
+    // Today as a clock reading of the active port's display zone, taken from the program as it is
+    // when the command runs.
+    double followActivePortNow() const;
+
     AppState& m_state;
     WindowServices m_services;
     QWidget* m_owner;

@@ -2,6 +2,7 @@
 
 #include "data/app_state.h"
 #include "data/port_database.h"
+#include "ui/shown_inputs.h"
 
 #include <QObject>
 #include <QString>
@@ -11,20 +12,27 @@
 namespace zephrune {
 
 SillPortChoice::SillPortChoice(QObject* window, int intervalMilliseconds, AppState& state,
-                               Hooks hooks)
-    : m_state(state), m_hooks(std::move(hooks)),
+                               const ShownInputs& shown, Hooks hooks)
+    : m_state(state), m_hooks(std::move(hooks)), m_shown(shown),
       m_waiting(window, QStringLiteral("Timer1"), intervalMilliseconds,
                 [this] { return endOfWait(); }) {}
 
-void SillPortChoice::takeActivePort() {
-    const int index = m_state.activePortIndex();
-    m_port = ShownPort(m_state, index);
-    if (!m_state.portList.isValidIndex(index)) {
+void SillPortChoice::takeShownPortSettings() {
+    const int index = shownPortIndex();
+    if (!m_shown.hasPort() || !m_state.portList.isValidIndex(index)) {
         return;
     }
     const SillSettings settings = sillSettingsOf(m_state.portList.at(index));
     m_height = settings.heightMetres;
     m_style = settings.style;
+}
+
+bool SillPortChoice::showsActivePort() const {
+    return m_shown.showsActivePort(m_state);
+}
+
+int SillPortChoice::shownPortIndex() const {
+    return m_shown.portIndexIn(m_state);
 }
 
 bool SillPortChoice::endOfWait() {
@@ -45,7 +53,7 @@ void SillPortChoice::saveWaitingChoice() {
 }
 
 void SillPortChoice::save() {
-    const int index = m_port.indexIn(m_state);
+    const int index = shownPortIndex();
     if (index == 0) {
         return; // the port is gone: its settings go with it, to no other port
     }

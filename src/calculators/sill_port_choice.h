@@ -1,7 +1,6 @@
 #pragma once
 
 #include "calculators/sill_results.h"
-#include "data/shown_port.h"
 #include "ui/waiting_calculation.h"
 
 #include <functional>
@@ -11,16 +10,18 @@ class QObject;
 namespace zephrune {
 
 struct AppState;
+class ShownInputs;
 
 // The sill settings the sill window shows, the port they belong to, the height that waits for its
 // calculation, and their save into the port list.
 //
-// When the window is built for the active port (`takeActivePort`), the port's sill height and
-// result style are read from its list entry and the port is remembered (ShownPort): the settings
-// belong to it until the window is built for another, and are written for it alone, wherever the
-// list now holds it and under whatever name the port form gave it; when it is gone (deleted,
-// replaced) they are written for no port. A change of the active port the window has not yet
-// followed changes nothing of this: the settings stay the shown port's. The user changes them
+// The port is the one the window shows, held by the window's ShownInputs and read there, never
+// kept a second time. When the window has followed the active port (`takeShownPortSettings`), the
+// port's sill height and result style are read from its list entry: the settings belong to it
+// until the window follows another, and are written for it alone, wherever the list now holds it
+// and under whatever name the port form gave it; when it is gone (deleted, replaced) they are
+// written for no port. A change of the active port the window has not yet followed changes
+// nothing of this: the settings stay the shown port's. The user changes them
 // (`setHeight`, `setStyle`); a height chosen in the list or on the scroll bar waits for its
 // calculation (`waitOneTick`, `waitUntilStill`: the window's timer `Timer1`, 3,000 ms). At the end
 // of the wait the window calculates when it still shows the main window's inputs; when the main
@@ -47,14 +48,16 @@ public:
         std::function<void()> saveFailed;
     };
 
-    // The timer is a child of `window`, named `Timer1`, of `intervalMilliseconds`.
-    SillPortChoice(QObject* window, int intervalMilliseconds, AppState& state, Hooks hooks);
+    // The timer is a child of `window`, named `Timer1`, of `intervalMilliseconds`. `shown` is what
+    // the window shows, which outlives this.
+    SillPortChoice(QObject* window, int intervalMilliseconds, AppState& state,
+                   const ShownInputs& shown, Hooks hooks);
     SillPortChoice(const SillPortChoice&) = delete;
     SillPortChoice& operator=(const SillPortChoice&) = delete;
 
-    // The window is built for the active port: its settings are read, and it becomes the port
-    // they belong to. With no port active nothing is read and no port is remembered.
-    void takeActivePort();
+    // The window has followed the program: the settings of the port it now shows are read from
+    // its list entry. With no port shown (or the port gone) nothing is read.
+    void takeShownPortSettings();
 
     float height() const { return m_height; }
     SillResultStyle style() const { return m_style; }
@@ -62,9 +65,9 @@ public:
     void setStyle(SillResultStyle style) { m_style = style; }
 
     // The port the settings belong to is the active port.
-    bool showsActivePort() const { return m_port.isActiveIn(m_state); }
+    bool showsActivePort() const;
     // The index in the state's list of the port the settings belong to; 0 when it is gone.
-    int shownPortIndex() const { return m_port.indexIn(m_state); }
+    int shownPortIndex() const;
 
     // The wait (see WaitingCalculation): the end of the wait runs `finishWait`'s choice.
     void waitOneTick() { m_waiting.waitOneTick(); }
@@ -90,7 +93,7 @@ private:
     Hooks m_hooks;
     float m_height = 0.0f;
     SillResultStyle m_style = SillResultStyle::Sill;
-    ShownPort m_port; // the port the window was last built for
+    const ShownInputs& m_shown; // the port the window shows, the one the settings belong to
 
     WaitingCalculation m_waiting;
 };

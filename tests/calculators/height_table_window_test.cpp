@@ -266,14 +266,17 @@ TEST_F(HeightTableWindowTest, PressDragAndReleaseReadTheGraphAndSelectTheDay) {
     window.dragGraph(QPoint(child<QWidget>("Picture1")->width() - 5, 200), true);
     EXPECT_FALSE(window.balloonShown());
 
-    // A height that cannot be computed reads "unavailable", never the last one shown.
+    // The readout is the height of the curve on show: a record of the active port changed in
+    // memory (here one whose height cannot be computed) that the window has not followed never
+    // reaches it; the table's port gives the height it gave.
     window.dragGraph(at, true);
-    EXPECT_TRUE(window.balloonText().contains(QStringLiteral(": + ")));
+    const QString shown = window.balloonText();
+    EXPECT_TRUE(shown.contains(QStringLiteral(": + ")));
     state.activePort.port.foreign.hwTimeMinutes = 4 * 1440.0f;
     state.activePort.port.foreign.lwTimeMinutes = 4 * 1440.0f;
     window.dragGraph(at, true);
-    EXPECT_TRUE(window.balloonText().endsWith(QStringLiteral("Water height  : unavailable")))
-        << window.balloonText().toStdString();
+    EXPECT_EQ(window.balloonText(), shown);
+    EXPECT_FALSE(window.balloonText().endsWith(QStringLiteral("unavailable")));
 }
 
 TEST_F(HeightTableWindowTest, ExportsTheTableWithTheDaysTidesWhenAsked) {

@@ -1,0 +1,133 @@
+// Every output of the water-height window reads the table on show. The window follows a change of
+// the main window (the height unit, the active port, the display zone and its modes, the
+// computer's zone crossing summer time, the prediction method, night vision) at its next
+// calculation; until then its title, its start, its list, the readout of the graph under the
+// pointer, the date a press shows, the line a release selects and its export speak of the port,
+// zone, unit and method of the table on show, whatever brings them about: a window-state change, a
+// retranslation, a tooltip or colour switch, the pointer on the graph, or the change arriving
+// while the export's choice dialog is open. The expected texts are the texts the window showed
+// before the change.
+#include "calculators/height_table_window.h"
+#include "support/outputs_as_shown.h"
+#include "support/program_as_shown.h"
+#include "support/qstring_print.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zephrune {
+namespace {
+namespace height_table_outputs_as_shown {
+
+using namespace testing::as_shown;
+
+// Every text of the window that is not a control: the title, the start, the list, and over seven
+// points of the graph the date a press shows, the readout a drag shows and the line a release
+// selects.
+ShownTexts readHeightTexts(HeightTableWindow& heights) {
+    ShownTexts texts;
+    for (const char* name : {"Label23", "Label2"}) {
+        texts["captions"] << heights.findChild<QLabel*>(QString::fromLatin1(name))->text();
+    }
+    texts["lines"] = heights.listLines();
+    auto* list = heights.findChild<QListWidget*>(QStringLiteral("List2"));
+    const QWidget* picture = heights.findChild<QWidget*>(QStringLiteral("Picture1"));
+    const auto balloon = [&heights] {
+        return heights.balloonShown() ? heights.balloonText() : QString();
+    };
+    for (int eighth = 0; eighth < 7; ++eighth) {
+        const QPoint at(picture->width() * (2 * eighth + 1) / 16, picture->height() / 2);
+        heights.pressGraph(at);
+        texts["pressed"] << balloon();
+        heights.dragGraph(at, true);
+        texts["readouts"] << balloon();
+        heights.releaseGraph();
+        texts["released"] << currentLine(*list);
+    }
+    return texts;
+}
+
+// The program on Brest, its dialogs answered: the export's choice dialog asks for the day's
+// tides; any other dialog is cancelled.
+struct HeightsRun {
+    explicit HeightsRun(const Change& change)
+        : run(change), answers(run, [](QDialog& dialog) {
+              dialog.reject();
+              return dialog.result();
+          }) {}
+
+    // The window open on Brest over 30 hours from now, active, its table calculated.
+    bool open() {
+        run.state.preferences.heightTableHours = 30;
+        run.window->menuEntry(QStringLiteral("HauteurALHeure"))->trigger();
+        heights = run.window->findChild<HeightTableWindow*>();
+        if (heights == nullptr) {
+            ADD_FAILURE() << "no water-height window";
+            return false;
+        }
+        return QTest::qWaitFor([this] { return heights->table() != nullptr; }) &&
+               QTest::qWaitForWindowActive(heights);
+    }
+
+    QWidget* window() const { return heights; }
+    ShownTexts readTexts() const { return readHeightTexts(*heights); }
+
+    // A retranslation, the tooltip switch and the colours.
+    std::vector<Cause> causes() {
+        return redrawCauses(
+            run, [this] { heights->retranslate(); }, [this] { heights->applyColours(); });
+    }
+
+    // The table the export puts on the clipboard, as plain text.
+    QString exportNow() {
+        return exportedText(run, [this] { heights->exportTable(); });
+    }
+
+    // A duration moved on its bar that waits for its calculation: the duration shown again.
+    void waitWithAChoice() {
+        heights->setDuration(run.state.preferences.heightTableHours);
+        ASSERT_TRUE(heights->changePending());
+    }
+
+    // The main window has marked a change for the window, which has not followed it yet.
+    bool waitsToFollow() const { return run.state.recalculation.heightTableRecalcNeeded; }
+
+    Program run;
+    ExportChoiceAnswers answers;
+    QPointer<HeightTableWindow> heights;
+};
+
+class HeightTableOutputsAsShownTest : public ::testing::TestWithParam<Change> {};
+
+// The change comes while the window is inactive, minimised or waits with a choice; before the
+// window follows, every text it shows, shown again by each of the outputs' causes, is the text it
+// showed before the change.
+TEST_P(HeightTableOutputsAsShownTest, EveryTextReadsTheTableOnShowUntilItFollows) {
+    expectEveryTextAsBefore<HeightsRun>(GetParam(), [](const ShownTexts& before) {
+        ASSERT_TRUE(before.at("captions").value(0).startsWith(QStringLiteral("Brest")));
+        ASSERT_FALSE(before.at("lines").isEmpty());
+        ASSERT_GT(before.at("readouts").size() - before.at("readouts").count(QString()), 3);
+    });
+}
+
+// The change arrives while the export's choice dialog is open: the export is the export the window
+// gave before the change, of the table on show; the window has not followed when it is written.
+TEST_P(HeightTableOutputsAsShownTest, TheExportWrittenWhileAChangeArrivesIsOfTheTableOnShow) {
+    expectEveryExportAsBefore<HeightsRun>(GetParam(), [](HeightsRun&, const QString& before) {
+        ASSERT_TRUE(before.startsWith(QStringLiteral("Brest"))) << before.toStdString();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(HeightTableOutputsAsShownTest, HeightTableOutputsAsShownTest,
+                         ::testing::ValuesIn(kChanges), changeName);
+
+} // namespace height_table_outputs_as_shown
+} // namespace
+} // namespace zephrune
