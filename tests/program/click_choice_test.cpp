@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace zephrune {
 namespace {
@@ -173,6 +174,40 @@ TEST(ClickChoice, APortListClickMakesItsPortActiveOnlyWhileTheChartTurnedMeanwhi
         EXPECT_EQ(activeName(program), expected);
         // Nothing told of the click: the activation read its port.
         EXPECT_EQ(program.scripted.messages.requests().size(), told);
+    }
+}
+
+// A right click on the chart, then the chart list turned before its run comes: the control
+// window would centre or zoom the chart now shown about a position the press was never on; it
+// does not open. Without a turn it opens once.
+TEST(ClickChoice, AChartRightClickOpensNothingOnceAnotherChartIsShown) {
+    std::vector<const Turn*> cases{nullptr}; // first without a turn
+    for (const Turn& t : kTurns) {
+        cases.push_back(&t);
+    }
+    for (const Turn* t : cases) {
+        SCOPED_TRACE(t != nullptr ? t->what : "no turn");
+        Program program(HeightUnit::Metres);
+        MainWindow& window = *program.window;
+        auto* chart = window.findChild<ChartView*>();
+        auto* charts = window.findChild<QComboBox*>(QStringLiteral("Combo1"));
+        const int from = t != nullptr ? t->from : kRegional;
+        charts->setCurrentIndex(from);
+        int controlWindows = 0;
+        const DialogRunner goOn = program.scripted.runDialog;
+        program.scripted.runDialog = [&](QDialog& dialog) {
+            controlWindows += qobject_cast<ChartControlWindow*>(&dialog) != nullptr ? 1 : 0;
+            return goOn(dialog);
+        };
+        QTest::mouseClick(chart, Qt::RightButton, {}, chart->rect().center());
+        ASSERT_TRUE(chart->rightClickPending());
+        if (t != nullptr) {
+            turn(charts, *t);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !chart->rightClickPending(); }, kWaitMs));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(controlWindows, t != nullptr ? 0 : 1);
+        EXPECT_EQ(chart->currentChartIndex(), (t != nullptr ? t->to : from) + 1);
     }
 }
 
