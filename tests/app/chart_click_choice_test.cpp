@@ -3,6 +3,7 @@
 // control window works on the position under the press; a port no longer listed, or a chart no
 // longer shown, changes nothing.
 #include "app/chart_view_fixture.h"
+#include "support/chart_points.h"
 #include "support/qstring_print.h"
 
 #include <QSignalSpy>
@@ -11,7 +12,6 @@
 
 #include <cmath>
 #include <functional>
-#include <limits>
 #include <vector>
 
 namespace zephrune::chart_view_testing {
@@ -19,26 +19,6 @@ namespace {
 
 // The fixture's ports, listed on the regional chart but New York (3) and Hidden (4, filtered).
 enum Port { Brest, LaRochelle, Arcachon, NewYork, Hidden };
-
-// The drawn port nearest `pixel` as the chart stands now, found from the ports' places: what a
-// run that kept only the press's place would pick.
-int nearestDrawn(const ChartView& view, QPoint pixel) {
-    const QPointF twips = QPointF(pixel) * kTwipsPerPixel;
-    int best = -1;
-    double bestDistance = std::numeric_limits<double>::max();
-    for (std::size_t i = 0; i < view.ports().size(); ++i) {
-        if (!view.drawnFlags()[i]) {
-            continue;
-        }
-        const QPointF p = view.portPoint(static_cast<int>(i));
-        const double d = std::hypot(p.x() - twips.x(), p.y() - twips.y());
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = static_cast<int>(i);
-        }
-    }
-    return best;
-}
 
 TEST_F(ChartViewTest, ALeftClickMakesThePortUnderThePressActiveWhateverChangesBeforeItsRun) {
     const std::vector<ChartPort> original = view->ports();
@@ -82,7 +62,7 @@ TEST_F(ChartViewTest, ALeftClickMakesThePortUnderThePressActiveWhateverChangesBe
         ASSERT_TRUE(view->leftClickPending());
         c.change(*view);
         if (c.placeMapsElsewhere) {
-            const int there = nearestDrawn(*view, press);
+            const int there = testing::nearestDrawnPort(*view, press);
             ASSERT_GE(there, 0);
             ASSERT_NE(view->ports()[static_cast<std::size_t>(there)].name, original[c.press].name);
         }

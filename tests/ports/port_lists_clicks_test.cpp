@@ -20,18 +20,13 @@ using testing::PortListsTest;
 
 // How the port is chosen in a list: both lists sort their rows by name.
 enum class Way { ClickInList1, EnterInList1, ClickInList3 };
-
-const char* wayName(Way way) {
-    switch (way) {
-    case Way::ClickInList1:
-        return "a click in List1";
-    case Way::EnterInList1:
-        return "Enter in List1";
-    case Way::ClickInList3:
-        return "a click in List3";
-    }
-    return "?";
-}
+struct WayCase {
+    const char* what;
+    Way way;
+};
+const WayCase kWays[] = {{"a click in List1", Way::ClickInList1},
+                         {"Enter in List1", Way::EnterInList1},
+                         {"a click in List3", Way::ClickInList3}};
 
 class PortListsClicks : public PortListsTest {
 protected:
@@ -101,9 +96,9 @@ TEST_F(PortListsClicks, TheRunMakesTheClickedPortActiveWhereverItNowStandsOrChan
          },
          "Alpha"},
     };
-    for (const Way way : {Way::ClickInList1, Way::EnterInList1, Way::ClickInList3}) {
+    for (const WayCase& w : kWays) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(wayName(way)) + ", then " + c.what);
+            SCOPED_TRACE(std::string(w.what) + ", then " + c.what);
             m_state.preferences.sourceEnabled = {true, true, true};
             m_state.preferences.portKindFilter = 1;
             ASSERT_TRUE(reloadPortList(m_state).ok());
@@ -112,7 +107,7 @@ TEST_F(PortListsClicks, TheRunMakesTheClickedPortActiveWhereverItNowStandsOrChan
             activate(1); // Alpha: Bravo and Charlie nearby
             m_panel->root.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_panel->root));
-            choose(way, "Charlie");
+            choose(w.way, "Charlie");
             ASSERT_TRUE(m_lists->activationPending());
             EXPECT_TRUE(description().startsWith("STATION SELECTED    : Alpha"));
             c.change();

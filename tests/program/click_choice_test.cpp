@@ -4,6 +4,7 @@
 // or an arrow key. The clicked port becomes active when the new chart still lists it; when it
 // does not, nothing changes. The port shown active is read from the description the window shows.
 #include "app/chart_view.h"
+#include "support/chart_points.h"
 #include "support/program_as_shown.h"
 #include "support/qstring_print.h"
 
@@ -12,13 +13,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
 #include <vector>
 
 namespace zephrune {
 namespace {
 
+using testing::chartPixelOf;
+using testing::nearestDrawnPort;
 using testing::as_shown::Program;
 using testing::as_shown::turnWheel;
 
@@ -28,31 +29,6 @@ constexpr int kWaitMs = 30000;
 // Atlantic from Iceland to Scandinavia, Brittany and the Baltic Sea among its coasts).
 constexpr int kWorld = 0;
 constexpr int kRegional = 1;
-
-// The named drawn port nearest `pixel` on the chart as it stands now, found from the ports'
-// places: what a run that kept only the press's place would make active (0-based; -1 none).
-int nearestDrawn(const ChartView& chart, QPoint pixel) {
-    const QPointF twips = QPointF(pixel) * 15.0;
-    int best = -1;
-    double bestDistance = std::numeric_limits<double>::max();
-    for (std::size_t i = 0; i < chart.ports().size(); ++i) {
-        if (!chart.drawnFlags()[i] || chart.ports()[i].name.trimmed().isEmpty()) {
-            continue;
-        }
-        const QPointF p = chart.portPoint(static_cast<int>(i));
-        const double d = std::hypot(p.x() - twips.x(), p.y() - twips.y());
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = static_cast<int>(i);
-        }
-    }
-    return best;
-}
-
-QPoint pixelOf(const ChartView& chart, int port) {
-    const QPointF t = chart.portPoint(port) / 15.0;
-    return QPoint(static_cast<int>(std::floor(t.x())), static_cast<int>(std::floor(t.y())));
-}
 
 // The name of the port the description shows active: "PORT SELECTIONNE : Brest"; empty when it
 // shows none.
@@ -118,15 +94,15 @@ TEST(ClickChoice, AChartClickMakesThePortUnderThePressActiveWhateverChartComesBe
         const int index = program.listedPortNamed(clicked);
         ASSERT_GT(index, 0) << clicked;
         ASSERT_TRUE(chart->drawnFlags()[static_cast<std::size_t>(index - 1)]);
-        const QPoint press = pixelOf(*chart, index - 1);
-        ASSERT_EQ(nearestDrawn(*chart, press), index - 1);
+        const QPoint press = chartPixelOf(*chart, index - 1);
+        ASSERT_EQ(nearestDrawnPort(*chart, press), index - 1);
 
         const std::size_t told = program.scripted.messages.requests().size();
         QTest::mouseClick(chart, Qt::LeftButton, {}, press);
         ASSERT_TRUE(chart->leftClickPending());
         turn(charts, t);
         // The press's place lies nearest another port on the chart now shown.
-        const int there = nearestDrawn(*chart, press);
+        const int there = nearestDrawnPort(*chart, press);
         ASSERT_GE(there, 0);
         ASSERT_NE(chart->ports()[static_cast<std::size_t>(there)].name, QString(clicked));
         ASSERT_NE(chart->ports()[static_cast<std::size_t>(there)].name, QString("Brest"));
