@@ -320,8 +320,8 @@ void PortLists::connectSignals() {
     // Enter) lists the ports again and activates the port anew, once the list has finished
     // handling its event: the activation rebuilds the lists and may open windows of its own (why
     // the port cannot be read, a settings file that cannot be written, the chart-datum window of
-    // the unlocked mode). The runs call this object, which goes before the lists.
-    // The run of a click carries the port clicked (its key), found again when the run comes.
+    // the unlocked mode). The run of a click carries the port clicked, by its key, found again
+    // when the run comes. The runs call this object, which goes before the lists.
     m_activation = new RunAfterEvent(m_w.chartPortList, this);
     for (QListWidget* list : {m_w.chartPortList, m_w.nearbyList}) {
         connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
