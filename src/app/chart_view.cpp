@@ -121,6 +121,7 @@ std::vector<ChartPort> chartPortsFrom(const PortList& list) {
         p.database = std::clamp(static_cast<int>(e.database), 1, 4);
         p.mainPort = e.kind == PortRecordKind::Main;
         p.included = e.listed;
+        p.key = portKeyOf(e);
         ports.push_back(p);
     }
     return ports;
@@ -705,7 +706,9 @@ void ChartView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     if (event->button() == Qt::RightButton) {
-        m_rightClick->post([this, twips] { openControlWindow(twips); });
+        if (m_chart) {
+            m_rightClick->post([this, pick = pickAt(twips)] { openControlWindow(pick); });
+        }
     } else if (event->button() == Qt::LeftButton) {
         if (m_settings.showLegend && legendRect().contains(twips)) {
             m_legendDragging = true;
@@ -713,9 +716,16 @@ void ChartView::mousePressEvent(QMouseEvent* event) {
             setCursor(Qt::ClosedHandCursor);
             return;
         }
-        // The picked port is made active once the mouse handler has returned: its activation
-        // may open windows (why it cannot be read, the chart-datum window of the unlocked mode).
-        m_leftClick->post([this, twips] { pickPort(twips); });
+        // The port nearest the press, on the chart shown now, is made active once the mouse
+        // handler has returned: its activation may open windows (why it cannot be read, the
+        // chart-datum window of the unlocked mode).
+        double distance = 0.0;
+        const int found = nearestListedPort(twips, true, &distance);
+        std::optional<PortKey> key;
+        if (found >= 0) {
+            key = m_ports[static_cast<std::size_t>(found)].key;
+        }
+        m_leftClick->post([this, key, found] { pickPort(key, found); });
     }
 }
 
@@ -733,9 +743,22 @@ void ChartView::toggleUnlock() {
     }
 }
 
-void ChartView::pickPort(QPointF clickTwips) {
-    double distance = 0.0;
-    const int found = nearestListedPort(clickTwips, true, &distance);
+void ChartView::pickPort(const std::optional<PortKey>& key, int indexThen) {
+    int found = -1;
+    if (key) {
+        const auto holds = [this, &key](int i) {
+            return i >= 0 && i < static_cast<int>(m_ports.size()) &&
+                   m_ports[static_cast<std::size_t>(i)].key == *key;
+        };
+        // Where it stood first: of two entries of one key, the one the click was on.
+        found = holds(indexThen) ? indexThen : -1;
+        for (int i = 0; found < 0 && i < static_cast<int>(m_ports.size()); ++i) {
+            found = holds(i) ? i : -1;
+        }
+        if (found < 0 || !m_listed[static_cast<std::size_t>(found)]) {
+            return; // gone or no longer listed: the click changes nothing
+        }
+    }
     m_activePort = found;
     update();
     emit portPicked(found);
@@ -842,17 +865,27 @@ void ChartView::applyChartView(float centreLatitude, float centreLongitude, floa
     emit viewChanged();
 }
 
-void ChartView::openControlWindow(QPointF clickTwips) {
-    if (!m_chart) {
-        return;
+ChartView::ChartPick ChartView::pickAt(QPointF clickTwips) const {
+    ChartPick pick;
+    pick.chart = m_chart ? m_chart->index : 0;
+    pick.clickTwips = clickTwips;
+    // The picked position, kept single precision; longitude not wrapped.
+    const LatLon picked = m_transform.PictureToLatLon(clickTwips.x(), clickTwips.y());
+    pick.latitude = static_cast<float>(picked.latitude);
+    pick.longitude = static_cast<float>(picked.longitude);
+    return pick;
+}
+
+void ChartView::openControlWindow(const ChartPick& pick) {
+    if (!m_chart || m_chart->index != pick.chart) {
+        return; // the chart the click was on is no longer shown: the click changes nothing
     }
     hideLabel();
     setChartToolTip();
 
-    // The picked position, kept single precision; longitude not wrapped.
-    const LatLon picked = m_transform.PictureToLatLon(clickTwips.x(), clickTwips.y());
-    const float pickedLatitude = static_cast<float>(picked.latitude);
-    const float pickedLongitude = static_cast<float>(picked.longitude);
+    const QPointF clickTwips = pick.clickTwips;
+    const float pickedLatitude = pick.latitude;
+    const float pickedLongitude = pick.longitude;
     const bool inside = PickStrictlyInsideChart(m_chart->bounds, pickedLatitude, pickedLongitude);
     const float longitude360 = NormalisePickedLongitude(pickedLongitude);
     const FesGridPoint node = FesGridPointFor(pickedLatitude, longitude360);

@@ -3,6 +3,7 @@
 #include "app/chart_control_window.h"
 #include "data/chart_files.h"
 #include "data/data_folder.h"
+#include "data/port_database.h"
 #include "engine/language.h"
 #include "engine/mercator.h"
 #include "ui/window_services.h"
@@ -40,6 +41,9 @@ struct ChartPort {
     // included and lies in the visible chart, or, on the world chart, when no chart of the index
     // draws it shown whole (a port near a pole): such a port is in the lists but has no dot.
     bool included = true;
+    // The port of the list it stands for: what a click on it chose, found again by this key when
+    // the click's run comes, wherever the port then stands.
+    PortKey key;
 };
 
 // Colours of the chart, from the colour table.
@@ -70,6 +74,13 @@ struct ChartDisplaySettings {
 // for every listed port in the colour of its database and kind, a ring around the active port and
 // a movable legend; the name of the port under the pointer; a left click picks the nearest port,
 // a right click opens the chart control window at the clicked point.
+//
+// A click chooses at the press, on the chart shown then: the port nearest the press (its key), or
+// the position under a right click on that chart. Its run, once the mouse handler has returned,
+// carries that choice, never the press's place: a chart chosen, moved or given other ports
+// meanwhile (a wheel notch over the chart list while the program is busy) does not change what
+// the click chose. A port no longer listed when the run comes, or a right click's chart no longer
+// shown, changes nothing.
 //
 // All geometry is in twips of the picture (15 to a pixel), as the projection's constants are.
 // The frame and the coastline are drawn once per chart change into an image held in memory;
@@ -147,8 +158,9 @@ public:
     bool leftClickPending() const;
 
 signals:
-    // A click on the chart picked this port (0-based), or none (-1). The owner makes it active.
-    // It comes once the click's mouse handler has returned.
+    // A click on the chart picked this port (0-based; its index when the signal comes), or none
+    // (-1: no port was near the press). The owner makes it active. It comes once the click's
+    // mouse handler has returned, and only while the port picked is listed.
     void portPicked(int index);
     // The display switches or the legend position changed: the owner saves the preferences. It
     // comes once the mouse handler has returned.
@@ -186,11 +198,21 @@ private:
     bool stampDots(QPainter& painter, double radius) const;
     void paintLegend(QPainter& painter) const;
     void applyChartView(float centreLatitude, float centreLongitude, float zoom);
-    void openControlWindow(QPointF clickTwips);
+    // What a right click chose: the chart shown at the press and the position under it there.
+    struct ChartPick {
+        int chart = 0;          // the chart's index (1-based)
+        QPointF clickTwips;     // where the press was: where the control window stands
+        float latitude = 0.0f;  // the position under the press, single precision
+        float longitude = 0.0f; // West-positive, not wrapped
+    };
+    ChartPick pickAt(QPointF clickTwips) const;
+    void openControlWindow(const ChartPick& pick);
     // The hidden unlock of the read-only databases, asked for by a right click: guarded like the
     // protected commands.
     void toggleUnlock();
-    void pickPort(QPointF clickTwips);
+    // Makes the port of `key` active, `indexThen` being where it stood at the press (the first
+    // place to look); none for a press near no port.
+    void pickPort(const std::optional<PortKey>& key, int indexThen);
     void hoverAt(QPointF pointer);
     void hideLabel();
     void setChartToolTip();

@@ -84,6 +84,7 @@ std::unique_ptr<PortLists> installPortLists(MainWindow& window, AppState& state,
                 port.database = static_cast<int>(entry.database);
                 port.mainPort = entry.kind == PortRecordKind::Main;
                 port.included = included[static_cast<std::size_t>(i - 1)];
+                port.key = portKeyOf(entry);
                 ports.push_back(port);
             }
             chart->setPorts(std::move(ports));

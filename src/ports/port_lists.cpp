@@ -8,6 +8,7 @@
 
 #include "data/app_state.h"
 #include "data/preferences.h"
+#include "data/shown_port.h"
 #include "engine/calendar.h"
 #include "platform/clipboard_service.h"
 #include "platform/clock.h"
@@ -319,23 +320,24 @@ void PortLists::connectSignals() {
     // Enter) lists the ports again and activates the port anew, once the list has finished
     // handling its event: the activation rebuilds the lists and may open windows of its own (why
     // the port cannot be read, a settings file that cannot be written, the chart-datum window of
-    // the unlocked mode). The runs call this object, which goes before the lists.
+    // the unlocked mode). The run of a click carries the port clicked, by its key, found again
+    // when the run comes. The runs call this object, which goes before the lists.
     m_activation = new RunAfterEvent(m_w.chartPortList, this);
-    connect(m_w.chartPortList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        const int index = portIndexOf(item);
-        m_activation->post([this, index] { onPortListActivated(index); });
-    });
-    connect(m_w.nearbyList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        const int index = portIndexOf(item);
-        m_activation->post([this, index] { onNearbyListActivated(index); });
-    });
+    for (QListWidget* list : {m_w.chartPortList, m_w.nearbyList}) {
+        connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+            m_activation->post([this, port = ShownPort(m_state, portIndexOf(item))] {
+                activateClickedPort(port);
+            });
+        });
+    }
     // A data source ticked or cleared goes into the preferences, their file and the lists at once,
     // so that they hold what the boxes show whatever run is dropped; only the activation, and
     // the telling of a settings file that cannot be written, wait for the run. A run dropped
-    // while a click's run waits is done by that run, which activates its port after the ticks.
+    // while a click's run waits is done by that run, after the ticks: it activates its port, or,
+    // when the ticks left its port unlisted, the port active before.
     connect(m_w.sourceList, &QListWidget::itemChanged, this, [this] {
-        if (!filling() && takeSourceTicks()) {
-            m_activation->post([this] { onSourceChecked(); });
+        if (!filling() && takeSourceTicks() && !m_activation->post([this] { onSourceChecked(); })) {
+            m_ticksAwaitActivation = true;
         }
     });
     connect(m_w.allKindsOption, &QRadioButton::clicked, this, [this] { onKindFilter(1); });
@@ -369,14 +371,8 @@ bool PortLists::eventFilter(QObject* watched, QEvent* event) {
             // Enter activates the selected port; other keys only move the selection.
             const int index = portIndexOf(list->currentItem());
             if (index != 0) {
-                const bool chartList = list == m_w.chartPortList;
-                m_activation->post([this, index, chartList] {
-                    if (chartList) {
-                        onPortListActivated(index);
-                    } else {
-                        onNearbyListActivated(index);
-                    }
-                });
+                m_activation->post(
+                    [this, port = ShownPort(m_state, index)] { activateClickedPort(port); });
             }
             return true;
         }
@@ -435,6 +431,7 @@ void PortLists::activateChosenPort() {
         focusPortList();
         return;
     }
+    m_ticksAwaitActivation = false;
     traceChart();
     const int index = m_state.activePortIndex();
     if (index != 0 && !m_state.portList.isValidIndex(index)) {
@@ -655,13 +652,20 @@ void PortLists::onPortListActivated(int portIndex) {
     activateWith(usable ? portIndex : 0);
 }
 
-void PortLists::onNearbyListActivated(int portIndex) {
-    if (filling() || !m_state.portList.isValidIndex(portIndex)) {
+void PortLists::activateClickedPort(const ShownPort& port) {
+    if (filling()) {
         return;
     }
-    const PortListEntry& port = m_state.portList.at(portIndex);
-    const bool usable = !QString::fromStdString(port.name).trimmed().isEmpty() && port.listed;
-    activateWith(usable ? portIndex : 0);
+    const int index = port.indexIn(m_state);
+    if (index == 0 || !m_state.portList.at(index).listed) {
+        // Gone, or no longer listed: the click changes nothing, but for the activation of the
+        // ticks it outran.
+        if (m_ticksAwaitActivation) {
+            onSourceChecked();
+        }
+        return;
+    }
+    onPortListActivated(index);
 }
 
 void PortLists::activatePickedPort(int index) {

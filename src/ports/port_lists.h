@@ -32,6 +32,7 @@ struct PortList;
 struct ShellState;
 class ClipboardService;
 class RunAfterEvent;
+class ShownPort;
 class Clock;
 class MessageService;
 
@@ -73,7 +74,11 @@ QString portLoadFailureText(ErrorCode error, const std::string& detail, const QS
 // listed again.
 //
 // Only a click or Enter in a list activates a port; moving the selection with the keyboard does
-// not. A port that cannot be loaded leaves no port active and the user is told why.
+// not. A port that cannot be loaded leaves no port active and the user is told why. The click's
+// activation runs once the list's event is handled and carries the port clicked, by its key: the
+// lists filled again meanwhile (a filter, a data source, another chart, the port list read again)
+// do not change which port it makes active, and a port no longer listed when it comes changes
+// nothing.
 class PortLists : public QObject {
     Q_OBJECT
 public:
@@ -150,9 +155,9 @@ public:
     // again: the lists are rebuilt and the port at the active index is made active.
     void portListChanged();
 
-    // The handlers of the controls, also run by their events.
+    // The handlers of the controls, also run by their events (`portIndex`: the port's index in
+    // the list now).
     void onPortListActivated(int portIndex);
-    void onNearbyListActivated(int portIndex);
     // Whether a click or Enter in a list, or a data source ticked, waits for the event loop to
     // activate its port.
     bool activationPending() const;
@@ -174,6 +179,9 @@ private:
     bool filling() const;
     void traceChart();
     void activateWith(int index);
+    // The run of a click or Enter in `List1` or `List3`: makes the port clicked active, wherever
+    // it now stands, when it is still listed; otherwise changes nothing.
+    void activateClickedPort(const ShownPort& port);
     void failActivation(ErrorCode error, const std::string& detail);
     void selectActiveInPortList();
     void focusPortList();
@@ -198,6 +206,8 @@ private:
 
     bool m_filling = false;           // code is selecting in the lists
     bool m_listRefreshPending = true; // `List1` is rebuilt at the next activation
+    // Data sources were ticked while a click's run waited: their activation is that run's.
+    bool m_ticksAwaitActivation = false;
 };
 
 // The count labels: `Label1` for n nearby ports, `Label7` for a port list of n entries.

@@ -31,11 +31,16 @@ bool isProgramEnding(const QWidget& widget);
 //   - nothing while the program ends (`isProgramEnding` of the owner): the run is dropped;
 //   - one at a time: a post while another run waits or runs is dropped (false), as a click under
 //     a modal window would be.
-// A run that is dropped is not kept. So a run reads what it needs when it comes (the controls as
-// they are then), never a row, index, port or value captured when it was posted: a later post
-// dropped meanwhile then loses nothing. What a control shows chosen is taken into the program's
-// state by its own handler, at once, not by a run: a run dropped over another modal window would
-// leave the control showing what the state lacks. Only what may open a window is posted.
+// A run that is dropped is not kept. A run acts on what the event chose: what a control holds
+// chosen is read when the run comes (its current row, its ticks); what the event picked that no
+// control holds is carried by the run as its identity (the port under a press, by its key; a
+// folder by its name), never as a place, row or index of the event, which a later event (a list
+// filled again, another chart) can map to something else. When what it carries is gone or no
+// longer listed as the run comes, the run changes nothing. The point of an event stays a place
+// only where that point is what the run acts on (where a window opens, a zoom's centre).
+// What a control shows chosen is taken into the program's state by its own handler, at once, not
+// by a run: a run dropped over another modal window would leave the control showing what the
+// state lacks. Only what may open a window is posted.
 // A run comes only while its owner and its context still exist: the context is the object the
 // run calls when that object is not the owner nor one of its children (the port lists, which the
 // program destroys before the main window's controls they post from); the RunAfterEvent is a

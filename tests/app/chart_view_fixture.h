@@ -140,11 +140,12 @@ protected:
         });
         view->setLanguage(Language::English);
         view->setPorts({
-            {"Brest", 48.383, 4.495, 1, true, true},      // 0
-            {"La Rochelle", 46.15, 1.15, 2, false, true}, // 1
-            {"Arcachon", 44.66, 1.17, 3, true, true},     // 2
-            {"New York", 40.7, 74.0, 1, true, true},      // 3: outside the regional chart
-            {"Hidden", 47.0, 3.0, 1, true, false},        // 4: filtered out
+            {"Brest", 48.383, 4.495, 1, true, true, key("Brest", 1)},            // 0
+            {"La Rochelle", 46.15, 1.15, 2, false, true, key("La Rochelle", 2)}, // 1
+            {"Arcachon", 44.66, 1.17, 3, true, true, key("Arcachon", 3)},        // 2
+            // 3: outside the regional chart
+            {"New York", 40.7, 74.0, 1, true, true, key("New York", 1)},
+            {"Hidden", 47.0, 3.0, 1, true, false, key("Hidden", 1)}, // 4: filtered out
         });
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
@@ -154,6 +155,10 @@ protected:
     // the mouse handler has returned: waits for that run.
     bool rightClickRan() const {
         return QTest::qWaitFor([this] { return !view->rightClickPending(); }, 5000);
+    }
+
+    static PortKey key(const char* name, int database) {
+        return PortKey{name, static_cast<PortDatabaseId>(database)};
     }
 
     QPoint pixelOf(int port) const {

@@ -92,10 +92,10 @@ TEST_F(ChartViewTest, WorldChartHasNoCorrectionAndShowsFarPorts) {
 // listed on the world chart only, so that it can be chosen; it has no dot and no click finds it.
 TEST_F(ChartViewTest, APortOutsideEveryChartIsListedOnTheWorldChartOnly) {
     view->setPorts({
-        {"Brest", 48.383, 4.495, 1, true, true},
-        {"Alert", 82.49, 62.35, 1, true, true},
-        {"Alert filtered", 82.49, 62.35, 1, true, false},
-        {"Southern Ocean", -60.0, 0.0, 1, true, true}, // on the world chart only
+        {"Brest", 48.383, 4.495, 1, true, true, {}},
+        {"Alert", 82.49, 62.35, 1, true, true, {}},
+        {"Alert filtered", 82.49, 62.35, 1, true, false, {}},
+        {"Southern Ocean", -60.0, 0.0, 1, true, true, {}}, // on the world chart only
     });
     struct Case {
         int chart;
@@ -146,12 +146,12 @@ TEST_F(ChartViewTest, APortBeyondWhatEveryChartDrawsIsListedOnTheWorldChart) {
                             {"Svalbard ", 81, -5, 76, -30, 78.5f, -17.5f, 1},
                         });
     view->setPorts({
-        {"Brest", 48.383, 4.495, 1, true, true},
-        {"Greenland Sea", 78.0, 30.0, 1, true, true},   // world bounds only, above its picture
-        {"Ross Sea", -78.0, 166.0, 1, true, true},      // the same below
-        {"Ny-Alesund", 78.93, -11.93, 1, true, true},   // drawn by the Svalbard chart
-        {"North Svalbard", 80.8, -15.0, 1, true, true}, // in its bounds, above its picture
-        {"Greenland Sea filtered", 78.0, 30.0, 1, true, false},
+        {"Brest", 48.383, 4.495, 1, true, true, {}},
+        {"Greenland Sea", 78.0, 30.0, 1, true, true, {}},   // world bounds only, above its picture
+        {"Ross Sea", -78.0, 166.0, 1, true, true, {}},      // the same below
+        {"Ny-Alesund", 78.93, -11.93, 1, true, true, {}},   // drawn by the Svalbard chart
+        {"North Svalbard", 80.8, -15.0, 1, true, true, {}}, // in its bounds, above its picture
+        {"Greenland Sea filtered", 78.0, 30.0, 1, true, false, {}},
     });
     ASSERT_TRUE(view->selectChart(1));
     ASSERT_EQ(view->size(), QSize(504, 391));
@@ -220,8 +220,13 @@ std::vector<ChartPort> gridPorts(const MercatorTransform& t, QSize picture) {
         for (int x = 30; x + 30 < picture.width(); x += 53) {
             const double fx = (n % 7) / 7.0 + 0.03, fy = (n % 5) / 5.0 + 0.07;
             const LatLon at = t.PictureToLatLon((x + fx) * 15.0, (y + fy) * 15.0);
-            ports.push_back({QString("P%1").arg(n), at.latitude, at.longitude, 1 + (n % 8) / 2,
-                             n % 2 == 0, true});
+            ports.push_back({QString("P%1").arg(n),
+                             at.latitude,
+                             at.longitude,
+                             1 + (n % 8) / 2,
+                             n % 2 == 0,
+                             true,
+                             {}});
             ++n;
         }
     }

@@ -55,10 +55,10 @@ TEST(ShippedCharts, WorldAndRegionalChartsShowCoastAndPorts) {
     scripted.runDialog = [](QDialog& d) { return d.result(); };
     ChartView view(shipped, scripted.services(), [] { return false; });
     view.setPorts({
-        {"Brest", 48.383, 4.495, 1, true, true},
-        {"Reykjavik", 64.15, 21.94, 2, true, true},
-        {"Bergen", 60.40, -5.32, 1, false, true},
-        {"New York", 40.70, 74.01, 3, true, true},
+        {"Brest", 48.383, 4.495, 1, true, true, {}},
+        {"Reykjavik", 64.15, 21.94, 2, true, true, {}},
+        {"Bergen", 60.40, -5.32, 1, false, true, {}},
+        {"New York", 40.70, 74.01, 3, true, true, {}},
     });
     view.resize(view.sizeHint());
     const ChartColours colours;

@@ -4,14 +4,22 @@
 // (a port picked on the chart, a database ticked in the source list), open once the event is
 // handled, never inside it, and the program goes on whatever the answer.
 //
+// A port picked with a left click becomes active when its run comes, also when the chart list is
+// turned (a wheel notch, an arrow key) before it: the port under the press, not the port nearest
+// its place on the new chart; while the new chart does not list it, nothing changes.
+//
 // They run on the X display of the environment under its window manager, and skip without one.
 // By hand: Xvfb :99 & DISPLAY=:99 openbox & DISPLAY=:99 ctest -R ChartClicks
 #include "app/chart_view.h"
 #include "data/app_state.h"
 #include "desktop/real_program.h"
+#include "support/program_as_shown.h"
+#include "support/qstring_print.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QListWidget>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -151,6 +159,94 @@ TEST_F(ChartClicks, ThePortsActivationRunsAfterTheChartsOrTheSourceListsEvent) {
         // The chart's ring is on the port made active.
         EXPECT_EQ(chart->activePort() + 1, program.state().activePortIndex());
         EXPECT_NE(program.state().activePortIndex(), 0);
+        EXPECT_TRUE(window.isVisible());
+    }
+}
+
+// The chart list turned from `from` to `to` (entries: 0 the world chart, 1 the North East
+// Atlantic) by one wheel notch or an arrow key, while a left click's run waits. Going to the world
+// chart the clicked port (Le Conquet) stays listed; going to the regional chart the clicked port
+// (Abashiri) is no longer listed, and the press's place lies near Oulu Toppila there.
+TEST_F(ChartClicks, AClickedPortBecomesActiveWhateverChartTheListTurnsToBeforeItsRun) {
+    struct Case {
+        const char* what;
+        int from;
+        int to;
+        bool wheel;
+        const char* clicked;
+    };
+    const Case cases[] = {
+        {"the wheel up to the world chart", 1, 0, true, "Le Conquet"},
+        {"the key Up to the world chart", 1, 0, false, "Le Conquet"},
+        {"the wheel down to the regional chart", 0, 1, true, "Abashiri"},
+        {"the key Down to the regional chart", 0, 1, false, "Abashiri"},
+    };
+    ModalAnswerer answerer;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RealProgram program(Language::English, false);
+        ASSERT_TRUE(program.filled && program.start());
+        MainWindow& window = program.window();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        auto* chart = window.findChild<ChartView*>();
+        auto* charts = window.findChild<QComboBox*>(QStringLiteral("Combo1"));
+        auto* description = window.findChild<QTextEdit*>(QStringLiteral("RichTextBox1"));
+        ASSERT_NE(chart, nullptr);
+        ASSERT_NE(charts, nullptr);
+        ASSERT_NE(description, nullptr);
+        charts->setCurrentIndex(c.from);
+        ASSERT_TRUE(testing::settle());
+        AppState& state = program.state();
+        // Brest made active with a click in the port list: both charts list it.
+        auto* list = window.findChild<QListWidget*>(QStringLiteral("List1"));
+        ASSERT_NE(list, nullptr);
+        const QList<QListWidgetItem*> brest =
+            list->findItems(QStringLiteral("Brest"), Qt::MatchExactly);
+        ASSERT_EQ(brest.size(), 1);
+        list->scrollToItem(brest.front());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(brest.front()).center());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return state.hasActivePort() &&
+                       state.portList.at(state.activePortIndex()).name == "Brest";
+            },
+            kStepMs));
+        ASSERT_TRUE(testing::settle());
+        const int activeBefore = state.activePortIndex();
+        const QString shownBefore = description->toPlainText();
+        int clicked = 0;
+        for (int i = 1; i <= state.portList.count() && clicked == 0; ++i) {
+            clicked = state.portList.at(i).listed && state.portList.at(i).name == c.clicked ? i : 0;
+        }
+        ASSERT_GT(clicked, 0);
+        ASSERT_NE(clicked, activeBefore);
+        ASSERT_TRUE(chart->drawnFlags()[static_cast<std::size_t>(clicked - 1)]);
+        const QPoint press = (chart->portPoint(clicked - 1) / 15.0).toPoint();
+
+        QTest::mouseClick(chart, Qt::LeftButton, {}, press);
+        ASSERT_TRUE(chart->leftClickPending());
+        if (c.wheel) {
+            testing::as_shown::turnWheel(charts, c.to < c.from ? 1 : -1);
+        } else {
+            QTest::keyClick(charts, c.to < c.from ? Qt::Key_Up : Qt::Key_Down);
+        }
+        ASSERT_EQ(charts->currentIndex(), c.to);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !chart->leftClickPending(); }, kStepMs));
+        ASSERT_TRUE(testing::settle());
+
+        if (c.to == 0) {
+            EXPECT_EQ(state.activePortIndex(), clicked);
+            EXPECT_TRUE(description->toPlainText().startsWith(
+                QStringLiteral("STATION SELECTED    : ") + QString::fromLatin1(c.clicked)))
+                << description->toPlainText().toStdString();
+            EXPECT_EQ(chart->activePort() + 1, clicked);
+        } else {
+            EXPECT_FALSE(state.portList.at(clicked).listed);
+            EXPECT_EQ(state.activePortIndex(), activeBefore);
+            EXPECT_EQ(description->toPlainText(), shownBefore);
+        }
         EXPECT_TRUE(window.isVisible());
     }
 }

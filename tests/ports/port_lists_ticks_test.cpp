@@ -1,6 +1,7 @@
 // What the data-source boxes show ticked is what the preferences, their file and the port lists
 // hold: ticks delivered while a click's activation waits, a click while a tick's activation waits,
 // and an activation dropped because another modal window is up when it comes.
+#include "ports/port_description.h"
 #include "support/port_lists_fixture.h"
 #include "support/qstring_print.h"
 
@@ -40,12 +41,20 @@ TEST_F(PortListsTest, WhatTheSourceBoxesShowIsWhatThePreferencesAndTheListsHold)
     const std::vector<Case> cases{
         {"a tick while a click's run waits", "Charlie", {0}, nullptr, false, 3},
         {"several ticks while a click's run waits", "Bravo", {1, 2, 1, 2, 2}, nullptr, false, 2},
+        // The click's port is no longer listed when its run comes: the click changes nothing, and
+        // the port active before stays so.
         {"a source of the clicked port cleared while its run waits",
          "Charlie",
          {1},
          nullptr,
          false,
-         0},
+         1},
+        {"a source of the clicked port cleared, then that of the active port",
+         "Charlie",
+         {1, 0},
+         nullptr,
+         false,
+         1},
         {"a click while a tick's run waits", nullptr, {2}, "Charlie", false, 1},
         {"ticks, the run dropped under another modal window", nullptr, {0, 1}, nullptr, true, 1},
         {"ticks after a click, the run dropped under another modal window",
@@ -114,6 +123,10 @@ TEST_F(PortListsTest, WhatTheSourceBoxesShowIsWhatThePreferencesAndTheListsHold)
         EXPECT_EQ(m_state.activePortIndex(), c.active);
         if (c.active == 1 && alphaListed) {
             EXPECT_EQ(m_panel->items(m_panel->list3), nearby);
+        }
+        if (c.active == 1 && !alphaListed && !c.modalBeforeTheRun) {
+            // The ticks' activation ran: Alpha is suspended, shown as no port.
+            EXPECT_EQ(description(), noPortDescriptionText(Language::English));
         }
         EXPECT_TRUE(m_messages.requests().empty());
     }
