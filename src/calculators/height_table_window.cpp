@@ -448,13 +448,15 @@ void HeightTableWindow::chooseStart() {
     if (m_busy) {
         return;
     }
-    ClockPicker picker(m_state, ClockPickerKind::Hauteur, m_state.heightTable.start, m_services,
-                       this);
+    // The clock opens in the zone the table shows and keeps it; the start is the instant it
+    // showed, written in that zone.
+    ClockPicker picker(m_state, ClockPickerKind::Hauteur, m_state.heightTable.start,
+                       m_tableInputs.displayZone, m_services, this);
     const int result = m_services.run(picker);
     // A cancelled clock leaves the start, and a calculation another change asked for, as they
     // were.
     if (result == QDialog::Accepted) {
-        m_state.heightTable.start = picker.runningDate();
+        m_state.heightTable.start = picker.startIn(m_tableInputs.displayZone);
         m_state.recalculation.heightTableRecalcNeeded = true;
     }
     showStartDate();

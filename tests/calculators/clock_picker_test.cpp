@@ -38,8 +38,10 @@ protected:
         state.activePort.port.displayZone = 1.0f;
     }
 
-    ClockPicker& open(double start, ClockPickerKind kind = ClockPickerKind::Hauteur) {
-        clock = std::make_unique<ClockPicker>(state, kind, start, scripted.services());
+    // The clock on `start`, a Julian day in `zone` (the active port's zone by default).
+    ClockPicker& open(double start, ClockPickerKind kind = ClockPickerKind::Hauteur,
+                      float zone = 1.0f) {
+        clock = std::make_unique<ClockPicker>(state, kind, start, zone, scripted.services());
         clock->show();
         clock->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(clock.get()));
