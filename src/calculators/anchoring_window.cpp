@@ -294,7 +294,8 @@ void AnchoringWindow::showResults() {
     if (!m_result) {
         return;
     }
-    const AnchoringResultTexts texts = anchoringResultTexts(*m_result, m_shown.unit(), m_state.language);
+    const AnchoringResultTexts texts =
+        anchoringResultTexts(*m_result, m_shown.unit(), m_state.language);
     const QColor plain = toQColor(m_state.colours[ColourEntry::Text]);
     const QColor marked = toQColor(m_state.colours[ColourEntry::EmphasisedText]);
     const auto showLine = [&](const ResultLineLabels& labels, const AnchoringResultLine& line,
