@@ -265,6 +265,74 @@ TEST_P(AnchoringOutputsAsShownTest, TheReportIsThatOfTheResultsShown) {
     }
 }
 
+// Brest from 28 to 30 March 2027, the computer's zone followed: the computer's clock crosses into
+// summer time (02:00 becomes 03:00) while the export's choice dialog waits. The report stays in
+// the zone the window was built for and shows: its header, the day's tides, the maximum depth and
+// every event time; the high water of the maximum depth is at the same minute in the day's tides.
+TEST(AnchoringReportAcrossSummerTime, TheReportWritesTheOneZoneTheWindowShows) {
+    const Change* summerTime = nullptr;
+    for (const Change& change : kChanges) {
+        if (std::string(change.what) == "SummerTime") {
+            summerTime = &change;
+        }
+    }
+    ASSERT_NE(summerTime, nullptr);
+    Program run(HeightUnit::Metres);
+    ASSERT_NO_FATAL_FAILURE(summerTime->prepare(run));
+    // 28 March 2027, 00:30 UTC: 01:30 in winter time.
+    run.scripted.clock.setUtc(QDateTime(QDate(2027, 3, 28), QTime(0, 30), Qt::UTC));
+    run.window->clockTick();
+    ASSERT_EQ(run.state.activePort.port.displayZone, 1.0f);
+    run.state.preferences.anchoringDays = 3;
+    run.state.preferences.anchoringExportOptions.fill(1);
+    run.state.preferences.exportAsRichText = false;
+    const QPointer<AnchoringWindow> anchoring = openAnchoring(run);
+    ASSERT_NE(anchoring, nullptr);
+    ASSERT_TRUE(labelText(anchoring, "Label3").contains(QStringLiteral("28 mars 2027")))
+        << labelText(anchoring, "Label3").toStdString();
+    answerExportChoice(run, [&run] {
+        run.scripted.clock.setOffsetSeconds(7200);
+        run.window->clockTick();
+        ASSERT_EQ(run.state.activePort.port.displayZone, 2.0f);
+    });
+    anchoring->exportReport();
+    const ClipboardTexts* texts = run.scripted.clipboard.lastTexts();
+    ASSERT_NE(texts, nullptr);
+    const QString report = texts->plain;
+    const QString caption = labelText(anchoring, "Label23");
+    ASSERT_EQ(zoneOfText(caption), std::optional<double>(1.0));
+    // The header: from and to, in the zone shown.
+    const QStringList lines = report.split(QLatin1Char('\n'));
+    int headerZones = 0;
+    for (const QString& line : lines) {
+        if (zoneOfText(line)) {
+            EXPECT_EQ(*zoneOfText(line), 1.0) << line.toStdString();
+            ++headerZones;
+        }
+    }
+    EXPECT_EQ(headerZones, 2);
+    // Each time the window shows is in the report.
+    const std::multiset<int> reported = timesOfText(report);
+    QStringList shown = eventListLines(anchoring);
+    for (const char* result : {"Label20", "Label43", "Label46", "Label47", "Label49", "Label50",
+                               "Label52", "Label53"}) {
+        shown << labelText(anchoring, result);
+    }
+    int times = 0;
+    for (const QString& line : shown) {
+        for (int minute : timesOfText(line)) {
+            ++times;
+            EXPECT_TRUE(reported.count(minute) > 0) << line.toStdString() << " not in the report";
+        }
+    }
+    EXPECT_GT(times, 6);
+    // The maximum depth is at a high water: its minute is in the day's tides too.
+    const QString maximum = labelText(anchoring, "Label20") + labelText(anchoring, "Label43");
+    const std::multiset<int> maximumTimes = timesOfText(maximum);
+    ASSERT_EQ(maximumTimes.size(), 1u) << maximum.toStdString();
+    EXPECT_GE(reported.count(*maximumTimes.begin()), 2u) << report.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(AnchoringOutputsAsShownTest, AnchoringOutputsAsShownTest,
                          ::testing::ValuesIn(kChanges),
                          [](const ::testing::TestParamInfo<Change>& info) {
