@@ -367,7 +367,14 @@ DaySamplingInputs HeightTableWindow::samplingInputs() const {
 }
 
 bool HeightTableWindow::runCalculation() {
+    // A zone is how the start is written: following another zone, the start keeps its instant.
+    const float zoneShown = m_tableInputs.displayZone;
+    const bool tableShown = m_table != nullptr;
     m_tableInputs = samplingInputs();
+    if (tableShown) {
+        m_state.heightTable.start +=
+            static_cast<double>(m_tableInputs.displayZone - zoneShown) / 24.0;
+    }
     m_tablePortName = QString::fromStdString(m_state.activePort.port.name);
     const DaySamplingInputs& inputs = m_tableInputs;
     showPortTitle();

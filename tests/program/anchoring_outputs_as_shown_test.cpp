@@ -7,6 +7,9 @@
 #include "calculators/anchoring_window.h"
 #include "calculators/clock_picker.h"
 #include "calculators/export_options_dialogs.h"
+#include "calculators/height_table_window.h"
+#include "engine/calendar.h"
+#include "streams/atlas_viewer_window.h"
 #include "support/program_as_shown.h"
 #include "support/sanitizer_sweep.h"
 
@@ -331,6 +334,118 @@ TEST(AnchoringReportAcrossSummerTime, TheReportWritesTheOneZoneTheWindowShows) {
     const std::multiset<int> maximumTimes = timesOfText(maximum);
     ASSERT_EQ(maximumTimes.size(), 1u) << maximum.toStdString();
     EXPECT_GE(reported.count(*maximumTimes.begin()), 2u) << report.toStdString();
+}
+
+// The minute of the day in universal time of a time of day written in a zone.
+int universalMinute(int minuteOfDay, double zone) {
+    const int minute = minuteOfDay - static_cast<int>(std::lround(zone * 60.0));
+    return ((minute % 1440) + 1440) % 1440;
+}
+
+// The three windows that open the clock: how each opens it, and the start it shows afterwards as
+// a minute of the day in universal time, with the zone it is written in.
+struct ClockWindow {
+    const char* what;
+    std::function<QWidget*(Program&)> open;
+    std::function<void(QWidget*)> pickStart;
+    std::function<std::pair<int, double>(QWidget*)> shownStart;
+};
+
+std::pair<int, double> startOfTexts(const QString& start, const QString& caption) {
+    const std::multiset<int> times = timesOfText(start);
+    EXPECT_FALSE(times.empty()) << start.toStdString();
+    EXPECT_TRUE(zoneOfText(caption)) << caption.toStdString();
+    return {times.empty() ? -1 : *times.begin(), zoneOfText(caption).value_or(99.0)};
+}
+
+const ClockWindow kClockWindows[] = {
+    {"anchoring",
+     [](Program& run) -> QWidget* { return openAnchoring(run).data(); },
+     [](QWidget* w) { static_cast<AnchoringWindow*>(w)->changeStart(); },
+     [](QWidget* w) {
+         return startOfTexts(labelText(w, "Label3"), labelText(w, "Label23"));
+     }},
+    {"water height",
+     [](Program& run) -> QWidget* {
+         run.window->menuEntry(QStringLiteral("HauteurALHeure"))->trigger();
+         auto* table = run.window->findChild<HeightTableWindow*>();
+         EXPECT_NE(table, nullptr);
+         if (table != nullptr) {
+             table->activate();
+         }
+         return table;
+     },
+     [](QWidget* w) { static_cast<HeightTableWindow*>(w)->chooseStart(); },
+     [](QWidget* w) {
+         return startOfTexts(labelText(w, "Label2"), labelText(w, "Label23"));
+     }},
+    {"atlas viewer",
+     [](Program& run) -> QWidget* {
+         EXPECT_TRUE(bool(run.window->shell().atlasViewerOpener()));
+         run.window->shell().atlasViewerOpener()(QStringLiteral("Brest (sample)"));
+         return run.window->findChild<AtlasViewerWindow*>();
+     },
+     [](QWidget* w) { static_cast<AtlasViewerWindow*>(w)->chooseDate(); },
+     [](QWidget* w) {
+         const auto* viewer = static_cast<AtlasViewerWindow*>(w);
+         const double start = viewer->displayStartDate();
+         const int minute =
+             static_cast<int>(std::lround((start - midnightOf(start)) * 1440.0)) % 1440;
+         return std::pair<int, double>(minute, viewer->displayZone());
+     }},
+};
+
+// The computer's zone followed, the computer's clock crosses into summer time while a window's
+// clock is open: the clock keeps showing the time in the zone it opened in, and the start is the
+// instant it showed, written in the zone the window shows once it has followed.
+TEST(ClockAcrossSummerTime, TheStartIsTheInstantTheClockShowed) {
+    const Change* summerTime = nullptr;
+    for (const Change& change : kChanges) {
+        if (std::string(change.what) == "SummerTime") {
+            summerTime = &change;
+        }
+    }
+    ASSERT_NE(summerTime, nullptr);
+    for (const ClockWindow& clockWindow : kClockWindows) {
+        SCOPED_TRACE(clockWindow.what);
+        Program run(*summerTime);
+        QPointer<QWidget> window = clockWindow.open(run);
+        ASSERT_NE(window, nullptr);
+        QString shownAtOpening;
+        QString shownAtValidation;
+        run.answerDialogsByGoingOn();
+        auto goingOn = run.scripted.runDialog;
+        run.scripted.runDialog = [&](QDialog& dialog) {
+            auto* clock = qobject_cast<ClockPicker*>(&dialog);
+            if (clock == nullptr) {
+                return goingOn(dialog);
+            }
+            clock->show();
+            const auto texts = [clock] {
+                return clock->findChild<QLabel*>(QStringLiteral("Label3"))->text() +
+                       QStringLiteral(" | ") +
+                       clock->findChild<QLabel*>(QStringLiteral("Label4"))->text();
+            };
+            shownAtOpening = texts();
+            summerTime->act(run);
+            clock->retranslate(); // drawn again
+            shownAtValidation = texts();
+            clock->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+            return clock->result();
+        };
+        clockWindow.pickStart(window);
+        ASSERT_NE(window, nullptr);
+        ASSERT_FALSE(shownAtOpening.isEmpty());
+        EXPECT_EQ(shownAtValidation, shownAtOpening);
+        const QString clockTime = shownAtOpening.section(QStringLiteral(" | "), 1);
+        const std::pair<int, double> chosen = startOfTexts(clockTime, clockTime);
+        EXPECT_EQ(chosen.second, 1.0); // winter time, as the clock opened
+        const std::pair<int, double> start = clockWindow.shownStart(window);
+        EXPECT_EQ(start.second, 2.0); // the window has followed summer time
+        EXPECT_EQ(universalMinute(start.first, start.second),
+                  universalMinute(chosen.first, chosen.second))
+            << "start " << start.first << " in zone " << start.second;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AnchoringOutputsAsShownTest, AnchoringOutputsAsShownTest,
