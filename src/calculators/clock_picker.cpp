@@ -185,7 +185,8 @@ QScrollBar* addBar(QWidget* parent, const char* name, const QRect& place, int ma
 ClockPicker::ClockPicker(AppState& state, ClockPickerKind kind, double startDate, float zone,
                          WindowServices services, QWidget* parent)
     : QDialog(parent), m_state(state), m_kind(kind), m_services(services), m_startDate(startDate),
-      m_zone(zone), m_runCalendar([](CalendarPicker& calendar) { return calendar.exec(); }) {
+      m_zone(zone),
+      m_runCalendar([this](CalendarPicker& calendar) { return m_services.run(calendar); }) {
     // Loading: the dial colours, the running date (the start date without its seconds) and the
     // bars set from it.
     ColourTable& colours = m_state.colours;

@@ -30,8 +30,8 @@ enum class ClockPickerKind {
     Courant,   // `HorlogeCourant`: start of the tidal-stream display
 };
 
-// Shows the calendar of a clock modally and returns its outcome. The program passes
-// `CalendarPicker::exec`; tests pass a function that answers the calendar and returns.
+// Shows the calendar of a clock modally and returns its outcome: by default the window services'
+// dialog runner (`WindowServices::run`, which the scripted services answer in tests).
 using CalendarRunner = std::function<int(CalendarPicker&)>;
 
 // The clock picker: a modal window in which the user sets the start date and time of a
@@ -80,7 +80,7 @@ public:
     // The zone the clock writes its time in, the one it opened in (hours east of Greenwich).
     float displayZone() const { return m_zone; }
 
-    // How the other-date command shows the calendar (exec by default).
+    // How the other-date command shows the calendar (the services' dialog runner by default).
     void setCalendarRunner(CalendarRunner runner) { m_runCalendar = std::move(runner); }
     // The clock's calendar picker, made at the first use of the other-date command.
     CalendarPicker* calendar() const { return m_calendar; }

@@ -11,7 +11,9 @@
 #include "engine/calendar.h"
 #include "streams/atlas_viewer_window.h"
 #include "support/program_as_shown.h"
+#include "support/qstring_print.h"
 #include "support/sanitizer_sweep.h"
+#include "ui/zone_list.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -317,8 +319,8 @@ TEST(AnchoringReportAcrossSummerTime, TheReportWritesTheOneZoneTheWindowShows) {
     // Each time the window shows is in the report.
     const std::multiset<int> reported = timesOfText(report);
     QStringList shown = eventListLines(anchoring);
-    for (const char* result : {"Label20", "Label43", "Label46", "Label47", "Label49", "Label50",
-                               "Label52", "Label53"}) {
+    for (const char* result :
+         {"Label20", "Label43", "Label46", "Label47", "Label49", "Label50", "Label52", "Label53"}) {
         shown << labelText(anchoring, result);
     }
     int times = 0;
@@ -359,12 +361,9 @@ std::pair<int, double> startOfTexts(const QString& start, const QString& caption
 }
 
 const ClockWindow kClockWindows[] = {
-    {"anchoring",
-     [](Program& run) -> QWidget* { return openAnchoring(run).data(); },
+    {"anchoring", [](Program& run) -> QWidget* { return openAnchoring(run).data(); },
      [](QWidget* w) { static_cast<AnchoringWindow*>(w)->changeStart(); },
-     [](QWidget* w) {
-         return startOfTexts(labelText(w, "Label3"), labelText(w, "Label23"));
-     }},
+     [](QWidget* w) { return startOfTexts(labelText(w, "Label3"), labelText(w, "Label23")); }},
     {"water height",
      [](Program& run) -> QWidget* {
          run.window->menuEntry(QStringLiteral("HauteurALHeure"))->trigger();
@@ -376,9 +375,7 @@ const ClockWindow kClockWindows[] = {
          return table;
      },
      [](QWidget* w) { static_cast<HeightTableWindow*>(w)->chooseStart(); },
-     [](QWidget* w) {
-         return startOfTexts(labelText(w, "Label2"), labelText(w, "Label23"));
-     }},
+     [](QWidget* w) { return startOfTexts(labelText(w, "Label2"), labelText(w, "Label23")); }},
     {"atlas viewer",
      [](Program& run) -> QWidget* {
          EXPECT_TRUE(bool(run.window->shell().atlasViewerOpener()));
@@ -446,6 +443,69 @@ TEST(ClockAcrossSummerTime, TheStartIsTheInstantTheClockShowed) {
                   universalMinute(chosen.first, chosen.second))
             << "start " << start.first << " in zone " << start.second;
     }
+}
+
+// The atlas viewer on a page of 31 December 4700 at 23 h, then a zone to the east (+13 h): its
+// start, written in that zone, is on 1 January 4701, a year the calendar refuses. "New Date" opens
+// its clock and the clock's calendar within the calendar's last day, 31 December 4700.
+TEST(AtlasNewDate, TheClockAndItsCalendarStayWithinTheCalendar) {
+    Program run(HeightUnit::Metres);
+    ASSERT_TRUE(bool(run.window->shell().atlasViewerOpener()));
+    run.window->shell().atlasViewerOpener()(QStringLiteral("Brest (sample)"));
+    const QPointer<AtlasViewerWindow> viewer = run.window->findChild<AtlasViewerWindow*>();
+    ASSERT_NE(viewer, nullptr);
+    // The page of 31 December 4700, 23 h, chosen on the clock and its calendar.
+    const double lastDay = kCalendarEndJulianDay - 1.0;
+    QString clockDate;
+    QString calendarDate;
+    run.answerDialogsByGoingOn();
+    auto goingOn = run.scripted.runDialog;
+    bool choosing = true;
+    run.scripted.runDialog = [&](QDialog& dialog) {
+        if (auto* calendar = qobject_cast<CalendarPicker*>(&dialog)) {
+            if (choosing) {
+                calendar->setInstanceDate(lastDay);
+            }
+            calendar->show();
+            calendarDate = calendar->findChild<QLabel*>(QStringLiteral("Label3"))->text();
+            return goingOn(dialog);
+        }
+        auto* clock = qobject_cast<ClockPicker*>(&dialog);
+        if (clock == nullptr) {
+            return goingOn(dialog);
+        }
+        clock->show();
+        clockDate = clock->findChild<QLabel*>(QStringLiteral("Label3"))->text();
+        clock->findChild<QPushButton*>(QStringLiteral("Command4"))->click();
+        if (!choosing) {
+            clock->reject();
+            return clock->result();
+        }
+        clock->findChild<QScrollBar*>(QStringLiteral("HScroll1"))->setValue(23);
+        clock->findChild<QScrollBar*>(QStringLiteral("HScroll2"))->setValue(0);
+        clock->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        return clock->result();
+    };
+    viewer->chooseDate();
+    ASSERT_TRUE(clockDate.contains(QStringLiteral("2026"))) << clockDate.toStdString();
+    int east = -1;
+    for (int entry = 0; entry < kZoneListSize; ++entry) {
+        if (zoneOfZoneListEntry(entry) == 13.0f) {
+            east = entry;
+        }
+    }
+    ASSERT_GE(east, 0);
+    viewer->chooseZoneEntry(east);
+    ASSERT_EQ(viewer->displayZone(), 13.0f);
+    ASSERT_GE(viewer->displayStartDate(), kCalendarEndJulianDay); // 1 January 4701
+    choosing = false;
+    clockDate.clear();
+    calendarDate.clear();
+    viewer->chooseDate();
+    EXPECT_TRUE(clockDate.contains(QStringLiteral("31 décembre 4700"))) << clockDate.toStdString();
+    EXPECT_FALSE(clockDate.contains(QStringLiteral("4701"))) << clockDate.toStdString();
+    EXPECT_TRUE(calendarDate.contains(QStringLiteral("4700"))) << calendarDate.toStdString();
+    EXPECT_FALSE(calendarDate.contains(QStringLiteral("4701"))) << calendarDate.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(AnchoringOutputsAsShownTest, AnchoringOutputsAsShownTest,
