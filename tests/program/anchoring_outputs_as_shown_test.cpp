@@ -63,6 +63,16 @@ std::multiset<int> timesOfText(const QString& text) {
     return times;
 }
 
+// The change of the shared table named `what`; nothing when there is none.
+const Change* changeNamed(const char* what) {
+    for (const Change& change : kChanges) {
+        if (std::string(change.what) == what) {
+            return &change;
+        }
+    }
+    return nullptr;
+}
+
 // The anchoring window of `run`, opened from the menu, calculated and active.
 QPointer<AnchoringWindow> openAnchoring(Program& run) {
     run.window->menuEntry(QStringLiteral("Mouillage"))->trigger();
@@ -139,11 +149,11 @@ void restore(AnchoringWindow& anchoring, WindowState windowState) {
 
 class AnchoringOutputsAsShownTest : public ::testing::TestWithParam<Change> {};
 
-// The title after the minute's tick and after a minimise, the port caption and the graph's readout
-// read what the window shows until it follows: the texts it showed before the change, and a title
-// whose depth is the initial depth its list shows (the start being now).
-TEST_P(AnchoringOutputsAsShownTest, TheTitleCaptionAndReadoutAreThoseOfThePortShown) {
-    const Change& change = GetParam();
+// Runs `test` in each window state (a representative part of them under the sanitizers) on a
+// program started for `change`, its anchoring window open, calculated and active.
+void inEachState(
+    const Change& change,
+    const std::function<void(Program&, const QPointer<AnchoringWindow>&, const StateCase&)>& test) {
     int covered = 0;
     for (const StateCase& windowState : kStates) {
         if (!testing::inSweep(covered++, 3, 2)) {
@@ -153,6 +163,17 @@ TEST_P(AnchoringOutputsAsShownTest, TheTitleCaptionAndReadoutAreThoseOfThePortSh
         Program run(change);
         const QPointer<AnchoringWindow> anchoring = openAnchoring(run);
         ASSERT_NE(anchoring, nullptr);
+        test(run, anchoring, windowState);
+    }
+}
+
+// The title after the minute's tick and after a minimise, the port caption and the graph's readout
+// read what the window shows until it follows: the texts it showed before the change, and a title
+// whose depth is the initial depth its list shows (the start being now).
+TEST_P(AnchoringOutputsAsShownTest, TheTitleCaptionAndReadoutAreThoseOfThePortShown) {
+    const Change& change = GetParam();
+    inEachState(change, [&change](Program& run, const QPointer<AnchoringWindow>& anchoring,
+                                  const StateCase& windowState) {
         // What the window shows before the change.
         anchoring->showCurrentDepth();
         const QString title = anchoring->windowTitle();
@@ -176,7 +197,7 @@ TEST_P(AnchoringOutputsAsShownTest, TheTitleCaptionAndReadoutAreThoseOfThePortSh
         EXPECT_EQ(QTest::qWaitFor([&anchoring] { return anchoring == nullptr; }, 0),
                   change.closesCalculators);
         if (anchoring == nullptr) {
-            continue;
+            return;
         }
         restore(*anchoring, windowState.state);
         ASSERT_NO_FATAL_FAILURE(run.activateMainWindow(anchoring));
@@ -194,7 +215,7 @@ TEST_P(AnchoringOutputsAsShownTest, TheTitleCaptionAndReadoutAreThoseOfThePortSh
         EXPECT_EQ(anchoring->windowTitle(), minimisedTitle);
         anchoring->showNormal();
         EXPECT_EQ(labelText(anchoring, "Label23"), caption);
-    }
+    });
 }
 
 // The change comes while the export's choice dialog waits: the report's header names the port and
@@ -202,15 +223,8 @@ TEST_P(AnchoringOutputsAsShownTest, TheTitleCaptionAndReadoutAreThoseOfThePortSh
 // one the window shows (its event list, its results), none an hour or a port away.
 TEST_P(AnchoringOutputsAsShownTest, TheReportIsThatOfTheResultsShown) {
     const Change& change = GetParam();
-    int covered = 0;
-    for (const StateCase& windowState : kStates) {
-        if (!testing::inSweep(covered++, 3, 2)) {
-            continue;
-        }
-        SCOPED_TRACE(windowState.what);
-        Program run(change);
-        const QPointer<AnchoringWindow> anchoring = openAnchoring(run);
-        ASSERT_NE(anchoring, nullptr);
+    inEachState(change, [&change](Program& run, const QPointer<AnchoringWindow>& anchoring,
+                                  const StateCase& windowState) {
         ASSERT_NO_FATAL_FAILURE(enterState(*anchoring, windowState.state));
         restore(*anchoring, windowState.state);
         QString captionBeforeChange;
@@ -223,7 +237,7 @@ TEST_P(AnchoringOutputsAsShownTest, TheReportIsThatOfTheResultsShown) {
         run.state.preferences.exportAsRichText = false;
         anchoring->exportReport();
         if (change.closesCalculators) {
-            continue;
+            return;
         }
         ASSERT_NE(anchoring, nullptr);
         // While the dialog waited, the window had followed everything but the change.
@@ -267,7 +281,7 @@ TEST_P(AnchoringOutputsAsShownTest, TheReportIsThatOfTheResultsShown) {
                     << line.toStdString() << " not in the report";
             }
         }
-    }
+    });
 }
 
 // Brest from 28 to 30 March 2027, the computer's zone followed: the computer's clock crosses into
@@ -275,12 +289,7 @@ TEST_P(AnchoringOutputsAsShownTest, TheReportIsThatOfTheResultsShown) {
 // the zone the window was built for and shows: its header, the day's tides, the maximum depth and
 // every event time; the high water of the maximum depth is at the same minute in the day's tides.
 TEST(AnchoringReportAcrossSummerTime, TheReportWritesTheOneZoneTheWindowShows) {
-    const Change* summerTime = nullptr;
-    for (const Change& change : kChanges) {
-        if (std::string(change.what) == "SummerTime") {
-            summerTime = &change;
-        }
-    }
+    const Change* summerTime = changeNamed("SummerTime");
     ASSERT_NE(summerTime, nullptr);
     Program run(HeightUnit::Metres);
     ASSERT_NO_FATAL_FAILURE(summerTime->prepare(run));
@@ -396,12 +405,7 @@ const ClockWindow kClockWindows[] = {
 // clock is open: the clock keeps showing the time in the zone it opened in, and the start is the
 // instant it showed, written in the zone the window shows once it has followed.
 TEST(ClockAcrossSummerTime, TheStartIsTheInstantTheClockShowed) {
-    const Change* summerTime = nullptr;
-    for (const Change& change : kChanges) {
-        if (std::string(change.what) == "SummerTime") {
-            summerTime = &change;
-        }
-    }
+    const Change* summerTime = changeNamed("SummerTime");
     ASSERT_NE(summerTime, nullptr);
     for (const ClockWindow& clockWindow : kClockWindows) {
         SCOPED_TRACE(clockWindow.what);
