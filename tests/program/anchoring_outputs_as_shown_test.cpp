@@ -63,6 +63,20 @@ std::multiset<int> timesOfText(const QString& text) {
     return times;
 }
 
+// The minute of the day in universal time of a time of day written in a zone.
+int universalMinute(int minuteOfDay, double zone) {
+    const int minute = minuteOfDay - static_cast<int>(std::lround(zone * 60.0));
+    return ((minute % 1440) + 1440) % 1440;
+}
+
+// A start as a window writes it (its time of day, `start`) and the zone its caption names.
+std::pair<int, double> startOfTexts(const QString& start, const QString& caption) {
+    const std::multiset<int> times = timesOfText(start);
+    EXPECT_FALSE(times.empty()) << start.toStdString();
+    EXPECT_TRUE(zoneOfText(caption)) << caption.toStdString();
+    return {times.empty() ? -1 : *times.begin(), zoneOfText(caption).value_or(99.0)};
+}
+
 // The change of the shared table named `what`; nothing when there is none.
 const Change* changeNamed(const char* what) {
     for (const Change& change : kChanges) {
@@ -101,6 +115,18 @@ QStringList eventListLines(const QWidget* window) {
         lines << list->item(row)->text();
     }
     return lines;
+}
+
+// What the window shows besides its title: the port caption, the start, the result lines and the
+// event list.
+QStringList shownTexts(const QWidget* window) {
+    QStringList texts;
+    for (const char* label :
+         {"Label23", "Label3", "Label20", "Label43", "Label22", "Label44", "Label31", "Label35",
+          "Label39", "Label46", "Label47", "Label49", "Label50", "Label52", "Label53"}) {
+        texts << labelText(window, label);
+    }
+    return texts + eventListLines(window);
 }
 
 // A point in the middle of the graph, over its plot.
@@ -167,9 +193,11 @@ void inEachState(
     }
 }
 
-// The title after the minute's tick and after a minimise, the port caption and the graph's readout
-// read what the window shows until it follows: the texts it showed before the change, and a title
-// whose depth is the initial depth its list shows (the start being now).
+// The title after the minute's tick and after a minimise, the port caption, the start, the results,
+// the event list and the graph's readout read what the window shows until it follows, also when
+// the window writes its captions again: the texts it showed before the change, and a title whose
+// depth is the initial depth its list shows (the start being now). Once it has followed, its start
+// is the same instant, written in the zone it then shows.
 TEST_P(AnchoringOutputsAsShownTest, TheTitleCaptionAndReadoutAreThoseOfThePortShown) {
     const Change& change = GetParam();
     inEachState(change, [&change](Program& run, const QPointer<AnchoringWindow>& anchoring,
@@ -179,6 +207,8 @@ TEST_P(AnchoringOutputsAsShownTest, TheTitleCaptionAndReadoutAreThoseOfThePortSh
         const QString title = anchoring->windowTitle();
         const QString caption = labelText(anchoring, "Label23");
         const QString readout = anchoring->readoutAt(graphMiddle(anchoring), true);
+        const QStringList shown = shownTexts(anchoring);
+        const std::pair<int, double> start = startOfTexts(labelText(anchoring, "Label3"), caption);
         const std::optional<double> initialDepth =
             metresOfText(anchoring->findChild<QComboBox*>(QStringLiteral("Combo2"))->currentText());
         ASSERT_TRUE(initialDepth);
@@ -210,11 +240,24 @@ TEST_P(AnchoringOutputsAsShownTest, TheTitleCaptionAndReadoutAreThoseOfThePortSh
         EXPECT_EQ(anchoring->windowTitle(), title);
         EXPECT_EQ(labelText(anchoring, "Label23"), caption);
         EXPECT_EQ(anchoring->readoutAt(graphMiddle(anchoring), true), readout);
+        // The captions written again (the tooltips switched): the same texts.
+        anchoring->retranslate();
+        EXPECT_EQ(shownTexts(anchoring), shown);
+        EXPECT_EQ(anchoring->windowTitle(), title);
         // A window-state change: the depth alone.
         anchoring->minimiseWindow();
         EXPECT_EQ(anchoring->windowTitle(), minimisedTitle);
         anchoring->showNormal();
         EXPECT_EQ(labelText(anchoring, "Label23"), caption);
+        EXPECT_EQ(shownTexts(anchoring), shown);
+        // Followed: the start is the same instant, written in the zone now shown.
+        anchoring->activate();
+        ASSERT_FALSE(run.state.recalculation.anchoringRecalcNeeded);
+        const std::pair<int, double> followed =
+            startOfTexts(labelText(anchoring, "Label3"), labelText(anchoring, "Label23"));
+        EXPECT_EQ(universalMinute(followed.first, followed.second),
+                  universalMinute(start.first, start.second))
+            << "start " << followed.first << " in zone " << followed.second;
     });
 }
 
@@ -347,12 +390,6 @@ TEST(AnchoringReportAcrossSummerTime, TheReportWritesTheOneZoneTheWindowShows) {
     EXPECT_GE(reported.count(*maximumTimes.begin()), 2u) << report.toStdString();
 }
 
-// The minute of the day in universal time of a time of day written in a zone.
-int universalMinute(int minuteOfDay, double zone) {
-    const int minute = minuteOfDay - static_cast<int>(std::lround(zone * 60.0));
-    return ((minute % 1440) + 1440) % 1440;
-}
-
 // The three windows that open the clock: how each opens it, and the start it shows afterwards as
 // a minute of the day in universal time, with the zone it is written in.
 struct ClockWindow {
@@ -361,13 +398,6 @@ struct ClockWindow {
     std::function<void(QWidget*)> pickStart;
     std::function<std::pair<int, double>(QWidget*)> shownStart;
 };
-
-std::pair<int, double> startOfTexts(const QString& start, const QString& caption) {
-    const std::multiset<int> times = timesOfText(start);
-    EXPECT_FALSE(times.empty()) << start.toStdString();
-    EXPECT_TRUE(zoneOfText(caption)) << caption.toStdString();
-    return {times.empty() ? -1 : *times.begin(), zoneOfText(caption).value_or(99.0)};
-}
 
 const ClockWindow kClockWindows[] = {
     {"anchoring", [](Program& run) -> QWidget* { return openAnchoring(run).data(); },
