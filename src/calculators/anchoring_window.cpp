@@ -81,7 +81,8 @@ AnchoringWindow::AnchoringWindow(AppState& state, WindowServices services, Depth
     if (m_state.preferences.anchoringDays <= 0) {
         m_state.preferences.anchoringDays = 1;
     }
-    m_start = clockMinuteOf(presentInstant());
+    followProgram();
+    m_start = clockMinuteOf(m_shown.now(m_services.clock));
     m_state.recalculation.anchoringRecalcNeeded = true;
     applyColours();
     retranslate();
@@ -134,6 +135,7 @@ bool AnchoringWindow::recalculateIfNeeded() {
     // it.
     m_waiting.cancel();
     WaitCursor busy;
+    followProgram();
     if (!prepare() || !run()) {
         return false;
     }
@@ -141,20 +143,18 @@ bool AnchoringWindow::recalculateIfNeeded() {
     return true;
 }
 
-float AnchoringWindow::unit() const {
-    return m_state.preferences.heightUnitFactor;
-}
-
-double AnchoringWindow::presentInstant() const {
-    return julianDayNow(m_services.clock) + m_state.activePort.port.displayZone / 24.0;
-}
-
-DaySamplingInputs AnchoringWindow::samplingInputs() const {
-    return activePortSamplingInputs(m_state);
+void AnchoringWindow::followProgram() {
+    const bool shown = m_shown.taken();
+    const float zoneBefore = m_shown.zone();
+    m_shown.follow(m_state);
+    if (shown) {
+        // A zone is how the start is written: the start keeps its instant.
+        m_start += static_cast<double>(m_shown.zone() - zoneBefore) / 24.0;
+    }
 }
 
 ColourEntry AnchoringWindow::curveEntry() const {
-    const int index = m_state.activePortIndex();
+    const int index = m_shown.portIndexIn(m_state);
     if (!m_state.portList.isValidIndex(index)) {
         return ColourEntry::BuiltInMainPort;
     }
@@ -175,7 +175,7 @@ bool AnchoringWindow::prepare() {
         showPortTitle();
         showStartDate();
         showDuration();
-        const DaySamplingInputs inputs = samplingInputs();
+        const DaySamplingInputs& inputs = m_shown.sampling();
         const Outcome<float> height = ComputeHeightAtInstant(inputs, m_start);
         if (!height) {
             m_listsFilling = false;
@@ -184,16 +184,16 @@ bool AnchoringWindow::prepare() {
         }
         m_startTideHeight = *height;
         m_tideMaxHeight =
-            ComputeDailyGraphScale(inputs.tide, inputs.foreign, inputs.french, unit()).top;
+            ComputeDailyGraphScale(inputs.tide, inputs.foreign, inputs.french, m_shown.unit()).top;
         prefs.draft = anchoringDraftOrClearanceInRange(prefs.draft);
         prefs.waterClearance = anchoringDraftOrClearanceInRange(prefs.waterClearance);
-        const ChartedDepthCheck check = checkChartedDepth(prefs.chartedDepth, unit());
+        const ChartedDepthCheck check = checkChartedDepth(prefs.chartedDepth, m_shown.unit());
         if (check.clamped) {
             prefs.chartedDepth = check.metres;
             m_listsFilling = false;
             QApplication::beep();
             MessageRequest request;
-            request.text = chartedDepthRangeMessage(unit(), m_state.language);
+            request.text = chartedDepthRangeMessage(m_shown.unit(), m_state.language);
             request.helpTopic = kHelpTopic;
             m_services.messages.show(request);
             continue; // once more with the depth in range
@@ -209,21 +209,20 @@ bool AnchoringWindow::prepare() {
 
 void AnchoringWindow::fillLists() {
     const PreferencesState& prefs = m_state.preferences;
-    const float u = unit();
+    const float u = m_shown.unit();
     const float top = initialDepthListTop(u, m_tideMaxHeight);
-    if (u != m_listsUnit || top != m_initialTop) {
+    if (u != m_initialDepthList.unitFactor() || top != m_initialTop) {
         m_initialTop = top;
         m_initialDepthList.fill(anchoringListItems(AnchoringList::InitialDepth, u, top),
                                 anchoringListGrid(AnchoringList::InitialDepth, u, top), u);
     }
-    if (u != m_listsUnit) {
+    if (u != m_chartedDepthList.unitFactor()) {
         m_chartedDepthList.fill(anchoringListItems(AnchoringList::ChartedDepth, u),
                                 anchoringListGrid(AnchoringList::ChartedDepth, u), u);
         const QStringList draft = anchoringListItems(AnchoringList::DraftOrClearance, u);
         const HeightListGrid grid = anchoringListGrid(AnchoringList::DraftOrClearance, u);
         m_draftList.fill(draft, grid, u);
         m_clearanceList.fill(draft, grid, u);
-        m_listsUnit = u;
     }
     // The lists show the values calculated with, in the unit of the day, and never change them: a
     // value between two items (6 ft in metres, a sounder reading, 1.50 m in fathoms) gets a line
@@ -255,12 +254,11 @@ bool AnchoringWindow::run() {
     m_balloonPicture->hide();
 
     AnchoringInputs inputs;
-    inputs.sampling = samplingInputs();
+    inputs.sampling = m_shown.sampling();
     inputs.start = m_start;
     inputs.days = prefs.anchoringDays;
     inputs.levels = {prefs.chartedDepth, prefs.draft, prefs.waterClearance};
     inputs.startTideHeight = m_startTideHeight;
-    m_resultSampling = inputs.sampling;
     Outcome<AnchoringResult> outcome = RunAnchoringCalculation(inputs);
     setBusy(false);
     if (!outcome) {
@@ -275,7 +273,7 @@ bool AnchoringWindow::run() {
     graph.start = m_result->start;
     graph.days = m_result->days;
     graph.levels = m_result->levels;
-    graph.unit = unit();
+    graph.unit = m_shown.unit();
     graph.tideMaxHeight = m_tideMaxHeight;
     graph.curveEntry = curveEntry();
     graph.curve = m_result->curve;
@@ -296,7 +294,8 @@ void AnchoringWindow::showResults() {
     if (!m_result) {
         return;
     }
-    const AnchoringResultTexts texts = anchoringResultTexts(*m_result, unit(), m_state.language);
+    const AnchoringResultTexts texts =
+        anchoringResultTexts(*m_result, m_shown.unit(), m_state.language);
     const QColor plain = toQColor(m_state.colours[ColourEntry::Text]);
     const QColor marked = toQColor(m_state.colours[ColourEntry::EmphasisedText]);
     const auto showLine = [&](const ResultLineLabels& labels, const AnchoringResultLine& line,
@@ -357,9 +356,8 @@ void AnchoringWindow::fail() {
 }
 
 void AnchoringWindow::showPortTitle() {
-    m_portLabel->setText(QString::fromStdString(m_state.activePort.port.name).trimmed() +
-                         QStringLiteral("   ") +
-                         zoneCaption(m_state.activePort.port.displayZone, m_state.language));
+    m_portLabel->setText(m_shown.portName() + QStringLiteral("   ") +
+                         zoneCaption(m_shown.zone(), m_state.language));
 }
 
 void AnchoringWindow::showStartDate() {
@@ -367,8 +365,7 @@ void AnchoringWindow::showStartDate() {
     // date is that of the minute shown, so that 23:59:45 reads as midnight of the next day.
     const std::optional<ShownMinute> minute = ShownMinuteOf(m_start);
     const double shown = minute ? minute->instant() : m_start;
-    const DateTimeTexts texts =
-        FormatDateTimeText(shown, m_state.activePort.port.displayZone, m_state.language);
+    const DateTimeTexts texts = FormatDateTimeText(shown, m_shown.zone(), m_state.language);
     setFittedCaption(m_startLabel,
                      QString::fromStdString(texts.dateText) + QLatin1Char(' ') +
                          QString::fromStdString(FormatTimeText(shown, m_state.language)));
@@ -503,10 +500,13 @@ void AnchoringWindow::chooseDays(int days) {
 // ------------------------------------------------------------------------------------
 
 void AnchoringWindow::changeStart() {
-    ClockPicker clock(m_state, ClockPickerKind::Mouillage, m_start, m_services, this);
+    // The clock opens on the start in the zone the window shows and keeps that zone; the start
+    // chosen is the instant it showed, written in the zone the window shows.
+    ClockPicker clock(m_state, ClockPickerKind::Mouillage, m_start, m_shown.zone(), m_services,
+                      this);
     clock.setCalendarRunner([this](CalendarPicker& calendar) { return m_services.run(calendar); });
     if (m_services.run(clock) == QDialog::Accepted) {
-        m_start = clock.runningDate();
+        m_start = clock.startIn(m_shown.zone());
         m_state.recalculation.anchoringRecalcNeeded = true;
     }
     activate();
@@ -515,7 +515,7 @@ void AnchoringWindow::changeStart() {
 void AnchoringWindow::startNow() {
     // On the whole minute of now, as the start label and the clock show it and as a start chosen
     // on the clock is: the calculation starts at the minute every control shows.
-    m_start = clockMinuteOf(presentInstant());
+    m_start = clockMinuteOf(m_shown.now(m_services.clock));
     m_state.recalculation.anchoringRecalcNeeded = true;
     recalculateIfNeeded();
 }
@@ -560,7 +560,8 @@ void AnchoringWindow::readSounder() {
         return;
     }
     // The depth read now goes with the tide now, whatever the start of the calculation.
-    const Outcome<float> tideNow = ComputeHeightAtInstant(samplingInputs(), presentInstant());
+    const Outcome<float> tideNow =
+        ComputeHeightAtInstant(m_shown.sampling(), m_shown.now(m_services.clock));
     if (!tideNow) {
         request.text = kNoTideAtReading.in(m_state.language);
         m_services.messages.show(request);
@@ -584,10 +585,12 @@ void AnchoringWindow::exportReport() {
     WaitCursor busy;
     AnchoringReportInputs inputs;
     inputs.language = m_state.language;
-    inputs.portName = QString::fromStdString(m_state.activePort.port.name).trimmed();
-    inputs.displayZone = m_state.activePort.port.displayZone;
-    inputs.heightUnitFactor = unit();
-    inputs.hasHarmonicData = m_state.activePort.hasHarmonicData;
+    // The port, zone and unit the results were built for: the clock may have carried the program
+    // into summer time, or the main window changed the port, while the dialog waited.
+    inputs.portName = m_shown.portName();
+    inputs.displayZone = m_shown.zone();
+    inputs.heightUnitFactor = m_shown.unit();
+    inputs.hasHarmonicData = m_shown.hasHarmonicData();
     const ClipboardTextFormat format = clipboardTextFormatOf(m_state.preferences);
     inputs.asRichText = format.asRichText;
     for (std::size_t i = 0; i < inputs.options.size(); ++i) {
@@ -604,7 +607,7 @@ void AnchoringWindow::exportReport() {
         m_exportProgressPicture->raise();
         m_exportProgressPicture->repaint();
     }
-    const DaySamplingInputs sampling = samplingInputs();
+    const DaySamplingInputs& sampling = m_shown.sampling();
     const ExportPieces pieces = BuildAnchoringReport(
         inputs, *m_result,
         [&sampling](double midnight) { return CorrectedExtremesOfDay(sampling, midnight); },
@@ -626,12 +629,15 @@ void AnchoringWindow::exportReport() {
 }
 
 void AnchoringWindow::showCurrentDepth() {
-    const Outcome<float> now = ComputeHeightAtInstant(samplingInputs(), presentInstant());
+    // The depth now at the port and anchorage shown, in the unit shown.
+    const Outcome<float> now =
+        ComputeHeightAtInstant(m_shown.sampling(), m_shown.now(m_services.clock));
     if (!now) {
         setWindowTitle(m_minimised ? QString() : anchoringWindowTitle(m_state.language));
         return;
     }
-    const QString depth = anchoringDepthText(*now, m_state.preferences.chartedDepth, unit());
+    const QString depth =
+        anchoringDepthText(*now, m_state.preferences.chartedDepth, m_shown.unit());
     setWindowTitle(anchoringDepthTitle(depth, m_minimised, m_state.language));
 }
 
@@ -671,8 +677,8 @@ QString AnchoringWindow::readoutAt(QPoint pixels, bool buttonHeld) {
     if (buttonHeld) {
         // The depth of the port and in the unit the graph was drawn for, whatever the main window
         // has changed since.
-        const float graphUnit = m_graph->inputs().unit;
-        const Outcome<float> height = ComputeHeightAtInstant(m_resultSampling, instant);
+        const float graphUnit = m_shown.unit();
+        const Outcome<float> height = ComputeHeightAtInstant(m_shown.sampling(), instant);
         const float tide = height ? *height : 0.0f;
         const QString depth =
             height ? anchoringDepthText(tide, m_result->levels.chartedDepth, graphUnit)

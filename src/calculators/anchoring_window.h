@@ -6,6 +6,7 @@
 #include "engine/day_sampling.h"
 #include "platform/help_topics.h"
 #include "ui/height_choice_list.h"
+#include "ui/shown_inputs.h"
 #include "ui/waiting_calculation.h"
 #include "ui/window_services.h"
 
@@ -51,10 +52,15 @@ class RunAfterEvent;
 // at once when Export is pressed meanwhile (the report is made from one result, which keeps the
 // levels it was calculated with). The main
 // window asks for a new calculation through `AppState::recalculation.anchoringRecalcNeeded`
-// (port, zone, unit or method changed), which the next activation honours; until then each list
-// gives the height its line shows, in the unit the list shows, and the graph's readout the depth
-// of the port and in the unit the graph was drawn for. The title shows the
-// depth now, every minute, also while the window is minimised (then the depth alone).
+// (port, zone, unit or method changed), which the next activation honours. The window takes the
+// port, zone, unit and method it shows once, when it builds its results (`followProgram`), and
+// every output reads them there (`ShownInputs`): until the window has followed a change, each list
+// gives the height its line shows, in the unit the list shows; the port label, the start date,
+// the results, the event list, the graph and its readout, the title, the export report and the
+// clock are those of the port, zone and unit shown. The title shows the depth now at the port and
+// anchorage shown, every minute and at each change of window state, also while the window is
+// minimised (then the depth alone). A start is an instant: when the window follows another zone,
+// the start is written in it and means the same instant.
 //
 // A failure of the tide computation (a start height that cannot be computed, a search that
 // fails) ends the calculation: the window hides and runs `CloseCalculationForms`, which closes the
@@ -141,10 +147,10 @@ private:
     void storePreferences();
     void setBusy(bool busy);
     void fail();
-    double presentInstant() const;
-    DaySamplingInputs samplingInputs() const;
+    // The follow step: the port, zone, unit and method the program holds now become those the
+    // window shows; the start keeps its instant, written in the zone now shown.
+    void followProgram();
     ColourEntry curveEntry() const;
-    float unit() const;
 
     AppState& m_state;
     WindowServices m_services;
@@ -158,9 +164,8 @@ private:
     bool m_activating = false;
     bool m_minimised = false;
     int m_calculations = 0;
-    float m_listsUnit = 0.0f; // the unit the lists were filled in
+    ShownInputs m_shown; // what the results were built for, and every output shows
     std::unique_ptr<AnchoringResult> m_result;
-    DaySamplingInputs m_resultSampling; // the port's inputs m_result was calculated with
     std::unique_ptr<AnchoringGraph> m_graph;
     QStringList m_eventLines;
     QString m_balloonHeading;

@@ -483,7 +483,7 @@ void AnchoringWindow::retranslate() {
     tip(m_startLabel, anchoring_window_view::kStartTip);
     tip(m_durationLabel, anchoring_window_view::kDurationTip);
     tip(m_eventList, anchoring_window_view::kEventListTip);
-    const auto u = static_cast<std::size_t>(anchoring_window_view::unitIndex(unit()));
+    const auto u = static_cast<std::size_t>(anchoring_window_view::unitIndex(m_shown.unit()));
     tip(m_initialDepthBox, anchoring_window_view::kTipLists[0][u]);
     tip(m_chartedDepthBox, anchoring_window_view::kTipLists[1][u]);
     tip(m_draftBox, anchoring_window_view::kTipLists[2][u]);

@@ -84,6 +84,13 @@ int wholeMinuteOfDay(double julianDay) {
     return std::clamp(static_cast<int>(std::floor(minutes + 1e-5)), 0, 1439);
 }
 
+// A date of the calendar, in the zone it is written in: a date before its first day shows the
+// first day's midnight, one after its last day the last minute of that day (31 December 4700,
+// 23:59).
+double withinCalendar(double julianDay) {
+    return std::clamp(julianDay, kCalendarStartJulianDay, kCalendarEndJulianDay - 1.0 / 1440.0);
+}
+
 // The point at fraction f of the dial's radius at angle a (0 up, clockwise), in pixels, with an
 // offset in twips.
 QPointF dialPoint(double fraction, double angle, double offsetTwips = 0.0) {
@@ -175,10 +182,11 @@ QScrollBar* addBar(QWidget* parent, const char* name, const QRect& place, int ma
 } // namespace clock_picker
 } // namespace
 
-ClockPicker::ClockPicker(AppState& state, ClockPickerKind kind, double startDate,
+ClockPicker::ClockPicker(AppState& state, ClockPickerKind kind, double startDate, float zone,
                          WindowServices services, QWidget* parent)
     : QDialog(parent), m_state(state), m_kind(kind), m_services(services), m_startDate(startDate),
-      m_runCalendar([](CalendarPicker& calendar) { return calendar.exec(); }) {
+      m_zone(zone),
+      m_runCalendar([this](CalendarPicker& calendar) { return m_services.run(calendar); }) {
     // Loading: the dial colours, the running date (the start date without its seconds) and the
     // bars set from it.
     ColourTable& colours = m_state.colours;
@@ -186,8 +194,9 @@ ClockPicker::ClockPicker(AppState& state, ClockPickerKind kind, double startDate
     colours[ColourEntry::ClockHands] = rgb(255, 255, 0);
     colours[ColourEntry::ClockDial] =
         m_state.preferences.nightVision() ? rgb(180, 0, 0) : rgb(0, 0, 100);
-    const int minuteOfDay = clock_picker::wholeMinuteOfDay(startDate);
-    m_runningDate = midnightOf(startDate) + minuteOfDay / 1440.0;
+    const double shown = clock_picker::withinCalendar(startDate);
+    const int minuteOfDay = clock_picker::wholeMinuteOfDay(shown);
+    m_runningDate = midnightOf(shown) + minuteOfDay / 1440.0;
 
     buildUi();
     m_loading = true;
@@ -407,15 +416,6 @@ void ClockPicker::barMoved() {
     drawClockHands();
 }
 
-void ClockPicker::setDisplayZone(float zone) {
-    m_zone = zone;
-    drawClockHands();
-}
-
-float ClockPicker::displayZone() const {
-    return m_zone.value_or(m_state.activePort.port.displayZone);
-}
-
 void ClockPicker::otherDate() {
     if (m_calendar == nullptr) {
         m_calendar =
@@ -448,12 +448,11 @@ void ClockPicker::showEvent(QShowEvent* event) {
 
 std::optional<double> pickStreamStart(AppState& state, const WindowServices& services, double start,
                                       float zone, QWidget* owner) {
-    ClockPicker clock(state, ClockPickerKind::Courant, start, services, owner);
-    clock.setDisplayZone(zone);
+    ClockPicker clock(state, ClockPickerKind::Courant, start, zone, services, owner);
     if (services.run(clock) != QDialog::Accepted) {
         return std::nullopt;
     }
-    return clock.runningDate();
+    return clock.startIn(zone);
 }
 
 } // namespace zephrune

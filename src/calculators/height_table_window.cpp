@@ -374,7 +374,13 @@ double HeightTableWindow::followStartNow(const AppState& state, const Clock& clo
 }
 
 bool HeightTableWindow::runCalculation() {
+    // A zone is how the start is written: following another zone, the start keeps its instant.
+    const float zoneShown = m_shown.zone();
+    const bool tableShown = m_table != nullptr;
     followProgram();
+    if (tableShown) {
+        m_state.heightTable.start += static_cast<double>(m_shown.zone() - zoneShown) / 24.0;
+    }
     const DaySamplingInputs& inputs = m_shown.sampling();
     showPortTitle();
     showStartDate();
@@ -452,13 +458,15 @@ void HeightTableWindow::chooseStart() {
     if (m_busy) {
         return;
     }
-    ClockPicker picker(m_state, ClockPickerKind::Hauteur, m_state.heightTable.start, m_services,
-                       this);
+    // The clock opens in the zone the table shows and keeps it; the start is the instant it
+    // showed, written in that zone.
+    ClockPicker picker(m_state, ClockPickerKind::Hauteur, m_state.heightTable.start, m_shown.zone(),
+                       m_services, this);
     const int result = m_services.run(picker);
     // A cancelled clock leaves the start, and a calculation another change asked for, as they
     // were.
     if (result == QDialog::Accepted) {
-        m_state.heightTable.start = picker.runningDate();
+        m_state.heightTable.start = picker.startIn(m_shown.zone());
         m_state.recalculation.heightTableRecalcNeeded = true;
     }
     showStartDate();

@@ -38,8 +38,10 @@ protected:
         state.activePort.port.displayZone = 1.0f;
     }
 
-    ClockPicker& open(double start, ClockPickerKind kind = ClockPickerKind::Hauteur) {
-        clock = std::make_unique<ClockPicker>(state, kind, start, scripted.services());
+    // The clock on `start`, a Julian day in `zone` (the active port's zone by default).
+    ClockPicker& open(double start, ClockPickerKind kind = ClockPickerKind::Hauteur,
+                      float zone = 1.0f) {
+        clock = std::make_unique<ClockPicker>(state, kind, start, zone, scripted.services());
         clock->show();
         clock->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(clock.get()));
@@ -381,6 +383,94 @@ TEST_F(ClockPickerTest, TheDateShowsWhole) {
                       date->contentsRect().width() - 2.0 * date->margin());
             clock.reset();
         }
+    }
+}
+
+// A zone is how the clock writes its time: it keeps the zone it opened in when the program's zone
+// changes while it is open (the computer's clock crossing into summer time, another port), at
+// every drawing (a bar moved, the language, the calendar), and gives the instant it shows, which
+// the window writes in its own zone.
+TEST_F(ClockPickerTest, KeepsTheZoneItOpenedInAndGivesTheInstantItShows) {
+    struct Case {
+        float zone;         // the zone the clock opens in
+        float programZone;  // the active port's zone once it is open
+        const char* before; // Label4 on opening (14:05)
+        const char* after;  // Label4 once the minute bar has moved to 06
+    };
+    const Case cases[] = {
+        {1.0f, 2.0f, "14 heures 05 Minutes  U.T.C. + 01Heures 00Min",
+         "14 heures 06 Minutes  U.T.C. + 01Heures 00Min"},
+        {2.0f, 1.0f, "14 heures 05 Minutes  U.T.C. + 02Heures 00Min",
+         "14 heures 06 Minutes  U.T.C. + 02Heures 00Min"},
+        {-3.5f, 5.75f, "14 heures 05 Minutes  U.T.C. - 03Heures 30Min",
+         "14 heures 06 Minutes  U.T.C. - 03Heures 30Min"},
+        {13.0f, 0.0f, "14 heures 05 Minutes  U.T.C. + 13Heures 00Min",
+         "14 heures 06 Minutes  U.T.C. + 13Heures 00Min"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone);
+        state.activePort.port.displayZone = c.zone;
+        const double start = kJune21of2026 + (14 * 60 + 5) * kMinute;
+        open(start, ClockPickerKind::Mouillage, c.zone);
+        EXPECT_EQ(label("Label4"), QString::fromUtf8(c.before));
+        state.activePort.port.displayZone = c.programZone;
+        clock->retranslate();
+        EXPECT_EQ(label("Label4"), QString::fromUtf8(c.before));
+        EXPECT_FLOAT_EQ(clock->displayZone(), c.zone);
+        control<QScrollBar>("HScroll2")->setValue(6);
+        EXPECT_EQ(label("Label4"), QString::fromUtf8(c.after));
+        QTest::mouseClick(control<QPushButton>("Command1"), Qt::LeftButton);
+        ASSERT_EQ(clock->result(), QDialog::Accepted);
+        // 14:06 in the clock's zone, as an instant and written in the program's zone.
+        const double chosen = start + kMinute;
+        EXPECT_NEAR(clock->chosenInstant(), chosen - c.zone / 24.0, 1e-8);
+        EXPECT_NEAR(clock->startIn(c.zone), chosen, 1e-8);
+        EXPECT_NEAR(clock->startIn(c.programZone), chosen + (c.programZone - c.zone) / 24.0, 1e-8);
+    }
+}
+
+// The clock opens within the calendar's days, 1 January 4700 BC 00:00 to 31 December 4700 23:59
+// in its zone, and so does its calendar: a start beyond them (a zone far to the east of a last
+// page) shows the nearest minute the calendar takes.
+TEST_F(ClockPickerTest, TheDateStaysWithinTheCalendar) {
+    struct Case {
+        const char* what;
+        double start;
+        double shown;
+        int hour;
+        int minute;
+    };
+    const Case cases[] = {
+        {"1 January 4701, 12:00", kCalendarEndJulianDay + 0.5, kCalendarEndJulianDay - kMinute, 23,
+         59},
+        {"1 January 4701, 00:00", kCalendarEndJulianDay, kCalendarEndJulianDay - kMinute, 23, 59},
+        {"31 December 4700, 23:59", kCalendarEndJulianDay - kMinute,
+         kCalendarEndJulianDay - kMinute, 23, 59},
+        {"31 December 4700, 08:30", kCalendarEndJulianDay - 1.0 + 510 * kMinute,
+         kCalendarEndJulianDay - 1.0 + 510 * kMinute, 8, 30},
+        {"31 December 4701 BC, 20:00", kCalendarStartJulianDay - 4.0 / 24.0,
+         kCalendarStartJulianDay, 0, 0},
+        {"1 January 4700 BC, 06:00", kCalendarStartJulianDay + 0.25, kCalendarStartJulianDay + 0.25,
+         6, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(c.start, ClockPickerKind::Courant, 13.0f);
+        EXPECT_NEAR(clock->runningDate(), c.shown, 1e-6);
+        EXPECT_EQ(control<QScrollBar>("HScroll1")->value(), c.hour);
+        EXPECT_EQ(control<QScrollBar>("HScroll2")->value(), c.minute);
+        if (c.start >= kCalendarEndJulianDay) {
+            EXPECT_EQ(label("Label3"), QStringLiteral("lundi, 31 décembre 4700"));
+        }
+        double calendarDay = 0.0;
+        clock->setCalendarRunner([&calendarDay](CalendarPicker& calendar) {
+            calendarDay = calendar.instanceDate();
+            return int(QDialog::Rejected);
+        });
+        control<QPushButton>("Command4")->click();
+        EXPECT_GE(calendarDay, kCalendarStartJulianDay);
+        EXPECT_LT(calendarDay, kCalendarEndJulianDay);
+        EXPECT_NEAR(calendarDay, c.shown, 1e-6);
     }
 }
 

@@ -322,6 +322,7 @@ std::vector<WindowCase> kindCases() {
          {ClockPickerKind::Hauteur, ClockPickerKind::Mouillage, ClockPickerKind::Courant}) {
         cases.push_back({"a clock", [kind](WindowCaseFixture& f) {
                              return made<ClockPicker>(f.state, kind, kWindowCaseDay,
+                                                      f.state.activePort.port.displayZone,
                                                       f.scripted.services());
                          }});
     }
