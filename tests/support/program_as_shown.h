@@ -130,7 +130,12 @@ inline const Change kChanges[] = {
      [](Program& p) {
          auto* simplified = p.window->findChild<QRadioButton*>(QStringLiteral("Option4"));
          auto* extended = p.window->findChild<QRadioButton*>(QStringLiteral("Option5"));
+         const PredictionMethod before = p.state.predictionMethod;
+         // The switch is confirmed (a port of 116 constituents asks first).
+         p.scripted.messages.queue(MessageAnswer::Ok);
          (simplified->isChecked() ? extended : simplified)->click();
+         EXPECT_NE(p.state.predictionMethod, before);
+         p.scripted.messages.clear();
      }},
     // The computer's zone followed by every port, then the computer's clock crossing into summer
     // time (02:00 winter time becomes 03:00) at the next clock tick.
