@@ -543,10 +543,7 @@ TEST(AtlasNewDate, TheClockAndItsCalendarStayWithinTheCalendar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AnchoringOutputsAsShownTest, AnchoringOutputsAsShownTest,
-                         ::testing::ValuesIn(kChanges),
-                         [](const ::testing::TestParamInfo<Change>& info) {
-                             return std::string(info.param.what);
-                         });
+                         ::testing::ValuesIn(kChanges), changeName);
 
 } // namespace anchoring_outputs_as_shown
 } // namespace

@@ -415,10 +415,7 @@ TEST_P(DailyOutputsAfterAChangeTest, TheOutputsReadWhatTheWindowShows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DailyOutputsAfterAChangeTest, DailyOutputsAfterAChangeTest,
-                         ::testing::ValuesIn(kChanges),
-                         [](const ::testing::TestParamInfo<Change>& info) {
-                             return std::string(info.param.what);
-                         });
+                         ::testing::ValuesIn(kChanges), changeName);
 
 } // namespace daily_outputs_as_shown
 } // namespace

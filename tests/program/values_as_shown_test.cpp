@@ -185,9 +185,7 @@ TEST_P(ValuesAsShownTest, TheAnchoringInputsAreTheHeightsTheirListsShowed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ValuesAsShownTest, ValuesAsShownTest, ::testing::ValuesIn(kChanges),
-                         [](const ::testing::TestParamInfo<Change>& info) {
-                             return std::string(info.param.what);
-                         });
+                         changeName);
 
 } // namespace values_as_shown
 } // namespace

@@ -78,11 +78,6 @@ inline QString exportedText(Program& run, const std::function<void()>& exportNow
     return texts != nullptr ? texts->plain : QString();
 }
 
-// A test's name for the change it runs.
-inline std::string changeName(const ::testing::TestParamInfo<Change>& info) {
-    return info.param.what;
-}
-
 // What makes a window show its texts again while it has not followed a change.
 struct Cause {
     const char* what;

@@ -32,6 +32,7 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <string>
 
 namespace zephrune::testing::as_shown {
 
@@ -102,6 +103,11 @@ struct Change {
 };
 
 inline Program::Program(const Change& change) : Program(change.startUnit, &change.prepare) {}
+
+// A test's name for the change it runs.
+inline std::string changeName(const ::testing::TestParamInfo<Change>& info) {
+    return info.param.what;
+}
 
 inline void PrintTo(const Change& change, std::ostream* out) {
     *out << change.what;
