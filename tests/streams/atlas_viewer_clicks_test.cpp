@@ -7,10 +7,13 @@
 #include "ui/scripted_services.h"
 
 #include <QDialog>
+#include <QPushButton>
 #include <QStringList>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace zephrune {
 namespace atlas_viewer_clicks_test {
@@ -71,6 +74,235 @@ TEST_F(AtlasViewerTest, ChartClicksAndKeysOpenTheirDialogsOnceTheEventIsHandled)
     ranAfter({QStringLiteral("CarteCourantPleinEcran"),
               QStringLiteral("ControleCarteCourantPleinEcran")});
     EXPECT_EQ(runInside, 0);
+}
+
+// What a later event of the same batch does before a run comes.
+enum class Later { None, ChartOn, ChartBack, PageOn, PageUpKey, PageDownKey, EnlargeSame };
+
+struct LaterCase {
+    const char* what;
+    bool fromEnlarged; // the press on the enlarged view of box 1's chart, else on box 1
+    Later later;
+    bool shown; // the chart pressed is still shown (where the run can act on it)
+};
+
+// Does `later` as the user would, with the viewer's own controls.
+void doLater(AtlasViewerWindow& v, Later later) {
+    auto* enlarged = v.findChild<QWidget*>(QStringLiteral("Picture3"));
+    const auto click = [&v](const char* name) {
+        auto* button = v.findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    switch (later) {
+    case Later::None:
+        break;
+    case Later::ChartOn:
+        click("Command3");
+        break;
+    case Later::ChartBack:
+        click("Command2");
+        break;
+    case Later::PageOn:
+        click("Command4");
+        break;
+    case Later::PageUpKey:
+        QTest::keyClick(enlarged, Qt::Key_PageUp);
+        break;
+    case Later::PageDownKey:
+        QTest::keyClick(enlarged, Qt::Key_PageDown);
+        break;
+    case Later::EnlargeSame: {
+        auto* box = v.findChild<QWidget*>(QStringLiteral("Picture1(1)"));
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        break;
+    }
+    }
+}
+
+// A right click on a chart opens its zoom dialog once the event is handled, on the chart the
+// click chose: a page turned, the enlarged view moved before the run comes leave it the chart
+// pressed, found where the page shows it now, or nothing when the page no longer shows it. The
+// zoom dialog is answered "zoom in" (the views kept per chart), and the chart zoomed is the one
+// whose view changed, named by the caption the window showed over it at the press.
+TEST_F(AtlasViewerTest, AChartsZoomOpensOnTheChartPressed) {
+    m_state.preferences.linkedZoomMode = false;
+    const LaterCase cases[] = {
+        {"box, nothing later", false, Later::None, true},
+        {"box, a chart on", false, Later::ChartOn, true},
+        {"box, a chart back", false, Later::ChartBack, true},
+        {"box, a page on", false, Later::PageOn, false},
+        {"box, then its chart enlarged", false, Later::EnlargeSame, true},
+        {"enlarged, a chart on", true, Later::ChartOn, true},
+        {"enlarged, Page Down", true, Later::PageDownKey, false},
+        {"enlarged, Page Up", true, Later::PageUpKey, false},
+    };
+    for (const LaterCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_viewer.reset();
+        AtlasViewerWindow& v = viewer();
+        v.show();
+        ASSERT_TRUE(v.openAtlas(kAtlas));
+        auto* box = v.findChild<QWidget*>(QStringLiteral("Picture1(1)"));
+        auto* enlarged = v.findChild<QWidget*>(QStringLiteral("Picture3"));
+        ASSERT_TRUE(box && enlarged);
+        if (c.fromEnlarged) {
+            QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+            ASSERT_EQ(v.enlargedPosition(), 1);
+        }
+        const QString pressedCaption = v.captionOf(1);
+        std::vector<StreamChartView> before;
+        for (std::size_t s = 0; s < v.chartSlots().size(); ++s) {
+            before.push_back(v.viewOfSlot(static_cast<int>(s)));
+        }
+        QStringList run;
+        bool delivering = false;
+        int runInside = 0;
+        m_services.runDialog = [&](QDialog& dialog) {
+            run << dialog.objectName();
+            runInside += delivering ? 1 : 0;
+            if (auto* zoomIn = dialog.findChild<QPushButton*>(QStringLiteral("Command2"))) {
+                zoomIn->click();
+            }
+            return dialog.result();
+        };
+        delivering = true;
+        QWidget* pressed = c.fromEnlarged ? enlarged : box;
+        QTest::mouseClick(pressed, Qt::RightButton, {}, pressed->rect().center());
+        doLater(v, c.later);
+        delivering = false;
+        ASSERT_TRUE(v.chartDialogPending());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !v.chartDialogPending(); }, 5000));
+        EXPECT_EQ(runInside, 0);
+        if (!c.shown) {
+            // No dialog, and so no view changed (a page on may compute the period again).
+            EXPECT_TRUE(run.isEmpty()) << run.join(u',').toStdString();
+            continue;
+        }
+        QStringList zoomed; // the captions of the charts of the page whose view changed
+        ASSERT_EQ(v.chartSlots().size(), before.size()); // the period kept
+        for (std::size_t s = 0; s < before.size(); ++s) {
+            const int slot = static_cast<int>(s);
+            const int p = slot - v.pageFirstSlot();
+            if (p >= 0 && p < kSlotsPerPage) {
+                if (v.viewOfSlot(slot) != before[s]) {
+                    zoomed << v.captionOf(p);
+                }
+            } else {
+                EXPECT_EQ(v.viewOfSlot(slot), before[s]) << "slot " << s << " off the page";
+            }
+        }
+        EXPECT_EQ(run, QStringList{QStringLiteral("ControleCarteCourantAffichette")});
+        EXPECT_EQ(zoomed, QStringList{pressedCaption});
+    }
+}
+
+// Enter or a left click on the enlarged chart shows it on the whole screen once the event is
+// handled: the chart the enlarged view showed at the event, wherever the page shows it when the
+// run comes (the enlarged view left where Page Up or Page Down put it), nothing when the page no
+// longer shows it. A right click on the full-screen chart zooms that chart, and nothing once Page
+// Down shows another, unless Page Up brings it back first.
+TEST_F(AtlasViewerTest, TheFullScreenOpensOnTheChartPressed) {
+    struct Case {
+        const char* what;
+        bool enter; // Enter, else a left click
+        Later later;
+        bool shown;
+        int enlargedAfter; // the enlarged position once the run is done (-1: hidden)
+    };
+    const Case cases[] = {
+        {"Enter, nothing later", true, Later::None, true, 1},
+        {"Enter, Page Down", true, Later::PageDownKey, true, 2},
+        {"click, Page Up", false, Later::PageUpKey, true, 0},
+        {"click, a chart on", false, Later::ChartOn, true, 0},
+        {"Enter, a page on", true, Later::PageOn, false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_viewer.reset();
+        AtlasViewerWindow& v = viewer();
+        v.show();
+        ASSERT_TRUE(v.openAtlas(kAtlas));
+        auto* box = v.findChild<QWidget*>(QStringLiteral("Picture1(1)"));
+        auto* enlarged = v.findChild<QWidget*>(QStringLiteral("Picture3"));
+        ASSERT_TRUE(box && enlarged);
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        ASSERT_EQ(v.enlargedPosition(), 1);
+        const QString pressedCaption = v.captionOf(1);
+        QStringList run;
+        QStringList fullCaptions; // the caption of the chart the full screen showed
+        bool delivering = false;
+        int runInside = 0;
+        m_services.runDialog = [&](QDialog& dialog) {
+            run << dialog.objectName();
+            runInside += delivering ? 1 : 0;
+            if (auto* full = qobject_cast<ChartFullScreenWindow*>(&dialog)) {
+                fullCaptions << v.captionOf(full->position());
+            }
+            dialog.reject();
+            return dialog.result();
+        };
+        delivering = true;
+        if (c.enter) {
+            QTest::keyClick(enlarged, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(enlarged, Qt::LeftButton, {}, enlarged->rect().center());
+        }
+        doLater(v, c.later);
+        delivering = false;
+        ASSERT_TRUE(v.chartDialogPending());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !v.chartDialogPending(); }, 5000));
+        EXPECT_EQ(runInside, 0);
+        if (c.shown) {
+            EXPECT_EQ(run, QStringList{QStringLiteral("CarteCourantPleinEcran")});
+            EXPECT_EQ(fullCaptions, QStringList{pressedCaption});
+        } else {
+            EXPECT_TRUE(run.isEmpty()) << run.join(u',').toStdString();
+        }
+        EXPECT_EQ(v.enlargedPosition(), c.enlargedAfter);
+    }
+
+    // The full-screen chart's own right click.
+    struct ZoomCase {
+        const char* what;
+        std::vector<Qt::Key> keys; // after the right click, before the run comes
+        bool shown;
+    };
+    const ZoomCase zoomCases[] = {
+        {"nothing later", {}, true},
+        {"Page Down", {Qt::Key_PageDown}, false},
+        {"Page Up", {Qt::Key_PageUp}, false},
+        {"Page Down and Page Up", {Qt::Key_PageDown, Qt::Key_PageUp}, true},
+    };
+    for (const ZoomCase& c : zoomCases) {
+        SCOPED_TRACE(c.what);
+        m_viewer.reset();
+        AtlasViewerWindow& v = viewer();
+        v.show();
+        ASSERT_TRUE(v.openAtlas(kAtlas));
+        QStringList zooms; // the captions of the charts the full screen's zoom dialog opened on
+        m_services.runDialog = [&](QDialog& dialog) {
+            auto* full = qobject_cast<ChartFullScreenWindow*>(&dialog);
+            if (full == nullptr) {
+                auto* owner = qobject_cast<ChartFullScreenWindow*>(dialog.parentWidget());
+                zooms << (owner != nullptr ? v.captionOf(owner->position()) : QString());
+                dialog.reject();
+                return dialog.result();
+            }
+            const QString pressedCaption = v.captionOf(full->position());
+            QTest::mouseClick(full, Qt::RightButton, {}, full->chartRect().center().toPoint());
+            for (Qt::Key key : c.keys) {
+                QTest::keyClick(full, key);
+            }
+            EXPECT_TRUE(full->zoomPending());
+            EXPECT_TRUE(QTest::qWaitFor([full] { return !full->zoomPending(); }, 5000));
+            EXPECT_EQ(zooms, c.shown ? QStringList{pressedCaption} : QStringList{});
+            dialog.reject();
+            return dialog.result();
+        };
+        v.showFullScreen(2, false);
+        EXPECT_FALSE(zooms.isEmpty() && c.shown);
+    }
 }
 
 } // namespace
