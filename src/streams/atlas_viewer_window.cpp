@@ -849,7 +849,8 @@ std::optional<AtlasViewerWindow::PressedChart> AtlasViewerWindow::chartAt(int po
 }
 
 bool AtlasViewerWindow::showsChartAt(const std::optional<PressedChart>& chart, int position) const {
-    const std::optional<PressedChart> shown = chartAt(position);
+    // A viewer minimised since shows no chart.
+    const std::optional<PressedChart> shown = isMinimized() ? std::nullopt : chartAt(position);
     // The same slot of another build of the time line (another zone, the period computed again)
     // lies less than half the least spacing of two slots from it, as FindSameSlot finds it.
     return chart && shown && shown->atlasFolder == chart->atlasFolder &&

@@ -171,6 +171,7 @@ private:
     };
     // The chart shown at page position `position` (-1: the enlarged view); nothing when none is.
     std::optional<PressedChart> chartAt(int position) const;
+    // Whether page position `position` shows `chart` now (never while the viewer is minimised).
     bool showsChartAt(const std::optional<PressedChart>& chart, int position) const;
     // The page position that shows `chart` now: -1 when the enlarged view shows it, else its box
     // (0..5) when the point `twips` (twips of a slot box) of that box is not under the enlarged

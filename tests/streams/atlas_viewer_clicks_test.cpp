@@ -5,7 +5,9 @@
 #include "streams/atlas_viewer_window.h"
 #include "streams/chart_zoom_dialogs.h"
 #include "ui/scripted_services.h"
+#include "ui/zone_list.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
 #include <QStringList>
@@ -13,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
 #include <vector>
 
 namespace zephrune {
@@ -77,7 +81,17 @@ TEST_F(AtlasViewerTest, ChartClicksAndKeysOpenTheirDialogsOnceTheEventIsHandled)
 }
 
 // What a later event of the same batch does before a run comes.
-enum class Later { None, ChartOn, ChartBack, PageOn, PageUpKey, PageDownKey, EnlargeSame };
+enum class Later {
+    None,
+    ChartOn,
+    ChartBack,
+    PageOn,
+    PageUpKey,
+    PageDownKey,
+    EnlargeSame,
+    ZoneEast,
+    Minimise
+};
 
 struct LaterCase {
     const char* what;
@@ -112,6 +126,13 @@ void doLater(AtlasViewerWindow& v, Later later) {
     case Later::PageDownKey:
         QTest::keyClick(enlarged, Qt::Key_PageDown);
         break;
+    case Later::ZoneEast: // the zone list's entry of +05, chosen at once
+        v.findChild<QComboBox*>(QStringLiteral("Combo2"))
+            ->setCurrentIndex(zoneListEntryOfZone(5.0));
+        break;
+    case Later::Minimise: // Escape on a box
+        QTest::keyClick(v.findChild<QWidget*>(QStringLiteral("Picture1(4)")), Qt::Key_Escape);
+        break;
     case Later::EnlargeSame: {
         auto* box = v.findChild<QWidget*>(QStringLiteral("Picture1(1)"));
         QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
@@ -121,10 +142,11 @@ void doLater(AtlasViewerWindow& v, Later later) {
 }
 
 // A right click on a chart opens its zoom dialog once the event is handled, on the chart the
-// click chose: a page turned, the enlarged view moved before the run comes leave it the chart
-// pressed, found where the page shows it now, or nothing when the page no longer shows it. The
-// zoom dialog is answered "zoom in" (the views kept per chart), and the chart zoomed is the one
-// whose view changed, named by the caption the window showed over it at the press.
+// click chose: a page turned, the enlarged view moved or another zone chosen before the run comes
+// leave it the chart pressed, found where the page shows it now, or nothing when the page no
+// longer shows it (a box under the enlarged view does not show it). The zoom dialog is answered
+// "zoom in" (the views kept per chart), and the chart zoomed is the one whose view changed: the
+// chart and instant of the slot pressed, under the caption the window showed over it.
 TEST_F(AtlasViewerTest, AChartsZoomOpensOnTheChartPressed) {
     m_state.preferences.linkedZoomMode = false;
     const LaterCase cases[] = {
@@ -133,6 +155,9 @@ TEST_F(AtlasViewerTest, AChartsZoomOpensOnTheChartPressed) {
         {"box, a chart back", false, Later::ChartBack, true},
         {"box, a page on", false, Later::PageOn, false},
         {"box, then its chart enlarged", false, Later::EnlargeSame, true},
+        {"box, another zone", false, Later::ZoneEast, true},
+        {"box, the viewer minimised", false, Later::Minimise, false},
+        {"enlarged, another zone", true, Later::ZoneEast, true},
         {"enlarged, a chart on", true, Later::ChartOn, true},
         {"enlarged, Page Down", true, Later::PageDownKey, false},
         {"enlarged, Page Up", true, Later::PageUpKey, false},
@@ -140,6 +165,7 @@ TEST_F(AtlasViewerTest, AChartsZoomOpensOnTheChartPressed) {
     for (const LaterCase& c : cases) {
         SCOPED_TRACE(c.what);
         m_viewer.reset();
+        m_state.preferences.streamSavedDisplayZone = 2.0f; // a zone chosen is kept
         AtlasViewerWindow& v = viewer();
         v.show();
         ASSERT_TRUE(v.openAtlas(kAtlas));
@@ -151,18 +177,35 @@ TEST_F(AtlasViewerTest, AChartsZoomOpensOnTheChartPressed) {
             ASSERT_EQ(v.enlargedPosition(), 1);
         }
         const QString pressedCaption = v.captionOf(1);
-        std::vector<StreamChartView> before;
-        for (std::size_t s = 0; s < v.chartSlots().size(); ++s) {
-            before.push_back(v.viewOfSlot(static_cast<int>(s)));
-        }
+        // Each slot by its chart and instant (universal time), with its view before the press.
+        struct SlotKey {
+            int chart = 0;
+            double instant = 0.0;
+            StreamChartView view;
+        };
+        const auto keysOf = [&v] {
+            std::vector<SlotKey> keys;
+            for (std::size_t s = 0; s < v.chartSlots().size(); ++s) {
+                const ChartSlot& slot = v.chartSlots()[s];
+                keys.push_back({slot.chart, slot.time - v.displayZone() / 24.0,
+                                v.viewOfSlot(static_cast<int>(s))});
+            }
+            return keys;
+        };
+        const std::vector<SlotKey> before = keysOf();
+        const SlotKey pressedSlot = before[static_cast<std::size_t>(v.pageFirstSlot() + 1)];
         QStringList run;
         bool delivering = false;
         int runInside = 0;
         m_services.runDialog = [&](QDialog& dialog) {
             run << dialog.objectName();
             runInside += delivering ? 1 : 0;
-            if (auto* zoomIn = dialog.findChild<QPushButton*>(QStringLiteral("Command2"))) {
-                zoomIn->click();
+            // Zoom in, or out once the chart is zoomed in as far as it goes (the views of the
+            // charts pressed are kept from case to case).
+            auto* zoomIn = dialog.findChild<QPushButton*>(QStringLiteral("Command2"));
+            auto* zoomOut = dialog.findChild<QPushButton*>(QStringLiteral("Command3"));
+            if (zoomIn != nullptr && zoomOut != nullptr) {
+                (zoomIn->isEnabled() ? zoomIn : zoomOut)->click();
             }
             return dialog.result();
         };
@@ -179,29 +222,39 @@ TEST_F(AtlasViewerTest, AChartsZoomOpensOnTheChartPressed) {
             EXPECT_TRUE(run.isEmpty()) << run.join(u',').toStdString();
             continue;
         }
-        QStringList zoomed; // the captions of the charts of the page whose view changed
-        ASSERT_EQ(v.chartSlots().size(), before.size()); // the period kept
-        for (std::size_t s = 0; s < before.size(); ++s) {
-            const int slot = static_cast<int>(s);
-            const int p = slot - v.pageFirstSlot();
-            if (p >= 0 && p < kSlotsPerPage) {
-                if (v.viewOfSlot(slot) != before[s]) {
-                    zoomed << v.captionOf(p);
+        // The slots whose view changed, by their chart and instant; the captions of those of the
+        // page as the window shows them.
+        std::vector<std::pair<int, double>> zoomed;
+        QStringList zoomedCaptions;
+        const std::vector<SlotKey> after = keysOf();
+        for (std::size_t s = 0; s < after.size(); ++s) {
+            for (const SlotKey& was : before) {
+                if (was.chart == after[s].chart &&
+                    std::abs(was.instant - after[s].instant) * 1440.0 < 1.0 &&
+                    was.view != after[s].view) {
+                    zoomed.emplace_back(after[s].chart, after[s].instant);
+                    const int p = static_cast<int>(s) - v.pageFirstSlot();
+                    zoomedCaptions << (p >= 0 && p < kSlotsPerPage ? v.captionOf(p) : QString());
                 }
-            } else {
-                EXPECT_EQ(v.viewOfSlot(slot), before[s]) << "slot " << s << " off the page";
             }
         }
+        ASSERT_EQ(zoomed.size(), 1u);
+        EXPECT_EQ(zoomed[0].first, pressedSlot.chart);
+        EXPECT_NEAR(zoomed[0].second, pressedSlot.instant, 1.0 / 1440.0);
+        if (c.later != Later::ZoneEast) {
+            EXPECT_EQ(zoomedCaptions, QStringList{pressedCaption});
+        } else {
+            EXPECT_FALSE(zoomedCaptions.front().isEmpty()); // on the page
+        }
         EXPECT_EQ(run, QStringList{QStringLiteral("ControleCarteCourantAffichette")});
-        EXPECT_EQ(zoomed, QStringList{pressedCaption});
     }
 }
 
 // Enter or a left click on the enlarged chart shows it on the whole screen once the event is
 // handled: the chart the enlarged view showed at the event, wherever the page shows it when the
 // run comes (the enlarged view left where Page Up or Page Down put it), nothing when the page no
-// longer shows it. A right click on the full-screen chart zooms that chart, and nothing once Page
-// Down shows another, unless Page Up brings it back first.
+// longer shows it or the viewer was minimised. A right click on the full-screen chart zooms that
+// chart, and nothing once Page Down shows another, unless Page Up brings it back first.
 TEST_F(AtlasViewerTest, TheFullScreenOpensOnTheChartPressed) {
     struct Case {
         const char* what;
@@ -216,6 +269,7 @@ TEST_F(AtlasViewerTest, TheFullScreenOpensOnTheChartPressed) {
         {"click, Page Up", false, Later::PageUpKey, true, 0},
         {"click, a chart on", false, Later::ChartOn, true, 0},
         {"Enter, a page on", true, Later::PageOn, false, -1},
+        {"click, the viewer minimised", false, Later::Minimise, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
