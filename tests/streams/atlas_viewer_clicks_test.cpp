@@ -141,13 +141,40 @@ void doLater(AtlasViewerWindow& v, Later later) {
     }
 }
 
+// The viewer opened afresh for each case, and the run of a press awaited.
+class AtlasViewerLaterTest : public AtlasViewerTest {
+protected:
+    // A new viewer on the sample atlas in the zone of +02 (a zone chosen is kept from case to
+    // case), box 1's chart enlarged when `enlarge`.
+    AtlasViewerWindow& freshViewer(bool enlarge) {
+        m_viewer.reset();
+        m_state.preferences.streamSavedDisplayZone = 2.0f;
+        AtlasViewerWindow& v = viewer();
+        v.show();
+        EXPECT_TRUE(v.openAtlas(kAtlas));
+        if (enlarge) {
+            QWidget* box = v.findChild<QWidget*>(QStringLiteral("Picture1(1)"));
+            QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+            EXPECT_EQ(v.enlargedPosition(), 1);
+        }
+        return v;
+    }
+    // Waits for the run posted by the events just delivered; `inside` counts the dialogs run
+    // while they were delivered.
+    static void awaitRun(AtlasViewerWindow& v, int inside) {
+        EXPECT_TRUE(v.chartDialogPending());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !v.chartDialogPending(); }, 5000));
+        EXPECT_EQ(inside, 0);
+    }
+};
+
 // A right click on a chart opens its zoom dialog once the event is handled, on the chart the
 // click chose: a page turned, the enlarged view moved or another zone chosen before the run comes
 // leave it the chart pressed, found where the page shows it now, or nothing when the page no
 // longer shows it (a box under the enlarged view does not show it). The zoom dialog is answered
 // "zoom in" (the views kept per chart), and the chart zoomed is the one whose view changed: the
 // chart and instant of the slot pressed, under the caption the window showed over it.
-TEST_F(AtlasViewerTest, AChartsZoomOpensOnTheChartPressed) {
+TEST_F(AtlasViewerLaterTest, AChartsZoomOpensOnTheChartPressed) {
     m_state.preferences.linkedZoomMode = false;
     const LaterCase cases[] = {
         {"box, nothing later", false, Later::None, true},
@@ -164,18 +191,10 @@ TEST_F(AtlasViewerTest, AChartsZoomOpensOnTheChartPressed) {
     };
     for (const LaterCase& c : cases) {
         SCOPED_TRACE(c.what);
-        m_viewer.reset();
-        m_state.preferences.streamSavedDisplayZone = 2.0f; // a zone chosen is kept
-        AtlasViewerWindow& v = viewer();
-        v.show();
-        ASSERT_TRUE(v.openAtlas(kAtlas));
+        AtlasViewerWindow& v = freshViewer(c.fromEnlarged);
         auto* box = v.findChild<QWidget*>(QStringLiteral("Picture1(1)"));
         auto* enlarged = v.findChild<QWidget*>(QStringLiteral("Picture3"));
         ASSERT_TRUE(box && enlarged);
-        if (c.fromEnlarged) {
-            QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
-            ASSERT_EQ(v.enlargedPosition(), 1);
-        }
         const QString pressedCaption = v.captionOf(1);
         // Each slot by its chart and instant (universal time), with its view before the press.
         struct SlotKey {
@@ -214,9 +233,7 @@ TEST_F(AtlasViewerTest, AChartsZoomOpensOnTheChartPressed) {
         QTest::mouseClick(pressed, Qt::RightButton, {}, pressed->rect().center());
         doLater(v, c.later);
         delivering = false;
-        ASSERT_TRUE(v.chartDialogPending());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !v.chartDialogPending(); }, 5000));
-        EXPECT_EQ(runInside, 0);
+        awaitRun(v, runInside);
         if (!c.shown) {
             // No dialog, and so no view changed (a page on may compute the period again).
             EXPECT_TRUE(run.isEmpty()) << run.join(u',').toStdString();
@@ -255,7 +272,7 @@ TEST_F(AtlasViewerTest, AChartsZoomOpensOnTheChartPressed) {
 // run comes (the enlarged view left where Page Up or Page Down put it), nothing when the page no
 // longer shows it or the viewer was minimised. A right click on the full-screen chart zooms that
 // chart, and nothing once Page Down shows another, unless Page Up brings it back first.
-TEST_F(AtlasViewerTest, TheFullScreenOpensOnTheChartPressed) {
+TEST_F(AtlasViewerLaterTest, TheFullScreenOpensOnTheChartPressed) {
     struct Case {
         const char* what;
         bool enter; // Enter, else a left click
@@ -273,15 +290,9 @@ TEST_F(AtlasViewerTest, TheFullScreenOpensOnTheChartPressed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        m_viewer.reset();
-        AtlasViewerWindow& v = viewer();
-        v.show();
-        ASSERT_TRUE(v.openAtlas(kAtlas));
-        auto* box = v.findChild<QWidget*>(QStringLiteral("Picture1(1)"));
+        AtlasViewerWindow& v = freshViewer(true);
         auto* enlarged = v.findChild<QWidget*>(QStringLiteral("Picture3"));
-        ASSERT_TRUE(box && enlarged);
-        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
-        ASSERT_EQ(v.enlargedPosition(), 1);
+        ASSERT_NE(enlarged, nullptr);
         const QString pressedCaption = v.captionOf(1);
         QStringList run;
         QStringList fullCaptions; // the caption of the chart the full screen showed
@@ -304,9 +315,7 @@ TEST_F(AtlasViewerTest, TheFullScreenOpensOnTheChartPressed) {
         }
         doLater(v, c.later);
         delivering = false;
-        ASSERT_TRUE(v.chartDialogPending());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !v.chartDialogPending(); }, 5000));
-        EXPECT_EQ(runInside, 0);
+        awaitRun(v, runInside);
         if (c.shown) {
             EXPECT_EQ(run, QStringList{QStringLiteral("CarteCourantPleinEcran")});
             EXPECT_EQ(fullCaptions, QStringList{pressedCaption});
@@ -330,10 +339,7 @@ TEST_F(AtlasViewerTest, TheFullScreenOpensOnTheChartPressed) {
     };
     for (const ZoomCase& c : zoomCases) {
         SCOPED_TRACE(c.what);
-        m_viewer.reset();
-        AtlasViewerWindow& v = viewer();
-        v.show();
-        ASSERT_TRUE(v.openAtlas(kAtlas));
+        AtlasViewerWindow& v = freshViewer(false);
         QStringList zooms; // the captions of the charts the full screen's zoom dialog opened on
         m_services.runDialog = [&](QDialog& dialog) {
             auto* full = qobject_cast<ChartFullScreenWindow*>(&dialog);
