@@ -265,10 +265,11 @@ void AtlasViewerWindow::connectSignals() {
             if (event->button() == Qt::LeftButton) {
                 showEnlarged(p);
             } else if (event->button() == Qt::RightButton) {
+                // The run carries the chart pressed, not its box: a page turned before it comes
+                // shows another chart there.
                 const QPointF twips = event->position() * 15.0;
-                m_chartDialog->post([this, p, twips] {
-                    zoomAt(p, static_cast<float>(twips.x()), static_cast<float>(twips.y()));
-                });
+                m_chartDialog->post(
+                    [this, chart = chartAt(p), twips] { zoomPressedChart(chart, twips); });
             }
         };
         box->keyPressed = [this](int p, QKeyEvent* event) {
@@ -289,13 +290,14 @@ void AtlasViewerWindow::connectSignals() {
     m_enlargedPicture->setPosition(-1);
     m_enlargedPicture->setPointScale(kSlotScale);
     m_enlargedPicture->pressed = [this](int, QMouseEvent* event) {
+        // The runs carry the chart the enlarged view shows at the press: Page Up or Page Down
+        // before they come enlarges another.
         if (event->button() == Qt::LeftButton) {
-            m_chartDialog->post([this] { showFullScreen(m_enlarged, true); });
+            m_chartDialog->post([this, chart = chartAt(-1)] { showPressedChartFullScreen(chart); });
         } else if (event->button() == Qt::RightButton) {
             const QPointF twips = event->position() * 7.5; // slot-box twips: half of 15 a pixel
-            m_chartDialog->post([this, twips] {
-                zoomAt(-1, static_cast<float>(twips.x()), static_cast<float>(twips.y()));
-            });
+            m_chartDialog->post(
+                [this, chart = chartAt(-1), twips] { zoomPressedChart(chart, twips); });
         }
     };
     m_enlargedPicture->keyPressed = [this](int, QKeyEvent* event) {
@@ -322,7 +324,7 @@ void AtlasViewerWindow::connectSignals() {
         }
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            m_chartDialog->post([this] { showFullScreen(m_enlarged, true); });
+            m_chartDialog->post([this, chart = chartAt(-1)] { showPressedChartFullScreen(chart); });
             break;
         default:
             break;
@@ -827,6 +829,74 @@ void AtlasViewerWindow::zoomAt(int position, float x, float y) {
     showPage();
     if (enlarged) {
         placeEnlarged();
+    }
+}
+
+std::optional<AtlasViewerWindow::PressedChart> AtlasViewerWindow::chartAt(int position) const {
+    const int p = position < 0 ? m_enlarged : position;
+    const int slot = slotAt(p);
+    if (!m_showing || p < 0 || p >= kSlotsPerPage || slot < 0 ||
+        slot >= static_cast<int>(m_slots.size())) {
+        return std::nullopt;
+    }
+    const ChartSlot& shown = m_slots[static_cast<std::size_t>(slot)];
+    if (shown.chart < 0 || shown.chart >= static_cast<int>(m_charts.size())) {
+        return std::nullopt;
+    }
+    return PressedChart{m_atlasFolder, shown.chart,
+                        m_charts[static_cast<std::size_t>(shown.chart)].fileName,
+                        shown.time - static_cast<double>(m_zone) / 24.0};
+}
+
+bool AtlasViewerWindow::showsChartAt(const std::optional<PressedChart>& chart, int position) const {
+    // A viewer minimised since shows no chart.
+    const std::optional<PressedChart> shown = isMinimized() ? std::nullopt : chartAt(position);
+    // The same slot of another build of the time line (another zone, the period computed again)
+    // lies less than half the least spacing of two slots from it, as FindSameSlot finds it.
+    return chart && shown && shown->atlasFolder == chart->atlasFolder &&
+           shown->chart == chart->chart && shown->fileName == chart->fileName &&
+           std::abs(shown->instant - chart->instant) * 24.0 < kMinimumSlotSpacingHours / 2.0;
+}
+
+std::optional<int> AtlasViewerWindow::whereShown(const std::optional<PressedChart>& chart,
+                                                 QPointF twips) const {
+    if (m_enlarged >= 0 && showsChartAt(chart, -1)) {
+        return -1;
+    }
+    for (int p = 0; p < kSlotsPerPage; ++p) {
+        if (!showsChartAt(chart, p)) {
+            continue;
+        }
+        // A box the enlarged view covers at the point does not show it there.
+        const QWidget* box = m_boxes[static_cast<std::size_t>(p)];
+        const QPoint point = box->geometry().topLeft() + (twips * kSlotScale).toPoint();
+        if (m_enlarged >= 0 && !m_enlargedPicture->isHidden() &&
+            m_enlargedPicture->geometry().contains(point)) {
+            return std::nullopt;
+        }
+        return p;
+    }
+    return std::nullopt;
+}
+
+void AtlasViewerWindow::zoomPressedChart(const std::optional<PressedChart>& chart, QPointF twips) {
+    if (const std::optional<int> p = whereShown(chart, twips)) {
+        zoomAt(*p, static_cast<float>(twips.x()), static_cast<float>(twips.y()));
+    }
+}
+
+void AtlasViewerWindow::showPressedChartFullScreen(const std::optional<PressedChart>& chart) {
+    if (m_enlarged >= 0 && showsChartAt(chart, -1)) {
+        showFullScreen(m_enlarged, true);
+        return;
+    }
+    // No longer enlarged but still on the page: on the whole screen from its box, the enlarged
+    // view left where the later event put it.
+    for (int p = 0; p < kSlotsPerPage; ++p) {
+        if (showsChartAt(chart, p)) {
+            showFullScreen(p, false);
+            return;
+        }
     }
 }
 

@@ -159,6 +159,28 @@ private:
     // A caption's colours: those of the chart that has the focus (`active`) or of the others.
     void setCaptionColours(QLabel* label, bool active) const;
     int slotAt(int position) const { return m_pageFirst + position; }
+    // A chart of the page as a press or a key on it chose it: the atlas, the chart (its index and
+    // file) and the instant of its slot (universal time). The run after the event finds it again
+    // on the page wherever a later event of the same batch moved it (a page turned, the enlarged
+    // view moved, another zone, another atlas), or finds that it is no longer shown.
+    struct PressedChart {
+        QString atlasFolder;
+        int chart = -1;
+        QString fileName;
+        double instant = 0.0;
+    };
+    // The chart shown at page position `position` (-1: the enlarged view); nothing when none is.
+    std::optional<PressedChart> chartAt(int position) const;
+    // Whether page position `position` shows `chart` now (never while the viewer is minimised).
+    bool showsChartAt(const std::optional<PressedChart>& chart, int position) const;
+    // The page position that shows `chart` now: -1 when the enlarged view shows it, else its box
+    // (0..5) when the point `twips` (twips of a slot box) of that box is not under the enlarged
+    // view; nothing when the page no longer shows it there.
+    std::optional<int> whereShown(const std::optional<PressedChart>& chart, QPointF twips) const;
+    // The runs of a press or a key: the zoom dialog at `twips` (twips of a slot box) of the chart
+    // pressed, and the chart pressed on the whole screen; nothing when the page no longer shows it.
+    void zoomPressedChart(const std::optional<PressedChart>& chart, QPointF twips);
+    void showPressedChartFullScreen(const std::optional<PressedChart>& chart);
     ChartFullScreenWindow::Page fullScreenPage();
 
     AppState& m_state;

@@ -288,8 +288,14 @@ void ChartFullScreenWindow::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         accept();
     } else if (event->button() == Qt::RightButton) {
-        // The zoom dialog is modal: it runs once the mouse handler has returned.
-        m_zoomDialog->post([this, point = event->position()] { zoomAt(point); });
+        // The zoom dialog is modal: it runs once the mouse handler has returned. The run carries
+        // the chart pressed (its position on the page, which does not move while the window is
+        // open): after Page Up or Page Down the window shows another, and nothing opens.
+        m_zoomDialog->post([this, pressed = m_position, point = event->position()] {
+            if (m_position == pressed) {
+                zoomAt(point);
+            }
+        });
     }
 }
 

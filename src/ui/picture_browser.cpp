@@ -82,15 +82,21 @@ void PictureBrowser::showListedFolder() {
 }
 
 void PictureBrowser::postSubFolder(const QString& name) {
-    m_folderAsk->post([this, name] { askSubFolder(name); });
+    // The run carries the folder chosen whole: the folder listed at the event, and the name.
+    m_folderAsk->post([this, listed = m_folder, name] { askSubFolder(listed, name); });
 }
 
 bool PictureBrowser::folderAskPending() const {
     return m_folderAsk->pending();
 }
 
-void PictureBrowser::askSubFolder(const QString& name) {
-    emit folderAsked(QDir::cleanPath(m_folder + QLatin1Char('/') + name));
+void PictureBrowser::askSubFolder(const QString& listed, const QString& name) {
+    // Another folder listed since (typed in the drive box, a drive chosen) is the user's later
+    // choice, which stands: the folder chosen in the former list is not opened over it.
+    if (m_folder != listed) {
+        return;
+    }
+    emit folderAsked(QDir::cleanPath(listed + QLatin1Char('/') + name));
 }
 
 bool PictureBrowser::pictureChoicePending() const {

@@ -53,7 +53,9 @@ public:
     void showListedFolder();
     // Enter in the window: when the folder list has the focus and a current entry, that folder is
     // asked for (true). A folder chosen in the list (Enter, a double click) is asked for once the
-    // key or click is handled: opening it may tell that it cannot be read.
+    // key or click is handled: opening it may tell that it cannot be read. What is asked for is the
+    // folder chosen, the one listed then joined with the entry; when another folder is listed
+    // before the run comes (the drive box), that later choice stands and nothing is asked for.
     bool enterOnFolderList();
     // Whether a folder chosen in the list waits for the event loop to be asked for.
     bool folderAskPending() const;
@@ -84,7 +86,9 @@ signals:
     void pictureChosen(const QString& fileName);
 
 private:
-    void askSubFolder(const QString& name);
+    // Asks for the folder `name` of the folder `listed`, which the folder list showed when it was
+    // chosen; nothing when the lists show another folder by then.
+    void askSubFolder(const QString& listed, const QString& name);
     void postSubFolder(const QString& name);
     void tellChosenPicture();
 

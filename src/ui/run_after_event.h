@@ -34,10 +34,12 @@ bool isProgramEnding(const QWidget& widget);
 // A run that is dropped is not kept. A run acts on what the event chose: what a control holds
 // chosen is read when the run comes (its current row, its ticks); what the event picked that no
 // control holds is carried by the run as its identity (the port under a press, by its key; a
-// folder by its name), never as a place, row or index of the event, which a later event (a list
-// filled again, another chart) can map to something else. When what it carries is gone or no
-// longer listed as the run comes, the run changes nothing. The point of an event stays a place
-// only where that point is what the run acts on (where a window opens, a zoom's centre).
+// chart of the atlas viewer by its atlas, file and instant; a folder whole, the one listed joined
+// with the name chosen), never as a place, row, index or slot of the event, which a later event
+// (a list filled again, another chart, a page turned) can map to something else. When what it
+// carries is gone, or no longer listed or shown, as the run comes, the run changes nothing. The
+// point of an event stays a place only where that point is what the run acts on, within what it
+// carries (where a window opens, a zoom's centre).
 // What a control shows chosen is taken into the program's state by its own handler, at once, not
 // by a run: a run dropped over another modal window would leave the control showing what the
 // state lacks. Only what may open a window is posted.
