@@ -42,6 +42,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace zephrune {
@@ -761,7 +762,20 @@ void MainWindow::closeHelpBeforeLanguageSwitch() {
 }
 
 void MainWindow::applyRequestedLanguage() {
-    QApplication::restoreOverrideCursor();
+    // A modal window opened since the request (an export's choices, a clock): the switch closes
+    // or rewrites the windows under it, so it waits until that window is closed, without the wait
+    // cursor meanwhile.
+    if (m_requestedLanguage && !m_programEnding && QApplication::activeModalWidget() != nullptr) {
+        if (!m_languageWaitsForModal) {
+            QApplication::restoreOverrideCursor();
+            m_languageWaitsForModal = true;
+        }
+        m_languageSwitchTimer->start();
+        return;
+    }
+    if (!std::exchange(m_languageWaitsForModal, false)) {
+        QApplication::restoreOverrideCursor();
+    }
     if (!m_requestedLanguage) {
         return;
     }

@@ -240,6 +240,7 @@ private:
     // refilled at every activation, tell it once; empty while the catalogue reads well.
     QString m_atlasCatalogueProblemTold;
     std::optional<Language> m_requestedLanguage;
+    bool m_languageWaitsForModal = false; // the switch waits for a modal window to close
     bool m_portActive = false;
     bool m_loaded = false;
     bool m_started = false;

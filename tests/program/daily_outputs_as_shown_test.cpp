@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -334,6 +336,49 @@ TEST_F(DailyOutputsAsShownTest, ATextExportIsOfTheZoneTheWindowShowsWhenSummerTi
 class DailyOutputsAfterAChangeTest : public DailyOutputsAsShownTest,
                                      public ::testing::WithParamInterface<Change> {};
 
+// English chosen in the main window, and the text export's dialog opened before the switch comes
+// (the switch comes on the main window's timers, once the help is closed): the switch, which
+// closes the window, waits until the dialog is closed. The export is of what the window shows, in
+// the language it shows it in; then the language changes and the window closes.
+TEST_F(DailyOutputsAsShownTest, ALanguageChosenJustBeforeAnExportWaitsForItsDialog) {
+    Program run(HeightUnit::Metres);
+    QPointer<DailyGraphWindow> daily = openDaily(run);
+    ASSERT_NE(daily, nullptr);
+    const DailyGraphCaptions captions = daily->captions();
+    const std::vector<ShownDay> days = shownDays(*daily);
+    auto* switchTimer = run.window->findChild<QTimer*>(QStringLiteral("Timer8"));
+    ASSERT_NE(switchTimer, nullptr);
+    QSignalSpy switched(&run.window->shell(), &WindowShell::languageSwitched);
+    bool switchWaited = false;
+    const DialogRunner before = run.scripted.runDialog;
+    run.scripted.runDialog = [&](QDialog& dialog) {
+        auto* choice = dynamic_cast<ExportChoiceDialog*>(&dialog);
+        if (choice == nullptr) {
+            return before(dialog);
+        }
+        // The dialog runs modally, as in the program, and is answered once the switch was due.
+        QObject::connect(switchTimer, &QTimer::timeout, choice, [&switched, &switchWaited, choice] {
+            switchWaited = switched.isEmpty();
+            for (QCheckBox* box : choice->boxes()) {
+                box->setChecked(true);
+            }
+            choice->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        });
+        return dialog.exec();
+    };
+    run.scripted.clipboard.clear();
+    run.window->requestLanguage(Language::English);
+    child<QPushButton>(daily, "Command6")->click();
+    run.scripted.runDialog = before;
+    EXPECT_TRUE(switchWaited);
+    const ClipboardTexts* texts = run.scripted.clipboard.lastTexts();
+    ASSERT_NE(texts, nullptr);
+    expectReportOf(texts->plain, captions.portName, captions.zone, days);
+    EXPECT_TRUE(switched.wait(5000));
+    EXPECT_EQ(run.state.language, Language::English);
+    EXPECT_TRUE(QTest::qWaitFor([&daily] { return daily == nullptr || daily->isHidden(); }));
+}
+
 // The tide of a day open on Brest's week, inactive, minimised and restored, or with its text or
 // picture export's dialog open when the change comes: until it follows the change, its captions,
 // list, sun and moon and the readout under the mouse are the texts it showed before the change;
@@ -373,6 +418,12 @@ TEST_P(DailyOutputsAfterAChangeTest, TheOutputsReadWhatTheWindowShows) {
         ASSERT_EQ(shown(*daily), before);
 
         if (windowState.state == WindowState::ChoiceWaiting) {
+            if (change.switchesLanguage) {
+                // The switch waits for a modal dialog to close
+                // (ALanguageChosenJustBeforeAnExportWaitsForItsDialog, with the dialog run
+                // modally); the scripted dialog here is answered without a modal loop.
+                continue;
+            }
             if (windowState.pictureDialog) {
                 const QImage picture = exportPicture(run, *daily);
                 EXPECT_TRUE(exportPicture(run, *daily, [&] { change.act(run); }) == picture);

@@ -16,6 +16,8 @@
 #include <QListWidget>
 #include <QPointer>
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -110,6 +112,9 @@ class HeightTableOutputsAsShownTest : public ::testing::TestWithParam<Change> {}
 // window follows, every text it shows, shown again by each of the outputs' causes, is the text it
 // showed before the change.
 TEST_P(HeightTableOutputsAsShownTest, EveryTextReadsTheTableOnShowUntilItFollows) {
+    if (GetParam().switchesLanguage) {
+        GTEST_SKIP() << "the window follows a language at once (TheLanguageRewritesTheTableOnShow)";
+    }
     expectEveryTextAsBefore<HeightsRun>(GetParam(), [](const ShownTexts& before) {
         ASSERT_TRUE(before.at("captions").value(0).startsWith(QStringLiteral("Brest")));
         ASSERT_FALSE(before.at("lines").isEmpty());
@@ -120,8 +125,60 @@ TEST_P(HeightTableOutputsAsShownTest, EveryTextReadsTheTableOnShowUntilItFollows
 // The change arrives while the export's choice dialog is open: the export is the export the window
 // gave before the change, of the table on show; the window has not followed when it is written.
 TEST_P(HeightTableOutputsAsShownTest, TheExportWrittenWhileAChangeArrivesIsOfTheTableOnShow) {
+    if (GetParam().switchesLanguage) {
+        GTEST_SKIP() << "the window follows a language at once (TheLanguageRewritesTheTableOnShow)";
+    }
     expectEveryExportAsBefore<HeightsRun>(GetParam(), [](HeightsRun&, const QString& before) {
         ASSERT_TRUE(before.startsWith(QStringLiteral("Brest"))) << before.toStdString();
+    });
+}
+
+// The heights and times a text shows, without its words: "15 heures 00  :    2,09 mètres" and
+// "15 : 00  :    2,09 meters" both give "15 00 2,09".
+QString numbersOf(const QString& text) {
+    static const QRegularExpression kNumber(QStringLiteral(R"(\d+(?:,\d+)?)"));
+    QStringList numbers;
+    for (auto found = kNumber.globalMatch(text); found.hasNext();) {
+        numbers << found.next().captured();
+    }
+    return numbers.join(QLatin1Char(' '));
+}
+
+// The language switched while the window is open, in each of its states: the window stays, and
+// writes the table on show again in the new language, every time and height as it was, for the
+// port it showed.
+TEST(HeightTableOutputsAfterALanguage, TheLanguageRewritesTheTableOnShow) {
+    const Change* language = nullptr;
+    for (const Change& change : kChanges) {
+        if (change.switchesLanguage) {
+            language = &change;
+        }
+    }
+    ASSERT_NE(language, nullptr);
+    inEachState<HeightsRun>(*language, [&](HeightsRun& run, WindowState state) {
+        if (state == WindowState::ChoiceWaiting) {
+            ASSERT_NO_FATAL_FAILURE(run.waitWithAChoice());
+        }
+        const ShownTexts before = run.readTexts();
+        const QPointer<QWidget> window = run.window();
+        if (state == WindowState::MinimisedAndRestored) {
+            window->showMinimized();
+        }
+        language->act(run.run);
+        ASSERT_NE(window, nullptr);
+        ASSERT_FALSE(window->isHidden());
+        if (state == WindowState::MinimisedAndRestored) {
+            window->showNormal();
+        }
+        const ShownTexts after = run.readTexts();
+        ASSERT_EQ(after.at("lines").size(), before.at("lines").size());
+        for (qsizetype line = 0; line < before.at("lines").size(); ++line) {
+            EXPECT_EQ(numbersOf(after.at("lines")[line]), numbersOf(before.at("lines")[line]));
+        }
+        EXPECT_TRUE(after.at("lines").join(QString()).contains(QStringLiteral("meters")));
+        EXPECT_TRUE(after.at("captions").value(0).startsWith(QStringLiteral("Brest")));
+        EXPECT_EQ(numbersOf(after.at("captions").value(0)),
+                  numbersOf(before.at("captions").value(0)));
     });
 }
 

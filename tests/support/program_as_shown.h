@@ -100,6 +100,8 @@ struct Change {
     bool closesCalculators = false; // the day and night switch closes the calculators
     // What holds before the change comes (the computer's zone mode for a summer-time change).
     std::function<void(Program&)> prepare = {};
+    // The language switched: the water-height table writes itself again in the new one at once.
+    bool switchesLanguage = false;
 };
 
 inline Program::Program(const Change& change) : Program(change.startUnit, &change.prepare) {}
@@ -164,6 +166,20 @@ inline const Change kChanges[] = {
          p.window->clockTick();
          EXPECT_EQ(p.state.activePort.port.displayZone, 1.0f);
      }},
+    // The language switch closes the calculators, as the day and night switch does.
+    {"Language",
+     HeightUnit::Metres,
+     [](Program& p) {
+         // The switch comes once the help of the old language is closed, on the window's timers.
+         QSignalSpy switched(&p.window->shell(), &WindowShell::languageSwitched);
+         p.window->menuEntry(QStringLiteral("Anglais"))->trigger();
+         EXPECT_TRUE(switched.wait(5000));
+         EXPECT_EQ(p.state.language, Language::English);
+     },
+     2.95,
+     true,
+     {},
+     true},
     {"NightVision", HeightUnit::Fathoms,
      [](Program& p) { p.window->menuEntry(QStringLiteral("Lynx"))->trigger(); }, 2.95, true},
 };
