@@ -6,10 +6,10 @@
 // showed before the change, its captions and its event list.
 #include "calculators/anchoring_window.h"
 #include "calculators/clock_picker.h"
-#include "calculators/export_options_dialogs.h"
 #include "calculators/height_table_window.h"
 #include "engine/calendar.h"
 #include "streams/atlas_viewer_window.h"
+#include "support/export_choice.h"
 #include "support/program_as_shown.h"
 #include "support/qstring_print.h"
 #include "support/sanitizer_sweep.h"
@@ -135,24 +135,6 @@ QPoint graphMiddle(const QWidget* window) {
     return QPoint(graph->width() / 2, graph->height() / 2);
 }
 
-// Dialogs answered as by a user who goes on; the export's choice dialog confirmed after `whileOpen`
-// has run while it waits.
-void answerExportChoice(Program& run, std::function<void()> whileOpen) {
-    run.answerDialogsByGoingOn();
-    auto goingOn = run.scripted.runDialog;
-    run.scripted.runDialog = [goingOn, whileOpen](QDialog& dialog) {
-        auto* choice = dynamic_cast<ExportChoiceDialog*>(&dialog);
-        if (choice == nullptr) {
-            return goingOn(dialog);
-        }
-        if (whileOpen) {
-            whileOpen();
-        }
-        choice->exportChoices();
-        return int(QDialog::Accepted);
-    };
-}
-
 // The window puts itself in `windowState` before the change: a choice waits for its debounce, or
 // the window is minimised (and restored once the change came, by `restore`).
 void enterState(AnchoringWindow& anchoring, WindowState windowState) {
@@ -272,13 +254,16 @@ TEST_P(AnchoringOutputsAsShownTest, TheReportIsThatOfTheResultsShown) {
         restore(*anchoring, windowState.state);
         QString captionBeforeChange;
         bool followedBeforeChange = true;
-        answerExportChoice(run, [&] {
-            captionBeforeChange = labelText(anchoring, "Label23");
-            followedBeforeChange = !run.state.recalculation.anchoringRecalcNeeded;
-            change.act(run);
-        });
         run.state.preferences.exportAsRichText = false;
-        anchoring->exportReport();
+        testing::withExportChoice(run.scripted.runDialog,
+                                  {.whileOpen =
+                                       [&] {
+                                           captionBeforeChange = labelText(anchoring, "Label23");
+                                           followedBeforeChange =
+                                               !run.state.recalculation.anchoringRecalcNeeded;
+                                           change.act(run);
+                                       }},
+                                  [&anchoring] { anchoring->exportReport(); });
         if (change.closesCalculators) {
             return;
         }
@@ -347,12 +332,14 @@ TEST(AnchoringReportAcrossSummerTime, TheReportWritesTheOneZoneTheWindowShows) {
     ASSERT_NE(anchoring, nullptr);
     ASSERT_TRUE(labelText(anchoring, "Label3").contains(QStringLiteral("28 mars 2027")))
         << labelText(anchoring, "Label3").toStdString();
-    answerExportChoice(run, [&run] {
-        run.scripted.clock.setOffsetSeconds(7200);
-        run.window->clockTick();
-        ASSERT_EQ(run.state.activePort.port.displayZone, 2.0f);
-    });
-    anchoring->exportReport();
+    testing::withExportChoice(run.scripted.runDialog,
+                              {.whileOpen =
+                                   [&run] {
+                                       run.scripted.clock.setOffsetSeconds(7200);
+                                       run.window->clockTick();
+                                       ASSERT_EQ(run.state.activePort.port.displayZone, 2.0f);
+                                   }},
+                              [&anchoring] { anchoring->exportReport(); });
     const ClipboardTexts* texts = run.scripted.clipboard.lastTexts();
     ASSERT_NE(texts, nullptr);
     const QString report = texts->plain;

@@ -57,13 +57,14 @@ ShownTexts readHeightTexts(HeightTableWindow& heights) {
 }
 
 // The program on Brest, its dialogs answered: the export's choice dialog asks for the day's
-// tides; any other dialog is cancelled.
+// tides (exportNow); any other dialog is cancelled.
 struct HeightsRun {
-    explicit HeightsRun(const Change& change)
-        : run(change), answers(run, [](QDialog& dialog) {
-              dialog.reject();
-              return dialog.result();
-          }) {}
+    explicit HeightsRun(const Change& change) : run(change) {
+        run.scripted.runDialog = [](QDialog& dialog) {
+            dialog.reject();
+            return dialog.result();
+        };
+    }
 
     // The window open on Brest over 30 hours from now, active, its table calculated.
     bool open() {
@@ -87,9 +88,11 @@ struct HeightsRun {
             run, [this] { heights->retranslate(); }, [this] { heights->applyColours(); });
     }
 
-    // The table the export puts on the clipboard, as plain text.
-    QString exportNow() {
-        return exportedText(run, [this] { heights->exportTable(); });
+    // The table the export puts on the clipboard, as plain text; `whileChoosing` runs while its
+    // choice dialog waits.
+    QString exportNow(std::function<void()> whileChoosing = {}) {
+        return exportedText(
+            run, [this] { heights->exportTable(); }, std::move(whileChoosing));
     }
 
     // A duration moved on its bar that waits for its calculation: the duration shown again.
@@ -102,7 +105,6 @@ struct HeightsRun {
     bool waitsToFollow() const { return run.state.recalculation.heightTableRecalcNeeded; }
 
     Program run;
-    ExportChoiceAnswers answers;
     QPointer<HeightTableWindow> heights;
 };
 
