@@ -201,6 +201,20 @@ inline std::optional<double> metresOfText(const QString& text) {
     return (match.captured(1).contains(QLatin1Char('-')) ? -value : value) * factor;
 }
 
+// The zone a text names, in minutes east of Greenwich: the first one in `text`, as a caption, a
+// report, a page heading or a file name writes it (" U.T.C. +01Heures 00Min", "U.T.C.+ 01Heures
+// 00", "U.T.C. + 01 : 00", "UTC + 1 H 00"); nothing when it names none.
+inline std::optional<int> zoneMinutesOfText(const QString& text) {
+    static const QRegularExpression kZone(
+        QStringLiteral(R"(U\.?T\.?C\.?\s*([+-])\s*(\d+)\s*(?:Heures|H|:)\s*(\d+))"));
+    const QRegularExpressionMatch match = kZone.match(text);
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    const int minutes = match.captured(2).toInt() * 60 + match.captured(3).toInt();
+    return match.captured(1) == QStringLiteral("-") ? -minutes : minutes;
+}
+
 // A wheel notch over `widget` (positive: away from the user), as the window under the pointer
 // gets it, active or not.
 inline void turnWheel(QWidget* widget, int notches) {
