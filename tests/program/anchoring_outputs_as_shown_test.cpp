@@ -23,7 +23,6 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <string>
 
 namespace zephrune {
 namespace {
@@ -63,16 +62,6 @@ std::pair<int, int> startOfTexts(const QString& start, const QString& caption) {
     EXPECT_FALSE(times.empty()) << start.toStdString();
     EXPECT_TRUE(zoneMinutesOfText(caption)) << caption.toStdString();
     return {times.empty() ? -1 : *times.begin(), zoneMinutesOfText(caption).value_or(99 * 60)};
-}
-
-// The change of the shared table named `what`; nothing when there is none.
-const Change* changeNamed(const char* what) {
-    for (const Change& change : kChanges) {
-        if (std::string(change.what) == what) {
-            return &change;
-        }
-    }
-    return nullptr;
 }
 
 // The anchoring window of `run`, opened from the menu, calculated and active.

@@ -165,10 +165,13 @@ TEST_P(SillOutputsAsShownTest, EveryTextReadsWhatTheWindowShowsUntilItFollows) {
     });
 }
 
+// The tests of a change after which the window stays open.
+class SillReportAsShownTest : public ::testing::TestWithParam<Change> {};
+
 // The change arrives while the export's choice dialog is open: the report is the report the window
 // gave before the change, in the port, zone and unit it shows, its header naming the captions the
 // window showed; the window has not followed when it is written.
-TEST_P(SillOutputsAsShownTest, TheReportWrittenWhileAChangeArrivesIsInOneZone) {
+TEST_P(SillReportAsShownTest, TheReportWrittenWhileAChangeArrivesIsInOneZone) {
     expectEveryExportAsBefore<SillRun>(GetParam(), [](SillRun& sillRun, const QString& before) {
         const QString port = sillRun.sill->findChild<QLabel*>(QStringLiteral("Label9"))->text();
         const QString zone = sillRun.sill->findChild<QLabel*>(QStringLiteral("Label10"))->text();
@@ -188,10 +191,7 @@ TEST_P(SillOutputsAsShownTest, TheReportWrittenWhileAChangeArrivesIsInOneZone) {
 // The window follows the change while the export's choice dialog is still open (it is activated
 // meanwhile): the report is wholly of what it shows then, the report it gives once the dialog is
 // gone, never half the old port, zone or unit.
-TEST_P(SillOutputsAsShownTest, TheReportOfAWindowThatFollowsWhileItsDialogIsOpenIsWhole) {
-    if (GetParam().closesCalculators) {
-        GTEST_SKIP() << "the change closes the window";
-    }
+TEST_P(SillReportAsShownTest, TheReportOfAWindowThatFollowsWhileItsDialogIsOpenIsWhole) {
     SillRun sillRun(GetParam());
     ASSERT_TRUE(sillRun.open());
     const QString written = sillRun.exportNow([&sillRun] {
@@ -210,6 +210,8 @@ TEST_P(SillOutputsAsShownTest, TheReportOfAWindowThatFollowsWhileItsDialogIsOpen
 
 INSTANTIATE_TEST_SUITE_P(SillOutputsAsShownTest, SillOutputsAsShownTest,
                          ::testing::ValuesIn(kChanges), changeName);
+INSTANTIATE_TEST_SUITE_P(SillReportAsShownTest, SillReportAsShownTest,
+                         ::testing::ValuesIn(changesWhere(leavesTheCalculatorsOpen)), changeName);
 
 } // namespace sill_outputs_as_shown
 } // namespace

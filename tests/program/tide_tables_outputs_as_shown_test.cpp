@@ -28,14 +28,10 @@ namespace tide_tables_outputs_as_shown {
 
 using namespace testing::as_shown;
 
+// The summer-time change of the table (the first row when there is none, and a failure).
 const Change& summerTime() {
-    for (const Change& change : kChanges) {
-        if (std::string(change.what) == "SummerTime") {
-            return change;
-        }
-    }
-    ADD_FAILURE() << "no summer-time change";
-    return kChanges[0];
+    const Change* change = changeNamed("SummerTime");
+    return change != nullptr ? *change : kChanges[0];
 }
 
 // The computer's clock crosses into summer time now (02:00 winter time becomes 03:00), and the

@@ -176,14 +176,12 @@ void expectEveryTextAsBefore(const Change& change,
 }
 
 // In each window state, the export made while `change` arrives as the export before it, which
-// `checkBefore` checks first (expectTheExportAsBefore). Skipped for a change that closes the
-// window.
+// `checkBefore` checks first (expectTheExportAsBefore). For a change that leaves the window open
+// (the rows of changesWhere(leavesTheCalculatorsOpen)).
 template <typename Run>
 void expectEveryExportAsBefore(const Change& change,
                                const std::function<void(Run&, const QString&)>& checkBefore) {
-    if (change.closesCalculators) {
-        GTEST_SKIP() << "the change closes the window";
-    }
+    ASSERT_FALSE(change.closesCalculators) << change.what << " closes the window";
     inEachState<Run>(change, [&](Run& run, WindowState state) {
         const QString before = run.exportNow();
         ASSERT_NO_FATAL_FAILURE(checkBefore(run, before));

@@ -33,6 +33,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace zephrune::testing::as_shown {
 
@@ -183,6 +184,39 @@ inline const Change kChanges[] = {
     {"NightVision", HeightUnit::Fathoms,
      [](Program& p) { p.window->menuEntry(QStringLiteral("Lynx"))->trigger(); }, 2.95, true},
 };
+
+// The rows of the change table a test applies to: those `applies` keeps, in the table's order (for
+// ::testing::ValuesIn, so that a test lists only the changes it speaks of and skips none).
+inline std::vector<Change> changesWhere(const std::function<bool(const Change&)>& applies) {
+    std::vector<Change> rows;
+    for (const Change& change : kChanges) {
+        if (applies(change)) {
+            rows.push_back(change);
+        }
+    }
+    return rows;
+}
+
+// A change after which the calculators stay open (all but the language and night vision).
+inline bool leavesTheCalculatorsOpen(const Change& change) {
+    return !change.closesCalculators;
+}
+
+// A change that leaves the language as it is.
+inline bool keepsTheLanguage(const Change& change) {
+    return !change.switchesLanguage;
+}
+
+// The change of the table named `what`; a failure and null when there is none.
+inline const Change* changeNamed(const char* what) {
+    for (const Change& change : kChanges) {
+        if (std::string(change.what) == what) {
+            return &change;
+        }
+    }
+    ADD_FAILURE() << "no change named " << what;
+    return nullptr;
+}
 
 // The height (metres) a list's text shows, read in the unit it names: "  9.70  ft", "+    5.34  m",
 // " -  0.55  fath", "  2.505  m".
