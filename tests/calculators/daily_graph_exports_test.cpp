@@ -96,7 +96,7 @@ protected:
 TEST_F(DailyGraphExportsTest, TextExportPublishesTheDayOfTheList) {
     open(DailyPeriod::Day);
     EXPECT_TRUE(window->findChild<QPushButton*>(QStringLiteral("Command6"))->isEnabled());
-    choose = [](ExportChoiceDialog& dialog) { dialog.boxes()[0]->setChecked(true); }; // the Sun
+    choose = testing::tickFirstBox; // the Sun
     click("Command6");
     EXPECT_EQ(shownDialogs, QStringList{QStringLiteral("SelectionExportAnnuaire")});
     const ClipboardTexts* texts = clipboard.lastTexts();
