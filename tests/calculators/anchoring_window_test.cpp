@@ -1,7 +1,6 @@
 #include "calculators/anchoring_window.h"
 #include "calculators/clock_picker.h"
 
-#include "calculators/export_options_dialogs.h"
 #include "data/app_state.h"
 #include "data/colour_scheme.h"
 #include "data/preferences.h"
@@ -9,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/depth_source.h"
 #include "platform/message_service.h"
+#include "support/export_choice.h"
 #include "support/test_ports.h"
 #include "ui/run_after_event.h"
 #include "ui/scripted_services.h"
@@ -416,14 +416,7 @@ TEST_F(AnchoringWindowTest, AfterAUnitSwitchTheDraftShownIsTheDraftUsed) {
     state.preferences.exportAsRichText = false;
     state.preferences.anchoringDays = 1;
     state.preferences.heightUnitFactor = 0.3048f;
-    runner = [](QDialog& dialog) {
-        auto* choice = dynamic_cast<ExportChoiceDialog*>(&dialog);
-        if (choice == nullptr) {
-            return int(QDialog::Rejected);
-        }
-        choice->exportChoices();
-        return int(QDialog::Accepted);
-    };
+    runner = testing::answeringExportChoice();
     AnchoringWindow& w = open();
     auto* draftBox = child<QComboBox>(QStringLiteral("Combo3"));
     auto* clearanceBox = child<QComboBox>(QStringLiteral("Combo4"));
@@ -478,17 +471,6 @@ TEST_F(AnchoringWindowTest, AfterAUnitSwitchTheDraftShownIsTheDraftUsed) {
         << text.toStdString();
 }
 
-DialogRunner exportEverything() {
-    return [](QDialog& dialog) {
-        auto* choice = dynamic_cast<ExportChoiceDialog*>(&dialog);
-        if (choice == nullptr) {
-            return int(QDialog::Rejected);
-        }
-        choice->exportChoices();
-        return int(QDialog::Accepted);
-    };
-}
-
 // A charted depth chosen from its list in one unit, then the unit switched: the depth stays the one
 // chosen, which the list shows on a line of its own as the graph title and the export write it,
 // and which the calculation, the export and the preferences use.
@@ -513,7 +495,7 @@ TEST_F(AnchoringWindowTest, AfterAUnitSwitchTheChartedDepthShownIsTheDepthUsed) 
     state.preferences.anchoringDays = 1;
     state.preferences.draft = 3.0f;
     state.preferences.waterClearance = 0.0f;
-    runner = exportEverything();
+    runner = testing::answeringExportChoice();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
         state.preferences.heightUnitFactor = c.setUnit;
@@ -548,7 +530,7 @@ TEST_F(AnchoringWindowTest, ASounderDepthIsShownAndUsedAsRead) {
     state.preferences.draft = 6.0f;
     state.preferences.waterClearance = 0.0f;
     state.preferences.echoSounderOffset = 0.5f;
-    runner = exportEverything();
+    runner = testing::answeringExportChoice();
     AnchoringWindow& w = open();
     auto* charted = child<QComboBox>(QStringLiteral("Combo1"));
     auto* initial = child<QComboBox>(QStringLiteral("Combo2"));
@@ -772,14 +754,7 @@ TEST_F(AnchoringWindowTest, ADraftOrClearanceOutsideEveryListIsBroughtIntoIt) {
 TEST_F(AnchoringWindowTest, ExportAndTooltips) {
     usePort(true);
     state.preferences.exportAsRichText = false;
-    runner = [](QDialog& dialog) {
-        auto* choice = dynamic_cast<ExportChoiceDialog*>(&dialog);
-        if (choice == nullptr) {
-            return int(QDialog::Rejected);
-        }
-        choice->exportChoices();
-        return int(QDialog::Accepted);
-    };
+    runner = testing::answeringExportChoice();
     AnchoringWindow& w = open();
     w.exportReport();
     ASSERT_NE(clipboard.lastTexts(), nullptr);

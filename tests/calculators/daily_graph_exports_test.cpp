@@ -8,6 +8,7 @@
 #include "platform/scripted_clipboard_service.h"
 #include "platform/scripted_help_service.h"
 #include "platform/scripted_message_service.h"
+#include "support/export_choice.h"
 #include "support/test_days.h"
 #include "support/test_ports.h"
 #include "ui/scripted_services.h"
@@ -64,14 +65,13 @@ protected:
         return [this](QDialog& dialog) {
             auto& choices = static_cast<ExportChoiceDialog&>(dialog);
             shownDialogs << dialog.objectName();
+            if (!cancel) {
+                return testing::answerExportChoice(choices, {choose});
+            }
             if (choose) {
                 choose(choices);
             }
-            if (cancel) {
-                choices.reject();
-            } else {
-                choices.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
-            }
+            choices.reject();
             return choices.result();
         };
     }
@@ -96,7 +96,7 @@ protected:
 TEST_F(DailyGraphExportsTest, TextExportPublishesTheDayOfTheList) {
     open(DailyPeriod::Day);
     EXPECT_TRUE(window->findChild<QPushButton*>(QStringLiteral("Command6"))->isEnabled());
-    choose = [](ExportChoiceDialog& dialog) { dialog.boxes()[0]->setChecked(true); }; // the Sun
+    choose = testing::tickFirstBox; // the Sun
     click("Command6");
     EXPECT_EQ(shownDialogs, QStringList{QStringLiteral("SelectionExportAnnuaire")});
     const ClipboardTexts* texts = clipboard.lastTexts();

@@ -12,6 +12,7 @@
 #include "data/colour_scheme.h"
 #include "data/preferences.h"
 #include "support/command_window.h"
+#include "support/export_choice.h"
 #include "support/left_button.h"
 #include "support/program_changes.h"
 #include "support/test_days.h"
@@ -88,9 +89,8 @@ protected:
             dialog.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
             return dialog.result();
         }
-        if (auto* choice = dynamic_cast<ExportChoiceDialog*>(&dialog)) {
-            choice->exportChoices();
-            return int(QDialog::Accepted);
+        if (auto* choice = qobject_cast<ExportChoiceDialog*>(&dialog)) {
+            return testing::answerExportChoice(*choice);
         }
         return int(QDialog::Rejected);
     }

@@ -4,7 +4,6 @@
 // never the new inputs with the old results.
 #include "calculators/anchoring_window.h"
 #include "calculators/calendar_picker.h"
-#include "calculators/export_options_dialogs.h"
 #include "calculators/height_table_command.h"
 #include "calculators/height_table_window.h"
 #include "calculators/sill_calculator_window.h"
@@ -14,6 +13,7 @@
 #include "data/port_records.h"
 #include "data/preferences.h"
 #include "platform/depth_source.h"
+#include "support/export_choice.h"
 #include "support/test_days.h"
 #include "support/test_ports.h"
 #include "ui/scripted_services.h"
@@ -37,16 +37,6 @@ namespace export_after_change {
 
 using zephrune::testing::kJune21of2026;
 
-// A scripted run of the export choice: the choices as the preferences hold them, confirmed.
-int confirmExport(QDialog& dialog) {
-    auto* choice = dynamic_cast<ExportChoiceDialog*>(&dialog);
-    if (choice == nullptr) {
-        return int(QDialog::Rejected);
-    }
-    choice->exportChoices();
-    return int(QDialog::Accepted);
-}
-
 class ExportAfterChangeTest : public ::testing::Test {
 protected:
     ExportAfterChangeTest() {
@@ -58,7 +48,8 @@ protected:
         ApplyColourScheme(state.colours, 0.0f);
         applyUserColours(state.colours, state.preferences);
         scripted.clock.setUtc(QDateTime(QDate(2026, 6, 21), QTime(6, 5, 40), Qt::UTC));
-        scripted.runDialog = confirmExport;
+        // The export choices as the preferences hold them, confirmed.
+        scripted.runDialog = testing::answeringExportChoice();
     }
 
     // The plain text the clipboard received from `exportReport`.
@@ -123,15 +114,16 @@ TEST_F(ExportAfterChangeTest, TheSillReportIsMadeFromTheHeightChosenAndItsCrossi
         window->startPeriod(kJune21of2026);
         window->show();
         window->activate();
-        scripted.runDialog = [](QDialog& dialog) {
-            if (auto* picker = qobject_cast<CalendarPicker*>(&dialog)) {
-                picker->setInstanceDate(kJune21of2026 + 6.0);
-                dialog.show();
-                dialog.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
-                return dialog.result();
+        scripted.runDialog = testing::answeringExportChoice({}, [](QDialog& dialog) {
+            auto* picker = qobject_cast<CalendarPicker*>(&dialog);
+            if (picker == nullptr) {
+                return int(QDialog::Rejected);
             }
-            return confirmExport(dialog);
-        };
+            picker->setInstanceDate(kJune21of2026 + 6.0);
+            dialog.show();
+            dialog.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+            return dialog.result();
+        });
         window->chooseEnd();
         EXPECT_EQ(window->periodDays(), 7);
         EXPECT_FLOAT_EQ(window->sillHeight(), 2.0f);

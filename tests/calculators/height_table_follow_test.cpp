@@ -8,11 +8,11 @@
 #include "calculators/height_table_command.h"
 #include "calculators/height_table_window.h"
 
-#include "calculators/export_options_dialogs.h"
 #include "data/app_state.h"
 #include "data/colour_scheme.h"
 #include "data/preferences.h"
 #include "support/command_window.h"
+#include "support/export_choice.h"
 #include "support/left_button.h"
 #include "support/program_changes.h"
 #include "support/test_ports.h"
@@ -53,22 +53,13 @@ std::ostream& operator<<(std::ostream& out, const Shown& shown) {
                << shown.readout.toStdString();
 }
 
-// A scripted run of the export choice: the choices as the preferences hold them, confirmed.
-int confirmExport(QDialog& dialog) {
-    auto* choice = dynamic_cast<ExportChoiceDialog*>(&dialog);
-    if (choice == nullptr) {
-        return int(QDialog::Rejected);
-    }
-    choice->exportChoices();
-    return int(QDialog::Accepted);
-}
-
 class HeightTableFollowTest : public ::testing::Test,
                               protected testing::CommandWindow<HeightTableCommand> {
 protected:
     HeightTableFollowTest() {
         scripted.clock.setUtc(QDateTime(QDate(2026, 6, 21), QTime(6, 5, 40), Qt::UTC));
-        scripted.runDialog = confirmExport;
+        // The export choices as the preferences hold them, confirmed.
+        scripted.runDialog = testing::answeringExportChoice();
         state.paths = DataPaths::under(folder.path());
         ApplyColourScheme(state.colours, 0.0f);
         shell = std::make_unique<ScriptedShell>(state);

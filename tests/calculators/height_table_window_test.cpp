@@ -8,13 +8,13 @@
 #include "data/preferences.h"
 #include "platform/help_key.h"
 #include "platform/message_service.h"
+#include "support/export_choice.h"
 #include "support/test_days.h"
 #include "support/test_ports.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
 #include "ui/window_look.h"
 
-#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -281,13 +281,11 @@ TEST_F(HeightTableWindowTest, PressDragAndReleaseReadTheGraphAndSelectTheDay) {
 
 TEST_F(HeightTableWindowTest, ExportsTheTableWithTheDaysTidesWhenAsked) {
     usePort(TableKind::M2Only);
-    scripted.runDialog = [](QDialog& dialog) {
-        auto& choices = static_cast<ExportChoiceDialog&>(dialog);
+    // The day's tides asked for.
+    scripted.runDialog = testing::answeringExportChoice({.choose = [](ExportChoiceDialog& choices) {
         EXPECT_EQ(choices.kind(), ExportChoiceKind::Heights);
-        choices.boxes()[0]->setChecked(true); // the day's tides
-        choices.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
-        return choices.result();
-    };
+        testing::tickFirstBox(choices);
+    }});
     HeightTableWindow& again = open();
     child<QPushButton>("Command3")->click();
     ASSERT_NE(scripted.clipboard.lastTexts(), nullptr);

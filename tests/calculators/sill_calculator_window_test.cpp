@@ -12,6 +12,7 @@
 #include "engine/calendar.h"
 #include "engine/height_table.h"
 #include "platform/message_service.h"
+#include "support/export_choice.h"
 #include "support/test_ports.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
@@ -505,9 +506,8 @@ TEST_F(SillWindowTest, ALongExportShowsItsProgressPanel) {
             dialog.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
             return dialog.result();
         }
-        if (auto* choice = dynamic_cast<ExportChoiceDialog*>(&dialog)) {
-            choice->exportChoices();
-            return int(QDialog::Accepted);
+        if (auto* choice = qobject_cast<ExportChoiceDialog*>(&dialog)) {
+            return testing::answerExportChoice(*choice);
         }
         return int(QDialog::Rejected);
     };
@@ -657,13 +657,7 @@ TEST_F(SillWindowTest, EachInputChangeRecalculatesThroughItsMarkAtTheNextActivat
 // list use, whether the unit changed while the window was open or before it opened. Each crossing
 // is checked against the tide computed minute by minute at that height.
 TEST_F(SillWindowTest, AfterAUnitSwitchTheHeightShownIsTheHeightUsed) {
-    scripted.runDialog = [](QDialog& dialog) {
-        if (auto* choice = dynamic_cast<ExportChoiceDialog*>(&dialog)) {
-            choice->exportChoices();
-            return int(QDialog::Accepted);
-        }
-        return int(QDialog::Rejected);
-    };
+    scripted.runDialog = testing::answeringExportChoice();
     struct Case {
         const char* what;
         float setUnit;
@@ -734,13 +728,7 @@ TEST_F(SillWindowTest, AfterAUnitSwitchTheHeightShownIsTheHeightUsed) {
 // text, and each crossing is the first minute on the new side of the tide computed at the height
 // shown. Choosing an entry again drops the height's own entry and keeps the others in place.
 TEST_F(SillWindowTest, AfterAScrollBarStepTheListShowsTheHeightUsed) {
-    scripted.runDialog = [](QDialog& dialog) {
-        if (auto* choice = dynamic_cast<ExportChoiceDialog*>(&dialog)) {
-            choice->exportChoices();
-            return int(QDialog::Accepted);
-        }
-        return int(QDialog::Rejected);
-    };
+    scripted.runDialog = testing::answeringExportChoice();
     struct Case {
         float unit;
         const char* from;

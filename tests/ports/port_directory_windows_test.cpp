@@ -13,6 +13,7 @@
 #include "ports/port_directory_command.h"
 #include "ports/port_directory_texts.h"
 #include "support/files.h"
+#include "support/shown_path_folder.h"
 #include "support/test_ports.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
@@ -25,7 +26,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -76,8 +76,9 @@ template <typename T> T* child(QWidget* window, const char* name) {
 }
 
 // A data folder whose Ports hold the main port "Rade" and its French subordinate "Anse", "Rade"
-// active; an exchange folder beside it; the commands installed on a scripted shell. Every dialog
-// goes to `answer`, keyed by object name, which plays the user.
+// active; an exchange folder beside it, in a folder whose path has the same 25 characters on every
+// machine, so that the windows show each of these paths whole; the commands installed on a scripted
+// shell. Every dialog goes to `answer`, keyed by object name, which plays the user.
 class PortDirectoryWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -119,7 +120,7 @@ protected:
         };
     }
 
-    QTemporaryDir m_root;
+    testing::ShownPathFolder m_root;
     AppState state;
     ScriptedServices scripted;
     WindowServices services = scripted.services();

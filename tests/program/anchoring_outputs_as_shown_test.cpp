@@ -6,10 +6,10 @@
 // showed before the change, its captions and its event list.
 #include "calculators/anchoring_window.h"
 #include "calculators/clock_picker.h"
-#include "calculators/export_options_dialogs.h"
 #include "calculators/height_table_window.h"
 #include "engine/calendar.h"
 #include "streams/atlas_viewer_window.h"
+#include "support/export_choice.h"
 #include "support/program_as_shown.h"
 #include "support/qstring_print.h"
 #include "support/sanitizer_sweep.h"
@@ -23,7 +23,6 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <string>
 
 namespace zephrune {
 namespace {
@@ -38,19 +37,6 @@ std::optional<double> titleDepth(const QString& title) {
     return metresOfText(colon < 0 ? title : title.mid(colon + 1));
 }
 
-// The zone a caption or a report writes ("U.T.C. + 01Heures 00Min", "UTC + 1 H 00",
-// "U.T.C. + 01 : 00"), in hours east; the first one in `text`.
-std::optional<double> zoneOfText(const QString& text) {
-    static const QRegularExpression kZone(
-        QStringLiteral(R"(U\.?T\.?C\.?\s*([+-])\s*(\d+)\s*(?:Heures|H|:)\s*(\d+))"));
-    const QRegularExpressionMatch match = kZone.match(text);
-    if (!match.hasMatch()) {
-        return std::nullopt;
-    }
-    const double hours = match.captured(2).toInt() + match.captured(3).toInt() / 60.0;
-    return match.captured(1) == QStringLiteral("-") ? -hours : hours;
-}
-
 // Every time of day a text writes ("05 heures 26", "05 h 26", "05:26"), as minutes of the day.
 std::multiset<int> timesOfText(const QString& text) {
     static const QRegularExpression kTime(
@@ -63,28 +49,19 @@ std::multiset<int> timesOfText(const QString& text) {
     return times;
 }
 
-// The minute of the day in universal time of a time of day written in a zone.
-int universalMinute(int minuteOfDay, double zone) {
-    const int minute = minuteOfDay - static_cast<int>(std::lround(zone * 60.0));
+// The minute of the day in universal time of a time of day written in a zone (minutes east).
+int universalMinute(int minuteOfDay, int zoneMinutes) {
+    const int minute = minuteOfDay - zoneMinutes;
     return ((minute % 1440) + 1440) % 1440;
 }
 
-// A start as a window writes it (its time of day, `start`) and the zone its caption names.
-std::pair<int, double> startOfTexts(const QString& start, const QString& caption) {
+// A start as a window writes it (its time of day, `start`) and the zone its caption names, in
+// minutes east.
+std::pair<int, int> startOfTexts(const QString& start, const QString& caption) {
     const std::multiset<int> times = timesOfText(start);
     EXPECT_FALSE(times.empty()) << start.toStdString();
-    EXPECT_TRUE(zoneOfText(caption)) << caption.toStdString();
-    return {times.empty() ? -1 : *times.begin(), zoneOfText(caption).value_or(99.0)};
-}
-
-// The change of the shared table named `what`; nothing when there is none.
-const Change* changeNamed(const char* what) {
-    for (const Change& change : kChanges) {
-        if (std::string(change.what) == what) {
-            return &change;
-        }
-    }
-    return nullptr;
+    EXPECT_TRUE(zoneMinutesOfText(caption)) << caption.toStdString();
+    return {times.empty() ? -1 : *times.begin(), zoneMinutesOfText(caption).value_or(99 * 60)};
 }
 
 // The anchoring window of `run`, opened from the menu, calculated and active.
@@ -133,24 +110,6 @@ QStringList shownTexts(const QWidget* window) {
 QPoint graphMiddle(const QWidget* window) {
     const auto* graph = window->findChild<QWidget*>(QStringLiteral("Picture1"));
     return QPoint(graph->width() / 2, graph->height() / 2);
-}
-
-// Dialogs answered as by a user who goes on; the export's choice dialog confirmed after `whileOpen`
-// has run while it waits.
-void answerExportChoice(Program& run, std::function<void()> whileOpen) {
-    run.answerDialogsByGoingOn();
-    auto goingOn = run.scripted.runDialog;
-    run.scripted.runDialog = [goingOn, whileOpen](QDialog& dialog) {
-        auto* choice = dynamic_cast<ExportChoiceDialog*>(&dialog);
-        if (choice == nullptr) {
-            return goingOn(dialog);
-        }
-        if (whileOpen) {
-            whileOpen();
-        }
-        choice->exportChoices();
-        return int(QDialog::Accepted);
-    };
 }
 
 // The window puts itself in `windowState` before the change: a choice waits for its debounce, or
@@ -208,7 +167,7 @@ TEST_P(AnchoringOutputsAsShownTest, TheTitleCaptionAndReadoutAreThoseOfThePortSh
         const QString caption = labelText(anchoring, "Label23");
         const QString readout = anchoring->readoutAt(graphMiddle(anchoring), true);
         const QStringList shown = shownTexts(anchoring);
-        const std::pair<int, double> start = startOfTexts(labelText(anchoring, "Label3"), caption);
+        const std::pair<int, int> start = startOfTexts(labelText(anchoring, "Label3"), caption);
         const std::optional<double> initialDepth =
             metresOfText(anchoring->findChild<QComboBox*>(QStringLiteral("Combo2"))->currentText());
         ASSERT_TRUE(initialDepth);
@@ -253,7 +212,7 @@ TEST_P(AnchoringOutputsAsShownTest, TheTitleCaptionAndReadoutAreThoseOfThePortSh
         // Followed: the start is the same instant, written in the zone now shown.
         anchoring->activate();
         ASSERT_FALSE(run.state.recalculation.anchoringRecalcNeeded);
-        const std::pair<int, double> followed =
+        const std::pair<int, int> followed =
             startOfTexts(labelText(anchoring, "Label3"), labelText(anchoring, "Label23"));
         EXPECT_EQ(universalMinute(followed.first, followed.second),
                   universalMinute(start.first, start.second))
@@ -272,13 +231,16 @@ TEST_P(AnchoringOutputsAsShownTest, TheReportIsThatOfTheResultsShown) {
         restore(*anchoring, windowState.state);
         QString captionBeforeChange;
         bool followedBeforeChange = true;
-        answerExportChoice(run, [&] {
-            captionBeforeChange = labelText(anchoring, "Label23");
-            followedBeforeChange = !run.state.recalculation.anchoringRecalcNeeded;
-            change.act(run);
-        });
         run.state.preferences.exportAsRichText = false;
-        anchoring->exportReport();
+        testing::withExportChoice(run.scripted.runDialog,
+                                  {.whileOpen =
+                                       [&] {
+                                           captionBeforeChange = labelText(anchoring, "Label23");
+                                           followedBeforeChange =
+                                               !run.state.recalculation.anchoringRecalcNeeded;
+                                           change.act(run);
+                                       }},
+                                  [&anchoring] { anchoring->exportReport(); });
         if (change.closesCalculators) {
             return;
         }
@@ -296,9 +258,9 @@ TEST_P(AnchoringOutputsAsShownTest, TheReportIsThatOfTheResultsShown) {
         EXPECT_TRUE(report.startsWith(portName.toUpper() + QLatin1Char('\n')) ||
                     report.startsWith(portName + QLatin1Char('\n')))
             << report.left(80).toStdString();
-        ASSERT_TRUE(zoneOfText(caption));
-        ASSERT_TRUE(zoneOfText(report));
-        EXPECT_EQ(*zoneOfText(report), *zoneOfText(caption));
+        ASSERT_TRUE(zoneMinutesOfText(caption));
+        ASSERT_TRUE(zoneMinutesOfText(report));
+        EXPECT_EQ(*zoneMinutesOfText(report), *zoneMinutesOfText(caption));
         // The charted depth in the unit its list shows.
         const QString charted = anchoring->findChild<QComboBox*>(QStringLiteral("Combo1"))
                                     ->currentText()
@@ -347,23 +309,25 @@ TEST(AnchoringReportAcrossSummerTime, TheReportWritesTheOneZoneTheWindowShows) {
     ASSERT_NE(anchoring, nullptr);
     ASSERT_TRUE(labelText(anchoring, "Label3").contains(QStringLiteral("28 mars 2027")))
         << labelText(anchoring, "Label3").toStdString();
-    answerExportChoice(run, [&run] {
-        run.scripted.clock.setOffsetSeconds(7200);
-        run.window->clockTick();
-        ASSERT_EQ(run.state.activePort.port.displayZone, 2.0f);
-    });
-    anchoring->exportReport();
+    testing::withExportChoice(run.scripted.runDialog,
+                              {.whileOpen =
+                                   [&run] {
+                                       run.scripted.clock.setOffsetSeconds(7200);
+                                       run.window->clockTick();
+                                       ASSERT_EQ(run.state.activePort.port.displayZone, 2.0f);
+                                   }},
+                              [&anchoring] { anchoring->exportReport(); });
     const ClipboardTexts* texts = run.scripted.clipboard.lastTexts();
     ASSERT_NE(texts, nullptr);
     const QString report = texts->plain;
     const QString caption = labelText(anchoring, "Label23");
-    ASSERT_EQ(zoneOfText(caption), std::optional<double>(1.0));
+    ASSERT_EQ(zoneMinutesOfText(caption), std::optional<int>(60));
     // The header: from and to, in the zone shown.
     const QStringList lines = report.split(QLatin1Char('\n'));
     int headerZones = 0;
     for (const QString& line : lines) {
-        if (zoneOfText(line)) {
-            EXPECT_EQ(*zoneOfText(line), 1.0) << line.toStdString();
+        if (const std::optional<int> zone = zoneMinutesOfText(line)) {
+            EXPECT_EQ(*zone, 60) << line.toStdString();
             ++headerZones;
         }
     }
@@ -391,12 +355,12 @@ TEST(AnchoringReportAcrossSummerTime, TheReportWritesTheOneZoneTheWindowShows) {
 }
 
 // The three windows that open the clock: how each opens it, and the start it shows afterwards as
-// a minute of the day in universal time, with the zone it is written in.
+// a minute of the day, with the zone it is written in (minutes east).
 struct ClockWindow {
     const char* what;
     std::function<QWidget*(Program&)> open;
     std::function<void(QWidget*)> pickStart;
-    std::function<std::pair<int, double>(QWidget*)> shownStart;
+    std::function<std::pair<int, int>(QWidget*)> shownStart;
 };
 
 const ClockWindow kClockWindows[] = {
@@ -427,7 +391,8 @@ const ClockWindow kClockWindows[] = {
          const double start = viewer->displayStartDate();
          const int minute =
              static_cast<int>(std::lround((start - midnightOf(start)) * 1440.0)) % 1440;
-         return std::pair<int, double>(minute, viewer->displayZone());
+         return std::pair<int, int>(minute,
+                                    static_cast<int>(std::lround(viewer->displayZone() * 60.0)));
      }},
 };
 
@@ -469,10 +434,10 @@ TEST(ClockAcrossSummerTime, TheStartIsTheInstantTheClockShowed) {
         ASSERT_FALSE(shownAtOpening.isEmpty());
         EXPECT_EQ(shownAtValidation, shownAtOpening);
         const QString clockTime = shownAtOpening.section(QStringLiteral(" | "), 1);
-        const std::pair<int, double> chosen = startOfTexts(clockTime, clockTime);
-        EXPECT_EQ(chosen.second, 1.0); // winter time, as the clock opened
-        const std::pair<int, double> start = clockWindow.shownStart(window);
-        EXPECT_EQ(start.second, 2.0); // the window has followed summer time
+        const std::pair<int, int> chosen = startOfTexts(clockTime, clockTime);
+        EXPECT_EQ(chosen.second, 60); // winter time, as the clock opened
+        const std::pair<int, int> start = clockWindow.shownStart(window);
+        EXPECT_EQ(start.second, 120); // the window has followed summer time
         EXPECT_EQ(universalMinute(start.first, start.second),
                   universalMinute(chosen.first, chosen.second))
             << "start " << start.first << " in zone " << start.second;

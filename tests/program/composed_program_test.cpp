@@ -84,6 +84,19 @@ TEST(ComposedProgram, ASystemRequestRunsTheMainWindowsExitChain) {
     });
 }
 
+// A piece of a test run in a process of its own leaves GoogleTest's death-test style as it found
+// it, whichever it was, for the death tests that come after it in this process.
+TEST(OwnProcess, TheDeathTestStyleIsLeftAsItWas) {
+    const std::string before = GTEST_FLAG_GET(death_test_style);
+    for (const char* style : {"fast", "threadsafe"}) {
+        SCOPED_TRACE(style);
+        GTEST_FLAG_SET(death_test_style, style);
+        testing::expectRightInOwnProcess([] { return std::string(); });
+        EXPECT_EQ(GTEST_FLAG_GET(death_test_style), style);
+    }
+    GTEST_FLAG_SET(death_test_style, before);
+}
+
 // Qt's own texts (here the standard buttons of a message box) follow the program's language as
 // the user switches it.
 TEST(ComposedProgram, QtsOwnTextsFollowTheProgramsLanguage) {

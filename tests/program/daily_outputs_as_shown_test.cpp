@@ -10,6 +10,7 @@
 #include "calculators/daily_tide_list.h"
 #include "calculators/export_options_dialogs.h"
 #include "support/daily_graph_readout.h"
+#include "support/export_choice.h"
 #include "support/program_as_shown.h"
 #include "support/sanitizer_sweep.h"
 
@@ -214,24 +215,15 @@ protected:
     // asked for, to the clipboard emptied first; `whileOpen` runs while its dialog waits.
     static void runExport(Program& run, DailyGraphWindow& window, const char* command,
                           const std::function<void()>& whileOpen) {
-        const DialogRunner before = run.scripted.runDialog;
         bool asked = false;
-        run.scripted.runDialog = [&](QDialog& dialog) {
-            auto* choice = dynamic_cast<ExportChoiceDialog*>(&dialog);
-            if (choice == nullptr) {
-                return before(dialog);
-            }
-            asked = true;
-            for (QCheckBox* box : choice->boxes()) {
-                box->setChecked(true);
-            }
-            whileOpen();
-            choice->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
-            return choice->result();
-        };
         run.scripted.clipboard.clear();
-        child<QPushButton>(&window, command)->click();
-        run.scripted.runDialog = before;
+        testing::withExportChoice(run.scripted.runDialog,
+                                  {testing::tickEveryBox,
+                                   [&] {
+                                       asked = true;
+                                       whileOpen();
+                                   }},
+                                  [&] { child<QPushButton>(&window, command)->click(); });
         EXPECT_TRUE(asked);
     }
 
@@ -359,10 +351,7 @@ TEST_F(DailyOutputsAsShownTest, ALanguageChosenJustBeforeAnExportWaitsForItsDial
         // The dialog runs modally, as in the program, and is answered once the switch was due.
         QObject::connect(switchTimer, &QTimer::timeout, choice, [&switched, &switchWaited, choice] {
             switchWaited = switched.isEmpty();
-            for (QCheckBox* box : choice->boxes()) {
-                box->setChecked(true);
-            }
-            choice->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+            testing::answerExportChoice(*choice, {testing::tickEveryBox});
         });
         return dialog.exec();
     };

@@ -3,11 +3,11 @@
 // fonds découvrent de 0.53 m"), never the height it dries by as a depth of water. At Brest the
 // tide at the start is checked against a direct harmonic sum of the port's constants.
 #include "calculators/anchoring_window.h"
-#include "calculators/export_options_dialogs.h"
 #include "data/app_state.h"
 #include "engine/day_sampling.h"
 #include "platform/depth_source.h"
 #include "support/direct_harmonic_sum.h"
+#include "support/export_choice.h"
 #include "support/qstring_print.h"
 #include "support/shipped_port.h"
 #include "ui/scripted_services.h"
@@ -46,14 +46,7 @@ void openAt(Calculator& c, const char* port, Language language, float chartedDep
     const double zoneHours = c.state.activePort.port.displayZone;
     c.scripted.clock.setUtc(QDateTime(QDate(2026, 12, 14), QTime(14, 0), Qt::UTC)
                                 .addSecs(static_cast<qint64>(std::lround(-zoneHours * 3600.0))));
-    c.scripted.runDialog = [](QDialog& dialog) {
-        auto* choice = dynamic_cast<ExportChoiceDialog*>(&dialog);
-        if (choice == nullptr) {
-            return int(QDialog::Rejected);
-        }
-        choice->exportChoices();
-        return int(QDialog::Accepted);
-    };
+    c.scripted.runDialog = testing::answeringExportChoice();
     c.window = std::make_unique<AnchoringWindow>(c.state, c.scripted.services(), c.sounder);
     c.window->activate();
     ASSERT_NE(c.window->result(), nullptr);

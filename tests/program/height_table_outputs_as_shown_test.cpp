@@ -57,13 +57,14 @@ ShownTexts readHeightTexts(HeightTableWindow& heights) {
 }
 
 // The program on Brest, its dialogs answered: the export's choice dialog asks for the day's
-// tides; any other dialog is cancelled.
+// tides (exportNow); any other dialog is cancelled.
 struct HeightsRun {
-    explicit HeightsRun(const Change& change)
-        : run(change), answers(run, [](QDialog& dialog) {
-              dialog.reject();
-              return dialog.result();
-          }) {}
+    explicit HeightsRun(const Change& change) : run(change) {
+        run.scripted.runDialog = [](QDialog& dialog) {
+            dialog.reject();
+            return dialog.result();
+        };
+    }
 
     // The window open on Brest over 30 hours from now, active, its table calculated.
     bool open() {
@@ -87,9 +88,11 @@ struct HeightsRun {
             run, [this] { heights->retranslate(); }, [this] { heights->applyColours(); });
     }
 
-    // The table the export puts on the clipboard, as plain text.
-    QString exportNow() {
-        return exportedText(run, [this] { heights->exportTable(); });
+    // The table the export puts on the clipboard, as plain text; `whileChoosing` runs while its
+    // choice dialog waits.
+    QString exportNow(std::function<void()> whileChoosing = {}) {
+        return exportedText(
+            run, [this] { heights->exportTable(); }, std::move(whileChoosing));
     }
 
     // A duration moved on its bar that waits for its calculation: the duration shown again.
@@ -102,19 +105,17 @@ struct HeightsRun {
     bool waitsToFollow() const { return run.state.recalculation.heightTableRecalcNeeded; }
 
     Program run;
-    ExportChoiceAnswers answers;
     QPointer<HeightTableWindow> heights;
 };
 
+// The tests of a change that leaves the language as it is (the window follows a language at
+// once: TheLanguageRewritesTheTableOnShow).
 class HeightTableOutputsAsShownTest : public ::testing::TestWithParam<Change> {};
 
 // The change comes while the window is inactive, minimised or waits with a choice; before the
 // window follows, every text it shows, shown again by each of the outputs' causes, is the text it
 // showed before the change.
 TEST_P(HeightTableOutputsAsShownTest, EveryTextReadsTheTableOnShowUntilItFollows) {
-    if (GetParam().switchesLanguage) {
-        GTEST_SKIP() << "the window follows a language at once (TheLanguageRewritesTheTableOnShow)";
-    }
     expectEveryTextAsBefore<HeightsRun>(GetParam(), [](const ShownTexts& before) {
         ASSERT_TRUE(before.at("captions").value(0).startsWith(QStringLiteral("Brest")));
         ASSERT_FALSE(before.at("lines").isEmpty());
@@ -122,12 +123,12 @@ TEST_P(HeightTableOutputsAsShownTest, EveryTextReadsTheTableOnShowUntilItFollows
     });
 }
 
+// The tests of a change that leaves the language as it is and the window open.
+class HeightTableExportAsShownTest : public ::testing::TestWithParam<Change> {};
+
 // The change arrives while the export's choice dialog is open: the export is the export the window
 // gave before the change, of the table on show; the window has not followed when it is written.
-TEST_P(HeightTableOutputsAsShownTest, TheExportWrittenWhileAChangeArrivesIsOfTheTableOnShow) {
-    if (GetParam().switchesLanguage) {
-        GTEST_SKIP() << "the window follows a language at once (TheLanguageRewritesTheTableOnShow)";
-    }
+TEST_P(HeightTableExportAsShownTest, TheExportWrittenWhileAChangeArrivesIsOfTheTableOnShow) {
     expectEveryExportAsBefore<HeightsRun>(GetParam(), [](HeightsRun&, const QString& before) {
         ASSERT_TRUE(before.startsWith(QStringLiteral("Brest"))) << before.toStdString();
     });
@@ -148,13 +149,9 @@ QString numbersOf(const QString& text) {
 // writes the table on show again in the new language, every time and height as it was, for the
 // port it showed.
 TEST(HeightTableOutputsAfterALanguage, TheLanguageRewritesTheTableOnShow) {
-    const Change* language = nullptr;
-    for (const Change& change : kChanges) {
-        if (change.switchesLanguage) {
-            language = &change;
-        }
-    }
+    const Change* language = changeNamed("Language");
     ASSERT_NE(language, nullptr);
+    ASSERT_TRUE(language->switchesLanguage);
     inEachState<HeightsRun>(*language, [&](HeightsRun& run, WindowState state) {
         if (state == WindowState::ChoiceWaiting) {
             ASSERT_NO_FATAL_FAILURE(run.waitWithAChoice());
@@ -183,7 +180,12 @@ TEST(HeightTableOutputsAfterALanguage, TheLanguageRewritesTheTableOnShow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HeightTableOutputsAsShownTest, HeightTableOutputsAsShownTest,
-                         ::testing::ValuesIn(kChanges), changeName);
+                         ::testing::ValuesIn(changesWhere(keepsTheLanguage)), changeName);
+INSTANTIATE_TEST_SUITE_P(HeightTableExportAsShownTest, HeightTableExportAsShownTest,
+                         ::testing::ValuesIn(changesWhere([](const Change& change) {
+                             return keepsTheLanguage(change) && leavesTheCalculatorsOpen(change);
+                         })),
+                         changeName);
 
 } // namespace height_table_outputs_as_shown
 } // namespace

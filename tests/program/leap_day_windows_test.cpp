@@ -12,10 +12,10 @@
 #include "data/app_state.h"
 #include "platform/scripted_clipboard_service.h"
 #include "support/civil_calendar.h"
+#include "support/export_choice.h"
 #include "support/shipped_port.h"
 #include "ui/scripted_services.h"
 
-#include <QCheckBox>
 #include <QDateTime>
 #include <QLabel>
 #include <QPushButton>
@@ -57,9 +57,7 @@ protected:
                 return dialog.result();
             }
             if (auto* choices = qobject_cast<ExportChoiceDialog*>(&dialog)) {
-                choices->boxes()[0]->setChecked(true);
-                choices->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
-                return choices->result();
+                return testing::answerExportChoice(*choices, {testing::tickFirstBox});
             }
             return static_cast<int>(QDialog::Rejected);
         };

@@ -72,19 +72,20 @@ ShownTexts readSillTexts(SillCalculatorWindow& sill) {
 }
 
 // The program on Brest, its dialogs answered: a calendar confirms `calendarDay`, the export's
-// choice dialog asks for the day's tides and the crossings.
+// choice dialog asks for the day's tides and the crossings (exportNow), any other is cancelled.
 struct SillRun {
-    explicit SillRun(const Change& change)
-        : run(change), answers(run, [this](QDialog& dialog) {
-              if (auto* calendar = qobject_cast<CalendarPicker*>(&dialog)) {
-                  calendar->setInstanceDate(calendarDay);
-                  dialog.show();
-                  dialog.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
-                  return dialog.result();
-              }
-              dialog.reject();
-              return dialog.result();
-          }) {}
+    explicit SillRun(const Change& change) : run(change) {
+        run.scripted.runDialog = [this](QDialog& dialog) {
+            if (auto* calendar = qobject_cast<CalendarPicker*>(&dialog)) {
+                calendar->setInstanceDate(calendarDay);
+                dialog.show();
+                dialog.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+                return dialog.result();
+            }
+            dialog.reject();
+            return dialog.result();
+        };
+    }
 
     // The window open on Brest over 28 to 30 March 2027 with a sill of 3.5 m, active.
     bool open() {
@@ -125,9 +126,11 @@ struct SillRun {
         return all;
     }
 
-    // The report the export puts on the clipboard, as plain text.
-    QString exportNow() {
-        return exportedText(run, [this] { sill->exportReport(); });
+    // The report the export puts on the clipboard, as plain text; `whileChoosing` runs while its
+    // choice dialog waits.
+    QString exportNow(std::function<void()> whileChoosing = {}) {
+        return exportedText(
+            run, [this] { sill->exportReport(); }, std::move(whileChoosing));
     }
 
     // A height chosen in the list that waits for its calculation: the entry shown again.
@@ -145,7 +148,6 @@ struct SillRun {
     }
 
     Program run;
-    ExportChoiceAnswers answers;
     double calendarDay = 0.0;
     QPointer<SillCalculatorWindow> sill;
 };
@@ -163,10 +165,13 @@ TEST_P(SillOutputsAsShownTest, EveryTextReadsWhatTheWindowShowsUntilItFollows) {
     });
 }
 
+// The tests of a change after which the window stays open.
+class SillReportAsShownTest : public ::testing::TestWithParam<Change> {};
+
 // The change arrives while the export's choice dialog is open: the report is the report the window
 // gave before the change, in the port, zone and unit it shows, its header naming the captions the
 // window showed; the window has not followed when it is written.
-TEST_P(SillOutputsAsShownTest, TheReportWrittenWhileAChangeArrivesIsInOneZone) {
+TEST_P(SillReportAsShownTest, TheReportWrittenWhileAChangeArrivesIsInOneZone) {
     expectEveryExportAsBefore<SillRun>(GetParam(), [](SillRun& sillRun, const QString& before) {
         const QString port = sillRun.sill->findChild<QLabel*>(QStringLiteral("Label9"))->text();
         const QString zone = sillRun.sill->findChild<QLabel*>(QStringLiteral("Label10"))->text();
@@ -186,19 +191,15 @@ TEST_P(SillOutputsAsShownTest, TheReportWrittenWhileAChangeArrivesIsInOneZone) {
 // The window follows the change while the export's choice dialog is still open (it is activated
 // meanwhile): the report is wholly of what it shows then, the report it gives once the dialog is
 // gone, never half the old port, zone or unit.
-TEST_P(SillOutputsAsShownTest, TheReportOfAWindowThatFollowsWhileItsDialogIsOpenIsWhole) {
-    if (GetParam().closesCalculators) {
-        GTEST_SKIP() << "the change closes the window";
-    }
+TEST_P(SillReportAsShownTest, TheReportOfAWindowThatFollowsWhileItsDialogIsOpenIsWhole) {
     SillRun sillRun(GetParam());
     ASSERT_TRUE(sillRun.open());
-    sillRun.answers.whileChoosing = [&sillRun] {
+    const QString written = sillRun.exportNow([&sillRun] {
         GetParam().act(sillRun.run);
         sillRun.sill->activate();
         EXPECT_FALSE(sillRun.waitsToFollow());
         EXPECT_TRUE(sillRun.sill->shown().followed(sillRun.run.state));
-    };
-    const QString written = sillRun.exportNow();
+    });
     const QString port = sillRun.sill->findChild<QLabel*>(QStringLiteral("Label9"))->text();
     const QString zone = sillRun.sill->findChild<QLabel*>(QStringLiteral("Label10"))->text();
     EXPECT_TRUE(
@@ -209,6 +210,8 @@ TEST_P(SillOutputsAsShownTest, TheReportOfAWindowThatFollowsWhileItsDialogIsOpen
 
 INSTANTIATE_TEST_SUITE_P(SillOutputsAsShownTest, SillOutputsAsShownTest,
                          ::testing::ValuesIn(kChanges), changeName);
+INSTANTIATE_TEST_SUITE_P(SillReportAsShownTest, SillReportAsShownTest,
+                         ::testing::ValuesIn(changesWhere(leavesTheCalculatorsOpen)), changeName);
 
 } // namespace sill_outputs_as_shown
 } // namespace

@@ -28,27 +28,10 @@ namespace tide_tables_outputs_as_shown {
 
 using namespace testing::as_shown;
 
+// The summer-time change of the table (the first row when there is none, and a failure).
 const Change& summerTime() {
-    for (const Change& change : kChanges) {
-        if (std::string(change.what) == "SummerTime") {
-            return change;
-        }
-    }
-    ADD_FAILURE() << "no summer-time change";
-    return kChanges[0];
-}
-
-// The zone a text names, in minutes east of Greenwich: " U.T.C. +01Heures 00Min",
-// "U.T.C.+ 01Heures 00", "U.T.C. + 01 : 00"; nothing when it names none.
-std::optional<int> zoneMinutesOf(const QString& text) {
-    static const QRegularExpression kZone(
-        QStringLiteral(R"(U\.T\.C\.\s*([+-])\s*(\d+)\s*(?:Heures|H|:)\s*(\d+))"));
-    const QRegularExpressionMatch match = kZone.match(text);
-    if (!match.hasMatch()) {
-        return std::nullopt;
-    }
-    const int minutes = match.captured(2).toInt() * 60 + match.captured(3).toInt();
-    return match.captured(1) == QStringLiteral("-") ? -minutes : minutes;
+    const Change* change = changeNamed("SummerTime");
+    return change != nullptr ? *change : kChanges[0];
 }
 
 // The computer's clock crosses into summer time now (02:00 winter time becomes 03:00), and the
@@ -189,7 +172,7 @@ TEST(TideTablesOutputsAsShownTest, EveryPageOfTheYearBookIsInTheZoneItsWindowSho
     const RunOutcome outcome = printYearBook(run, true);
     ASSERT_TRUE(outcome.changed) << "the clock did not change during the run";
     EXPECT_EQ(run.state.activePort.port.displayZone, 2.0f);
-    const std::optional<int> expected = zoneMinutesOf(outcome.shownZone);
+    const std::optional<int> expected = zoneMinutesOfText(outcome.shownZone);
     ASSERT_EQ(expected, 60) << outcome.shownZone.toStdString();
     EXPECT_EQ(outcome.zoneDuringRun, outcome.shownZone);
     EXPECT_EQ(outcome.shownPort, QStringLiteral("Brest"));
@@ -201,7 +184,7 @@ TEST(TideTablesOutputsAsShownTest, EveryPageOfTheYearBookIsInTheZoneItsWindowSho
                         .startsWith(outcome.shownPort + QStringLiteral(" - ")));
         std::vector<int> zones;
         for (const QString& text : outcome.pages[page]) {
-            if (const std::optional<int> zone = zoneMinutesOf(text)) {
+            if (const std::optional<int> zone = zoneMinutesOfText(text)) {
                 zones.push_back(*zone);
             }
         }
@@ -233,14 +216,14 @@ TEST(TideTablesOutputsAsShownTest, EveryPictureOfARunIsInTheZoneItsWindowShowedA
         const RunOutcome outcome = writePictures(run, tables, changeAfter);
         ASSERT_TRUE(outcome.changed);
         EXPECT_EQ(run.state.activePort.port.displayZone, 2.0f);
-        const std::optional<int> expected = zoneMinutesOf(outcome.shownZone);
+        const std::optional<int> expected = zoneMinutesOfText(outcome.shownZone);
         ASSERT_EQ(expected, 60) << outcome.shownZone.toStdString();
         EXPECT_EQ(outcome.zoneDuringRun, outcome.shownZone);
 
         ASSERT_EQ(outcome.names.size(), 3) << outcome.names.join(QLatin1Char('|')).toStdString();
         for (const QString& name : outcome.names) {
             SCOPED_TRACE(name.toStdString());
-            EXPECT_EQ(zoneMinutesOf(name), expected);
+            EXPECT_EQ(zoneMinutesOfText(name), expected);
             EXPECT_TRUE(name.contains(QLatin1Char(' ') + outcome.shownPort.trimmed()))
                 << outcome.shownPort.toStdString();
         }

@@ -1,15 +1,13 @@
 #pragma once
 
-// The steps the whole-program tests of a window's outputs share: the export's choice dialog
-// answered while a change of the main window arrives, the text an export puts on the clipboard,
-// a change that comes in one of the window states, what makes a window show its texts again
-// without following a change, each window state on a run of its own, and the export made while a
-// change arrives.
-#include "calculators/export_options_dialogs.h"
+// The steps the whole-program tests of a window's outputs share: the text an export puts on the
+// clipboard while a change of the main window arrives, a change that comes in one of the window
+// states, what makes a window show its texts again without following a change, each window state
+// on a run of its own, and the export made while a change arrives.
+#include "support/export_choice.h"
 #include "support/program_as_shown.h"
 #include "support/qstring_print.h"
 
-#include <QCheckBox>
 #include <QListWidget>
 #include <QPointer>
 #include <QString>
@@ -42,37 +40,13 @@ inline QString currentLine(const QListWidget& list) {
     return list.currentItem() != nullptr ? list.currentItem()->text() : QString();
 }
 
-// The dialogs of a run answered: an export's choice dialog asks for every option, runs
-// `whileChoosing` once while it is open (the change that arrives then), and is confirmed; any
-// other dialog goes to `otherwise`.
-class ExportChoiceAnswers {
-public:
-    ExportChoiceAnswers(Program& run, std::function<int(QDialog&)> otherwise) {
-        run.scripted.runDialog = [this, otherwise = std::move(otherwise)](QDialog& dialog) {
-            auto* choice = dynamic_cast<ExportChoiceDialog*>(&dialog);
-            if (choice == nullptr) {
-                return otherwise(dialog);
-            }
-            for (QCheckBox* box : choice->boxes()) {
-                box->setChecked(true);
-            }
-            if (whileChoosing) {
-                std::exchange(whileChoosing, nullptr)();
-            }
-            choice->exportChoices();
-            return int(QDialog::Accepted);
-        };
-    }
-    ExportChoiceAnswers(const ExportChoiceAnswers&) = delete;
-    ExportChoiceAnswers& operator=(const ExportChoiceAnswers&) = delete;
-
-    std::function<void()> whileChoosing;
-};
-
-// The plain text `exportNow` puts on the clipboard; empty (and a failure) when it puts none.
-inline QString exportedText(Program& run, const std::function<void()>& exportNow) {
+// The plain text `exportNow` puts on the clipboard, the export's choice dialog asking for every
+// option and running `whileChoosing` while it waits (the change that arrives then); any other
+// dialog is answered as the run answers it. Empty (and a failure) when the export puts no text.
+inline QString exportedText(Program& run, const std::function<void()>& exportNow,
+                            std::function<void()> whileChoosing = {}) {
     run.scripted.clipboard.clear();
-    exportNow();
+    withExportChoice(run.scripted.runDialog, {tickEveryBox, std::move(whileChoosing)}, exportNow);
     const ClipboardTexts* texts = run.scripted.clipboard.lastTexts();
     EXPECT_NE(texts, nullptr);
     return texts != nullptr ? texts->plain : QString();
@@ -103,10 +77,10 @@ inline std::vector<Cause> redrawCauses(Program& run, std::function<void()> retra
 
 // A run of the program with a window open, for the tests below: `Run(change)` starts the program
 // for `change`; `open()` opens the window (false and a failure when it cannot); `window()` is the
-// window (null once it is gone); `exportNow()` gives the text its export puts on the clipboard;
-// `waitWithAChoice()` leaves a choice of its own waiting for its calculation; `waitsToFollow()`
-// tells that the main window marked a change the window has not followed; `run` is the program
-// and `answers` its dialogs' answers.
+// window (null once it is gone); `exportNow(whileChoosing)` gives the text its export puts on the
+// clipboard (exportedText); `waitWithAChoice()` leaves a choice of its own waiting for its
+// calculation; `waitsToFollow()` tells that the main window marked a change the window has not
+// followed; `run` is the program.
 //
 // `test` for each window state, on a run of its own with the window open. `readTexts()` gives the
 // texts the window shows that are not controls, and `causes()` what makes it show them again.
@@ -182,11 +156,10 @@ void expectTheExportAsBefore(Run& run, WindowState state, const Change& change,
         run.window()->showNormal();
     }
     bool waitedWhileOpen = false;
-    run.answers.whileChoosing = [&] {
+    const QString written = run.exportNow([&] {
         change.act(run.run);
         waitedWhileOpen = run.waitsToFollow();
-    };
-    const QString written = run.exportNow();
+    });
     EXPECT_TRUE(waitedWhileOpen);
     ASSERT_NE(run.window(), nullptr);
     EXPECT_TRUE(run.waitsToFollow());
@@ -203,14 +176,12 @@ void expectEveryTextAsBefore(const Change& change,
 }
 
 // In each window state, the export made while `change` arrives as the export before it, which
-// `checkBefore` checks first (expectTheExportAsBefore). Skipped for a change that closes the
-// window.
+// `checkBefore` checks first (expectTheExportAsBefore). For a change that leaves the window open
+// (the rows of changesWhere(leavesTheCalculatorsOpen)).
 template <typename Run>
 void expectEveryExportAsBefore(const Change& change,
                                const std::function<void(Run&, const QString&)>& checkBefore) {
-    if (change.closesCalculators) {
-        GTEST_SKIP() << "the change closes the window";
-    }
+    ASSERT_FALSE(change.closesCalculators) << change.what << " closes the window";
     inEachState<Run>(change, [&](Run& run, WindowState state) {
         const QString before = run.exportNow();
         ASSERT_NO_FATAL_FAILURE(checkBefore(run, before));

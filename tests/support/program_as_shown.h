@@ -33,6 +33,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace zephrune::testing::as_shown {
 
@@ -184,6 +185,39 @@ inline const Change kChanges[] = {
      [](Program& p) { p.window->menuEntry(QStringLiteral("Lynx"))->trigger(); }, 2.95, true},
 };
 
+// The rows of the change table a test applies to: those `applies` keeps, in the table's order (for
+// ::testing::ValuesIn, so that a test lists only the changes it speaks of and skips none).
+inline std::vector<Change> changesWhere(const std::function<bool(const Change&)>& applies) {
+    std::vector<Change> rows;
+    for (const Change& change : kChanges) {
+        if (applies(change)) {
+            rows.push_back(change);
+        }
+    }
+    return rows;
+}
+
+// A change after which the calculators stay open (all but the language and night vision).
+inline bool leavesTheCalculatorsOpen(const Change& change) {
+    return !change.closesCalculators;
+}
+
+// A change that leaves the language as it is.
+inline bool keepsTheLanguage(const Change& change) {
+    return !change.switchesLanguage;
+}
+
+// The change of the table named `what`; a failure and null when there is none.
+inline const Change* changeNamed(const char* what) {
+    for (const Change& change : kChanges) {
+        if (std::string(change.what) == what) {
+            return &change;
+        }
+    }
+    ADD_FAILURE() << "no change named " << what;
+    return nullptr;
+}
+
 // The height (metres) a list's text shows, read in the unit it names: "  9.70  ft", "+    5.34  m",
 // " -  0.55  fath", "  2.505  m".
 inline std::optional<double> metresOfText(const QString& text) {
@@ -199,6 +233,20 @@ inline std::optional<double> metresOfText(const QString& text) {
                           : unit == QStringLiteral("fath") ? 1.8288
                                                            : 1.0;
     return (match.captured(1).contains(QLatin1Char('-')) ? -value : value) * factor;
+}
+
+// The zone a text names, in minutes east of Greenwich: the first one in `text`, as a caption, a
+// report, a page heading or a file name writes it (" U.T.C. +01Heures 00Min", "U.T.C.+ 01Heures
+// 00", "U.T.C. + 01 : 00", "UTC + 1 H 00"); nothing when it names none.
+inline std::optional<int> zoneMinutesOfText(const QString& text) {
+    static const QRegularExpression kZone(
+        QStringLiteral(R"(U\.?T\.?C\.?\s*([+-])\s*(\d+)\s*(?:Heures|H|:)\s*(\d+))"));
+    const QRegularExpressionMatch match = kZone.match(text);
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    const int minutes = match.captured(2).toInt() * 60 + match.captured(3).toInt();
+    return match.captured(1) == QStringLiteral("-") ? -minutes : minutes;
 }
 
 // A wheel notch over `widget` (positive: away from the user), as the window under the pointer

@@ -11,11 +11,11 @@
 #include "platform/printer_setup.h"
 #include "platform/recording_printer_backend.h"
 #include "print_setup/print_setup_context.h"
+#include "support/shown_path_folder.h"
 #include "tables/annual_print_state.h"
 #include "ui/scripted_services.h"
 #include "ui/shell_state.h"
 
-#include <QTemporaryDir>
 #include <QWidget>
 
 #include <functional>
@@ -27,8 +27,9 @@ namespace zephrune::testing {
 // 21 June 2026, 12:00 UTC: the scripted clock's day.
 inline constexpr double kWindowCaseDay = 2461213.0;
 
-// The records and services the windows are made on, in a temporary data folder. The colour table
-// holds the day scheme (`dayNightScheme` 0) or the night scheme (1) with the user's colours.
+// The records and services the windows are made on, in a temporary data folder, whose path (25
+// characters, which the windows' path fields show whole) is the same on every machine. The colour
+// table holds the day scheme (`dayNightScheme` 0) or the night scheme (1) with the user's colours.
 class WindowCaseFixture {
 public:
     explicit WindowCaseFixture(float dayNightScheme = 0.0f);
@@ -36,7 +37,7 @@ public:
     PrintSetupContext printContext();
     PasswordWindowServices passwordServices();
 
-    QTemporaryDir folder;
+    ShownPathFolder folder;
     AppState state;
     ScriptedServices scripted;
     ScriptedDepthSource sounder;
