@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 
+class QColor;
 class QFrame;
 class QKeyEvent;
 class QLabel;
@@ -86,13 +87,14 @@ public:
     int selected() const { return m_selected; }
     void select(int position) { m_selected = position; }
 
-    // The enlarged view over page position `position` (0..5, anything else ignored by the
-    // viewer), given the focus.
+    // The enlarged view over page position `position` (0..5: the viewer lets no other through),
+    // given the focus.
     void showEnlarged(int position);
     // The enlarged view moved to page position `position` (0..5), placed and painted again.
     void moveEnlarged(int position);
-    // The enlarged view placed in the columns of its position, with its caption and tooltip, and
-    // painted again.
+    // The enlarged view placed in the columns of its position, with its caption, and painted
+    // again; every tooltip of the viewer is set again (those of the enlarged view name where it
+    // can move).
     void placeEnlarged();
     void hideEnlarged();
     // Whether the enlarged view, on show, covers the point `twips` (twips of a slot box) of the
@@ -100,7 +102,7 @@ public:
     bool enlargedCovers(int position, QPointF twips) const;
 
     // Every caption written again and every box painted again; the enlarged view hidden when its
-    // position left the page, else placed again.
+    // position left the page, else, while it shows, placed again.
     void show();
     // -6, -1, +1, +6: the page moves that many slots in slot order (AtlasViewerWindow::pageBy).
     void turnBy(int step);
