@@ -7,12 +7,14 @@
 #include "platform/help_service.h"
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
+#include "streams/atlas_viewer_page.h"
 #include "streams/atlas_viewer_texts.h"
+#include "streams/atlas_viewer_zone.h"
+#include "streams/atlas_viewer_zoom.h"
 #include "ui/captions.h"
 #include "ui/controls.h"
 #include "ui/file_refusal.h"
 #include "ui/picture_file.h"
-#include "ui/run_after_event.h"
 #include "ui/settings_save.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
@@ -20,7 +22,6 @@
 #include "ui/window_place.h"
 #include "ui/window_registry.h"
 #include "ui/window_shell.h"
-#include "ui/zone_list.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -36,99 +37,10 @@
 #include <QRadioButton>
 
 #include <algorithm>
-#include <cmath>
 
 namespace zephrune {
 
 namespace vt = viewer_texts;
-
-// A picture box of the viewer: a slot box `Picture1(p)` or the enlarged view `Picture3`. It paints
-// through the viewer and hands clicks, keys and focus back to it.
-class ChartBox : public QWidget {
-public:
-    ChartBox(AtlasViewerWindow& viewer, int position, double pixelsPerTwip, QWidget* parent)
-        : QWidget(parent), m_viewer(viewer), m_position(position), m_scale(pixelsPerTwip) {
-        setFocusPolicy(Qt::StrongFocus);
-        setMouseTracking(true);
-        setAutoFillBackground(true);
-    }
-    std::function<void(int position, QMouseEvent*)> pressed;
-    std::function<void(int position, QKeyEvent*)> keyPressed;
-    std::function<void(int position, bool in)> focusChanged;
-    std::function<bool(int position, QPointF twips)> onChart;
-    void setPosition(int position) { m_position = position; }
-    // Pixels a twip of the point handed to `onChart` (the enlarged view reports slot-box twips).
-    void setPointScale(double pixelsPerTwip) { m_pointScale = pixelsPerTwip; }
-    int position() const { return m_position; }
-    double pixelsPerTwip() const { return m_scale; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setClipRect(rect());
-        m_viewer.paintPosition(painter, m_position, m_scale);
-    }
-    void mousePressEvent(QMouseEvent* event) override {
-        if (pressed) {
-            pressed(m_position, event);
-        }
-    }
-    void mouseMoveEvent(QMouseEvent* event) override {
-        const QPointF twips = event->position() / (m_pointScale > 0.0 ? m_pointScale : m_scale);
-        setCursor(onChart && onChart(m_position, twips) ? Qt::CrossCursor : Qt::ArrowCursor);
-    }
-    void keyPressEvent(QKeyEvent* event) override {
-        if (keyPressed) {
-            keyPressed(m_position, event);
-        }
-    }
-    void focusInEvent(QFocusEvent* event) override {
-        QWidget::focusInEvent(event);
-        if (focusChanged) {
-            focusChanged(m_position, true);
-        }
-    }
-    void focusOutEvent(QFocusEvent* event) override {
-        QWidget::focusOutEvent(event);
-        if (focusChanged) {
-            focusChanged(m_position, false);
-        }
-    }
-
-private:
-    AtlasViewerWindow& m_viewer;
-    int m_position;
-    double m_scale;
-    double m_pointScale = 0.0;
-};
-
-namespace {
-
-constexpr int kColumnLefts[3] = {30, 3960, 7890};
-constexpr int kRowTops[2] = {275, 3942};
-constexpr int kEnlargedLefts[3] = {0, 1942, 3915};
-constexpr double kSlotScale = 1.0 / 15.0;     // pixels a twip in a slot box
-constexpr double kEnlargedScale = 2.0 / 15.0; // the enlarged view: twice the slot scale
-// The captions' fonts, points; a caption too long for its label (the French dates) takes a
-// smaller one, so that it shows whole.
-constexpr qreal kCaptionPoints = 8.25;
-constexpr qreal kEnlargedCaptionPoints = 9.75;
-
-} // namespace
-
-void AtlasViewerWindow::setCaptionColours(QLabel* label, bool active) const {
-    if (m_state.preferences.nightVision()) {
-        // At night from the scheme: the chart with the focus on the fields' colour.
-        const ColourTable& c = m_state.colours;
-        styleControl(
-            label,
-            toQColor(c[active ? ColourEntry::FieldBackground : ColourEntry::WindowBackground]),
-            toQColor(c[ColourEntry::Text]));
-        return;
-    }
-    styleControl(label, active ? QColor(255, 192, 192) : QColor(255, 224, 192),
-                 active ? QColor(0, 0, 0) : QColor(192, 64, 0));
-}
 
 AtlasViewerWindow::AtlasViewerWindow(AppState& state, WindowServices services,
                                      AtlasClockRunner clock, QWidget* parent)
@@ -136,7 +48,7 @@ AtlasViewerWindow::AtlasViewerWindow(AppState& state, WindowServices services,
       m_clock(std::move(clock)) {
     setObjectName(QStringLiteral("CourantsDeMaree"));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    m_chartDialog = new RunAfterEvent(this);
+    m_zoom = std::make_unique<AtlasViewerZoom>(*this);
     buildUi();
     connectSignals();
     m_helpKey = new HelpKey(this, m_services.help, kHelpTopicTidalStreams);
@@ -144,18 +56,9 @@ AtlasViewerWindow::AtlasViewerWindow(AppState& state, WindowServices services,
     retranslate();
 }
 
-// The chart boxes are children, destroyed by QWidget after this body, when the viewer's own
-// members are gone; a box that loses the focus then must not call back into the viewer.
-AtlasViewerWindow::~AtlasViewerWindow() {
-    for (ChartBox* box : m_boxes) {
-        if (box != nullptr) {
-            box->focusChanged = nullptr;
-        }
-    }
-    if (m_enlargedPicture != nullptr) {
-        m_enlargedPicture->focusChanged = nullptr;
-    }
-}
+// The parts go before the widgets they work on: the page's boxes, children of the viewer, stop
+// calling back as the page goes (~AtlasViewerPage).
+AtlasViewerWindow::~AtlasViewerWindow() = default;
 
 int AtlasViewerWindow::helpTopic() const {
     return kHelpTopicTidalStreams;
@@ -166,34 +69,7 @@ void AtlasViewerWindow::buildUi() {
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(twipsRect(0, 0, 12120, 8280).size());
     m_chartsFrame = addFrame(this, QStringLiteral("Frame1"), twipsRect(0, 0, 12090, 7380));
-    for (int p = 0; p < kSlotsPerPage; ++p) {
-        const int left = kColumnLefts[p % 3];
-        const int top = kRowTops[p / 3];
-        m_captions[static_cast<std::size_t>(p)] =
-            addLabel(m_chartsFrame, QStringLiteral("Label1(%1)").arg(p),
-                     twipsRect(left, top - 255, 3945, 255), windowFont(kCaptionPoints, true),
-                     Qt::AlignCenter);
-        auto* box = new ChartBox(*this, p, kSlotScale, m_chartsFrame);
-        box->setObjectName(QStringLiteral("Picture1(%1)").arg(p));
-        box->setGeometry(twipsRect(left, top, 3945, 3412));
-        m_boxes[static_cast<std::size_t>(p)] = box;
-    }
-    m_enlargedCaptionLabel =
-        addLabel(m_chartsFrame, QStringLiteral("Label4"), twipsRect(0, 0, 7890, 250),
-                 windowFont(kEnlargedCaptionPoints, true), Qt::AlignCenter);
-    m_enlargedPicture = new ChartBox(*this, 0, kEnlargedScale, m_chartsFrame);
-    m_enlargedPicture->setObjectName(QStringLiteral("Picture3"));
-    m_enlargedPicture->setGeometry(twipsRect(0, 250, 7890, 6824));
-    m_rightShadowPicture = addControl<QWidget>(m_chartsFrame, QStringLiteral("Picture4"),
-                                               twipsRect(7890, 350, 60, 6824));
-    m_bottomShadowPicture = addControl<QWidget>(m_chartsFrame, QStringLiteral("Picture5"),
-                                                twipsRect(90, 7074, 7845, 70));
-    for (QWidget* shadow : {m_rightShadowPicture, m_bottomShadowPicture}) {
-        shadow->setAutoFillBackground(true);
-        QPalette palette = shadow->palette();
-        palette.setColor(QPalette::Window, QColor(60, 60, 60));
-        shadow->setPalette(palette);
-    }
+    m_page = std::make_unique<AtlasViewerPage>(*this, m_state, m_chartsFrame);
     m_commandsFrame = addFrame(this, QStringLiteral("Frame2"), twipsRect(0, 7380, 12090, 400));
     const int commandLefts[6] = {30, 2040, 4050, 6060, 8070, 10070};
     const int order[6] = {0, 1, 4, 5, 2, 3}; // Command1, 2, 5, 6, 3, 4 from left to right
@@ -219,12 +95,7 @@ void AtlasViewerWindow::buildUi() {
     m_independentZoomOption = addControl<QRadioButton>(m_zoomModeFrame, QStringLiteral("Option2"),
                                                        twipsRect(3735, 60, 1545, 330));
     m_zoneFrame = addFrame(this, QStringLiteral("Frame3"), twipsRect(8070, 7780, 4020, 450));
-    m_zoneLabel = addLabel(m_zoneFrame, QStringLiteral("Label2"), twipsRect(40, 60, 1500, 330));
-    m_zoneBox = addControl<QComboBox>(m_zoneFrame, QStringLiteral("Combo2"),
-                                      twipsRect(1570, 50, 2400, 350));
-    m_zoneBox->setMaxVisibleItems(20);
-    takeTypedZones(m_zoneBox);
-    hideEnlarged();
+    m_zoneList = new AtlasViewerZoneList(m_zoneFrame);
     // Enter on the focused button clicks it; elsewhere the window decides what Enter does.
     clearDefaultButtons(this);
 }
@@ -240,18 +111,15 @@ void AtlasViewerWindow::connectSignals() {
     connect(m_minimiseButton, &QPushButton::clicked, this, &QWidget::showMinimized);
     connect(m_helpButton, &QPushButton::clicked, this,
             [this] { m_services.help.openTopic(kHelpTopicTidalStreams); });
-    connect(m_zoneBox, &QComboBox::currentIndexChanged, this, [this](int entry) {
-        if (!m_filling) {
-            chooseZoneEntry(entry);
-        }
-    });
+    connect(m_zoneList, &AtlasViewerZoneList::entryChosen, this,
+            &AtlasViewerWindow::chooseZoneEntry);
     connect(m_linkedZoomOption, &QRadioButton::clicked, this, [this] { setLinkedZoom(true); });
     connect(m_independentZoomOption, &QRadioButton::clicked, this,
             [this] { setLinkedZoom(false); });
 
     const auto onChart = [this](int position, QPointF twips) {
         const bool enlarged = position < 0;
-        const int p = enlarged ? m_enlarged : position;
+        const int p = enlarged ? m_page->enlarged() : position;
         if (!m_showing || p < 0 || p >= kSlotsPerPage) {
             return false;
         }
@@ -260,16 +128,14 @@ void AtlasViewerWindow::connectSignals() {
         const StreamChartView view = viewOfSlot(slotAt(p));
         return isOnChart(view, static_cast<float>(twips.x()), static_cast<float>(twips.y()));
     };
-    for (ChartBox* box : m_boxes) {
+    for (ChartBox* box : m_page->boxes()) {
         box->pressed = [this](int p, QMouseEvent* event) {
             if (event->button() == Qt::LeftButton) {
                 showEnlarged(p);
             } else if (event->button() == Qt::RightButton) {
                 // The run carries the chart pressed, not its box: a page turned before it comes
                 // shows another chart there.
-                const QPointF twips = event->position() * 15.0;
-                m_chartDialog->post(
-                    [this, chart = chartAt(p), twips] { zoomPressedChart(chart, twips); });
+                m_zoom->postZoom(p, event->position() * 15.0);
             }
         };
         box->keyPressed = [this](int p, QKeyEvent* event) {
@@ -279,64 +145,47 @@ void AtlasViewerWindow::connectSignals() {
                 showMinimized();
             }
         };
-        box->focusChanged = [this](int p, bool in) {
-            setCaptionColours(m_captions[static_cast<std::size_t>(p)], in);
-            if (in) {
-                m_selected = p;
-            }
-        };
         box->onChart = onChart;
     }
-    m_enlargedPicture->setPosition(-1);
-    m_enlargedPicture->setPointScale(kSlotScale);
-    m_enlargedPicture->pressed = [this](int, QMouseEvent* event) {
+    ChartBox* enlargedBox = m_page->enlargedBox();
+    enlargedBox->pressed = [this](int, QMouseEvent* event) {
         // The runs carry the chart the enlarged view shows at the press: Page Up or Page Down
         // before they come enlarges another.
         if (event->button() == Qt::LeftButton) {
-            m_chartDialog->post([this, chart = chartAt(-1)] { showPressedChartFullScreen(chart); });
+            m_zoom->postFullScreen();
         } else if (event->button() == Qt::RightButton) {
-            const QPointF twips = event->position() * 7.5; // slot-box twips: half of 15 a pixel
-            m_chartDialog->post(
-                [this, chart = chartAt(-1), twips] { zoomPressedChart(chart, twips); });
+            // Slot-box twips: half of 15 a pixel.
+            m_zoom->postZoom(-1, event->position() * 7.5);
         }
     };
-    m_enlargedPicture->keyPressed = [this](int, QKeyEvent* event) {
+    enlargedBox->keyPressed = [this](int, QKeyEvent* event) {
+        const int enlarged = m_page->enlarged();
         switch (event->key()) {
         case Qt::Key_PageUp:
-            if (m_enlarged > 0) {
-                --m_enlarged;
-                placeEnlarged();
+            if (enlarged > 0) {
+                m_page->moveEnlarged(enlarged - 1);
             }
             break;
         case Qt::Key_PageDown:
-            if (m_enlarged < kSlotsPerPage - 1) {
-                ++m_enlarged;
-                placeEnlarged();
+            if (enlarged < kSlotsPerPage - 1) {
+                m_page->moveEnlarged(enlarged + 1);
             }
             break;
-        case Qt::Key_Escape: {
-            const int back = m_enlarged;
+        case Qt::Key_Escape:
             hideEnlarged();
-            if (back >= 0) {
-                m_boxes[static_cast<std::size_t>(back)]->setFocus();
+            if (enlarged >= 0) {
+                m_page->box(enlarged)->setFocus();
             }
             break;
-        }
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            m_chartDialog->post([this, chart = chartAt(-1)] { showPressedChartFullScreen(chart); });
+            m_zoom->postFullScreen();
             break;
         default:
             break;
         }
     };
-    m_enlargedPicture->focusChanged = [this](int, bool in) {
-        setCaptionColours(m_enlargedCaptionLabel, in);
-        if (in) {
-            m_selected = m_enlarged;
-        }
-    };
-    m_enlargedPicture->onChart = onChart;
+    enlargedBox->onChart = onChart;
 }
 
 void AtlasViewerWindow::applyColours() {
@@ -346,7 +195,7 @@ void AtlasViewerWindow::applyColours() {
     paintControl(this, back, text);
     for (QWidget* w : std::initializer_list<QWidget*>{
              m_chartsFrame, m_commandsFrame, m_zoneFrame, m_zoomModeFrame, m_minimiseFrame,
-             m_zoneLabel, m_zoomModeLabel, m_linkedZoomOption, m_independentZoomOption}) {
+             m_zoneList->caption(), m_zoomModeLabel, m_linkedZoomOption, m_independentZoomOption}) {
         paintControl(w, back, text);
     }
     for (QPushButton* button : m_pagingButtons) {
@@ -357,17 +206,8 @@ void AtlasViewerWindow::applyColours() {
     }
     paintCommand(m_helpButton, back, text, m_state.preferences.nightVision());
     // Disabled while the main window imposes its zone: greyed then.
-    paintControl(m_zoneBox, toQColor(colours[ColourEntry::FieldBackground]), text);
-    for (QLabel* caption : m_captions) {
-        setCaptionColours(caption, false);
-    }
-    setCaptionColours(m_enlargedCaptionLabel, false);
-    // The boxes white by day; at night on the window's colour, their charts tinted red.
-    const QColor boxBack = m_state.preferences.nightVision() ? back : QColor(255, 255, 255);
-    for (ChartBox* box : m_boxes) {
-        paintControl(box, boxBack, text);
-    }
-    paintControl(m_enlargedPicture, boxBack, text);
+    paintControl(m_zoneList->list(), toQColor(colours[ColourEntry::FieldBackground]), text);
+    m_page->applyColours(back, text);
 }
 
 void AtlasViewerWindow::retranslate() {
@@ -380,31 +220,21 @@ void AtlasViewerWindow::retranslate() {
     m_newDateButton->setText(vt::kNewDate.in(l));
     m_minimiseButton->setText(vt::kMinimise.in(l));
     m_helpButton->setText(vt::kHelp.in(l));
-    m_zoneLabel->setText(vt::kZoneLabel.in(l));
     m_zoomModeLabel->setText(vt::kZoomLabel.in(l));
     m_linkedZoomOption->setText(vt::kLinked.in(l));
     m_independentZoomOption->setText(vt::kIndependent.in(l));
-    m_filling = true;
-    m_zoneBox->clear();
-    m_zoneBox->addItems(timeZoneListTexts(l));
-    m_filling = false;
-    selectZoneInList();
+    m_zoneList->retranslate(l, m_zone, m_state.preferences.keepDisplayZone);
     updateToolTips();
     updateTitle();
     if (m_showing) {
-        for (int p = 0; p < kSlotsPerPage; ++p) {
-            setFittedText(m_captions[static_cast<std::size_t>(p)], captionOf(p), kCaptionPoints);
-        }
-        if (m_enlarged >= 0) {
-            setFittedText(m_enlargedCaptionLabel, captionOf(m_enlarged), kEnlargedCaptionPoints);
-        }
+        m_page->retranslateCaptions();
     }
 }
 
 void AtlasViewerWindow::updateToolTips() {
     const Language l = m_state.language;
     const ToolTipSetter tip(l, m_state.preferences.toolTipsOn);
-    tip(m_zoneBox, vt::kZoneTip);
+    tip(m_zoneList->list(), vt::kZoneTip);
     tip(m_pagingButtons[0], vt::kPreviousPageTip);
     tip(m_pagingButtons[1], vt::kPreviousImageTip);
     tip(m_pagingButtons[2], vt::kNextImageTip);
@@ -415,20 +245,7 @@ void AtlasViewerWindow::updateToolTips() {
     tip(m_helpButton, vt::kHelpTip);
     tip(m_linkedZoomOption, vt::kLinkedTip);
     tip(m_independentZoomOption, vt::kIndependentTip);
-    for (ChartBox* box : m_boxes) {
-        tip(box, vt::kSlotTip);
-    }
-    QString enlarged;
-    if (m_state.preferences.toolTipsOn) {
-        enlarged = vt::kEnlargedFullScreenTip.in(l);
-        if (m_enlarged > 0) {
-            enlarged += vt::kEnlargedPreviousTip.in(l);
-        }
-        if (m_enlarged < kSlotsPerPage - 1) {
-            enlarged += vt::kEnlargedNextTip.in(l);
-        }
-    }
-    m_enlargedPicture->setToolTip(enlarged);
+    m_page->updateToolTips();
 }
 
 void AtlasViewerWindow::updateTitle() {
@@ -437,11 +254,7 @@ void AtlasViewerWindow::updateTitle() {
 }
 
 void AtlasViewerWindow::selectZoneInList() {
-    const bool keep = m_state.preferences.keepDisplayZone;
-    m_zoneBox->setEnabled(!keep);
-    m_filling = true;
-    m_zoneBox->setCurrentIndex(zoneListEntryOfZone(m_zone));
-    m_filling = false;
+    m_zoneList->show(m_zone, m_state.preferences.keepDisplayZone);
 }
 
 bool AtlasViewerWindow::refuse(const QString& text) {
@@ -460,18 +273,9 @@ bool AtlasViewerWindow::closeWithoutMessage() {
 }
 
 float AtlasViewerWindow::zoneToShow() const {
-    const PreferencesState& prefs = m_state.preferences;
-    if (prefs.keepDisplayZone && isZoneInRange(prefs.savedDisplayZone)) {
-        return prefs.savedDisplayZone; // the zone the main window imposes on every port
-    }
-    if (isZoneInRange(prefs.streamSavedDisplayZone)) {
-        return prefs.streamSavedDisplayZone; // the zone last chosen in this window
-    }
-    // None chosen yet: the zone of the atlas's reference port.
-    if (m_reference && isZoneInRange(m_reference->reference.port.displayZone)) {
-        return m_reference->reference.port.displayZone;
-    }
-    return 0.0f;
+    return AtlasViewerZoneToShow(
+        m_state.preferences,
+        m_reference ? std::optional<float>(m_reference->reference.port.displayZone) : std::nullopt);
 }
 
 bool AtlasViewerWindow::openAtlas(const QString& name) {
@@ -499,8 +303,8 @@ bool AtlasViewerWindow::openAtlas(const QString& name) {
     if (!computePeriod() || !turnToStartDatePage()) {
         return false;
     }
-    showPage();
-    m_boxes[0]->setFocus();
+    m_page->show();
+    m_page->box(0)->setFocus();
     return true;
 }
 
@@ -590,7 +394,7 @@ void AtlasViewerWindow::tellPictureFailure() {
 }
 
 void AtlasViewerWindow::paintPosition(QPainter& painter, int position, double pixelsPerTwip) {
-    const int p = position < 0 ? m_enlarged : position;
+    const int p = position < 0 ? m_page->enlarged() : position;
     const int slot = slotAt(p);
     if (!m_showing || p < 0 || p >= kSlotsPerPage || slot >= static_cast<int>(m_slots.size())) {
         return;
@@ -608,69 +412,8 @@ void AtlasViewerWindow::paintPosition(QPainter& painter, int position, double pi
     }
 }
 
-void AtlasViewerWindow::showPage() {
-    for (int p = 0; p < kSlotsPerPage; ++p) {
-        setFittedText(m_captions[static_cast<std::size_t>(p)], captionOf(p), kCaptionPoints);
-        m_boxes[static_cast<std::size_t>(p)]->update();
-    }
-    if (m_enlarged < 0 || m_enlarged >= kSlotsPerPage) {
-        hideEnlarged();
-    } else if (m_enlargedPicture->isVisible()) {
-        placeEnlarged();
-    }
-}
-
 void AtlasViewerWindow::pageBy(int step) {
-    if (!m_showing || m_slots.empty()) {
-        return;
-    }
-    WaitCursor wait;
-    // The page moves in slot order, never by time: where the slots of two high waters overlap, a
-    // slot lies before the one ahead of it in the list, and the page that holds a time is not the
-    // page one slot on or back. The page on show (`origin`) and the page asked for (`target`) are
-    // indices into the slots on show.
-    int origin = m_pageFirst;
-    int target = m_pageFirst + step;
-    // A page that leaves the period computes it again around the page's first slot (or the slot
-    // of the period nearest it, when the page starts beyond the period), which is then found in
-    // the new slots by its chart; both pages keep their distance in slots from it. The new period
-    // holds days of slots on either side of it.
-    for (int attempt = 0;
-         attempt < 2 && !PageLiesInPeriod(target, static_cast<int>(m_slots.size())); ++attempt) {
-        const int pivot = std::clamp(target, 0, static_cast<int>(m_slots.size()) - 1);
-        const ChartSlot anchor = m_slots[static_cast<std::size_t>(pivot)];
-        m_start = anchor.time;
-        if (!computePeriod()) {
-            return;
-        }
-        const auto same = FindSameSlot(m_slots, anchor);
-        if (!same) {
-            if (m_enlarged >= 0) {
-                m_enlarged -= step;
-            }
-            if (turnToStartDatePage()) {
-                showPage();
-            }
-            return;
-        }
-        origin += *same - pivot;
-        target += *same - pivot;
-    }
-    const int lastPage = std::max(0, static_cast<int>(m_slots.size()) - kSlotsPerPage);
-    target = std::clamp(target, 0, lastPage); // a period of a few slots only
-    // At the calendar's limits the page goes as far as its dates allow, and no further.
-    const int back = step > 0 ? -1 : 1;
-    while (target != origin && target + back >= 0 && target + back <= lastPage &&
-           !PageKeepsWithinCalendar(m_slots, target, step)) {
-        target += back;
-    }
-    if (m_enlarged >= 0) {
-        // The enlarged view keeps its chart while it stays on the page.
-        m_enlarged -= target - origin;
-    }
-    m_pageFirst = target;
-    m_start = m_slots[static_cast<std::size_t>(target)].time;
-    showPage();
+    m_page->turnBy(step);
 }
 
 void AtlasViewerWindow::showCurrentDate() {
@@ -679,7 +422,7 @@ void AtlasViewerWindow::showCurrentDate() {
     }
     m_start = julianDayNow(m_services.clock) + static_cast<double>(m_zone) / 24.0;
     if (turnToStartDatePage()) {
-        showPage();
+        m_page->show();
     }
 }
 
@@ -697,30 +440,25 @@ void AtlasViewerWindow::chooseDate() {
     // computer's zone into summer time): the instant chosen is kept, in the zone now on show.
     m_start = *chosen + static_cast<double>(m_zone - shownZone) / 24.0;
     if (computePeriod() && turnToStartDatePage()) {
-        showPage();
+        m_page->show();
     }
 }
 
 void AtlasViewerWindow::chooseZoneEntry(int entry) {
-    if (entry < 0 || entry >= kZoneListSize) {
-        return;
-    }
-    // The entry the list shows for the zone in use keeps its exact value (a zone beyond +-13 h
-    // shows the nearest end of the list).
-    const float zone = zoneListEntryStandsFor(entry, m_zone) ? m_zone : zoneOfZoneListEntry(entry);
-    if (zone == m_zone) {
+    const std::optional<float> zone = AtlasViewerZoneList::zoneOfEntry(entry, m_zone);
+    if (!zone || *zone == m_zone) {
         return;
     }
     WaitCursor wait;
-    m_start += static_cast<double>(zone - m_zone) / 24.0;
-    m_zone = zone;
+    m_start += static_cast<double>(*zone - m_zone) / 24.0;
+    m_zone = *zone;
     if (!m_state.preferences.keepDisplayZone) {
-        m_state.preferences.streamSavedDisplayZone = zone;
+        m_state.preferences.streamSavedDisplayZone = *zone;
         saveSettingsOrTell(m_state, m_services.messages);
     }
     updateTitle();
     if (m_showing && computePeriod() && turnToStartDatePage()) {
-        showPage();
+        m_page->show();
     }
 }
 
@@ -736,212 +474,41 @@ void AtlasViewerWindow::setLinkedZoom(bool linked) {
         return;
     }
     // The view on show of the selected chart becomes the linked view.
-    const StreamChartView current = viewOfSlot(slotAt(m_selected));
+    const StreamChartView current = viewOfSlot(slotAt(m_page->selected()));
     m_state.preferences.linkedZoomMode = linked;
     saveSettingsOrTell(m_state, m_services.messages);
     if (linked && m_showing) {
         m_linkedView = current;
         saveLinkedView();
     }
-    showPage();
+    m_page->show();
 }
 
 void AtlasViewerWindow::showEnlarged(int position) {
     if (!m_showing || position < 0 || position >= kSlotsPerPage) {
         return;
     }
-    m_enlarged = position;
-    placeEnlarged();
-    m_enlargedCaptionLabel->show();
-    m_enlargedPicture->show();
-    m_rightShadowPicture->show();
-    m_bottomShadowPicture->show();
-    m_enlargedCaptionLabel->raise();
-    m_enlargedPicture->raise();
-    m_rightShadowPicture->raise();
-    m_bottomShadowPicture->raise();
-    m_enlargedPicture->setFocus();
-}
-
-void AtlasViewerWindow::placeEnlarged() {
-    const int left = kEnlargedLefts[m_enlarged % 3];
-    m_enlargedCaptionLabel->setGeometry(twipsRect(left, 0, 7890, 250));
-    m_enlargedPicture->setGeometry(twipsRect(left, 250, 7890, 6824));
-    m_rightShadowPicture->setGeometry(twipsRect(left + 7890, 350, 60, 6824));
-    m_bottomShadowPicture->setGeometry(twipsRect(left + 90, 7074, 7845, 70));
-    setFittedText(m_enlargedCaptionLabel, captionOf(m_enlarged), kEnlargedCaptionPoints);
-    updateToolTips();
-    m_enlargedPicture->update();
+    m_page->showEnlarged(position);
 }
 
 void AtlasViewerWindow::hideEnlarged() {
-    m_enlarged = -1;
-    m_enlargedCaptionLabel->hide();
-    m_enlargedPicture->hide();
-    m_rightShadowPicture->hide();
-    m_bottomShadowPicture->hide();
+    m_page->hideEnlarged();
+}
+
+int AtlasViewerWindow::enlargedPosition() const {
+    return m_page->enlarged();
 }
 
 void AtlasViewerWindow::zoomAt(int position, float x, float y) {
-    const bool enlarged = position < 0;
-    const int p = enlarged ? m_enlarged : position;
-    if (!m_showing || p < 0 || p >= kSlotsPerPage) {
-        return;
-    }
-    const int slot = slotAt(p);
-    const StreamChartView view = viewOfSlot(slot);
-    if (!isOnChart(view, x, y)) {
-        return; // a click beside the chart does nothing
-    }
-    ChartZoomDialog dialog(m_state, m_services.help, ChartZoomDialog::Kind::Viewer, view, p, this);
-    QWidget* box =
-        enlarged ? static_cast<QWidget*>(m_enlargedPicture) : m_boxes[static_cast<std::size_t>(p)];
-    const double scale = enlarged ? kEnlargedScale : kSlotScale;
-    dialog.placeAt(box->mapToGlobal(QPoint(static_cast<int>(std::lround(x * scale)),
-                                           static_cast<int>(std::lround(y * scale)))),
-                   box->rect().translated(box->mapToGlobal(QPoint(0, 0))));
-    m_services.run(dialog);
-    const AtlasChart& chart =
-        m_charts[static_cast<std::size_t>(m_slots[static_cast<std::size_t>(slot)].chart)];
-    StreamChartView changed = view;
-    switch (dialog.choice()) {
-    case ChartZoomChoice::Back:
-    case ChartZoomChoice::Previous:
-    case ChartZoomChoice::Next:
-    case ChartZoomChoice::EndFullScreen:
-        return;
-    case ChartZoomChoice::FullScreen:
-        showFullScreen(p, enlarged);
-        return;
-    case ChartZoomChoice::Centre:
-        changed = CentreChartView(view, kBoxWidth, kBoxHeight, x, y);
-        break;
-    case ChartZoomChoice::ZoomIn:
-    case ChartZoomChoice::ZoomOut:
-        changed =
-            ZoomChartView(view, kBoxWidth, kBoxHeight, dialog.choice() == ChartZoomChoice::ZoomIn);
-        break;
-    case ChartZoomChoice::Reset:
-        changed = chart.fit;
-        break;
-    }
-    setViewOfSlot(slot, changed);
-    showPage();
-    if (enlarged) {
-        placeEnlarged();
-    }
-}
-
-std::optional<AtlasViewerWindow::PressedChart> AtlasViewerWindow::chartAt(int position) const {
-    const int p = position < 0 ? m_enlarged : position;
-    const int slot = slotAt(p);
-    if (!m_showing || p < 0 || p >= kSlotsPerPage || slot < 0 ||
-        slot >= static_cast<int>(m_slots.size())) {
-        return std::nullopt;
-    }
-    const ChartSlot& shown = m_slots[static_cast<std::size_t>(slot)];
-    if (shown.chart < 0 || shown.chart >= static_cast<int>(m_charts.size())) {
-        return std::nullopt;
-    }
-    return PressedChart{m_atlasFolder, shown.chart,
-                        m_charts[static_cast<std::size_t>(shown.chart)].fileName,
-                        shown.time - static_cast<double>(m_zone) / 24.0};
-}
-
-bool AtlasViewerWindow::showsChartAt(const std::optional<PressedChart>& chart, int position) const {
-    // A viewer minimised since shows no chart.
-    const std::optional<PressedChart> shown = isMinimized() ? std::nullopt : chartAt(position);
-    // The same slot of another build of the time line (another zone, the period computed again)
-    // lies less than half the least spacing of two slots from it, as FindSameSlot finds it.
-    return chart && shown && shown->atlasFolder == chart->atlasFolder &&
-           shown->chart == chart->chart && shown->fileName == chart->fileName &&
-           std::abs(shown->instant - chart->instant) * 24.0 < kMinimumSlotSpacingHours / 2.0;
-}
-
-std::optional<int> AtlasViewerWindow::whereShown(const std::optional<PressedChart>& chart,
-                                                 QPointF twips) const {
-    if (m_enlarged >= 0 && showsChartAt(chart, -1)) {
-        return -1;
-    }
-    for (int p = 0; p < kSlotsPerPage; ++p) {
-        if (!showsChartAt(chart, p)) {
-            continue;
-        }
-        // A box the enlarged view covers at the point does not show it there.
-        const QWidget* box = m_boxes[static_cast<std::size_t>(p)];
-        const QPoint point = box->geometry().topLeft() + (twips * kSlotScale).toPoint();
-        if (m_enlarged >= 0 && !m_enlargedPicture->isHidden() &&
-            m_enlargedPicture->geometry().contains(point)) {
-            return std::nullopt;
-        }
-        return p;
-    }
-    return std::nullopt;
-}
-
-void AtlasViewerWindow::zoomPressedChart(const std::optional<PressedChart>& chart, QPointF twips) {
-    if (const std::optional<int> p = whereShown(chart, twips)) {
-        zoomAt(*p, static_cast<float>(twips.x()), static_cast<float>(twips.y()));
-    }
-}
-
-void AtlasViewerWindow::showPressedChartFullScreen(const std::optional<PressedChart>& chart) {
-    if (m_enlarged >= 0 && showsChartAt(chart, -1)) {
-        showFullScreen(m_enlarged, true);
-        return;
-    }
-    // No longer enlarged but still on the page: on the whole screen from its box, the enlarged
-    // view left where the later event put it.
-    for (int p = 0; p < kSlotsPerPage; ++p) {
-        if (showsChartAt(chart, p)) {
-            showFullScreen(p, false);
-            return;
-        }
-    }
-}
-
-bool AtlasViewerWindow::chartDialogPending() const {
-    return m_chartDialog->pending();
-}
-
-ChartFullScreenWindow::Page AtlasViewerWindow::fullScreenPage() {
-    ChartFullScreenWindow::Page page;
-    page.caption = [this](int p) { return captionOf(p); };
-    page.picture = [this](int p) -> const QImage* {
-        const int slot = slotAt(p);
-        if (slot < 0 || slot >= static_cast<int>(m_slots.size())) {
-            return nullptr;
-        }
-        return shownPictureOf(m_slots[static_cast<std::size_t>(slot)].chart);
-    };
-    page.crop = [this](int p) {
-        const int slot = slotAt(p);
-        return m_charts[static_cast<std::size_t>(m_slots[static_cast<std::size_t>(slot)].chart)]
-            .crop;
-    };
-    page.view = [this](int p) { return viewOfSlot(slotAt(p)); };
-    page.viewChanged = [this](int p, const StreamChartView& view) {
-        setViewOfSlot(slotAt(p), view);
-    };
-    page.runDialog = [this](ChartZoomDialog& dialog) {
-        m_services.run(dialog);
-        return dialog.choice();
-    };
-    return page;
+    m_zoom->zoomAt(position, x, y);
 }
 
 void AtlasViewerWindow::showFullScreen(int position, bool fromEnlarged) {
-    if (!m_showing || position < 0 || position >= kSlotsPerPage) {
-        return;
-    }
-    ChartFullScreenWindow window(m_state, m_services.help, fullScreenPage(), position, this);
-    m_services.run(window);
-    m_selected = window.position();
-    if (fromEnlarged) {
-        m_enlarged = window.position();
-        placeEnlarged();
-    }
-    showPage();
+    m_zoom->showFullScreen(position, fromEnlarged);
+}
+
+bool AtlasViewerWindow::chartDialogPending() const {
+    return m_zoom->pending();
 }
 
 void AtlasViewerWindow::followCommonZone() {
@@ -962,7 +529,7 @@ void AtlasViewerWindow::followCommonZone() {
     selectZoneInList();
     updateTitle();
     if (computePeriod() && turnToStartDatePage()) {
-        showPage();
+        m_page->show();
     }
 }
 

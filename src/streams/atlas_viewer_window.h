@@ -14,10 +14,10 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
-class QComboBox;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -25,8 +25,10 @@ class QRadioButton;
 
 namespace zephrune {
 
+class AtlasViewerPage;
+class AtlasViewerZoneList;
+class AtlasViewerZoom;
 class HelpKey;
-class RunAfterEvent;
 
 // Shows the clock `HorlogeCourant` for a new start of the display (`start`, a Julian day in the
 // viewer's zone `zone`, hours east, with which the clock labels its time) and returns the date
@@ -46,8 +48,6 @@ struct AtlasChart {
     bool pictureTried = false;
 };
 
-class ChartBox;
-
 // `CourantsDeMaree`: the atlas viewer. For a start date it shows the charts of the atlas on a time
 // line, six to a page (`Picture1(0)` to `Picture1(5)` under their captions `Label1(p)`): the slots
 // of the reference port's high and low waters over twelve days (engine/chart_slots.h). The user
@@ -57,6 +57,12 @@ class ChartBox;
 // enlarged view of a chart (`Picture3`, `Label4`: left click or Enter), zooms (right click: the
 // zoom dialog) and shows a chart on the whole screen. Every view change is saved at once in the
 // atlas folder ("Cartes Liées.dat" or "Cartes Affichées.dat").
+//
+// The viewer keeps the atlas, its time line and the views of its charts (atlas_viewer_loading.cpp);
+// its parts do the rest: the page and its paging (AtlasViewerPage, streams/atlas_viewer_page.h),
+// the zoom dialog and full-screen chart that presses and keys ask for (AtlasViewerZoom,
+// streams/atlas_viewer_zoom.h), and its own zone list (AtlasViewerZoneList,
+// streams/atlas_viewer_zone.h).
 class AtlasViewerWindow : public QWidget {
     Q_OBJECT
 public:
@@ -106,7 +112,7 @@ public:
     int pageFirstSlot() const { return m_pageFirst; }
     double displayStartDate() const { return m_start; }
     float displayZone() const { return m_zone; }
-    int enlargedPosition() const { return m_enlarged; }
+    int enlargedPosition() const;
     // The view a slot is painted with (the linked view, or the slot's own).
     StreamChartView viewOfSlot(int slot) const;
     QString captionOf(int position) const;
@@ -121,6 +127,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The page turns the time line and the zoom changes the views: both work on the viewer's
+    // atlas, slots and views, which stay the viewer's.
+    friend class AtlasViewerPage;
+    friend class AtlasViewerZoom;
+
     void buildUi();
     void connectSignals();
     bool loadAtlas(const QString& name);
@@ -136,13 +147,13 @@ private:
     void saveSlotViews();
     void saveLinkedView();
     void setViewOfSlot(int slot, const StreamChartView& view);
-    void showPage();
-    void placeEnlarged();
     void updateTitle();
     void updateToolTips();
+    // The zone list shows the zone on show, disabled while the main window imposes its zone.
     void selectZoneInList();
-    // The zone the viewer shows: the one the main window imposes on every port, else the one last
-    // chosen in its list, else (none chosen yet) the zone of the atlas's reference port.
+    // The zone the viewer shows (AtlasViewerZoneToShow): the one the main window imposes on every
+    // port, else the one last chosen in its list, else (none chosen yet) the zone of the atlas's
+    // reference port.
     float zoneToShow() const;
     bool refuse(const QString& text);
     // Closes the viewer after the user declined to go on (the atlas is not shown): false.
@@ -156,38 +167,13 @@ private:
     bool pageShowsAReadableChart() const;
     // The picture of chart `chart` as it shows: tinted red at night (tinted once, then kept).
     const QImage* shownPictureOf(int chart);
-    // A caption's colours: those of the chart that has the focus (`active`) or of the others.
-    void setCaptionColours(QLabel* label, bool active) const;
     int slotAt(int position) const { return m_pageFirst + position; }
-    // A chart of the page as a press or a key on it chose it: the atlas, the chart (its index and
-    // file) and the instant of its slot (universal time). The run after the event finds it again
-    // on the page wherever a later event of the same batch moved it (a page turned, the enlarged
-    // view moved, another zone, another atlas), or finds that it is no longer shown.
-    struct PressedChart {
-        QString atlasFolder;
-        int chart = -1;
-        QString fileName;
-        double instant = 0.0;
-    };
-    // The chart shown at page position `position` (-1: the enlarged view); nothing when none is.
-    std::optional<PressedChart> chartAt(int position) const;
-    // Whether page position `position` shows `chart` now (never while the viewer is minimised).
-    bool showsChartAt(const std::optional<PressedChart>& chart, int position) const;
-    // The page position that shows `chart` now: -1 when the enlarged view shows it, else its box
-    // (0..5) when the point `twips` (twips of a slot box) of that box is not under the enlarged
-    // view; nothing when the page no longer shows it there.
-    std::optional<int> whereShown(const std::optional<PressedChart>& chart, QPointF twips) const;
-    // The runs of a press or a key: the zoom dialog at `twips` (twips of a slot box) of the chart
-    // pressed, and the chart pressed on the whole screen; nothing when the page no longer shows it.
-    void zoomPressedChart(const std::optional<PressedChart>& chart, QPointF twips);
-    void showPressedChartFullScreen(const std::optional<PressedChart>& chart);
-    ChartFullScreenWindow::Page fullScreenPage();
 
     AppState& m_state;
     WindowServices m_services;
     AtlasClockRunner m_clock;
     HelpKey* m_helpKey = nullptr;
-    RunAfterEvent* m_chartDialog = nullptr; // the zoom dialog or full-screen chart asked for
+    std::unique_ptr<AtlasViewerZoom> m_zoom;
 
     QString m_atlasName;
     QString m_atlasFolder;
@@ -203,8 +189,6 @@ private:
     double m_start = 0.0;
     bool m_startSet = false;
     float m_zone = 0.0f;
-    int m_enlarged = -1;
-    int m_selected = 0;
     bool m_showing = false;
     bool m_filling = false;
     // The charts found unreadable as the boxes painted, until told: each file and what the reader
@@ -221,23 +205,17 @@ private:
     QFrame* m_zoneFrame = nullptr;
     QFrame* m_zoomModeFrame = nullptr;
     QFrame* m_minimiseFrame = nullptr;
-    std::array<ChartBox*, kSlotsPerPage> m_boxes{};
-    std::array<QLabel*, kSlotsPerPage> m_captions{};
-    ChartBox* m_enlargedPicture = nullptr;
-    QLabel* m_enlargedCaptionLabel = nullptr;
-    QWidget* m_rightShadowPicture = nullptr;
-    QWidget* m_bottomShadowPicture = nullptr;
+    std::unique_ptr<AtlasViewerPage> m_page; // in m_chartsFrame
     // Command1 .. Command4: a page back, a chart back, a chart on, a page on.
     std::array<QPushButton*, 4> m_pagingButtons{};
     QPushButton* m_currentDateButton = nullptr; // Command5
     QPushButton* m_newDateButton = nullptr;     // Command6
     QPushButton* m_minimiseButton = nullptr;    // Command7
     QPushButton* m_helpButton = nullptr;
-    QLabel* m_zoneLabel = nullptr;
     QLabel* m_zoomModeLabel = nullptr;
     QRadioButton* m_linkedZoomOption = nullptr;
     QRadioButton* m_independentZoomOption = nullptr;
-    QComboBox* m_zoneBox = nullptr;
+    AtlasViewerZoneList* m_zoneList = nullptr; // in m_zoneFrame
 };
 
 // The viewer's install: the atlas menu's opener shows the viewer (one window, made at the first
