@@ -38,18 +38,24 @@ struct LoopKind {
         run;
 };
 
-// Calls `inside` once the loop that starts next waits, then ends that loop as its user would:
-// the modal window rejected (Escape), or the wait's loop left.
+// Calls `inside` once the loop that starts next waits; the loop then goes on for two more turns,
+// in which it handles what was posted meanwhile, and is ended as its user would end it: the modal
+// window rejected (Escape), or the wait's loop left.
 void whileItWaits(std::function<void()> inside, QEventLoop* wait = nullptr) {
     QTimer::singleShot(0, [inside, wait] {
         ASSERT_GT(nestedLoopsRunning(), 0);
         const QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        const QPointer<QEventLoop> loop = wait;
         inside();
-        if (dialog != nullptr) {
-            dialog->reject();
-        } else if (wait != nullptr) {
-            wait->quit();
-        }
+        QTimer::singleShot(0, [dialog, loop] {
+            QTimer::singleShot(0, [dialog, loop] {
+                if (dialog != nullptr) {
+                    dialog->reject();
+                } else if (loop != nullptr) {
+                    loop->quit();
+                }
+            });
+        });
     });
 }
 
