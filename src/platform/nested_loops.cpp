@@ -167,14 +167,11 @@ int nestedLoopsRunning() {
 
 void afterNestedLoops(QObject* context, std::function<void()> step) {
     namespace nl = nested_loops;
-    if (nl::running == 0 && nl::waitingSteps.empty()) {
+    if (nl::running == 0) {
         step();
         return;
     }
     nl::waitingSteps.push_back({context, std::move(step)});
-    if (nl::running == 0) {
-        nl::postFlush();
-    }
 }
 
 void endNestedLoops(QObject* context, std::function<void()> then) {

@@ -40,8 +40,8 @@ private:
 int nestedLoopsRunning();
 
 // Runs `step` at once when no nested loop runs; else once every one has returned, from the event
-// loop, in the order the steps were asked for, and only if `context` still exists by then. A step
-// that finds a loop running again when its turn comes waits for that one too.
+// loop, in the order the waiting steps were asked for, and only if `context` still exists by then.
+// A step that finds a loop running again when its turn comes waits for that one too.
 void afterNestedLoops(QObject* context, std::function<void()> step);
 
 // Ends every nested loop, the innermost first, one per turn of the event loop, as the user's
