@@ -10,8 +10,10 @@
 #include "platform/help_key.h"
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
+#include "platform/nested_loops.h"
 #include "platform/settings_notice.h"
 #include "ui/commands.h"
+#include "ui/run_after_event.h"
 #include "ui/settings_save.h"
 #include "ui/shell_state.h"
 #include "ui/window_registry.h"
@@ -116,14 +118,21 @@ void GuardCommands::setNightVision(bool night) {
     if (m_shell.fillingControls()) {
         return;
     }
-    m_shell.commandEntry(CommandId::NightVisionOn)->setChecked(night);
-    m_shell.commandEntry(CommandId::NightVisionOff)->setChecked(!night);
-    m_state.preferences.dayNightScheme = night ? 1.0f : 0.0f;
-    saveSettingsOrTell(m_state, m_services.messages, SaveNotice::EveryFailure);
-    // `ApplyDayNightScheme`.
-    recolourForScheme(m_state);
-    m_shell.windows().unloadAll();
-    m_shell.applyColours();
+    // The switch closes and recolours the windows: not under a dialog, message or clock that one
+    // of them runs, nor once the program ends.
+    afterNestedLoops(this, [this, night] {
+        if (m_shell.owner() != nullptr && isProgramEnding(*m_shell.owner())) {
+            return;
+        }
+        m_shell.commandEntry(CommandId::NightVisionOn)->setChecked(night);
+        m_shell.commandEntry(CommandId::NightVisionOff)->setChecked(!night);
+        m_state.preferences.dayNightScheme = night ? 1.0f : 0.0f;
+        saveSettingsOrTell(m_state, m_services.messages, SaveNotice::EveryFailure);
+        // `ApplyDayNightScheme`.
+        recolourForScheme(m_state);
+        m_shell.windows().unloadAll();
+        m_shell.applyColours();
+    });
 }
 
 void GuardCommands::tellSaveFailed(const Status& failure) {

@@ -13,6 +13,7 @@
 #include "platform/help_service.h"
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
+#include "platform/nested_loops.h"
 #include "ports/port_lists.h"
 #include "ui/controls.h"
 #include "ui/file_refusal.h"
@@ -84,11 +85,17 @@ MainWindow::MainWindow(AppState& state, WindowServices services, QWidget* parent
     : QMainWindow(parent), m_state(state), m_services(std::move(services)),
       m_shellSide(std::make_unique<MainWindowShell>(*this)) {
     // After a failed calculation: the calculation windows close in their order, then the main
-    // window comes back.
+    // window comes back; not under a dialog, message or clock that one of them runs, nor once the
+    // program ends.
     m_state.recovery.setRecoveryAction([this] {
-        m_windows.closeForRecovery();
-        show();
-        raise();
+        afterNestedLoops(this, [this] {
+            if (m_exitChainRunning) {
+                return;
+            }
+            m_windows.closeForRecovery();
+            show();
+            raise();
+        });
     });
     buildUi();
     connectSignals();
@@ -236,7 +243,28 @@ void MainWindow::askAccessForHeading(QMenu* heading) {
 
 void MainWindow::setProgramEnding(bool ending) {
     m_programEnding = ending;
-    markProgramEnding(*this, ending);
+    if (!ending) {
+        // A new start: the chain of an end asked for before it (a system request while the
+        // program started) goes on.
+        m_exitChainRunning =
+            m_exitHelpCloseTimer->isActive() || m_exitEndTimer->isActive() || m_endWaitsForLoops;
+    }
+    markProgramEnding(*this, ending || m_exitChainRunning);
+}
+
+void MainWindow::beginEnd() {
+    m_exitChainRunning = true;
+    markProgramEnding(*this, true);
+    m_clockTimer->stop();
+    // A language switch still to come is dropped: the language stays as it is stored.
+    if (m_requestedLanguage) {
+        m_requestedLanguage.reset();
+        m_languageHelpCloseTimer->stop();
+        m_languageSwitchTimer->stop();
+        if (!std::exchange(m_languageWaitsForModal, false)) {
+            QApplication::restoreOverrideCursor();
+        }
+    }
 }
 
 void MainWindow::closeMenus() {
@@ -482,7 +510,8 @@ void MainWindow::applyColours() {
 // ---- Activation --------------------------------------------------------------------------------
 
 bool MainWindow::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate && m_loaded && !m_programEnding) {
+    if (event->type() == QEvent::WindowActivate && m_loaded && !m_programEnding &&
+        !m_exitChainRunning) {
         // Posted, so that the window is fully active (and any closing dialog gone) first.
         QTimer::singleShot(0, this, [this] {
             if (isActiveWindow()) {
@@ -503,7 +532,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::activate() {
-    if (!m_loaded || m_programEnding || m_inActivation) {
+    if (!m_loaded || m_programEnding || m_exitChainRunning || m_inActivation) {
         return;
     }
     m_inActivation = true;
@@ -549,7 +578,7 @@ SystemClockReading MainWindow::readComputerClock() const {
 }
 
 void MainWindow::clockTick() {
-    if (m_inClockTick || m_programEnding) {
+    if (m_inClockTick || m_programEnding || m_exitChainRunning) {
         return;
     }
     m_inClockTick = true;
@@ -743,7 +772,7 @@ void MainWindow::showAbout() {
 // ---- Language switch ---------------------------------------------------------------------------
 
 void MainWindow::requestLanguage(Language language) {
-    if (m_fillingControls) {
+    if (m_fillingControls || m_exitChainRunning) {
         return;
     }
     // A request while a switch is under way replaces the language asked for; the switch
@@ -762,10 +791,12 @@ void MainWindow::closeHelpBeforeLanguageSwitch() {
 }
 
 void MainWindow::applyRequestedLanguage() {
-    // A modal window opened since the request (an export's choices, a clock): the switch closes
-    // or rewrites the windows under it, so it waits until that window is closed, without the wait
-    // cursor meanwhile.
-    if (m_requestedLanguage && !m_programEnding && QApplication::activeModalWidget() != nullptr) {
+    // A modal window opened since the request (an export's choices, a clock, a message), or any
+    // other nested loop of a window: the switch closes or rewrites the windows under it, so it
+    // waits until every such loop has returned, without the wait cursor meanwhile. Once the
+    // program ends, the switch is dropped (`beginEnd`).
+    if (m_requestedLanguage &&
+        (nestedLoopsRunning() > 0 || QApplication::activeModalWidget() != nullptr)) {
         if (!m_languageWaitsForModal) {
             QApplication::restoreOverrideCursor();
             m_languageWaitsForModal = true;
@@ -819,6 +850,9 @@ void MainWindow::applyRequestedLanguage() {
 // ---- Exit --------------------------------------------------------------------------------------
 
 void MainWindow::shutdown() {
+    if (m_exitChainRunning) {
+        return;
+    }
     if (m_shell.monitoringActive) {
         QApplication::beep();
         const QString station = m_shell.monitoredStationName;
@@ -845,19 +879,22 @@ void MainWindow::shutdown() {
                                "     Do you want to stop the execution of 'Zephrune' anyway ?")
                     .arg(station);
         }
-        if (m_services.messages.show(request) != MessageAnswer::Yes) {
+        // The system may have ended the program while the question waited.
+        if (m_services.messages.show(request) != MessageAnswer::Yes || m_exitChainRunning) {
             return;
         }
     }
+    beginEnd();
     m_exitHelpCloseTimer->start();
 }
 
 void MainWindow::endAtSystemRequest() {
     // From now on, also within a chain that Quit began, a failure is told on the log.
     m_state.endAskedBySystem = true;
-    if (m_programEnding || m_exitHelpCloseTimer->isActive() || m_exitEndTimer->isActive()) {
+    if (m_programEnding || m_exitChainRunning) {
         return;
     }
+    beginEnd();
     m_exitHelpCloseTimer->start();
 }
 
@@ -869,11 +906,17 @@ void MainWindow::closeHelpBeforeExit() {
 }
 
 void MainWindow::endProgram() {
-    setProgramEnding(true);
-    m_clockTimer->stop();
-    announceOwnerClosing();
-    close();
-    emit m_shellSide->programEnded();
+    beginEnd();
+    // The dialogs, messages, clocks and choosers the windows run are ended first, the innermost
+    // first; the windows are told and closed once every one of those loops has returned.
+    m_endWaitsForLoops = true;
+    endNestedLoops(this, [this] {
+        m_endWaitsForLoops = false;
+        setProgramEnding(true);
+        announceOwnerClosing();
+        close();
+        emit m_shellSide->programEnded();
+    });
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {

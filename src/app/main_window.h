@@ -49,10 +49,12 @@ class RunAfterEvent;
 // - `activate()` each time the window becomes active (also called by the window's activation
 //   event): folder scan when one is pending, clock, first-activation start-up, atlas menus;
 // - the clock tick every 1000 ms (`clockTick()`), which writes the date and time in the title;
-// - the exit chain (`shutdown()`, the close button, the "Quit" command): the help window is
-//   closed through its service, the windows are told that their owner goes (`ownerClosing()`,
-//   which also comes from the destructor when no exit chain ran), then `programEnded()` is
-//   emitted.
+// - the exit chain (`shutdown()`, the close button, the "Quit" command, the system's request):
+//   from its beginning no language switch, clock tick, activation or run after an event comes;
+//   the help window is closed through its service, the dialogs, messages, clocks and choosers the
+//   windows run are ended (`endNestedLoops`), then the windows are told that their owner goes
+//   (`ownerClosing()`, which also comes from the destructor when no exit chain ran), then
+//   `programEnded()` is emitted.
 //
 // It is the program's `WindowShell` (`shell()`): the window areas install their commands on it
 // and follow the moments of the run through its signals. A menu command is disabled until its
@@ -166,6 +168,9 @@ private:
     // The exit chain has reached its end (true), or the program starts (false): no run after an
     // event of the program's windows comes while it ends.
     void setProgramEnding(bool ending);
+    // The exit chain begins: runs after an event, the clock and a language switch still to come
+    // stop.
+    void beginEnd();
     // Opens the menu bar's menus down to `heading`, which opens too.
     void openMenuPath(QMenu* heading);
     void updateLanguageMarks();
@@ -246,7 +251,10 @@ private:
     bool m_started = false;
     bool m_fillingControls = false;
     bool m_programEnding = false;
+    // The exit chain has begun (Quit, the close box, the system's request): no language switch,
+    // clock tick, activation or run after an event comes from then on.
     bool m_exitChainRunning = false;
+    bool m_endWaitsForLoops = false; // the chain's last step waits for the nested loops to end
     bool m_ownerClosingAnnounced = false;
     bool m_inClockTick = false;
     bool m_inActivation = false;

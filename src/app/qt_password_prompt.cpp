@@ -2,6 +2,7 @@
 
 #include "app/password_windows.h"
 #include "data/app_state.h"
+#include "platform/nested_loops.h"
 
 namespace zephrune {
 
@@ -14,7 +15,10 @@ bool QtPasswordPrompt::checkPassword(QWidget* parent, Language language,
     m_state.language = language;
     bool granted = false;
     ControlePasswordWindow window({m_state, granted, m_messages, m_help}, parent);
-    window.exec();
+    {
+        const NestedLoop loop(&window);
+        window.exec();
+    }
     m_state.preferences.databasePassword = kept;
     m_state.language = keptLanguage;
     return granted;

@@ -16,6 +16,7 @@
 #include "ui/captions.h"
 #include "ui/controls.h"
 #include "ui/dialog_over.h"
+#include "ui/run_after_event.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
@@ -273,7 +274,10 @@ void DailyGraphWindow::showTideType() {
 bool DailyGraphWindow::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
         const bool handled = QWidget::event(event);
-        activate();
+        // No activation work once the program ends.
+        if (!isProgramEnding(*this)) {
+            activate();
+        }
         return handled;
     }
     return QWidget::event(event);

@@ -316,7 +316,10 @@ void HeightTableWindow::showIncrement() {
 bool HeightTableWindow::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
         const bool handled = QWidget::event(event);
-        activate();
+        // No activation work once the program ends.
+        if (!isProgramEnding(*this)) {
+            activate();
+        }
         return handled;
     }
     return QWidget::event(event);

@@ -9,6 +9,7 @@
 #include "platform/help_key.h"
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
+#include "platform/nested_loops.h"
 #include "ui/commands.h"
 #include "ui/controls.h"
 #include "ui/file_refusal.h"
@@ -388,7 +389,10 @@ std::optional<Outcome<ConstituentSet>> AnalysisWindow::fitInBackground(const Ana
         }
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    {
+        const NestedLoop nested(this);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
     worker.join();
     progress.stop();
     showCount(total);

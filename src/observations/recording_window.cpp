@@ -10,6 +10,7 @@
 #include "platform/message_service.h"
 #include "ui/controls.h"
 #include "ui/file_refusal.h"
+#include "ui/run_after_event.h"
 #include "ui/shell_state.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
@@ -270,7 +271,7 @@ void RecordingWindow::applyColours() {
 }
 
 void RecordingWindow::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !isProgramEnding(*this)) {
         activate();
     }
     QWidget::changeEvent(event);

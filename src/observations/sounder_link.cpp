@@ -1,5 +1,7 @@
 #include "observations/sounder_link.h"
 
+#include "platform/nested_loops.h"
+
 #include <QEventLoop>
 #include <QTimer>
 
@@ -20,7 +22,7 @@ SounderLink::~SounderLink() {
     closePort();
 }
 
-std::optional<float> SounderLink::readDepth(QWidget*) {
+std::optional<float> SounderLink::readDepth(QWidget* window) {
     if (!m_inFlight) {
         start();
     }
@@ -28,6 +30,7 @@ std::optional<float> SounderLink::readDepth(QWidget*) {
         // Every waiter's loop quits at the end of the reading; nested waiters unwind in turn.
         QEventLoop loop;
         connect(this, &SounderLink::readingFinished, &loop, &QEventLoop::quit);
+        const NestedLoop nested(window);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     return m_depth;

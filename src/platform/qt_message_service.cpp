@@ -1,6 +1,7 @@
 #include "platform/qt_message_service.h"
 
 #include "platform/message_lines.h"
+#include "platform/nested_loops.h"
 #include "platform/night_tint.h"
 #include "platform/title_bar.h"
 
@@ -165,6 +166,8 @@ MessageAnswer QtMessageService::show(const MessageRequest& request) {
         dialog.winId();
         dialog.windowHandle()->setTransientParent(opener->window()->windowHandle());
     }
+    // The loop is the asking window's: that window is not deleted until the box has returned.
+    const NestedLoop loop(opener != nullptr ? opener : &dialog);
     if (dialog.exec() != QDialog::Accepted) {
         return escapeAnswerFor(request.buttons);
     }

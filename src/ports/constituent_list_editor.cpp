@@ -1,5 +1,7 @@
 #include "ports/constituent_list_editor.h"
 
+#include "platform/nested_loops.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFont>
@@ -318,7 +320,10 @@ void ConstituentListEditor::contextMenuEvent(QContextMenuEvent* event) {
             menu->removeAction(action);
         }
     }
-    menu->exec(event->globalPos());
+    {
+        const NestedLoop loop(menu);
+        menu->exec(event->globalPos());
+    }
     delete menu;
 }
 

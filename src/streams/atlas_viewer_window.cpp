@@ -538,7 +538,8 @@ void AtlasViewerWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         // The language switch: every caption, tooltip and list item in the new language.
         retranslate();
-    } else if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    } else if (event->type() == QEvent::ActivationChange && isActiveWindow() &&
+               !isProgramEnding(*this)) {
         followCommonZone();
     }
 }

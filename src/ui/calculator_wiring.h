@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/nested_loops.h"
 #include "ui/window_registry.h"
 #include "ui/window_shell.h"
 
@@ -9,19 +10,21 @@
 namespace zephrune {
 
 // The wiring every calculator command shares: the menu command `id` runs it, the registry closes
-// its window `window` on recovery and unloading, and its window closes when no port is active.
+// its window `window` on recovery and unloading, and its window closes when no port is active;
+// each close once every nested loop has returned (`afterNestedLoops`: never under a dialog,
+// message or clock that the window runs).
 // `Command` offers run() and closeWindow() and is a QObject owned by the shell's window.
 template <class Command>
 void wireCalculatorCommand(WindowShell& shell, Command* command, CommandId id, WindowId window) {
     shell.setCommand(id, [command] { command->run(); });
     shell.windows().setCloser(window, [guarded = QPointer<Command>(command)] {
         if (guarded) {
-            guarded->closeWindow();
+            afterNestedLoops(guarded, [guarded] { guarded->closeWindow(); });
         }
     });
     QObject::connect(&shell, &WindowShell::portActivityChanged, command, [command](bool active) {
         if (!active) {
-            command->closeWindow();
+            afterNestedLoops(command, [command] { command->closeWindow(); });
         }
     });
 }

@@ -1,6 +1,9 @@
 #include "ui/waiting_calculation.h"
 
+#include "ui/run_after_event.h"
+
 #include <QTimer>
+#include <QWidget>
 
 #include <utility>
 
@@ -26,6 +29,12 @@ void WaitingCalculation::waitUntilStill(Pace pace) {
 }
 
 void WaitingCalculation::tick() {
+    // Once the program ends, the calculation waits: the window saves what it would have saved as
+    // it goes (`cancel`).
+    if (const auto* window = qobject_cast<const QWidget*>(m_timer->parent());
+        window != nullptr && isProgramEnding(*window)) {
+        return;
+    }
     if (m_marked) {
         m_marked = false;
         return;

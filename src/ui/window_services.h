@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/nested_loops.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -29,8 +31,13 @@ struct WindowServices {
     ColourChooser& colourChooser;
     DialogRunner runDialog;
 
-    // Runs `dialog` modally through `runDialog` (its own `exec` when none is given).
-    int run(QDialog& dialog) const { return runDialog ? runDialog(dialog) : dialog.exec(); }
+    // Runs `dialog` modally through `runDialog` (its own `exec` when none is given), as a nested
+    // loop (`platform/nested_loops.h`): until it returns, no window is closed, deleted or rebuilt
+    // under it.
+    int run(QDialog& dialog) const {
+        const NestedLoop loop(&dialog);
+        return runDialog ? runDialog(dialog) : dialog.exec();
+    }
 };
 
 } // namespace zephrune

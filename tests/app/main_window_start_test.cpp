@@ -132,7 +132,8 @@ TEST(MainWindowStart, FirstStartInEnglishThenFrenchThenExit) {
     QSignalSpy ended(&run.window->shell(), &WindowShell::programEnded);
     run.window->menuEntry("Fin")->trigger();
     EXPECT_FALSE(run.window->programEnding());
-    EXPECT_FALSE(isProgramEnding(*run.window->menuBar()));
+    // From the chain's beginning no run posted by a widget of the program's windows comes.
+    EXPECT_TRUE(isProgramEnding(*run.window->menuBar()));
     ASSERT_TRUE(ended.wait(3000));
     EXPECT_TRUE(run.window->programEnding());
     // No dialog posted by a widget of the program's windows runs from now on.

@@ -8,6 +8,10 @@
 //   (a full disk): at a system's request the program ends at once with status 0, no message box
 //   opens, the settings file is as it was and the failure is written to the standard error; at the
 //   close box the user is told, in a message box.
+// - A language chosen in the main window and, before the switch comes, a clock or an export's
+//   choices opened in the anchoring window: the switch waits for that dialog. A system request
+//   then ends the program with status 0 within 2 s, the switch dropped (Language.dat as it was),
+//   the data folder's lock given back.
 // The keys and the close requests are sent through an X client of the test's own; the tests skip
 // without a display.
 #include "data/data_folder.h"
@@ -37,6 +41,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -64,6 +69,7 @@ public:
         m_utf8 = atom("UTF8_STRING");
         m_protocols = atom("WM_PROTOCOLS");
         m_deleteWindow = atom("WM_DELETE_WINDOW");
+        m_activeWindow = atom("_NET_ACTIVE_WINDOW");
         readKeyboardMap(setup);
     }
     ~XClient() { xcb_disconnect(m_connection); }
@@ -105,6 +111,22 @@ public:
         const xcb_window_t focus = reply != nullptr ? reply->focus : xcb_window_t{XCB_NONE};
         std::free(reply);
         return focus;
+    }
+
+    // Asks the window manager to activate `window` (as a pager or a task bar asks it).
+    void activate(xcb_window_t window) {
+        xcb_client_message_event_t event;
+        std::memset(&event, 0, sizeof event);
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = m_activeWindow;
+        event.data.data32[0] = 2; // from a pager
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(m_connection, 0, m_root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+        xcb_flush(m_connection);
     }
 
     // The close request that the window manager sends when the window's close box is pressed.
@@ -202,6 +224,7 @@ private:
     xcb_atom_t m_utf8 = 0;
     xcb_atom_t m_protocols = 0;
     xcb_atom_t m_deleteWindow = 0;
+    xcb_atom_t m_activeWindow = 0;
     std::map<xcb_keysym_t, uint8_t> m_keyCodes;
 };
 
@@ -437,6 +460,113 @@ TEST(ProgramEnd, AFailedSaveAtASystemRequestNeverWaitsOnAMessage) {
         if (signalNumber != 0) {
             EXPECT_TRUE(program.errors().contains("The settings could not be saved"))
                 << program.errors().toStdString();
+        }
+    }
+}
+
+// The dialogs of the anchoring window that the switch waits for: its clock ("Change the date or
+// time", which has the focus as the window opens: Space) and its export's choices (Alt+E).
+struct AnchoringDialog {
+    const char* what;
+    xcb_keysym_t key;
+    bool alt;
+};
+
+constexpr AnchoringDialog kAnchoringDialogs[] = {{"clock", 0x20, false}, {"export", 'e', true}};
+
+// Gives the window of `program` that `found` accepts, once the window manager lists it.
+std::optional<XClient::Window> windowOf(XClient& x, testing::StartedProgram& program,
+                                        const std::function<bool(const XClient::Window&)>& found,
+                                        int milliseconds) {
+    std::optional<XClient::Window> window;
+    [[maybe_unused]] const bool listed = QTest::qWaitFor(
+        [&] {
+            for (const XClient::Window& w : x.windowsOf(program.pid())) {
+                if (found(w)) {
+                    window = w;
+                }
+            }
+            return window.has_value() || program.ended().has_value();
+        },
+        milliseconds);
+    return window;
+}
+
+TEST(ProgramEnd, ASystemRequestEndsADialogALanguageSwitchWaitsForThenTheProgram) {
+    XClient x;
+    if (const QString why = whyNoDisplay(x); !why.isEmpty()) {
+        GTEST_SKIP() << why.toStdString();
+    }
+    for (const AnchoringDialog& dialog : kAnchoringDialogs) {
+        for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+            SCOPED_TRACE(std::string(dialog.what) + " " + std::to_string(signalNumber));
+            // The export must come within the switch's 200 ms: a machine too slow for that gets
+            // the case again.
+            bool met = false;
+            for (int attempt = 0; attempt < 5 && !met; ++attempt) {
+                Folders folders;
+                ASSERT_TRUE(folders.ready);
+                const QString languageFile = folders.data + QStringLiteral("/Language.dat");
+                const auto languageNow = [&languageFile] {
+                    QFile file(languageFile);
+                    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+                };
+                const QByteArray languageBefore = languageNow();
+                testing::StartedProgram program(folders.start());
+                const std::optional<XClient::Window> main = startedMainWindow(x, program);
+                ASSERT_TRUE(main.has_value());
+                // Miscellaneous calculations > Anchoring, beaching.
+                ASSERT_TRUE(x.typeKey(main->id, 'm', true) && x.typeKey(main->id, 'a'));
+                const std::optional<XClient::Window> anchoring = windowOf(
+                    x, program,
+                    [&](const XClient::Window& w) {
+                        return w.id != main->id && w.title.contains(QStringLiteral("Anchoring")) &&
+                               x.inputFocus() == w.id;
+                    },
+                    kStartMs);
+                ASSERT_TRUE(anchoring.has_value());
+                const std::size_t windowsBefore = x.windowsOf(program.pid()).size();
+                // The main window active again: Settings > Language > Francais, then at once the
+                // anchoring window active and its dialog opened.
+                // A window manager that does not give the focus in time gets the case again.
+                x.activate(main->id);
+                if (!QTest::qWaitFor([&] { return x.inputFocus() == main->id; }, 10000)) {
+                    continue;
+                }
+                ASSERT_TRUE(x.typeKey(main->id, 's', true) && x.typeKey(main->id, 'l') &&
+                            x.typeKey(main->id, 'f'));
+                x.activate(anchoring->id);
+                if (!QTest::qWaitFor([&] { return x.inputFocus() == anchoring->id; }, 10000)) {
+                    continue;
+                }
+                ASSERT_TRUE(x.typeKey(anchoring->id, dialog.key, dialog.alt));
+                // The dialog shows, or the switch came first and closed the window.
+                const bool shown =
+                    QTest::qWaitFor(
+                        [&] {
+                            const std::vector<XClient::Window> windows = x.windowsOf(program.pid());
+                            const bool anchoringOpen = std::any_of(
+                                windows.begin(), windows.end(),
+                                [&](const XClient::Window& w) { return w.id == anchoring->id; });
+                            return windows.size() > windowsBefore || !anchoringOpen;
+                        },
+                        kStartMs) &&
+                    x.windowsOf(program.pid()).size() > windowsBefore;
+                if (!shown || languageNow() != languageBefore) {
+                    continue; // the switch came before the dialog
+                }
+                met = true;
+                QElapsedTimer clock;
+                clock.start();
+                ASSERT_EQ(::kill(program.pid(), signalNumber), 0);
+                const std::optional<int> status = program.waitForEnd(kEndMs);
+                EXPECT_EQ(status, std::optional<int>(0));
+                EXPECT_LE(clock.elapsed(), 2000);
+                EXPECT_EQ(languageNow(), languageBefore);
+                EXPECT_FALSE(QFile::exists(folders.data + QStringLiteral("/.zephrune-lock")));
+                program.errors();
+            }
+            EXPECT_TRUE(met) << "the dialog never opened before the switch";
         }
     }
 }

@@ -13,12 +13,14 @@
 #include "support/program_as_shown.h"
 #include "support/qstring_print.h"
 #include "support/sanitizer_sweep.h"
+#include "ui/window_shell.h"
 #include "ui/zone_list.h"
 
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -231,17 +233,30 @@ TEST_P(AnchoringOutputsAsShownTest, TheReportIsThatOfTheResultsShown) {
         restore(*anchoring, windowState.state);
         QString captionBeforeChange;
         bool followedBeforeChange = true;
+        QSignalSpy switched(&run.window->shell(), &WindowShell::languageSwitched);
         run.state.preferences.exportAsRichText = false;
-        testing::withExportChoice(run.scripted.runDialog,
-                                  {.whileOpen =
-                                       [&] {
-                                           captionBeforeChange = labelText(anchoring, "Label23");
-                                           followedBeforeChange =
-                                               !run.state.recalculation.anchoringRecalcNeeded;
-                                           change.act(run);
-                                       }},
-                                  [&anchoring] { anchoring->exportReport(); });
+        testing::withExportChoice(
+            run.scripted.runDialog,
+            {.whileOpen =
+                 [&] {
+                     captionBeforeChange = labelText(anchoring, "Label23");
+                     followedBeforeChange = !run.state.recalculation.anchoringRecalcNeeded;
+                     if (change.switchesLanguage) {
+                         // The switch closes the window: it waits until the dialog has returned.
+                         run.window->menuEntry(QStringLiteral("Anglais"))->trigger();
+                     } else {
+                         change.act(run);
+                     }
+                 }},
+            [&anchoring] { anchoring->exportReport(); });
+        if (change.switchesLanguage) {
+            EXPECT_TRUE(switched.isEmpty());
+            EXPECT_NE(run.scripted.clipboard.lastTexts(), nullptr);
+            EXPECT_TRUE(switched.wait(5000));
+            EXPECT_EQ(run.state.language, Language::English);
+        }
         if (change.closesCalculators) {
+            EXPECT_TRUE(QTest::qWaitFor([&anchoring] { return anchoring == nullptr; }));
             return;
         }
         ASSERT_NE(anchoring, nullptr);

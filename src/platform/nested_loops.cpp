@@ -1,0 +1,193 @@
+#include "platform/nested_loops.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <cassert>
+#include <utility>
+#include <vector>
+
+namespace zephrune {
+
+namespace {
+namespace nested_loops {
+
+struct Step {
+    QPointer<QObject> context;
+    std::function<void()> run;
+};
+
+// Holds the posted deletes of a widget whose loop runs, or of one of its parents.
+class DeleteHold : public QObject {
+public:
+    explicit DeleteHold(QObject* parent) : QObject(parent) {}
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+int running = 0;
+// The widgets whose loops run, the innermost last.
+std::vector<QPointer<QWidget>> loopWindows;
+std::vector<Step> waitingSteps;
+std::vector<QPointer<QObject>> heldDeletes;
+bool flushPosted = false;
+QPointer<DeleteHold> hold;
+// The end of the loops: its turns, what runs once none is left, and the dialog last rejected.
+QPointer<QTimer> endTurns;
+std::vector<Step> afterEnd;
+QPointer<QWidget> lastRejected;
+
+// `widget` or one of its parents, across windows, is `ancestor`.
+bool descendsFrom(const QWidget* widget, const QObject* ancestor) {
+    for (const QObject* o = widget; o != nullptr; o = o->parent()) {
+        if (o == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DeleteHold::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::DeferredDelete || running == 0) {
+        return false;
+    }
+    const bool holdsLoop = std::any_of(
+        loopWindows.cbegin(), loopWindows.cend(),
+        [watched](const QPointer<QWidget>& w) { return w != nullptr && descendsFrom(w, watched); });
+    if (!holdsLoop) {
+        return false;
+    }
+    heldDeletes.emplace_back(watched);
+    return true;
+}
+
+void runSteps(std::vector<Step>& steps) {
+    // A step may ask for more; each runs only while no loop runs (a step that ran one has seen it
+    // return).
+    while (!steps.empty() && running == 0) {
+        Step step = std::move(steps.front());
+        steps.erase(steps.begin());
+        if (step.context != nullptr && step.run) {
+            step.run();
+        }
+    }
+}
+
+void flush() {
+    flushPosted = false;
+    if (running > 0) {
+        return; // a loop began since: its end posts again
+    }
+    std::vector<QPointer<QObject>> held = std::exchange(heldDeletes, {});
+    for (const QPointer<QObject>& object : held) {
+        if (object != nullptr) {
+            object->deleteLater();
+        }
+    }
+    runSteps(waitingSteps);
+}
+
+void postFlush() {
+    if (flushPosted || qApp == nullptr) {
+        return;
+    }
+    flushPosted = true;
+    QTimer::singleShot(0, qApp, &flush);
+}
+
+// One turn of the end: the innermost loop is asked to end, or, once none runs, what waits for the
+// end goes on.
+void endTurn() {
+    if (running == 0) {
+        if (QTimer* turns = endTurns.data()) {
+            turns->stop();
+            turns->deleteLater();
+            endTurns = nullptr;
+        }
+        lastRejected = nullptr;
+        runSteps(afterEnd);
+        return;
+    }
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        return;
+    }
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr) {
+        return; // a wait for a reading or a computation: it ends on its own
+    }
+    auto* dialog = qobject_cast<QDialog*>(modal);
+    if (dialog == nullptr) {
+        modal->close();
+    } else if (lastRejected == dialog) {
+        dialog->QDialog::done(QDialog::Rejected); // it refused its Escape
+    } else {
+        lastRejected = dialog;
+        dialog->reject();
+    }
+}
+
+} // namespace nested_loops
+} // namespace
+
+NestedLoop::NestedLoop(QWidget* window) : m_window(window) {
+    namespace nl = nested_loops;
+    if (nl::hold == nullptr && qApp != nullptr) {
+        nl::hold = new nl::DeleteHold(qApp);
+        qApp->installEventFilter(nl::hold);
+    }
+    ++nl::running;
+    nl::loopWindows.emplace_back(window);
+}
+
+NestedLoop::~NestedLoop() {
+    namespace nl = nested_loops;
+    assert(nl::running > 0);
+    --nl::running;
+    // The innermost entry of this window (loops end in the reverse order they began).
+    const auto mine = std::find(nl::loopWindows.rbegin(), nl::loopWindows.rend(), m_window);
+    if (mine != nl::loopWindows.rend()) {
+        nl::loopWindows.erase(std::next(mine).base());
+    }
+    nl::loopWindows.erase(std::remove(nl::loopWindows.begin(), nl::loopWindows.end(), nullptr),
+                          nl::loopWindows.end());
+    if (nl::running == 0 && (!nl::heldDeletes.empty() || !nl::waitingSteps.empty())) {
+        nl::postFlush();
+    }
+}
+
+int nestedLoopsRunning() {
+    return nested_loops::running;
+}
+
+void afterNestedLoops(QObject* context, std::function<void()> step) {
+    namespace nl = nested_loops;
+    if (nl::running == 0) {
+        step();
+        return;
+    }
+    nl::waitingSteps.push_back({context, std::move(step)});
+}
+
+void endNestedLoops(QObject* context, std::function<void()> then) {
+    namespace nl = nested_loops;
+    if (nl::running == 0 && nl::endTurns == nullptr && nl::afterEnd.empty()) {
+        then();
+        return;
+    }
+    nl::afterEnd.push_back({context, std::move(then)});
+    if (nl::endTurns != nullptr || qApp == nullptr) {
+        return;
+    }
+    nl::endTurns = new QTimer(qApp);
+    nl::endTurns->setInterval(0);
+    QObject::connect(nl::endTurns, &QTimer::timeout, nl::endTurns, &nl::endTurn);
+    nl::endTurns->start();
+}
+
+} // namespace zephrune
