@@ -249,7 +249,12 @@ TEST_P(CalendarEndsWindows, TheAnchoringPeriodKeepsWithinTheCalendar) {
                 texts << label->text();
             }
             const QWidget* graph = anchoring->findChild<QWidget*>(QStringLiteral("Picture1"));
+            QList<int> xs;
             for (int x = 0; x < graph->width(); x += std::max(1, graph->width() / 16)) {
+                xs << x;
+            }
+            xs << graph->width() - 1;
+            for (const int x : xs) {
                 const QPoint at(x, graph->height() / 2);
                 texts << anchoring->readoutAt(at, false) << anchoring->readoutAt(at, true);
             }
