@@ -11,7 +11,6 @@
 #include "calculators/calendar_picker.h"
 #include "calculators/clock_picker.h"
 #include "calculators/daily_graph_window.h"
-#include "calculators/export_options_dialogs.h"
 #include "calculators/height_table_window.h"
 #include "calculators/sill_calculator_window.h"
 #include "support/civil_calendar.h"
@@ -125,8 +124,8 @@ protected:
     }
 
     // Dialogs: a calendar confirms `chosenDay`; a clock takes the day from its calendar and the
-    // time `chosenMinute`; an export's choice dialog asks for everything; the tide-table windows
-    // run `tableRun`; any other is cancelled.
+    // time `chosenMinute`; the tide-table windows run `tableRun`; any other is cancelled. An
+    // export's choice dialog is answered by `exported`, asking for everything.
     int answer(QDialog& dialog) {
         if (auto* calendar = qobject_cast<CalendarPicker*>(&dialog)) {
             calendar->setInstanceDate(testing::midnightOfDayNumber(chosenDay));
@@ -142,13 +141,6 @@ protected:
             clock->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
             return clock->result();
         }
-        if (auto* choice = dynamic_cast<ExportChoiceDialog*>(&dialog)) {
-            for (QCheckBox* box : choice->boxes()) {
-                box->setChecked(true);
-            }
-            choice->exportChoices();
-            return int(QDialog::Accepted);
-        }
         if (tableRun) {
             return tableRun(dialog);
         }
@@ -156,7 +148,7 @@ protected:
         return dialog.result();
     }
 
-    // The plain text an export puts on the clipboard.
+    // The plain text an export puts on the clipboard, every part asked for.
     QString exported(const std::function<void()>& exportNow) {
         return exportedText(run, exportNow);
     }
