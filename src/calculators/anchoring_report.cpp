@@ -227,8 +227,8 @@ public:
                 const CalendarState date = JulianDayToDate(day.midnight);
                 if (date.DateMonth != savedMonth) {
                     savedMonth = date.DateMonth;
-                    title(monthName(date.DateMonth, m_in.language) + QLatin1Char(' ') +
-                          QString::number(date.DateYear) + QStringLiteral("\n\n"));
+                    title(monthHeading(date.DateMonth, date.DateYear, m_in.language) +
+                          QStringLiteral("\n\n"));
                 }
             }
             add(this->date(day.midnight) + QStringLiteral("\n\n"), PieceSize::Body, true, true);

@@ -170,6 +170,8 @@ ColourEntry AnchoringWindow::curveEntry() const {
 
 bool AnchoringWindow::prepare() {
     PreferencesState& prefs = m_state.preferences;
+    // Every instant of the period writes a date of the calendar, in the zone it is written in.
+    m_start = AnchoringStartWithinCalendar(m_start, prefs.anchoringDays);
     for (int attempt = 0; attempt < 2; ++attempt) {
         m_listsFilling = true;
         showPortTitle();

@@ -84,13 +84,6 @@ int wholeMinuteOfDay(double julianDay) {
     return std::clamp(static_cast<int>(std::floor(minutes + 1e-5)), 0, 1439);
 }
 
-// A date of the calendar, in the zone it is written in: a date before its first day shows the
-// first day's midnight, one after its last day the last minute of that day (31 December 4700,
-// 23:59).
-double withinCalendar(double julianDay) {
-    return std::clamp(julianDay, kCalendarStartJulianDay, kCalendarEndJulianDay - 1.0 / 1440.0);
-}
-
 // The point at fraction f of the dial's radius at angle a (0 up, clockwise), in pixels, with an
 // offset in twips.
 QPointF dialPoint(double fraction, double angle, double offsetTwips = 0.0) {
@@ -194,7 +187,7 @@ ClockPicker::ClockPicker(AppState& state, ClockPickerKind kind, double startDate
     colours[ColourEntry::ClockHands] = rgb(255, 255, 0);
     colours[ColourEntry::ClockDial] =
         m_state.preferences.nightVision() ? rgb(180, 0, 0) : rgb(0, 0, 100);
-    const double shown = clock_picker::withinCalendar(startDate);
+    const double shown = MinuteWithinCalendar(startDate);
     const int minuteOfDay = clock_picker::wholeMinuteOfDay(shown);
     m_runningDate = midnightOf(shown) + minuteOfDay / 1440.0;
 

@@ -58,8 +58,7 @@ QString titleText(const DailyTextReportInputs& in) {
                  dateTextOf(in.bounds.firstDay, in.displayZone, in.language);
     } else if (in.period == DailyPeriod::Month) {
         const CalendarState date = JulianDayToDate(in.bounds.firstDay);
-        title += QLatin1Char('\n') + monthName(date.DateMonth, in.language) + QLatin1Char(' ') +
-                 QString::number(date.DateYear);
+        title += QLatin1Char('\n') + monthHeading(date.DateMonth, date.DateYear, in.language);
     }
     return title;
 }

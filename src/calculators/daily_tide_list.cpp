@@ -37,10 +37,6 @@ bool isDateLine(const QString& line) {
     return line.trimmed().startsWith(QLatin1Char('-'));
 }
 
-// The calendar's first and last day (engine/calendar.h), as midnights.
-constexpr double kFirstCalendarDay = kCalendarStartJulianDay;
-constexpr double kLastCalendarDay = kCalendarEndJulianDay - 1.0;
-
 // The period that holds `shownDay`, reaching past the calendar's days when it must.
 DailyPeriodBounds unclippedBounds(double shownDay, DailyPeriod period) {
     switch (period) {
@@ -98,10 +94,6 @@ DailyPeriod dailyPeriodFromLength(int length) {
     default:
         return DailyPeriod::Day;
     }
-}
-
-double DayWithinCalendar(double day) {
-    return std::clamp(day, kFirstCalendarDay, kLastCalendarDay);
 }
 
 DailyPeriodBounds ComputeDailyPeriodBounds(double shownDay, DailyPeriod period) {

@@ -29,10 +29,6 @@ struct DailyPeriodBounds {
     double lastDay = 0.0;
 };
 
-// `day` kept within the calendar's days (engine/calendar.h): a midnight before 1 January 4700 BC
-// gives that day, one after 31 December 4700 that day.
-double DayWithinCalendar(double day);
-
 // The period that holds the shown day: the day itself; the Monday on or before it to the Sunday
 // six days later; the 1st to the last day of its month (Julian calendar before 15 October 1582,
 // Gregorian from then on). Only days of the calendar: the week of 31 December 4700 (a Monday) is

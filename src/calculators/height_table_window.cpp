@@ -384,6 +384,9 @@ bool HeightTableWindow::runCalculation() {
     if (tableShown) {
         m_state.heightTable.start += static_cast<double>(m_shown.zone() - zoneShown) / 24.0;
     }
+    // Every minute the table lists writes a date of the calendar, in the zone it is written in.
+    m_state.heightTable.start = HeightTableStartWithinCalendar(
+        m_state.heightTable.start, m_state.preferences.heightTableHours);
     const DaySamplingInputs& inputs = m_shown.sampling();
     showPortTitle();
     showStartDate();

@@ -118,7 +118,7 @@ void SillCalculatorWindow::setCalendar(CalendarPicker* calendar) {
 // ---------------------------------------------------------------------
 
 void SillCalculatorWindow::startPeriod(double day) {
-    m_start = m_end = midnightOf(day);
+    m_start = m_end = DayWithinCalendar(midnightOf(day));
     m_days = 1;
     m_resetNeeded = true;
 }
@@ -512,7 +512,7 @@ void SillCalculatorWindow::chooseEnd() {
         m_services.messages.show(request);
         return;
     }
-    m_end = midnightOf(chosen);
+    m_end = DayWithinCalendar(midnightOf(chosen));
     m_days = sill_calculator_window::cInt(m_end - m_start + 1.0);
     showPeriodDates();
     rebuildGraph();

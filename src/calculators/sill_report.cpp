@@ -66,8 +66,9 @@ ExportPieces BuildSillReport(const SillReportInputs& in) {
     for (const SillReportDay& day : in.days) {
         const CalendarState date = JulianDayToDate(day.result.midnight);
         if (monthHeadings && date.DateMonth != previousMonth) {
-            out.add(sill_report::kLineFeed + monthName(date.DateMonth, in.language) +
-                        QLatin1Char(' ') + QString::number(date.DateYear) + sill_report::kLineFeed,
+            out.add(sill_report::kLineFeed +
+                        monthHeading(date.DateMonth, date.DateYear, in.language) +
+                        sill_report::kLineFeed,
                     PieceSize::Title, true, true);
         }
         previousMonth = date.DateMonth;

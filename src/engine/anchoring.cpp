@@ -94,6 +94,15 @@ int AnchoringPeriodDays(double start, int requested) {
     return first.DateDay == later.DateDay ? 366 : 365;
 }
 
+double AnchoringStartWithinCalendar(double start, int requested) {
+    const int days = AnchoringPeriodDays(start, std::clamp(requested, 1, 366));
+    // The span runs to the period's end, which the graph draws and its readout writes.
+    // A start moved back keeps its period's length: neither 4699 nor 4700 (a century year not
+    // divisible by 400) holds a 29 February.
+    const double within = SpanStartWithinCalendar(start, days + 1.0 / 1440.0);
+    return within == start ? start : clockMinuteOf(within);
+}
+
 float ChartedDepthFromSounder(float reading, float offset, float tideHeightAtReading) {
     const float depthNow = reading + offset;
     return depthNow - tideHeightAtReading;

@@ -128,6 +128,15 @@ LeastInitialDepths ComputeAnchoringLevels(float initialDepth, float minDepth,
 // holds a 29 February) and 365 otherwise, so the longest period is one calendar year.
 int AnchoringPeriodDays(double start, int requested);
 
+// The start of a period of `requested` days (AnchoringPeriodDays) from `start` (a whole minute of
+// the display zone) kept within the calendar (SpanStartWithinCalendar, calendar.h): every instant
+// of the period, its end start + days included, writes a date of the calendar. A period that
+// would reach past 31 December 4700 23:59 starts that many days before that minute (7 days from
+// 31 December 4700 07:00 start on 24 December at 23:59); one that would start before 1 January
+// 4700 BC starts at its first midnight; any other start is given back unchanged. The start given
+// is a whole minute.
+double AnchoringStartWithinCalendar(double start, int requested);
+
 // The charted depth from an echo-sounder reading: the reading (metres below the transducer) plus
 // the transducer's offset is the depth at the reading instant, less the height of the tide at
 // that same instant (not at the start of the calculation, which may lie in the future).

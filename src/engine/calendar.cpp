@@ -2,7 +2,9 @@
 
 #include "engine/numeric.h"
 
+#include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 
 namespace zephrune {
@@ -72,6 +74,29 @@ double DateToJulianDay(const CalendarState& date) {
     }
     const double c = y <= 0 ? 0.75 : 0.0;
     return std::trunc(365.25 * y - c) + std::trunc(30.6001 * (m + 1)) + f + 1720994.5 + b;
+}
+
+bool IsWithinCalendar(double t) {
+    return t >= kCalendarStartJulianDay && t < kCalendarEndJulianDay;
+}
+
+double SpanStartWithinCalendar(double start, double length) {
+    assert(length > 0.0 && length <= kCalendarEndJulianDay - kCalendarStartJulianDay);
+    return std::clamp(start, kCalendarStartJulianDay, kCalendarEndJulianDay - length);
+}
+
+double DayWithinCalendar(double day) {
+    return SpanStartWithinCalendar(day, 1.0);
+}
+
+double MinuteWithinCalendar(double t) {
+    return SpanStartWithinCalendar(t, 1.0 / 1440.0);
+}
+
+int MonthsWithinCalendar(int year, int month, int count) {
+    assert(year >= kFirstCalendarYear && year <= kLastCalendarYear && month >= 1 && month <= 12);
+    const int monthsLeft = (kLastCalendarYear - year) * 12 + (12 - month) + 1;
+    return std::clamp(count, 1, monthsLeft);
 }
 
 double midnightOf(double julianDay) {

@@ -24,6 +24,42 @@ inline constexpr int kLastCalendarYear = 4700;
 inline constexpr double kCalendarStartJulianDay = 4748.5;
 inline constexpr double kCalendarEndJulianDay = 3438064.5;
 
+// ---- Keeping within the calendar --------------------------------------------------------------
+// The one clamp of the calendar's ends: every period, step, clock and page of the program keeps
+// its dates within the calendar through these. Julian days here are clock Julian days of the zone
+// the dates are written in, so a start is kept within the calendar in the zone that shows it.
+
+// Whether the clock Julian day `t` writes a date of the calendar: kCalendarStartJulianDay <= t <
+// kCalendarEndJulianDay (31 December 4700 23:59:59 is within, the midnight of 1 January 4701 is
+// not).
+bool IsWithinCalendar(double t);
+
+// The start of a span of `length` days (0 < length <= the calendar's length) that begins at
+// `start`, moved as little as needed for the span [start, start + length) to lie within the
+// calendar: a span that would reach past the end of 31 December 4700 begins `length` before that
+// end, one that would begin before 1 January 4700 BC begins at its first midnight; any other start
+// is given back unchanged. A span that writes its end instant too (a table listing both ends)
+// passes its length plus the last step it writes (a minute). The result is exact at the
+// calendar's first midnight; at the end it carries the rounding of one subtraction (about
+// 0.05 ms near 3.4 million days), which a caller cutting to a whole minute absorbs (clockMinuteOf).
+double SpanStartWithinCalendar(double start, double length);
+
+// A midnight kept to the calendar's days (SpanStartWithinCalendar over one day): a midnight before
+// 1 January 4700 BC gives that day's, one on or after 1 January 4701 that of 31 December 4700.
+// Exact: both ends are midnights (fraction .5).
+double DayWithinCalendar(double day);
+
+// An instant kept to the calendar's minutes: before the calendar, its first midnight (1 January
+// 4700 BC 00:00); at or after its end, the last minute of 31 December 4700 (23:59). Any other
+// instant is given back unchanged (its seconds kept).
+double MinuteWithinCalendar(double t);
+
+// The number of months, of the `count` (>= 1) asked for from month `month` (1..12) of the
+// calendar year `year` (kFirstCalendarYear..kLastCalendarYear) on, that lie within the calendar:
+// `count` cut so that the last month is December 4700 at the latest (12 months from December 4700
+// give 1). The first month is itself a month of the calendar, so the result is at least 1.
+int MonthsWithinCalendar(int year, int month, int count);
+
 // Date parts: the input of DateToJulianDay and the output of JulianDayToDate.
 struct CalendarState {
     int DateDay = 1;   // day of the month

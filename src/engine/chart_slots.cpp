@@ -101,7 +101,9 @@ bool PageKeepsWithinCalendar(std::span<const ChartSlot> slots, int first, int st
     const auto page = slots.subspan(static_cast<std::size_t>(first), kSlotsPerPage);
     return std::all_of(page.begin(), page.end(), [step](const ChartSlot& slot) {
         const double shown = SlotCaptionTime(slot.time);
-        return step > 0 ? shown < kCalendarEndJulianDay : shown >= kCalendarStartJulianDay;
+        // Only the side the step goes to: a slot past the other end does not hold the step back.
+        return IsWithinCalendar(shown) ||
+               (step > 0 ? shown < kCalendarStartJulianDay : shown >= kCalendarEndJulianDay);
     });
 }
 

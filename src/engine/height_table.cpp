@@ -42,6 +42,13 @@ double HeightTableStartAt(double now, float computerZone, float displayZone) {
     return clockMinuteOf(now + (displayZone - computerZone) / 24.0);
 }
 
+double HeightTableStartWithinCalendar(double start, int hours) {
+    const int kept = std::clamp(hours, kMinHeightTableHours, kMaxHeightTableHours);
+    // The span runs to the table's last minute, which it writes too.
+    const double within = SpanStartWithinCalendar(start, kept / 24.0 + 1.0 / 1440.0);
+    return within == start ? start : clockMinuteOf(within);
+}
+
 Outcome<HeightTable> ComputeHeightTable(const DaySamplingInputs& inputs, double start, int hours) {
     HeightTable table;
     table.start = start;

@@ -38,6 +38,14 @@ int LeastHeightIncrement(int hours);
 // one a millisecond before it gives the minute before.
 double HeightTableStartAt(double now, float computerZone, float displayZone);
 
+// The start of a table of `hours` (clamped to 1 .. 240) from `start` (a whole minute of the
+// display zone) kept within the calendar (SpanStartWithinCalendar, calendar.h): every minute the
+// table lists, both ends included, writes a date of the calendar. A table that would reach past
+// 31 December 4700 23:59 starts `hours` before that minute (24 hours from 31 December 4700 23:00
+// start on 30 December at 23:59); one that would start before 1 January 4700 BC starts at its
+// first midnight; any other start is given back unchanged. The start given is a whole minute.
+double HeightTableStartWithinCalendar(double start, int hours);
+
 // The height of every minute of a table.
 struct HeightTable {
     double start = 0.0; // display-zone Julian day, a whole minute

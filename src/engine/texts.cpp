@@ -64,6 +64,15 @@ bool isShownJulianDay(double julianDay) {
 
 } // namespace
 
+std::string YearText(int astronomicalYear, Language language) {
+    if (astronomicalYear >= 1) {
+        return std::to_string(astronomicalYear);
+    }
+    // The astronomical year 0 is 1 BC.
+    return std::to_string(1L - astronomicalYear) +
+           (language == Language::French ? " av. J.C." : " B.C.");
+}
+
 std::string MonthNameText(int month, Language language) {
     if (month < 1 || month > 12) {
         return {};
@@ -119,14 +128,8 @@ DateTimeTexts FormatDateTimeText(double workingJulianDay, float textZone, Langua
                             : TwoDigitsText(split.hour) + " : " + TwoDigitsText(minutes) + " : " +
                                   TwoDigitsText(seconds);
 
-    int year = date.DateYear;
-    if (year <= 0) {
-        year -= 1; // the astronomical year 0 is 1 BC
-    }
-    std::string yearText = std::to_string(std::abs(year));
-    if (year < 0) {
-        yearText += french ? " av. J.C." : " B.C.";
-    }
+    const int year = date.DateYear;
+    const std::string yearText = YearText(year, language);
     const std::string dayText = std::to_string(date.DateDay);
     const int monthIndex = date.DateMonth - 1;
     texts.dateText = french ? std::string(kFrenchWeekdays[weekday]) + ", " + dayText + " " +

@@ -37,6 +37,12 @@ DateTimeTexts FormatDateTimeText(double workingJulianDay, float textZone, Langua
 // The name of month 1 to 12: "janvier" / "January"; empty outside 1..12.
 std::string MonthNameText(int month, Language language);
 
+// A year of the calendar as every date, heading and caption writes it, from its astronomical
+// number (0 is 1 BC, -1 is 2 BC): "2007"; years before year 1 as "4700 av. J.C." / "4700 B.C."
+// (astronomical -4699). The one way a year is written: FormatDateTimeText and every month heading
+// take it from here.
+std::string YearText(int astronomicalYear, Language language);
+
 // A whole number with at least two digits: 5 gives "05", 123 gives "123".
 std::string TwoDigitsText(long value);
 

@@ -244,9 +244,9 @@ MonthPagePrinter::printPage(const ShownInputs& shown, double pageStart, const Pa
         return PagePrintOutcome::Failed;
     }
     const TideTablePage& month = *page.value();
-    const QString documentName = shown.portName() + QStringLiteral(" - ") +
-                                 monthName(month.month().month, texts.language) + QLatin1Char(' ') +
-                                 QString::number(month.month().year);
+    const QString documentName =
+        shown.portName() + QStringLiteral(" - ") +
+        monthHeading(month.month().month, month.month().year, texts.language);
     PrintJobStart start = m_printer.beginJob(settingsOf(setup, documentName));
     const auto fail = [&](PrintRefusal refusal) {
         if (start.job) {

@@ -6,6 +6,7 @@
 #include "data/tide_table_files.h"
 #include "engine/calendar.h"
 #include "engine/numeric.h"
+#include "engine/texts.h"
 #include "engine/tide_table_month.h"
 #include "platform/clock.h"
 #include "platform/help_key.h"
@@ -366,7 +367,8 @@ bool TablePictureWindow::writeMonth(const ShownInputs& shown, double pageStart, 
     }
     m_progressLabel->show();
     m_progressLabel->setText(QString::fromStdString(TableMonthName(page.month().month, language)) +
-                             QLatin1Char(' ') + QString::number(page.month().year));
+                             QLatin1Char(' ') +
+                             QString::fromStdString(YearText(page.month().year, language)));
     const QString base = page.fileBaseName();
     const QString jpeg = QDir(m_folder).filePath(base + QStringLiteral(".jpg"));
     renderPicture(page, m_pagePicture);
@@ -399,7 +401,10 @@ void TablePictureWindow::writePictures() {
     // What an earlier run stopped just before a table took its place left is removed first.
     removeInterruptedSaves(m_folder, [](const QString& name) { return isTablePictureName(name); });
     double pageStart = midnightOf(m_run.startDay);
-    const int count = std::clamp(m_run.monthCount, 1, 12);
+    // The months asked for that lie within the calendar: none after December 4700.
+    const CalendarState first = JulianDayToDate(pageStart);
+    const int count =
+        MonthsWithinCalendar(first.DateYear, first.DateMonth, std::clamp(m_run.monthCount, 1, 12));
     for (int n = 1; n <= count; ++n) {
         QString failure;
         if (!writeMonth(shown, pageStart, &failure)) {

@@ -2,6 +2,7 @@
 
 #include "data/app_state.h"
 #include "engine/calendar.h"
+#include "engine/texts.h"
 #include "engine/year_book_plan.h"
 #include "platform/clock.h"
 #include "platform/help_key.h"
@@ -202,18 +203,17 @@ QString YearBookWindow::turnMessage(int month, int year, Language language) {
     if (language == Language::French) {
         return QStringLiteral("Veuillez retourner la liasse de feuilles après l'édition du mois ") +
                QString::fromUtf8(year_book_window::kFrenchMonthPhrases[month - 1]) +
-               QString::number(year) +
+               QString::fromStdString(YearText(year, Language::French)) +
                QStringLiteral(" et cliquez sur Ok afin de lancer l'impression des pages verso.");
     }
     return QStringLiteral("Please return the bundle of sheets after printing of ") +
-           monthName(month, Language::English) + QLatin1Char(' ') + QString::number(year) +
+           monthHeading(month, year, Language::English) +
            QStringLiteral(" tide tables and click Ok to print verso pages.");
 }
 
 void YearBookWindow::showProgress(const TideTablePage& page) {
     const Language language = m_state.language;
-    m_progressLabel->setText(monthName(page.month().month, language) + QLatin1Char(' ') +
-                             QString::number(page.month().year));
+    m_progressLabel->setText(monthHeading(page.month().month, page.month().year, language));
     m_progressLabel->show();
     // The Moon of the month's last day, as the page shows it.
     if (!page.moonCells().empty()) {
@@ -251,8 +251,11 @@ void YearBookWindow::printBook() {
     texts.language = m_state.language;
     texts.weekdayLanguage = m_state.language;
     const CalendarState start = JulianDayToDate(midnightOf(m_run.startDay));
-    const std::vector<YearBookStep> steps = PlanYearBook(
-        start.DateMonth, start.DateYear, std::clamp(m_run.monthCount, 1, 12), setup.manualDuplex);
+    // The months asked for that lie within the calendar: none after December 4700.
+    const int months =
+        MonthsWithinCalendar(start.DateYear, start.DateMonth, std::clamp(m_run.monthCount, 1, 12));
+    const std::vector<YearBookStep> steps =
+        PlanYearBook(start.DateMonth, start.DateYear, months, setup.manualDuplex);
     for (const YearBookStep& step : steps) {
         PagePrintOutcome outcome = PagePrintOutcome::Sent;
         switch (step.kind) {

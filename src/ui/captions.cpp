@@ -36,6 +36,11 @@ QString monthName(int month, Language language) {
     return kMonths[static_cast<std::size_t>(month - 1)].in(language);
 }
 
+QString monthHeading(int month, int year, Language language) {
+    return monthName(month, language) + QLatin1Char(' ') +
+           QString::fromStdString(YearText(year, language));
+}
+
 QString zoneCaption(float displayZone, Language language) {
     const double magnitude = std::fabs(static_cast<double>(displayZone));
     int hours = static_cast<int>(std::floor(magnitude));

@@ -11,6 +11,11 @@ namespace zephrune {
 // "Janvier" .. "Décembre" / "January" .. "December" for the months 1 .. 12; empty otherwise.
 QString monthName(int month, Language language);
 
+// A month heading: the month's name and its year as every date writes it (YearText,
+// engine/texts.h), `year` astronomical: "Janvier 2027" / "January 2027", "Janvier 4700 av. J.C." /
+// "January 4700 B.C." for the astronomical year -4699. Every heading of a month writes it so.
+QString monthHeading(int month, int year, Language language);
+
 // The display zone as the windows caption it: "U.T.C. + 01Heures 00Min" (French),
 // "U.T.C. + 01 : 00" (English); "- " for a zone west of Greenwich; the minutes of a quarter-hour
 // zone rounded half to even.

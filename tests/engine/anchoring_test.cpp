@@ -3,6 +3,7 @@
 #include "engine/calendar.h"
 #include "engine/height_table.h"
 #include "engine/numeric.h"
+#include "support/civil_calendar.h"
 #include "support/test_days.h"
 
 #include <gtest/gtest.h>
@@ -194,6 +195,34 @@ TEST(AnchoringPeriod, YearAroundTheTwentyNinthOfFebruary) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(AnchoringPeriodDays(c.start, c.requested), c.days) << c.start;
+    }
+}
+
+// Every period length (1 to 366 days), started before the calendar, at its first midnight, inside
+// it, on its last day and on 1 January 4701 (a start written in a zone to the east): the period's
+// start and its end (start + days, which the graph draws) write dates of the tests' calendar; a
+// period that reached past the end now ends on 31 December 4700 at 23:59.
+TEST(AnchoringPeriod, EveryPeriodLiesWithinTheCalendar) {
+    const double first = testing::midnightOfDayNumber(testing::firstAcceptedDayNumber());
+    const double end = testing::midnightOfDayNumber(testing::lastAcceptedDayNumber() + 1);
+    const double minute = 1.0 / 1440.0;
+    for (int requested = 1; requested <= 366; ++requested) {
+        SCOPED_TRACE(::testing::Message() << requested << " days");
+        for (const double start : {first - 13.0 / 24.0, first, first + 400.0, end - 1.0 + 0.3,
+                                   end - minute, end + 13.0 / 24.0, end - 400.0}) {
+            const double kept = AnchoringStartWithinCalendar(start, requested);
+            const int days = AnchoringPeriodDays(kept, requested);
+            EXPECT_NEAR(kept * 1440.0, std::round(kept * 1440.0), 1e-3) << start;
+            EXPECT_GE(kept, first) << start;
+            EXPECT_LT(kept + days, end) << start;
+            if (start < first) {
+                EXPECT_EQ(kept, first);
+            } else if (start + AnchoringPeriodDays(start, requested) >= end) {
+                EXPECT_NEAR((kept + days - (end - minute)) * 86400.0, 0.0, 1e-3) << start;
+            } else {
+                EXPECT_EQ(kept, start);
+            }
+        }
     }
 }
 

@@ -153,6 +153,148 @@ TEST(Calendar, WeekdayOfEveryDayOfTheCalendarIsItsCivilWeekday) {
     EXPECT_EQ(days, 3433316); // Julian day numbers 4749 to 3438064
 }
 
+// ---- The one clamp of the calendar's ends -----------------------------------------------------
+namespace calendar_ends {
+
+// The calendar's first midnight (1 January 4700 BC) and the midnight that ends it (1 January 4701),
+// from the tests' own calendar.
+double firstMidnight() {
+    return testing::midnightOfDayNumber(testing::firstAcceptedDayNumber());
+}
+double endMidnight() {
+    return testing::midnightOfDayNumber(testing::lastAcceptedDayNumber() + 1);
+}
+constexpr double kMinute = 1.0 / 1440.0;
+
+TEST(CalendarEnds, AnInstantIsWithinFromTheFirstMidnightToJustBeforeTheEnd) {
+    const struct Case {
+        const char* what;
+        double instant;
+        bool within;
+    } cases[] = {
+        {"31 December 4701 BC 23:59", firstMidnight() - kMinute, false},
+        {"31 December 4701 BC, a millisecond before midnight", firstMidnight() - 1e-8, false},
+        {"1 January 4700 BC 00:00", firstMidnight(), true},
+        {"1 January 4700 BC 12:00", firstMidnight() + 0.5, true},
+        {"15 October 1582 00:00", testing::midnightOfDayNumber(testing::kFirstGregorianDayNumber),
+         true},
+        {"31 December 4700 00:00", endMidnight() - 1.0, true},
+        {"31 December 4700 23:59", endMidnight() - kMinute, true},
+        {"31 December 4700 23:59:59", endMidnight() - 1.0 / 86400.0, true},
+        {"1 January 4701 00:00", endMidnight(), false},
+        {"1 January 4701 12:00", endMidnight() + 0.5, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsWithinCalendar(c.instant), c.within) << c.what;
+    }
+    EXPECT_EQ(kCalendarStartJulianDay, firstMidnight());
+    EXPECT_EQ(kCalendarEndJulianDay, endMidnight());
+}
+
+// Spans of every length the program asks for (a minute, a day, a water-height table of 1 to 240
+// hours, an anchoring period of 1 to 366 days) begun before, at, inside and past either end: the
+// span lies within the calendar afterwards, and a start that already let it lie within is kept.
+TEST(CalendarEnds, ASpanIsMovedAsLittleAsNeededToLieWithinTheCalendar) {
+    std::vector<double> lengths = {kMinute, 1.0, 7.0, 31.0, 366.0 + kMinute};
+    for (int hours = 1; hours <= 240; ++hours) {
+        lengths.push_back(hours / 24.0 + kMinute);
+    }
+    for (const double length : lengths) {
+        SCOPED_TRACE(::testing::Message() << "length " << length);
+        for (const double start :
+             {firstMidnight() - 400.0, firstMidnight() - kMinute, firstMidnight(),
+              firstMidnight() + 0.25, endMidnight() - 400.0, endMidnight() - length - kMinute,
+              endMidnight() - length, endMidnight() - length + kMinute, endMidnight() - kMinute,
+              endMidnight(), endMidnight() + 3.0}) {
+            const double kept = SpanStartWithinCalendar(start, length);
+            EXPECT_GE(kept, firstMidnight()) << start;
+            EXPECT_LE(kept + length, endMidnight()) << start;
+            const bool fits = start >= firstMidnight() && start + length <= endMidnight();
+            if (fits) {
+                EXPECT_EQ(kept, start);
+            } else if (start < firstMidnight()) {
+                EXPECT_EQ(kept, firstMidnight());
+            } else {
+                EXPECT_NEAR(kept, endMidnight() - length, 1e-9) << start;
+            }
+        }
+    }
+}
+
+// Every midnight of the calendar is kept; those before and after give the first and last day.
+TEST(CalendarEnds, EveryDayOfTheCalendarIsKeptAndTheDaysBeyondGiveItsEnds) {
+    long moved = 0;
+    for (long n = testing::firstAcceptedDayNumber(); n <= testing::lastAcceptedDayNumber(); ++n) {
+        const double midnight = testing::midnightOfDayNumber(n);
+        if (DayWithinCalendar(midnight) != midnight && ++moved <= 20) {
+            ADD_FAILURE() << "day number " << n << " moved to " << DayWithinCalendar(midnight);
+        }
+    }
+    EXPECT_EQ(moved, 0);
+    const double lastDay = testing::midnightOfDayNumber(testing::lastAcceptedDayNumber());
+    for (const double day : {firstMidnight() - 1.0, firstMidnight() - 3650.0, -1.0e6}) {
+        EXPECT_EQ(DayWithinCalendar(day), firstMidnight()) << day;
+    }
+    for (const double day : {endMidnight(), endMidnight() + 1.0, endMidnight() + 3650.0, 1.0e7}) {
+        EXPECT_EQ(DayWithinCalendar(day), lastDay) << day;
+    }
+}
+
+// A clock's minute: before the calendar its first midnight, at or after its end 31 December 4700
+// 23:59; every other instant unchanged.
+TEST(CalendarEnds, AnInstantIsKeptToTheCalendarsMinutes) {
+    const double lastMinute = endMidnight() - kMinute;
+    const struct Case {
+        const char* what;
+        double instant;
+        double kept;
+    } cases[] = {
+        {"31 December 4701 BC 20:00", firstMidnight() - 4.0 / 24.0, firstMidnight()},
+        {"1 January 4700 BC 00:00", firstMidnight(), firstMidnight()},
+        {"1 January 4700 BC 06:00:30", firstMidnight() + 0.25 + 30.0 / 86400.0,
+         firstMidnight() + 0.25 + 30.0 / 86400.0},
+        {"31 December 4700 23:58", endMidnight() - 2.0 * kMinute, endMidnight() - 2.0 * kMinute},
+        {"31 December 4700 23:59", lastMinute, lastMinute},
+        {"31 December 4700 23:59:30", endMidnight() - 30.0 / 86400.0, lastMinute},
+        {"1 January 4701 00:00", endMidnight(), lastMinute},
+        {"1 January 4701 12:00", endMidnight() + 0.5, lastMinute},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MinuteWithinCalendar(c.instant), c.kept) << c.what;
+    }
+}
+
+// Every month of the calendar with every count of months a tide-table run takes (1 to 12): the
+// months counted from it that the tests' calendar finds on or before December 4700.
+TEST(CalendarEnds, MonthsOfARunStopAtDecember4700) {
+    int failures = 0;
+    for (int year = -4699; year <= 4700; ++year) {
+        for (int month = 1; month <= 12; ++month) {
+            for (int count = 1; count <= 12; ++count) {
+                int expected = 0;
+                long dayNumber = testing::dayNumberOfCivilDate(year, month, 1);
+                for (int k = 0; k < count && dayNumber <= testing::lastAcceptedDayNumber(); ++k) {
+                    ++expected;
+                    // The first day of the next month: 32 days on always lands in it.
+                    const testing::CivilDate next = testing::civilDateOfDayNumber(dayNumber + 31);
+                    dayNumber = testing::dayNumberOfCivilDate(next.year, next.month, 1);
+                }
+                const int months = MonthsWithinCalendar(year, month, count);
+                if (months != expected && ++failures <= 20) {
+                    ADD_FAILURE() << year << "-" << month << " x " << count << ": " << months
+                                  << ", not " << expected;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(MonthsWithinCalendar(4700, 12, 12), 1);
+    EXPECT_EQ(MonthsWithinCalendar(4700, 1, 12), 12);
+    EXPECT_EQ(MonthsWithinCalendar(4700, 6, 12), 7);
+}
+
+} // namespace calendar_ends
+
 TEST(Calendar, YearZeroIsALeapYear) {
     EXPECT_DOUBLE_EQ(DateToJulianDay(makeDate(0, 3, 1)) - DateToJulianDay(makeDate(0, 2, 28)), 2.0);
     const CalendarState leapDay = JulianDayToDate(DateToJulianDay(makeDate(0, 2, 29)));

@@ -184,6 +184,37 @@ TEST(HeightTable, AReadingOnAWholeMinuteStartsAtThatMinute) {
 
 // Every minute of the table against the height at its instant, for starts with and without a
 // time of day, display zones east and west of the constants' zone, and both methods.
+// Every duration the window takes (1 to 240 hours), started before the calendar, at its first
+// minute, inside it, at 31 December 4700 23:00 and on 1 January 4701 (a start written in a zone
+// to the east): every minute the table lists, both ends, writes a date of the tests' calendar,
+// the start is a whole minute, and a table that reached past the end now ends on 31 December
+// 4700 at 23:59.
+TEST(HeightTable, EveryMinuteOfATableOfEveryDurationLiesWithinTheCalendar) {
+    const double first = testing::midnightOfDayNumber(testing::firstAcceptedDayNumber());
+    const double end = testing::midnightOfDayNumber(testing::lastAcceptedDayNumber() + 1);
+    const double minute = 1.0 / 1440.0;
+    const double lastMinute = end - minute;
+    for (int hours = 1; hours <= 240; ++hours) {
+        SCOPED_TRACE(::testing::Message() << hours << " hours");
+        const double span = hours / 24.0;
+        for (const double start : {first - 13.0 / 24.0, first, first + 1.0, end - 1.0 / 24.0,
+                                   end + 13.0 / 24.0, end - span - minute}) {
+            const double kept = HeightTableStartWithinCalendar(start, hours);
+            const double wholeMinutes = std::round(kept * 1440.0);
+            EXPECT_NEAR(kept * 1440.0, wholeMinutes, 1e-3) << start;
+            EXPECT_GE(kept, first) << start;
+            EXPECT_LT(kept + span, end) << start;
+            if (start < first) {
+                EXPECT_EQ(kept, first);
+            } else if (start + span >= end) {
+                EXPECT_NEAR((kept + span - lastMinute) * 86400.0, 0.0, 1e-3) << start;
+            } else {
+                EXPECT_EQ(kept, start);
+            }
+        }
+    }
+}
+
 TEST(HeightTable, EveryMinuteHoldsTheHeightOfItsInstant) {
     struct Case {
         PredictionMethod method;

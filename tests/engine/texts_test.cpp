@@ -135,6 +135,26 @@ TEST(Texts, DateTimeTextYearsBeforeOurEra) {
                          "   TU + 1 : 00"));
 }
 
+// A year is written one way, from its astronomical number: 0 is 1 BC.
+TEST(Texts, YearTextWritesYearsBeforeOurEraWithTheirEra) {
+    const struct Case {
+        int year;
+        const char* french;
+        const char* english;
+    } cases[] = {
+        {2026, "2026", "2026"},
+        {1, "1", "1"},
+        {0, "1 av. J.C.", "1 B.C."},
+        {-43, "44 av. J.C.", "44 B.C."},
+        {-4699, "4700 av. J.C.", "4700 B.C."},
+        {4700, "4700", "4700"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(YearText(c.year, Language::French), c.french) << c.year;
+        EXPECT_EQ(YearText(c.year, Language::English), c.english) << c.year;
+    }
+}
+
 TEST(Texts, TimeTextRoundsSecondsAboveThirtyIntoTheMinute) {
     struct Case {
         double julianDay;
