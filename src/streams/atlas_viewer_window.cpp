@@ -15,6 +15,7 @@
 #include "ui/controls.h"
 #include "ui/file_refusal.h"
 #include "ui/picture_file.h"
+#include "ui/run_after_event.h"
 #include "ui/settings_save.h"
 #include "ui/twips.h"
 #include "ui/wait_cursor.h"
