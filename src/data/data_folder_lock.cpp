@@ -95,6 +95,9 @@ std::optional<LockFileReading> parseLock(const QByteArray& bytes) {
     // The folder's line comes after QLockFile's three to five lines; the lines of machine and boot
     // ids never begin with the tag and a blank.
     const QByteArray tag = QByteArray(kLockedFolderTag) + ' ';
+    if (lines.size() > 4 && !lines[3].startsWith(tag)) {
+        reading.machine = lines[3];
+    }
     for (qsizetype i = 3; i + 1 < lines.size(); ++i) {
         if (!lines[i].startsWith(tag)) {
             continue;
@@ -335,7 +338,8 @@ void DataFolderLock::tryLock() {
 
 bool DataFolderLock::isCopiedLock(const LockFileReading& reading) const {
     if (reading.kind != LockFileReading::Kind::Valid || !reading.folder ||
-        (!reading.host.isEmpty() && reading.host != QSysInfo::machineHostName())) {
+        (!reading.host.isEmpty() && reading.host != QSysInfo::machineHostName()) ||
+        (!reading.machine.isEmpty() && reading.machine != QSysInfo::machineUniqueId())) {
         return false;
     }
     const std::optional<LockedFolder> here = lockedFolderOf(m_folder);

@@ -42,6 +42,7 @@ struct LockFileReading {
     Kind kind = Kind::Missing;
     qint64 process = 0; // Valid: at least 1
     QString host;       // Valid: the computer's host name (empty in a lock that names none)
+    QByteArray machine; // Valid: the computer's machine id (empty in a lock that names none)
     // Valid: the folder the lock was taken for; nothing in a lock that names none (one written by
     // an earlier version, or read before its holder added the line).
     std::optional<LockedFolder> folder;
@@ -139,7 +140,9 @@ public:
 private:
     void tryLock();
     void adopt(const LockFileReading& reading);
-    // True when `reading` is the lock of a copy: a lock of this computer taken for another folder.
+    // True when `reading` is the lock of a copy: a lock of this computer (its host name, and its
+    // machine id when the lock names one) taken for another folder. A computer of the same name
+    // sharing the folder over the network sees it on another device: it is never judged so.
     bool isCopiedLock(const LockFileReading& reading) const;
     void addFolderLine();
 

@@ -577,6 +577,18 @@ TEST(DataFolderLock, EveryNumberOfTheFoldersLineIsChecked) {
         EXPECT_EQ(file.readAll(), bytes) << "left as it was";
     }
 
+    // A lock of another machine that bears this computer's name (two computers of one name sharing
+    // the folder over the network) names a folder as that machine sees it: it is not a copy's, and
+    // its running holder keeps it.
+    {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        writeFile(dir.path() + QStringLiteral("/.zephrune-lock"),
+                  QByteArray::number(qint64{getpid()}) + "\nZephrune\n" +
+                      QSysInfo::machineHostName().toUtf8() + "\nnot-this-machine\nnot-this-boot\n" +
+                      lockedFolderLine({1, 2}) + '\n');
+        EXPECT_EQ(DataFolderLock(dir.path(), [] {}).state(), State::HeldElsewhere);
+    }
     // Another computer's lock names a folder of that computer: it is asked about, never taken.
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
