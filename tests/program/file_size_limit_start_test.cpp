@@ -4,7 +4,7 @@
 // why); a system's request then ends it with status 0. No temporary copy stays behind, the lock
 // goes, and every file copied is whole. Without its own set-up of the signals a write raises, the
 // first copy past the limit would end the process (SIGXFSZ, status 153) with its temporary copy
-// and the lock left behind.
+// and the lock left behind. So would a write into a pipe nobody reads (SIGPIPE).
 #include "data/data_folder.h"
 #include "support/started_program.h"
 
@@ -20,6 +20,10 @@
 
 #include <csignal>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace zephrune {
 namespace file_size_limit_start_test {
@@ -118,6 +122,62 @@ TEST(FileSizeLimitStart, AFirstStartPastTheLimitGoesOnAndLeavesNoTemporaryCopy) 
         EXPECT_EQ(copied("Ports/1Zephrune.dat"), false);
         EXPECT_EQ(copied("Ports/ListePorts.dat"), limit > (rlim_t{3} << 19));
     }
+}
+
+// The program's standard error read by a program that has gone (`zephrune 2>&1 | head -1`, a
+// closed terminal's pipe): the program's first message there (the runtime folder it is not given)
+// fails with EPIPE and the program goes on; a system's request ends it with status 0. Without its
+// own set-up of SIGPIPE, that write would end it (status 141 in a shell).
+TEST(FileSizeLimitStart, AStandardErrorThatNobodyReadsEndsNoProgram) {
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    const QByteArray executable = QFile::encodeName(QStringLiteral(ZEPHRUNE_EXECUTABLE));
+    const QByteArray data = QFile::encodeName(top.filePath(QStringLiteral("data")));
+    const QByteArray temporary = QFile::encodeName(top.path());
+    int errors[2];
+    ASSERT_EQ(::pipe2(errors, O_CLOEXEC), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(errors[1], STDERR_FILENO);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::setenv("TMPDIR", temporary.constData(), 1);
+        ::unsetenv("XDG_RUNTIME_DIR"); // the program says so on its standard error
+        ::unsetenv("ZEPHRUNE_DATA_DIR");
+        const char* args[] = {executable.constData(), "--data-dir", data.constData(), nullptr};
+        ::execv(args[0], const_cast<char* const*>(args));
+        ::_exit(127);
+    }
+    ASSERT_GT(child, 0);
+    // Nobody reads it any more.
+    ::close(errors[0]);
+    ::close(errors[1]);
+    const auto status = [child]() -> std::optional<int> {
+        int raw = 0;
+        if (::waitpid(child, &raw, WNOHANG) != child) {
+            return std::nullopt;
+        }
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -WTERMSIG(raw);
+    };
+    std::optional<int> ended;
+    // It has told of its runtime folder, made its data folder and locked it.
+    const bool started = QTest::qWaitFor(
+        [&] {
+            ended = status();
+            return ended.has_value() ||
+                   QFileInfo::exists(top.filePath(QStringLiteral("data/.zephrune-lock")));
+        },
+        kStartMs);
+    if (!ended) {
+        ::kill(child, SIGTERM);
+        [[maybe_unused]] const bool gone =
+            QTest::qWaitFor([&] { return (ended = status()).has_value(); }, kEndMs);
+    }
+    if (!ended) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    EXPECT_TRUE(started);
+    EXPECT_EQ(ended, std::optional<int>(0));
 }
 
 } // namespace
