@@ -1,9 +1,10 @@
 #pragma once
 
-// A full or read-only disk for a test, without privileges: the process's file-size limit
+// A disk that takes no more bytes for a test, without privileges: the process's file-size limit
 // (RLIMIT_FSIZE) is lowered, so that the kernel refuses every byte written past it (EFBIG), as it
-// refuses bytes on a full file system (ENOSPC) or a read-only one (EROFS). Creating, renaming and
-// removing files stay possible.
+// refuses bytes on a full file system (ENOSPC) or a read-only one (EROFS); the program tells it as
+// a file larger than the system allows (a real full disk: support/private_tmpfs.h). Creating,
+// renaming and removing files stay possible.
 #include <sys/resource.h>
 
 namespace zephrune::testing {
