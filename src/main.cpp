@@ -6,6 +6,7 @@
 #include "platform/qt_message_service.h"
 #include "platform/start_command_line.h"
 #include "platform/termination_signals.h"
+#include "platform/write_signals.h"
 #include "program/composed_program.h"
 #include "ui/window_look.h"
 
@@ -15,6 +16,9 @@
 #include <QStandardPaths>
 
 int main(int argc, char* argv[]) {
+    // A write past the file-size limit, or into a closed pipe, fails with its error and is told as
+    // any failed write is: it never ends the program.
+    zephrune::ignoreWriteSignals();
     // A shutdown, a logout or Ctrl+C ends the program as Quit does, from this first instant on and
     // up to the process's last one: the handlers stay as `main` returns.
     zephrune::TerminationSignals terminationSignals(zephrune::TerminationSignals::Span::Process);

@@ -3,6 +3,7 @@
 #include "data/app_state.h"
 #include "data/preferences.h"
 #include "platform/message_service.h"
+#include "ui/file_refusal.h"
 #include "ui/text_pair.h"
 
 #include <QDir>
@@ -180,6 +181,7 @@ int reportStartupDataProblems(AppState& state, MessageService& messages, const F
                                   "These files supplied with the program could not be copied into "
                                   "the data folder \"%1\":\n%2")
                            .arg(state.paths.dataFolder, fill.failed.join(QLatin1Char('\n')));
+        request.text = withUnwritableReason(state.language, fill.firstFailure, request.text);
         messages.show(request);
         ++shown;
     }

@@ -18,6 +18,7 @@
 #include "ui/dialog_over.h"
 #include "ui/export_progress_panel.h"
 #include "ui/failure_notice.h"
+#include "ui/file_refusal.h"
 #include "ui/run_after_event.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
@@ -98,7 +99,7 @@ SillCalculatorWindow::SillCalculatorWindow(AppState& state, WindowServices servi
                     }
                     return !m_calculationFailed;
                 },
-                [this] { tellSillNotSaved(); }}) {
+                [this](const Status& failure) { tellSillNotSaved(failure); }}) {
     setObjectName(QStringLiteral("CalculSeuil"));
     m_enterCalculation = new RunAfterEvent(this);
     buildUi();
@@ -355,9 +356,10 @@ void SillCalculatorWindow::saveSillSettings() {
     m_choice.save();
 }
 
-void SillCalculatorWindow::tellSillNotSaved() {
+void SillCalculatorWindow::tellSillNotSaved(const Status& failure) {
     MessageRequest request;
-    request.text = sill_calculator_window::kSaveFailed.in(m_state.language);
+    request.text = withUnwritableReason(m_state.language, failure,
+                                        sill_calculator_window::kSaveFailed.in(m_state.language));
     request.icon = MessageIcon::Exclamation;
     request.owner = this;
     tellFailure(m_state, m_services.messages, request);

@@ -138,7 +138,7 @@ private:
     void syncSillControls();
     void fillResultList();
     void saveSillSettings();
-    void tellSillNotSaved();
+    void tellSillNotSaved(const Status& failure);
     bool inputsFollowed() const;
     void rebuildGraph();
     void setInputsEnabled(bool enabled);

@@ -67,7 +67,7 @@ void SillPortChoice::save() {
     const Status written =
         WriteSillSettings(m_state.paths.portsFolder, index, portKeyOf(port), m_height, style);
     if (!written && m_hooks.saveFailed) {
-        m_hooks.saveFailed();
+        m_hooks.saveFailed(written);
     }
 }
 

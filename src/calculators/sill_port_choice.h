@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calculators/sill_results.h"
+#include "engine/outcome.h"
 #include "ui/waiting_calculation.h"
 
 #include <functional>
@@ -32,7 +33,7 @@ class ShownInputs;
 // A save writes the height (metres, as the user set it) and the style into the shown port's list
 // entry in memory and into its record of "ListePorts.dat" (bytes 221 and 225), and only when either
 // differs from what the entry holds; a failed write keeps them in memory for the session and is
-// told through `Hooks::saveFailed`.
+// told through `Hooks::saveFailed`, with the failure (the file and the system's reason).
 class SillPortChoice {
 public:
     struct Hooks {
@@ -44,8 +45,9 @@ public:
         // The window follows the new inputs (at the end of a wait that found them changed); false
         // when its calculation failed.
         std::function<bool()> follow;
-        // A save could not be written to "ListePorts.dat".
-        std::function<void()> saveFailed;
+        // A save could not be written to "ListePorts.dat": `failure` says why (FileUnwritable: the
+        // file and the system's cause).
+        std::function<void(const Status& failure)> saveFailed;
     };
 
     // The timer is a child of `window`, named `Timer1`, of `intervalMilliseconds`. `shown` is what

@@ -146,14 +146,17 @@ QString chooseDataFolder(const QString& commandLineValue, const QString& environ
 
 namespace {
 
-bool copyThroughTemporary(const QString& from, const QString& to) {
+// Copies `from` to `to`; a failed write gives its failure (the file `to` and the system's cause),
+// a failed read FileUnreadable.
+Status copyThroughTemporary(const QString& from, const QString& to) {
+    const Status unreadable = Status::failure(ErrorCode::FileUnreadable, from.toStdString());
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly)) {
-        return false;
+        return unreadable;
     }
     SaveFile target(to);
-    if (!target.open()) {
-        return false;
+    if (const Status opened = target.open(); !opened) {
+        return opened;
     }
     // At most size / chunk + 1 rounds: a source that stops giving bytes early ends the loop, and
     // the size check below refuses the short copy.
@@ -162,15 +165,26 @@ bool copyThroughTemporary(const QString& from, const QString& to) {
     qint64 copied = 0;
     for (qint64 round = 0; round <= expected / kChunk && !source.atEnd(); ++round) {
         const QByteArray chunk = source.read(kChunk);
-        if (chunk.isEmpty() || !target.write(chunk)) {
-            return false;
+        if (chunk.isEmpty()) {
+            return unreadable;
+        }
+        if (const Status written = target.write(chunk); !written) {
+            return written;
         }
         copied += chunk.size();
     }
     if (source.error() != QFileDevice::NoError || copied != expected) {
-        return false;
+        return unreadable;
     }
-    return target.commit().ok();
+    return target.commit();
+}
+
+// `status`, kept in `report` when it is the fill's first failure; true when it is no failure.
+bool keepFirstFailure(FillReport& report, const Status& status) {
+    if (!status && report.firstFailure.ok()) {
+        report.firstFailure = status;
+    }
+    return status.ok();
 }
 
 // A file of the data folder that is empty where the shipped one is not: left so by a copy that
@@ -255,7 +269,8 @@ FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolde
         if (ofSample) {
             // Staged whole in a hidden folder first, then moved into place at once (below).
             const QString to = staging + QLatin1Char('/') + relative.mid(samplePrefix.size());
-            if (!QDir().mkpath(QFileInfo(to).absolutePath()) || !copyThroughTemporary(from, to)) {
+            if (!QDir().mkpath(QFileInfo(to).absolutePath()) ||
+                !keepFirstFailure(report, copyThroughTemporary(from, to))) {
                 report.ok = false;
                 report.failed << relative;
                 sampleCopied = false;
@@ -270,7 +285,8 @@ FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolde
         if (QFileInfo::exists(to) && !repair) {
             continue;
         }
-        if (!QDir().mkpath(QFileInfo(to).absolutePath()) || !copyThroughTemporary(from, to)) {
+        if (!QDir().mkpath(QFileInfo(to).absolutePath()) ||
+            !keepFirstFailure(report, copyThroughTemporary(from, to))) {
             report.ok = false;
             report.failed << relative;
             continue;
@@ -312,7 +328,8 @@ FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolde
     }
     // Marked only once whole: a sample that could not be put in place is copied at the next start.
     if (samplePending && sampleCopied && QFileInfo(sampleAtlasRootPath(paths)).isDir() &&
-        !replaceFileAtomically(sampleAtlasMarkerPath(paths), QByteArray())) {
+        !keepFirstFailure(report,
+                          replaceFileAtomically(sampleAtlasMarkerPath(paths), QByteArray()))) {
         report.ok = false;
         report.failed << QFileInfo(sampleAtlasMarkerPath(paths)).fileName();
     }

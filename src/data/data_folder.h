@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/change_journal.h"
+#include "engine/outcome.h"
 
 namespace zephrune {
 
@@ -74,8 +75,11 @@ QString sampleAtlasStagingPath(const DataPaths& paths);
 // The result of filling a data folder from the shipped data.
 struct FillReport {
     bool ok = true;
-    QStringList copied;   // files copied, relative to the data folder
-    QStringList failed;   // files that could not be copied (relative paths)
+    QStringList copied; // files copied, relative to the data folder
+    QStringList failed; // files that could not be copied (relative paths)
+    // The first failure of a copy: FileUnwritable with the file and the system's cause (a full
+    // disk, a file-size limit) when a copy could not be written; success when none failed so.
+    Status firstFailure = success();
     QStringList repaired; // empty copies of non-empty shipped files, copied again
     QStringList restored; // files missing from a data folder already in use, copied again
     QString error;        // set when the data folder itself could not be created

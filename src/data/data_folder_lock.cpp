@@ -40,6 +40,27 @@ bool folderIsEmpty(const QByteArray& name) {
     return empty;
 }
 
+// The number written in decimal as `digits`, without sign or leading zero, at most
+// kMaxLockedFolderDigits digits and at most the largest 64-bit number; nothing otherwise.
+std::optional<std::uint64_t> readLockNumber(const QByteArray& digits) {
+    if (digits.isEmpty() || digits.size() > kMaxLockedFolderDigits ||
+        (digits.size() > 1 && digits.front() == '0')) {
+        return std::nullopt;
+    }
+    std::uint64_t number = 0;
+    for (const char digit : digits) {
+        if (digit < '0' || digit > '9') {
+            return std::nullopt;
+        }
+        const auto value = static_cast<std::uint64_t>(digit - '0');
+        if (number > (std::numeric_limits<std::uint64_t>::max() - value) / 10) {
+            return std::nullopt;
+        }
+        number = number * 10 + value;
+    }
+    return number;
+}
+
 // The holder named by the whole lock `bytes`, or nothing when they are not one.
 std::optional<LockFileReading> parseLock(const QByteArray& bytes) {
     if (!bytes.endsWith('\n') || bytes.contains('\0')) {
@@ -71,6 +92,22 @@ std::optional<LockFileReading> parseLock(const QByteArray& bytes) {
     reading.kind = LockFileReading::Kind::Valid;
     reading.process = number;
     reading.host = QString::fromUtf8(lines[2]);
+    // The folder's line comes after QLockFile's three to five lines; the lines of machine and boot
+    // ids never begin with the tag and a blank.
+    const QByteArray tag = QByteArray(kLockedFolderTag) + ' ';
+    if (lines.size() > 4 && !lines[3].startsWith(tag)) {
+        reading.machine = lines[3];
+    }
+    for (qsizetype i = 3; i + 1 < lines.size(); ++i) {
+        if (!lines[i].startsWith(tag)) {
+            continue;
+        }
+        const std::optional<LockedFolder> folder = readLockedFolderLine(lines[i]);
+        if (!folder || reading.folder) {
+            return std::nullopt; // damaged, or twice
+        }
+        reading.folder = folder;
+    }
     return reading;
 }
 
@@ -169,7 +206,57 @@ void removeLockEntry(const QString& path, bool folder) {
     ::close(fd);
 }
 
+// Removes the lock of a copy at `path` (DataFolderLock::isCopiedLock): only while no program
+// holds it locked and it still is that lock, read again through the handle that locks it.
+void removeCopiedLock(const QString& path, const std::function<bool(const QByteArray&)>& copied) {
+    const QByteArray name = QFile::encodeName(path);
+    const int fd =
+        ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        return;
+    }
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+        opened.st_size <= kMaxLockFileBytes && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        QByteArray bytes(static_cast<qsizetype>(opened.st_size), '\0');
+        const ssize_t read = ::pread(fd, bytes.data(), static_cast<size_t>(bytes.size()), 0);
+        if (read == opened.st_size && copied(bytes) && ::lstat(name.constData(), &named) == 0 &&
+            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+            ::unlink(name.constData());
+        }
+    }
+    ::close(fd);
+}
+
 } // namespace
+
+std::optional<LockedFolder> lockedFolderOf(const QString& folder) {
+    struct stat entry {};
+    if (::stat(QFile::encodeName(folder).constData(), &entry) != 0 || !S_ISDIR(entry.st_mode)) {
+        return std::nullopt;
+    }
+    return LockedFolder{static_cast<std::uint64_t>(entry.st_dev),
+                        static_cast<std::uint64_t>(entry.st_ino)};
+}
+
+QByteArray lockedFolderLine(const LockedFolder& folder) {
+    return QByteArray(kLockedFolderTag) + ' ' + QByteArray::number(quint64{folder.device}) + ' ' +
+           QByteArray::number(quint64{folder.inode});
+}
+
+std::optional<LockedFolder> readLockedFolderLine(const QByteArray& line) {
+    const QList<QByteArray> words = line.split(' ');
+    if (words.size() != 3 || words[0] != kLockedFolderTag) {
+        return std::nullopt;
+    }
+    const std::optional<std::uint64_t> device = readLockNumber(words[1]);
+    const std::optional<std::uint64_t> inode = readLockNumber(words[2]);
+    if (!device || !inode) {
+        return std::nullopt;
+    }
+    return LockedFolder{*device, *inode};
+}
 
 void sleepBeforeLockReread() {
     std::this_thread::sleep_for(kLockRereadPause);
@@ -185,15 +272,20 @@ LockFileReading readLockFile(const QString& path, const LockRereadPause& pause) 
 }
 
 DataFolderLock::DataFolderLock(const QString& dataFolder, LockRereadPause pause)
-    : m_path(dataFolder + QStringLiteral("/.zephrune-lock")), m_pause(std::move(pause)),
-      m_lock(std::make_unique<QLockFile>(m_path)) {
+    : m_folder(dataFolder), m_path(dataFolder + QStringLiteral("/.zephrune-lock")),
+      m_pause(std::move(pause)), m_lock(std::make_unique<QLockFile>(m_path)) {
     // Never stale by age: the program may run for weeks. A holder of this computer that no longer
     // runs is found by its process number.
     m_lock->setStaleLockTime(0);
     tryLock();
 }
 
-DataFolderLock::~DataFolderLock() = default;
+DataFolderLock::~DataFolderLock() {
+    m_lock.reset(); // QLockFile removes its file
+    if (m_folderLineHandle >= 0) {
+        ::close(m_folderLineHandle);
+    }
+}
 
 void DataFolderLock::tryLock() {
     using Kind = LockFileReading::Kind;
@@ -204,14 +296,28 @@ void DataFolderLock::tryLock() {
     // lock only when the place is free or holds a whole lock in a regular file. A lock that goes
     // between QLockFile's try and the reading after it (its holder has just closed) is tried again,
     // a few times.
+    // The lock of a copy is removed as QLockFile removes the lock of a process that no longer
+    // runs, and the lock is tried again.
+    const auto removeIfCopied = [this](const LockFileReading& reading) {
+        if (!isCopiedLock(reading)) {
+            return false;
+        }
+        removeCopiedLock(m_path, [this](const QByteArray& bytes) {
+            const std::optional<LockFileReading> again = parseLock(bytes);
+            return again && isCopiedLock(*again);
+        });
+        return true;
+    };
     for (int attempt = 0; attempt < 3; ++attempt) {
         const LockFileReading before = readLockFile(m_path, m_pause);
         if (before.kind != Kind::Missing && before.kind != Kind::Valid) {
             adopt(before);
             return;
         }
+        removeIfCopied(before);
         if (m_lock->tryLock(0)) {
             m_state = State::Held;
+            addFolderLine();
             return;
         }
         if (m_lock->error() != QLockFile::LockFailedError) {
@@ -219,12 +325,52 @@ void DataFolderLock::tryLock() {
             return;
         }
         const LockFileReading after = readLockFile(m_path, m_pause);
+        if (removeIfCopied(after)) {
+            continue;
+        }
         if (after.kind != Kind::Missing) {
             adopt(after);
             return;
         }
     }
     m_state = State::Unreadable;
+}
+
+bool DataFolderLock::isCopiedLock(const LockFileReading& reading) const {
+    if (reading.kind != LockFileReading::Kind::Valid || !reading.folder ||
+        (!reading.host.isEmpty() && reading.host != QSysInfo::machineHostName()) ||
+        (!reading.machine.isEmpty() && reading.machine != QSysInfo::machineUniqueId())) {
+        return false;
+    }
+    const std::optional<LockedFolder> here = lockedFolderOf(m_folder);
+    return here && *here != *reading.folder;
+}
+
+void DataFolderLock::addFolderLine() {
+    // QLockFile has written its lines and holds its file locked (flock): no program removes it
+    // meanwhile. The handle stays open while the lock is held, since closing a handle of the file
+    // would let go of the record lock (fcntl) that QLockFile holds on it beside the flock. A line
+    // that cannot be written whole (a full disk, a file-size limit) is taken back, leaving
+    // QLockFile's lock, which holds the folder it is in.
+    const std::optional<LockedFolder> folder = lockedFolderOf(m_folder);
+    if (!folder || m_folderLineHandle >= 0) {
+        return;
+    }
+    const QByteArray line = lockedFolderLine(*folder) + '\n';
+    m_folderLineHandle = ::open(QFile::encodeName(m_path).constData(),
+                                O_WRONLY | O_APPEND | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    struct stat opened {};
+    if (m_folderLineHandle < 0 || ::fstat(m_folderLineHandle, &opened) != 0 ||
+        !S_ISREG(opened.st_mode) || opened.st_size + line.size() > kMaxLockFileBytes) {
+        return;
+    }
+    const ssize_t written =
+        ::write(m_folderLineHandle, line.constData(), static_cast<size_t>(line.size()));
+    if (written != line.size()) {
+        [[maybe_unused]] const int cut = ::ftruncate(m_folderLineHandle, opened.st_size);
+        return;
+    }
+    ::fdatasync(m_folderLineHandle);
 }
 
 void DataFolderLock::adopt(const LockFileReading& reading) {

@@ -1,14 +1,28 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QString>
 
 class QLockFile;
 
 namespace zephrune {
+
+// The data folder a lock was taken for, by what a copy of the folder does not keep and a move
+// (a rename within its file system) does: the device of its file system and its inode number, as
+// stat gives them for the folder (a link to it followed).
+struct LockedFolder {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    friend bool operator==(const LockedFolder&, const LockedFolder&) = default;
+};
+
+// The folder `folder` names (a link followed); nothing when it cannot be looked at.
+std::optional<LockedFolder> lockedFolderOf(const QString& folder);
 
 // What stands at the path of the lock file, judged before anything there is opened: a folder, a
 // FIFO, a device or a socket (or a link to one of them) is never opened, and a regular file is
@@ -28,13 +42,28 @@ struct LockFileReading {
     Kind kind = Kind::Missing;
     qint64 process = 0; // Valid: at least 1
     QString host;       // Valid: the computer's host name (empty in a lock that names none)
+    QByteArray machine; // Valid: the computer's machine id (empty in a lock that names none)
+    // Valid: the folder the lock was taken for; nothing in a lock that names none (one written by
+    // an earlier version, or read before its holder added the line).
+    std::optional<LockedFolder> folder;
     bool emptyFolder = false;
     int errorNumber = 0; // Unseen: the system's error number
 };
 
 // A whole lock is far smaller: a process number, a program name, a host name (at most 255
-// bytes), a machine id and a boot id, one a line.
+// bytes), a machine id, a boot id and the folder's line, one a line. The reader reads no more; the
+// writer adds the folder's line only to a lock that stays within it.
 inline constexpr qint64 kMaxLockFileBytes = 4096;
+
+// The line of the folder a lock was taken for, after QLockFile's lines:
+// "folder <device> <inode>\n", each number in decimal without sign or leading zero, at most
+// kMaxLockedFolderDigits digits and at most the largest 64-bit number; written and read by the
+// two functions below alone.
+inline constexpr char kLockedFolderTag[] = "folder";
+inline constexpr int kMaxLockedFolderDigits = 20; // 18446744073709551615
+QByteArray lockedFolderLine(const LockedFolder& folder);
+// The folder of the line `line` (without its line feed); nothing when it is no whole such line.
+std::optional<LockedFolder> readLockedFolderLine(const QByteArray& line);
 
 // The wait before a lock that cannot be read is read again: a program starting this very moment
 // creates the file empty and writes it at once, in one write.
@@ -47,18 +76,23 @@ void sleepBeforeLockReread();
 
 // Reads the lock file `path` as QLockFile writes it: the process number (decimal, 1 to the
 // largest process id), the program name and the host name, one a line, each ended by a line feed,
-// then lines that are not read (machine and boot ids). A lock that cannot be read is read once
-// more after `pause`; it counts as Unreadable only when it still cannot be read then.
+// then lines that are not read (machine and boot ids), and the folder's line that DataFolderLock
+// adds (at most one; a damaged one makes the lock Unreadable). A lock that cannot be read is read
+// once more after `pause`; it counts as Unreadable only when it still cannot be read then.
 LockFileReading readLockFile(const QString& path, const LockRereadPause& pause);
 
 // The lock that keeps a second instance of the program off a data folder: two processes saving
 // ports into one folder at once would each rewrite the port list without the other's ports. The
-// lock is the hidden file ".zephrune-lock" in the data folder, holding its holder's process number
-// and computer name; a lock of this computer whose holder no longer runs (the program was killed)
-// is taken over. A lock of another computer (a data folder on a USB stick or a network drive) is
-// never taken over by itself: this computer cannot tell whether that program still runs. Nor is a
-// lock that cannot be read (left empty or damaged by a power cut or a pulled stick) or an empty
-// folder in its place. The user may take any of these over (takeOver) once told. A non-empty
+// lock is the hidden file ".zephrune-lock" in the data folder, holding its holder's process number,
+// computer name and the folder it was taken for (LockedFolder); a lock of this computer whose
+// holder no longer runs (the program was killed) is taken over, and so is one of this computer
+// taken for another folder: a copy of a data folder made while its program ran carries that
+// program's lock, which does not hold the copy. A folder moved (renamed) while its program runs
+// keeps its device and inode, and stays locked. A lock that names no folder (an earlier version's)
+// holds the folder it is in. A lock of another computer (a data folder on a USB stick or a network
+// drive) is never taken over by itself: this computer cannot tell whether that program still runs.
+// Nor is a lock that cannot be read (left empty or damaged by a power cut or a pulled stick) or an
+// empty folder in its place. The user may take any of these over (takeOver) once told. A non-empty
 // folder, a FIFO, a device or a socket in its place is never opened nor removed, and a place that
 // cannot be looked at is never taken. Held for the life of the object.
 class DataFolderLock {
@@ -106,7 +140,13 @@ public:
 private:
     void tryLock();
     void adopt(const LockFileReading& reading);
+    // True when `reading` is the lock of a copy: a lock of this computer (its host name, and its
+    // machine id when the lock names one) taken for another folder. A computer of the same name
+    // sharing the folder over the network sees it on another device: it is never judged so.
+    bool isCopiedLock(const LockFileReading& reading) const;
+    void addFolderLine();
 
+    QString m_folder;
     QString m_path;
     LockRereadPause m_pause;
     std::unique_ptr<QLockFile> m_lock;
@@ -114,6 +154,8 @@ private:
     qint64 m_holder = 0;
     QString m_host;
     int m_errorNumber = 0;
+    // The handle through which the folder's line was added, open while the lock is held.
+    int m_folderLineHandle = -1;
 };
 
 } // namespace zephrune

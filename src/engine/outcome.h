@@ -36,7 +36,9 @@ enum class ErrorCode {
 // the words of its reason (engine/system_reason.h).
 enum class SystemCause {
     Unknown,
-    DiskFull,      // no room left on the disk (or for a file that size)
+    DiskFull,      // no room left on the disk
+    FileSizeLimit, // the file would grow past the largest size the system allows it (the file-size
+                   // limit of the process, `ulimit -f`, or the largest file of the file system)
     QuotaExceeded, // no room left for the user there (the disk quota)
     ReadOnly,      // the disk or its file system is read-only
     AccessDenied,  // the user may not write there

@@ -16,8 +16,11 @@ constexpr SystemReason kReasons[] = {
     {ENOENT, SystemCause::Unknown, "aucun fichier ou dossier de ce nom", "no such file or folder"},
     {ENOTDIR, SystemCause::NotAFolder, "un élément du chemin n'est pas un dossier",
      "a part of the path is not a folder"},
-    // A file past the largest size the file system or the process allows finds no room either.
-    {ENOSPC, SystemCause::DiskFull, "le disque est plein", "the disk is full", EFBIG},
+    {ENOSPC, SystemCause::DiskFull, "le disque est plein", "the disk is full"},
+    // A write past the file-size limit of the process (`ulimit -f`), or past the largest file the
+    // file system holds: the disk may have room to spare.
+    {EFBIG, SystemCause::FileSizeLimit, "le fichier est plus grand que le système ne le permet",
+     "the file is larger than the system allows"},
     {EDQUOT, SystemCause::QuotaExceeded, "quota de disque dépassé", "disk quota exceeded"},
     {ELOOP, SystemCause::Unknown, "trop de liens symboliques à suivre",
      "too many levels of symbolic links"},

@@ -33,9 +33,9 @@ const SystemReason* systemReasonOf(int errorNumber);
 const SystemReason* systemReasonOf(SystemCause cause);
 
 // The cause the user is told for the system error number `errorNumber` of a failed write: the
-// cause of its reason (no room: ENOSPC, and EFBIG, a file past the largest size the file system or
-// the process allows; EDQUOT, the user's quota; EROFS; EACCES; EPERM; ENOTDIR); Unknown for any
-// other.
+// cause of its reason (ENOSPC, no room on the disk; EFBIG, a file past the largest size the file
+// system or the process allows; EDQUOT, the user's quota; EROFS; EACCES; EPERM; ENOTDIR); Unknown
+// for any other.
 SystemCause systemCauseOf(int errorNumber);
 
 } // namespace zephrune

@@ -26,9 +26,9 @@ template <typename T> QString fileRefusalText(Language language, const Outcome<T
 }
 
 // One sentence in `language` saying that the file `path` cannot be written and why, as the system
-// said (disk full, quota exceeded, read-only, access denied, not permitted, a part of the path no
-// folder), in the words every message gives that reason (platform/system_error_text.h:
-// systemCauseText); for an unknown cause it lists the likely ones.
+// said (disk full, file-size limit, quota exceeded, read-only, access denied, not permitted, a part
+// of the path no folder), in the words every message gives that reason
+// (platform/system_error_text.h: systemCauseText); for an unknown cause it lists the likely ones.
 QString fileUnwritableText(Language language, SystemCause cause, const QString& path);
 
 // The same for a folder `folder` where no file could be written (a check that it takes files);

@@ -4,9 +4,11 @@
 #include "platform/scripted_message_service.h"
 
 #include "data/change_journal.h"
+#include "data/data_folder.h"
 #include "data/file_set_change.h"
 #include "data/port_directory.h"
 #include "data/port_records.h"
+#include "support/file_size_limit.h"
 #include "support/files.h"
 
 #include <QDir>
@@ -93,6 +95,51 @@ TEST(StartupNotices, ShippedFilesThatCouldNotBeCopiedAreNamed) {
     ASSERT_EQ(messages.requests().size(), 1u);
     EXPECT_TRUE(messages.requests()[0].text.contains("Ports/ListePorts.dat"));
     EXPECT_TRUE(messages.requests()[0].text.contains(dir.path()));
+}
+
+// A first start past the process's file-size limit: the shipped file larger than the limit is not
+// copied, and the start names it and tells why, in both languages, with the file's path; no
+// temporary copy is left.
+TEST(StartupNotices, AShippedFileNotCopiedPastTheFileSizeLimitIsToldWithItsReason) {
+    struct Case {
+        Language language;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {Language::English,
+         "\n\nThe file %1 cannot be written: the file is larger than the system allows."},
+        {Language::French, "\n\nLe fichier %1 ne peut pas être écrit : le fichier est plus grand "
+                           "que le système ne le permet."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        QTemporaryDir shipped;
+        QTemporaryDir dir;
+        ASSERT_TRUE(shipped.isValid() && dir.isValid());
+        testing::writeFile(shipped.filePath(QStringLiteral("Ports/ListePorts.dat")),
+                           QByteArray(300, 'p'));
+        testing::writeFile(shipped.filePath(QStringLiteral("CorrectionsTT.dat")), oneCorrection());
+        FillReport fill;
+        {
+            const testing::FileSizeLimit limit(100);
+            ASSERT_TRUE(limit.active());
+            fill = fillDataFolder(dir.path(), shipped.path());
+        }
+        ASSERT_EQ(fill.failed, QStringList{QStringLiteral("Ports/ListePorts.dat")});
+        AppState state;
+        state.paths = DataPaths::under(dir.path());
+        state.language = c.language;
+        ScriptedMessageService messages;
+        EXPECT_EQ(reportStartupDataProblems(state, messages, fill), 1);
+        ASSERT_EQ(messages.requests().size(), 1u);
+        const QString text = messages.requests()[0].text;
+        EXPECT_TRUE(text.endsWith(
+            QString::fromUtf8(c.reason).arg(dir.filePath(QStringLiteral("Ports/ListePorts.dat")))))
+            << text.toStdString();
+        EXPECT_EQ(QDir(dir.filePath(QStringLiteral("Ports")))
+                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{});
+    }
 }
 
 // A save killed (SIGKILL, in a child process) after its journal's commit and before any file was

@@ -5,8 +5,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +24,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
 
@@ -422,6 +425,176 @@ TEST(DataFolderLock, APlaceThatCannotBeLookedAtIsNeitherDamagedNorTaken) {
     ASSERT_EQ(::chmod(QFile::encodeName(shut).constData(), 0755), 0);
     EXPECT_TRUE(QDir(shut).isEmpty());
     EXPECT_TRUE(QDir(cases.front().folder).isEmpty());
+}
+
+// ---- The folder a lock was taken for ----------------------------------------------------------
+
+// The lines of the lock file of `folder`, its last line feed removed.
+QList<QByteArray> lockLines(const QString& folder) {
+    QFile file(folder + QStringLiteral("/.zephrune-lock"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QByteArray bytes = file.readAll();
+    bytes.chop(bytes.endsWith('\n') ? 1 : 0);
+    return bytes.split('\n');
+}
+
+// The device and inode of `folder` as stat(1) prints them, a program apart from this one.
+QByteArray statLine(const QString& folder) {
+    QProcess stat;
+    stat.start(QStringLiteral("stat"),
+               {QStringLiteral("-L"), QStringLiteral("--format=%d %i"), folder});
+    if (!stat.waitForFinished(10000) || stat.exitCode() != 0) {
+        return "<no stat>";
+    }
+    return stat.readAllStandardOutput().trimmed();
+}
+
+// A data folder copied (cp -a) while its program runs carries the program's lock, which names the
+// original folder: the copy is no folder the program uses, and its lock is taken over as the lock
+// of a program that no longer runs; the original stays held. A folder moved (renamed) while its
+// program runs keeps its device and inode: it stays locked. A lock held in the folder it names
+// refuses a second instance, as before.
+TEST(DataFolderLock, ACopiedFolderIsFreeAndAMovedOneStaysLocked) {
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    const QString original = top.filePath(QStringLiteral("d1"));
+    const QString copy = top.filePath(QStringLiteral("d2"));
+    const QString moved = top.filePath(QStringLiteral("d3"));
+    ASSERT_TRUE(QDir().mkpath(original));
+    writeFile(original + QStringLiteral("/Language.dat"), "Anglais ");
+    // The lock names the folder as stat(1) tells it: "folder <device> <inode>", after QLockFile's
+    // five lines.
+    DataFolderLock held(original);
+    ASSERT_EQ(held.state(), State::Held);
+    const QList<QByteArray> lines = lockLines(original);
+    ASSERT_EQ(lines.size(), 6) << lines.join('|').toStdString();
+    EXPECT_EQ(lines[0], QByteArray::number(qint64{getpid()}));
+    EXPECT_EQ(lines[5], "folder " + statLine(original));
+    EXPECT_EQ(readLockFile(original + QStringLiteral("/.zephrune-lock"), [] {}).folder,
+              lockedFolderOf(original));
+
+    // The copy: its lock names this running process and the original folder.
+    ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), original, copy}), 0);
+    ASSERT_EQ(lockLines(copy), lines);
+    {
+        DataFolderLock onCopy(copy, [] {});
+        EXPECT_EQ(onCopy.state(), State::Held);
+        const QList<QByteArray> copyLines = lockLines(copy);
+        ASSERT_EQ(copyLines.size(), 6);
+        EXPECT_EQ(copyLines[5], "folder " + statLine(copy));
+        EXPECT_NE(copyLines[5], lines[5]);
+        // Each folder is held once: a second instance on either is refused.
+        EXPECT_EQ(DataFolderLock(copy, [] {}).state(), State::HeldElsewhere);
+        EXPECT_EQ(DataFolderLock(original, [] {}).state(), State::HeldElsewhere);
+    }
+    EXPECT_EQ(lockLines(original), lines) << "the original's lock is left as it was";
+    EXPECT_FALSE(QFile::exists(copy + QStringLiteral("/.zephrune-lock")));
+    EXPECT_EQ(held.state(), State::Held);
+
+    // The original moved while held: the lock there still holds it.
+    ASSERT_EQ(
+        ::rename(QFile::encodeName(original).constData(), QFile::encodeName(moved).constData()), 0);
+    EXPECT_EQ(lockLines(moved), lines);
+    DataFolderLock onMoved(moved, [] {});
+    EXPECT_EQ(onMoved.state(), State::HeldElsewhere);
+    EXPECT_EQ(onMoved.holderProcess(), getpid());
+    EXPECT_EQ(lockLines(moved), lines);
+}
+
+// A lock of an earlier version names no folder: it holds the folder it is in, copied or not, as
+// before: the lock of a running program, copied without its folder's line, still refuses.
+TEST(DataFolderLock, ALockThatNamesNoFolderHoldsTheFolderItIsIn) {
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    const QString original = top.filePath(QStringLiteral("original"));
+    const QString copy = top.filePath(QStringLiteral("copy"));
+    ASSERT_TRUE(QDir().mkpath(original));
+    ASSERT_TRUE(QDir().mkpath(copy));
+    const DataFolderLock held(original);
+    ASSERT_EQ(held.state(), State::Held);
+    QList<QByteArray> lines = lockLines(original);
+    ASSERT_EQ(lines.size(), 6);
+    lines.removeLast();
+    const QString lock = copy + QStringLiteral("/.zephrune-lock");
+    writeFile(lock, lines.join('\n') + '\n');
+    const LockFileReading reading = readLockFile(lock, [] {});
+    EXPECT_EQ(reading.kind, Kind::Valid);
+    EXPECT_FALSE(reading.folder.has_value());
+    const DataFolderLock onCopy(copy, [] {});
+    EXPECT_EQ(onCopy.state(), State::HeldElsewhere);
+    EXPECT_EQ(onCopy.holderProcess(), getpid());
+}
+
+// Every number of the folder's line is checked: written as the writer writes it (decimal, no sign,
+// no leading zero, at most 20 digits, at most 2^64 - 1), from 0 to the largest 64-bit number,
+// it is read back; anything else makes the lock one that cannot be read, never a copy's lock
+// taken over nor another folder's. A lock of another computer is never judged by its folder.
+TEST(DataFolderLock, EveryNumberOfTheFoldersLineIsChecked) {
+    constexpr std::uint64_t kLargest = std::numeric_limits<std::uint64_t>::max();
+    for (const LockedFolder folder :
+         {LockedFolder{0, 0}, LockedFolder{1, 2}, LockedFolder{kLargest, kLargest},
+          LockedFolder{64769, 1234567}, LockedFolder{kLargest - 1, 9999999999}}) {
+        const QByteArray line = lockedFolderLine(folder);
+        SCOPED_TRACE(line.toStdString());
+        EXPECT_EQ(readLockedFolderLine(line), std::optional<LockedFolder>(folder));
+    }
+    EXPECT_EQ(lockedFolderLine({kLargest, 0}), "folder 18446744073709551615 0");
+
+    const QByteArray head = lockText(getpid(), QSysInfo::machineHostName());
+    const char* damaged[] = {
+        "folder 18446744073709551616 1",  // one past the largest
+        "folder 99999999999999999999 1",  // 20 digits, too large
+        "folder 1 184467440737095516150", // 21 digits
+        "folder -1 2",
+        "folder +1 2",
+        "folder 01 2",
+        "folder 1 2 3",
+        "folder 1",
+        "folder  1 2",
+        "folder 1 2 ",
+        "folder a b",
+        "folder 0x10 2",
+        "folder 1\t2",
+        "folder 1 2\nfolder 1 2", // twice
+    };
+    for (const char* line : damaged) {
+        SCOPED_TRACE(line);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.path() + QStringLiteral("/.zephrune-lock");
+        const QByteArray bytes = head + line + '\n';
+        writeFile(path, bytes);
+        int pauses = 0;
+        const LockFileReading reading = readLockFile(path, [&pauses] { ++pauses; });
+        EXPECT_EQ(reading.kind, Kind::Unreadable);
+        EXPECT_EQ(pauses, 1);
+        DataFolderLock lock(dir.path(), [] {});
+        EXPECT_EQ(lock.state(), State::Unreadable);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), bytes) << "left as it was";
+    }
+
+    // A lock of another machine that bears this computer's name (two computers of one name sharing
+    // the folder over the network) names a folder as that machine sees it: it is not a copy's, and
+    // its running holder keeps it.
+    {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        writeFile(dir.path() + QStringLiteral("/.zephrune-lock"),
+                  QByteArray::number(qint64{getpid()}) + "\nZephrune\n" +
+                      QSysInfo::machineHostName().toUtf8() + "\nnot-this-machine\nnot-this-boot\n" +
+                      lockedFolderLine({1, 2}) + '\n');
+        EXPECT_EQ(DataFolderLock(dir.path(), [] {}).state(), State::HeldElsewhere);
+    }
+    // Another computer's lock names a folder of that computer: it is asked about, never taken.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    writeFile(dir.path() + QStringLiteral("/.zephrune-lock"),
+              kForeignLock + lockedFolderLine({1, 2}) + '\n');
+    EXPECT_EQ(DataFolderLock(dir.path(), [] {}).state(), State::HeldOnOtherComputer);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "data/save_file.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <optional>
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +20,7 @@
 #include "support/file_size_limit.h"
 #include "support/files.h"
 #include "support/kill_child.h"
+#include "support/private_tmpfs.h"
 #include "support/qstring_print.h"
 
 namespace zephrune {
@@ -124,7 +127,7 @@ TEST(SaveFileCause, TheSystemsReasonIsKept) {
     };
     const Case cases[] = {
         {ENOSPC, SystemCause::DiskFull},     {EDQUOT, SystemCause::QuotaExceeded},
-        {EFBIG, SystemCause::DiskFull},      {EROFS, SystemCause::ReadOnly},
+        {EFBIG, SystemCause::FileSizeLimit}, {EROFS, SystemCause::ReadOnly},
         {EACCES, SystemCause::AccessDenied}, {EPERM, SystemCause::NotPermitted},
         {ENOTDIR, SystemCause::NotAFolder},  {EIO, SystemCause::Unknown},
         {ENOENT, SystemCause::Unknown},      {EINVAL, SystemCause::Unknown},
@@ -135,25 +138,48 @@ TEST(SaveFileCause, TheSystemsReasonIsKept) {
     }
 }
 
-// On a full disk (the process's file-size limit: every byte written is refused) the replacement
-// fails as no room, names the file, and leaves the old file and no copy.
-TEST(SaveFileCause, AFullDiskIsToldAsSuchAndLeavesNothing) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString target = dir.filePath(QStringLiteral("Préférences.dat"));
-    testing::writeFile(target, "old");
-    Status written = success();
-    {
-        const testing::FileSizeLimit full(0);
-        ASSERT_TRUE(full.active());
-        written = replaceFileAtomically(target, QByteArray(4096, 'n'));
+// On a full disk (a file system of 16 KiB of the test's own) the replacement fails as no room;
+// past the process's file-size limit (every byte written refused) as a file larger than the
+// system allows: the process goes on, the failure names the file, and the old file stays with no
+// copy beside it.
+TEST(SaveFileCause, AFullDiskOrAFileSizeLimitIsToldAsSuchAndLeavesNothing) {
+    struct Case {
+        const char* what;
+        bool fullDisk; // else a file-size limit of 0
+        SystemCause cause;
+    };
+    const Case cases[] = {{"a full disk", true, SystemCause::DiskFull},
+                          {"a file-size limit", false, SystemCause::FileSizeLimit}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir plain;
+        std::optional<testing::PrivateTmpfs> disk;
+        if (c.fullDisk) {
+            disk.emplace(16);
+            if (!disk->ok()) {
+                std::printf("passed over: a full disk: %s\n", disk->reason().c_str());
+                continue;
+            }
+        }
+        const QString folder = disk ? disk->path() : plain.path();
+        const QString target = QDir(folder).filePath(QStringLiteral("Préférences.dat"));
+        testing::writeFile(target, "old");
+        Status written = success();
+        {
+            std::optional<testing::FileSizeLimit> limit;
+            if (!c.fullDisk) {
+                limit.emplace(0);
+                ASSERT_TRUE(limit->active());
+            }
+            written = replaceFileAtomically(target, QByteArray(64 * 1024, 'n'));
+        }
+        ASSERT_FALSE(written.ok());
+        EXPECT_EQ(written.error(), ErrorCode::FileUnwritable);
+        EXPECT_EQ(written.cause(), c.cause);
+        EXPECT_EQ(QString::fromStdString(written.detail()), target);
+        EXPECT_EQ(testing::folderSnapshot(folder),
+                  (std::map<QString, QByteArray>{{QStringLiteral("Préférences.dat"), "old"}}));
     }
-    ASSERT_FALSE(written.ok());
-    EXPECT_EQ(written.error(), ErrorCode::FileUnwritable);
-    EXPECT_EQ(written.cause(), SystemCause::DiskFull);
-    EXPECT_EQ(QString::fromStdString(written.detail()), target);
-    EXPECT_EQ(testing::folderSnapshot(dir.path()),
-              (std::map<QString, QByteArray>{{QStringLiteral("Préférences.dat"), "old"}}));
 }
 
 // The one write probe of a folder (the atlas root, the tide-gauge folder): it makes, writes, syncs
@@ -194,8 +220,9 @@ TEST(FolderWriteProbe, AcceptsAWritableFolderAndLeavesItAsItWas) {
     }
 }
 
-// A folder on a full disk takes no file: the probe says so, with the cause, and leaves nothing.
-TEST(FolderWriteProbe, AFullDiskIsToldAsSuchAndLeavesNothing) {
+// A folder past the file-size limit takes no file: the probe says so, with the cause, and leaves
+// nothing.
+TEST(FolderWriteProbe, AFileSizeLimitIsToldAsSuchAndLeavesNothing) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     Status probed = success();
@@ -206,7 +233,7 @@ TEST(FolderWriteProbe, AFullDiskIsToldAsSuchAndLeavesNothing) {
     }
     ASSERT_FALSE(probed.ok());
     EXPECT_EQ(probed.error(), ErrorCode::FileUnwritable);
-    EXPECT_EQ(probed.cause(), SystemCause::DiskFull);
+    EXPECT_EQ(probed.cause(), SystemCause::FileSizeLimit);
     EXPECT_EQ(QString::fromStdString(probed.detail()), dir.path());
     EXPECT_TRUE(
         QDir(dir.path())

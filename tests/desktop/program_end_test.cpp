@@ -5,7 +5,8 @@
 // - A request at any instant of a close the user began ends the program with status 0, down to
 //   its last instants: the signal's default action never comes back while the process lives.
 // - A duration chosen in the anchoring window, still waiting for its calculation, cannot be saved
-//   (a full disk): at a system's request the program ends at once with status 0, no message box
+//   (a file-size limit set on the running program, which the program's own main keeps from ending
+//   it): at a system's request the program ends at once with status 0, no message box
 //   opens, the settings file is as it was and the failure is written to the standard error; at the
 //   close box the user is told, in a message box.
 // - A language chosen in the main window and, before the switch comes, a clock or an export's
@@ -27,6 +28,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QString>
@@ -265,7 +267,6 @@ struct Folders {
         start.data = data;
         start.arguments = {QStringLiteral("--print-to-pdf"), pdf};
         start.onDisplay = true;
-        start.fileSizeSignalIgnored = true;
         start.errorsKept = true;
         return start;
     }
@@ -457,8 +458,12 @@ TEST(ProgramEnd, AFailedSaveAtASystemRequestNeverWaitsOnAMessage) {
         EXPECT_EQ(program.ended(), std::optional<int>(0));
         EXPECT_EQ(box.has_value(), signalNumber == 0);
         EXPECT_EQ(folders.dataFiles(), before);
+        EXPECT_FALSE(QFileInfo::exists(folders.data + QStringLiteral("/.zephrune-lock")));
         if (signalNumber != 0) {
             EXPECT_TRUE(program.errors().contains("The settings could not be saved"))
+                << program.errors().toStdString();
+            // The reason, truly: the process's file-size limit, not a full disk.
+            EXPECT_TRUE(program.errors().contains("the file is larger than the system allows"))
                 << program.errors().toStdString();
         }
     }

@@ -105,16 +105,18 @@ TEST_F(PortFormSaveWiring, AnUnchangedPortIsSavedAsItWasRead) {
     EXPECT_EQ(read(PortRecordKind::ForeignSubordinate, PortDatabaseId::Wxtide32), attached);
 }
 
-// On a full disk (the process's file-size limit: every byte written is refused, the journal of the
-// change first) the save says that the disk is full and names the port's database file, the
-// file the user knows, not the hidden journal; nothing is changed.
-TEST_F(PortFormSaveWiring, OnAFullDiskTheSaveNamesThePortFileAndSaysTheDiskIsFull) {
+// Past the process's file-size limit (every byte written is refused, the journal of the change
+// first) the save says that the file is larger than the system allows and names the port's
+// database file, the file the user knows, not the hidden journal; nothing is changed.
+TEST_F(PortFormSaveWiring, PastAFileSizeLimitTheSaveNamesThePortFileAndItsReason) {
     struct Case {
         Language language;
         const char* full;
     };
-    const Case cases[] = {{Language::English, "cannot be written: the disk is full."},
-                          {Language::French, "ne peut pas être écrit : le disque est plein."}};
+    const Case cases[] = {
+        {Language::English, "cannot be written: the file is larger than the system allows."},
+        {Language::French,
+         "ne peut pas être écrit : le fichier est plus grand que le système ne le permet."}};
     // Own Main with whole phases, as the form can save it.
     ASSERT_TRUE(DeletePort(state.paths.portsFolder,
                            state.portList.at(findPortNamed(state.portList, "Own Main")))

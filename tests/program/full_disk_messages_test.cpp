@@ -1,9 +1,10 @@
-// On a full disk (the process's file-size limit: every byte written is refused), each writer of
-// the user's files says that the disk is full and names the file it could not write, in both
-// languages, after its own message: the tide-table pictures, the export and the import of the port
-// directory, the atlas written by the atlas wizard or import, the automatic recording and the
-// tide-gauge folder setting, and the settings of the Settings menu (the preferences, written by the
-// night vision and the colours window, the language and the print settings).
+// Past the process's file-size limit (every byte written is refused, as on a full disk), each
+// writer of the user's files says why, truly (the file is larger than the system allows, not a
+// full disk), and names the file it could not write, in both languages, after its own message: the
+// tide-table pictures, the export and the import of the port directory, the atlas written by the
+// atlas wizard or import, the automatic recording and the tide-gauge folder setting, and the
+// settings of the Settings menu (the preferences, written by the night vision and the colours
+// window, the language and the print settings).
 #include "app/colour_window.h"
 #include "app/guard_commands.h"
 #include "app/main_window.h"
@@ -339,8 +340,8 @@ private:
     ScriptedServices scripted;
 };
 
-// The reference wording is that of the port save on a full disk.
-TEST(FullDiskMessages, EveryWriterSaysTheDiskIsFullAndNamesItsFile) {
+// The reference wording is that of the port save past the file-size limit.
+TEST(FullDiskMessages, EveryWriterSaysItsReasonAndNamesItsFile) {
     struct Writer {
         const char* name;
         Told (Bench::*write)();
@@ -362,8 +363,9 @@ TEST(FullDiskMessages, EveryWriterSaysTheDiskIsFullAndNamesItsFile) {
         Language language;
         const char* full;
     };
-    const Case languages[] = {{Language::English, "the disk is full."},
-                              {Language::French, "le disque est plein."}};
+    const Case languages[] = {
+        {Language::English, "the file is larger than the system allows."},
+        {Language::French, "le fichier est plus grand que le système ne le permet."}};
     for (const Writer& writer : writers) {
         for (const Case& c : languages) {
             SCOPED_TRACE(std::string(writer.name) +

@@ -1,6 +1,7 @@
 // main() for the tests that need a window manager: the X display of the environment when DISPLAY
 // is set, else the offscreen platform (where those tests skip), with the program's font
 // substitutes installed once.
+#include "platform/write_signals.h"
 #include "ui/window_look.h"
 
 #include <QApplication>
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
+    // The process the program's main sets up.
+    zephrune::ignoreWriteSignals();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
     }

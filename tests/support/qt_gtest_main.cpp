@@ -1,9 +1,13 @@
 // main() for test executables that need a QApplication (widgets, fonts, the clipboard).
+#include "platform/write_signals.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
+    // The process the program's main sets up.
+    zephrune::ignoreWriteSignals();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

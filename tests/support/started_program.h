@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,9 +41,10 @@ struct ProgramStart {
     // A signal ignored from the start, 0 for none: SIGHUP as `nohup` starts a program, SIGINT as a
     // script starts its background jobs.
     int ignoredAtStart = 0;
-    // SIGXFSZ ignored, so that a file-size limit set on the process (`prlimit`) refuses every
-    // byte past it as a full disk does, without ending the process.
-    bool fileSizeSignalIgnored = false;
+    // The file-size limit of the process from its start, in bytes, as `ulimit -f` or
+    // `prlimit --fsize` sets it (RLIM_INFINITY: none). The signals a write past it raises are the
+    // program's own to set up.
+    rlim_t fileSizeLimit = RLIM_INFINITY;
     // Its standard error is kept (`errors()`), through a pipe: a file would take no byte once the
     // disk is full for the process.
     bool errorsKept = false;
@@ -51,7 +53,8 @@ struct ProgramStart {
 class StartedProgram {
 public:
     StartedProgram(const QString& top, const QString& data, int ignoredAtStart = 0)
-        : StartedProgram(ProgramStart{top, data, {}, false, ignoredAtStart, false, false}) {}
+        : StartedProgram(ProgramStart{top, data, {}, false, ignoredAtStart, RLIM_INFINITY, false}) {
+    }
 
     explicit StartedProgram(const ProgramStart& start) {
         const std::string executable = ZEPHRUNE_EXECUTABLE;
@@ -76,8 +79,13 @@ public:
             if (start.ignoredAtStart != 0) {
                 ::signal(start.ignoredAtStart, SIG_IGN);
             }
-            if (start.fileSizeSignalIgnored) {
-                ::signal(SIGXFSZ, SIG_IGN);
+            if (start.fileSizeLimit != RLIM_INFINITY) {
+                rlimit limit{};
+                ::getrlimit(RLIMIT_FSIZE, &limit);
+                limit.rlim_cur = start.fileSizeLimit;
+                if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                    ::_exit(126);
+                }
             }
             if (errors[1] >= 0) {
                 ::dup2(errors[1], STDERR_FILENO);

@@ -1,5 +1,6 @@
 // main() for the window tests: a QApplication on the offscreen platform unless another is asked
 // for, with the program's font substitutes installed once, as the program does at start.
+#include "platform/write_signals.h"
 #include "ui/window_look.h"
 
 #include <QApplication>
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
+    // The process the program's main sets up.
+    zephrune::ignoreWriteSignals();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

@@ -297,10 +297,12 @@ TEST_F(MonthPagePrinterTest, APdfFolderThatTakesNoFileIsToldWithItsReason) {
          "n'est pas un dossier : aucun fichier ne peut y être écrit.", file},
         {"no folder", underAFile, Language::English,
          "is not a folder: no file can be written in it.", file},
-        {"full", fullFolder, Language::French,
-         "ne peut pas recevoir de fichier : le disque est plein.", fullFolder},
-        {"full", fullFolder, Language::English, "cannot take a file: the disk is full.",
+        {"past the file-size limit", fullFolder, Language::French,
+         "ne peut pas recevoir de fichier : le fichier est plus grand que le système ne le "
+         "permet.",
          fullFolder},
+        {"past the file-size limit", fullFolder, Language::English,
+         "cannot take a file: the file is larger than the system allows.", fullFolder},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.what) + (c.language == Language::French ? " fr" : " en"));

@@ -46,9 +46,10 @@ TEST(SystemReasons, EveryReasonIsWordedInBothLanguages) {
 
 // Each cause of a failed write is told by one reason, in both languages; the unknown cause by none.
 TEST(SystemReasons, EveryCauseOfAFailedWriteIsToldByOneReason) {
-    const SystemCause causes[] = {SystemCause::DiskFull,     SystemCause::QuotaExceeded,
-                                  SystemCause::ReadOnly,     SystemCause::AccessDenied,
-                                  SystemCause::NotPermitted, SystemCause::NotAFolder};
+    const SystemCause causes[] = {SystemCause::DiskFull,      SystemCause::FileSizeLimit,
+                                  SystemCause::QuotaExceeded, SystemCause::ReadOnly,
+                                  SystemCause::AccessDenied,  SystemCause::NotPermitted,
+                                  SystemCause::NotAFolder};
     for (const SystemCause cause : causes) {
         int tellers = 0;
         for (const SystemReason& reason : systemReasons()) {
@@ -97,6 +98,37 @@ TEST(SystemReasons, AFailedWriteTellsItsReasonInTheWordsOfEveryOtherMessage) {
             EXPECT_EQ(folder.endsWith(told), cause != SystemCause::NotAFolder)
                 << folder.toStdString();
         }
+    }
+}
+
+// A file-size limit is no full disk: a write past the limit of the process (EFBIG) says that the
+// file is larger than the system allows, a full disk (ENOSPC) that the disk is full, each in the
+// sentence of a file that cannot be written, in both languages.
+TEST(SystemReasons, AFileSizeLimitIsToldApartFromAFullDisk) {
+    struct Case {
+        int errorNumber;
+        SystemCause cause;
+        Language language;
+        const char* sentence;
+    };
+    const Case cases[] = {
+        {EFBIG, SystemCause::FileSizeLimit, Language::English,
+         "The file /mnt/bord/ListePorts.dat cannot be written: the file is larger than the system "
+         "allows."},
+        {EFBIG, SystemCause::FileSizeLimit, Language::French,
+         "Le fichier /mnt/bord/ListePorts.dat ne peut pas être écrit : le fichier est plus grand "
+         "que le système ne le permet."},
+        {ENOSPC, SystemCause::DiskFull, Language::English,
+         "The file /mnt/bord/ListePorts.dat cannot be written: the disk is full."},
+        {ENOSPC, SystemCause::DiskFull, Language::French,
+         "Le fichier /mnt/bord/ListePorts.dat ne peut pas être écrit : le disque est plein."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sentence);
+        EXPECT_EQ(systemCauseOf(c.errorNumber), c.cause);
+        EXPECT_EQ(fileUnwritableText(c.language, systemCauseOf(c.errorNumber),
+                                     QStringLiteral("/mnt/bord/ListePorts.dat")),
+                  QString::fromUtf8(c.sentence));
     }
 }
 
