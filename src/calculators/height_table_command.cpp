@@ -20,7 +20,7 @@ void HeightTableCommand::run() {
         return;
     }
     if (!m_state.heightTable.startSet) {
-        m_state.heightTable.start = HeightTableWindow::followStartNow(m_state, m_services.clock);
+        m_state.heightTable.universalStart = HeightTableWindow::startNowInstant(m_services.clock);
         m_state.heightTable.startSet = true;
         m_state.recalculation.heightTableRecalcNeeded = true;
     }

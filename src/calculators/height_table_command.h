@@ -14,8 +14,9 @@ struct AppState;
 class WindowShell;
 
 // The main window's command `HauteurALHeure` (water height at a given time): at its first use in
-// a run the table starts at the current time of the active port's display zone, cut to its
-// minute; later uses keep the start. The window `HauteurParHeure` is then shown in its normal
+// a run the table starts at the current time, cut to its minute; later uses keep the start's
+// instant, whatever zone changed meanwhile (the window writes it in the zone it follows, the
+// active port's display zone). The window `HauteurParHeure` is then shown in its normal
 // state and activated (which computes when asked for). The command owns the window, a child of
 // `owner`; nothing happens while no port is active.
 class HeightTableCommand : public QObject {

@@ -283,7 +283,7 @@ void HeightTableWindow::showPortTitle() {
 }
 
 void HeightTableWindow::showStartDate() {
-    m_startLabel->setText(heightStartText(m_state.heightTable.start, m_state.language));
+    m_startLabel->setText(heightStartText(shownStart(), m_state.language));
 }
 
 void HeightTableWindow::showDuration() {
@@ -369,24 +369,28 @@ void HeightTableWindow::followProgram() {
     m_shown.follow(m_state);
 }
 
-double HeightTableWindow::followStartNow(const AppState& state, const Clock& clock) {
-    ShownInputs now;
-    now.follow(state);
+double HeightTableWindow::startNowInstant(const Clock& clock) {
+    // Universal time is the zone 0: the computer's reading written there, cut to its minute.
     const SystemClockReading reading = readComputerClock(clock);
-    return HeightTableStartAt(reading.WorkingJulianDay, reading.ComputerZone, now.zone());
+    return HeightTableStartAt(reading.WorkingJulianDay, reading.ComputerZone, 0.0f);
+}
+
+double HeightTableWindow::shownStart() const {
+    return clockMinuteOf(m_state.heightTable.universalStart +
+                         static_cast<double>(m_shown.zone()) / 24.0);
 }
 
 bool HeightTableWindow::runCalculation() {
-    // A zone is how the start is written: following another zone, the start keeps its instant.
-    const float zoneShown = m_shown.zone();
-    const bool tableShown = m_table != nullptr;
+    // The start is an instant: following another zone writes it in that zone.
     followProgram();
-    if (tableShown) {
-        m_state.heightTable.start += static_cast<double>(m_shown.zone() - zoneShown) / 24.0;
+    // Every minute the table lists writes a date of the calendar, in the zone it is written in:
+    // a start that would run past an end is moved, as an instant, only as far as it must.
+    const double written = shownStart();
+    const double within =
+        HeightTableStartWithinCalendar(written, m_state.preferences.heightTableHours);
+    if (within != written) {
+        m_state.heightTable.universalStart = within - static_cast<double>(m_shown.zone()) / 24.0;
     }
-    // Every minute the table lists writes a date of the calendar, in the zone it is written in.
-    m_state.heightTable.start = HeightTableStartWithinCalendar(
-        m_state.heightTable.start, m_state.preferences.heightTableHours);
     const DaySamplingInputs& inputs = m_shown.sampling();
     showPortTitle();
     showStartDate();
@@ -395,7 +399,7 @@ bool HeightTableWindow::runCalculation() {
     hideBalloon();
 
     Outcome<HeightTable> computed =
-        ComputeHeightTable(inputs, m_state.heightTable.start, m_state.preferences.heightTableHours);
+        ComputeHeightTable(inputs, shownStart(), m_state.preferences.heightTableHours);
     if (!computed) {
         fail();
         return false;
@@ -454,7 +458,7 @@ void HeightTableWindow::startNow() {
     if (m_busy) {
         return;
     }
-    m_state.heightTable.start = followStartNow(m_state, m_services.clock);
+    m_state.heightTable.universalStart = startNowInstant(m_services.clock);
     m_state.recalculation.heightTableRecalcNeeded = true;
     showStartDate();
     recalculateIfNeeded();
@@ -465,14 +469,14 @@ void HeightTableWindow::chooseStart() {
         return;
     }
     // The clock opens in the zone the table shows and keeps it; the start is the instant it
-    // showed, written in that zone.
-    ClockPicker picker(m_state, ClockPickerKind::Hauteur, m_state.heightTable.start, m_shown.zone(),
-                       m_services, this);
+    // showed.
+    ClockPicker picker(m_state, ClockPickerKind::Hauteur, shownStart(), m_shown.zone(), m_services,
+                       this);
     const int result = m_services.run(picker);
     // A cancelled clock leaves the start, and a calculation another change asked for, as they
     // were.
     if (result == QDialog::Accepted) {
-        m_state.heightTable.start = picker.startIn(m_shown.zone());
+        m_state.heightTable.universalStart = picker.chosenInstant();
         m_state.recalculation.heightTableRecalcNeeded = true;
     }
     showStartDate();

@@ -33,7 +33,10 @@ class RunAfterEvent;
 // every minute of that duration, reads out the height under the mouse and exports the table.
 //
 // - The start is the current time cut to its minute (`Command1`) or a date and time of the
-//   clock picker `HorlogeHauteur` (`Command2`); it is kept in `AppState::heightTable` for the run.
+//   clock picker `HorlogeHauteur` (`Command2`). It is an instant, kept in universal time in
+//   `AppState::heightTable` for the run; the window writes it in the zone of the table it shows
+//   (the label, the clock, the table), so a change of zone moves no start: 15:00 at U.T.C. + 1
+//   reads 16:00 at U.T.C. + 2, whether the change came while the window was open or closed.
 // - The duration (`HScroll1`, 1 .. 240 hours) and the increment (`HScroll2`, from the least
 //   increment of the duration up to 1,440 minutes) are preferences; a change is applied once the
 //   bars have been still for a tick of the 1,500 ms timer `Timer1` (the first tick after a change
@@ -105,9 +108,9 @@ public:
 
     // The window's client size, pixels.
     static QSize windowSize();
-    // A start at the current time cut to its minute, as a clock reading of the active port's
-    // display zone as the program holds it now (the zone the calculation it asks for follows).
-    static double followStartNow(const AppState& state, const Clock& clock);
+    // The current time cut to its minute, as an instant: a universal-time Julian day (whatever
+    // zone the window shows or will follow, the same instant).
+    static double startNowInstant(const Clock& clock);
 
 protected:
     bool event(QEvent* event) override;
@@ -123,6 +126,9 @@ private:
     void setToolTips();
 
     void followProgram();
+    // The start written in the zone of the table on show (ShownInputs): a Julian day of that
+    // zone's time, a whole minute.
+    double shownStart() const;
     bool runCalculation();
     bool applyWaitingChange();
     bool finishPendingCalculation();

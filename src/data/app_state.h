@@ -35,10 +35,12 @@ struct DailyGraphDates {
     double previousDisplayedDay = 0.0; // the shown day before the calendar was opened
 };
 
-// The start of the water-height table, kept between the window's openings for the run.
+// The start of the water-height table, kept between the window's openings for the run. A start is
+// an instant: it is kept in universal time, and a zone only writes it (the window writes it in the
+// zone of the table it shows), so a change of zone, with the window open or closed, never moves it.
 struct HeightTableStart {
-    double start = 0.0;    // display-zone Julian day, a whole minute
-    bool startSet = false; // set to the current time once in this run
+    double universalStart = 0.0; // universal-time Julian day, a whole minute
+    bool startSet = false;       // set to the current time once in this run
 };
 
 // Requests to the calculation windows to rebuild at their next activation.

@@ -340,15 +340,15 @@ void AtlasImportWindow::selectChart(int row) {
 
 void AtlasImportWindow::showChart(const ChartCatalogueEntry& chart) {
     const WaitCursor wait;
-    const auto read = readPictureFile(m_analysis.sourceFolder + QLatin1Char('/') + chart.fileName,
-                                      maxChartFileBytes(chart.fileName));
+    const QString path = m_analysis.sourceFolder + QLatin1Char('/') + chart.fileName;
+    const auto read = readPictureFile(path, maxChartFileBytes(chart.fileName));
     if (!read) {
         m_chartPreview->clearPicture();
         return;
     }
     const QImage& picture = *read;
     const PreviewRect source{chart.crop.left, chart.crop.top, chart.crop.width, chart.crop.height};
-    m_chartPreview->showPicture(picture, source,
+    m_chartPreview->showPicture(picture, path, source,
                                 fitIntoBox(m_chartPreview->boxWidth(), m_chartPreview->boxHeight(),
                                            source.width, source.height));
 }

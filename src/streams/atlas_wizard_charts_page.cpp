@@ -338,9 +338,12 @@ void AtlasWizardChartsPage::showCurrent() {
                  : refusal);
         return;
     }
-    m_mapPreview->showPicture(m_picture, row.source, row.paint);
+    const WizardChart& chart = m_session.charts[static_cast<std::size_t>(row.chart)];
+    // The chart by its half hour and its picture's file: a press carries it.
+    m_mapPreview->showPicture(
+        m_picture, QString::number(chart.hoursFromHighWater) + QLatin1Char(' ') + row.path,
+        row.source, row.paint);
     if (m_kind == Kind::Cropping) {
-        const WizardChart& chart = m_session.charts[static_cast<std::size_t>(row.chart)];
         const float pw = row.source.width > 0 ? row.source.width : 1.0f;
         const float ph = row.source.height > 0 ? row.source.height : 1.0f;
         auto boxPoint = [&](float px, float py) {

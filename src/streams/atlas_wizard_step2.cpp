@@ -380,7 +380,8 @@ void AtlasWizardStep2::paintPreview() {
         return;
     }
     m_mapPreview->showPicture(
-        m_picture, {0, 0, pictureWidthTwips(m_picture), pictureHeightTwips(m_picture)}, m_paint);
+        m_picture, m_pictureBrowser->folder() + QLatin1Char('/') + m_pictureName,
+        {0, 0, pictureWidthTwips(m_picture), pictureHeightTwips(m_picture)}, m_paint);
 }
 
 void AtlasWizardStep2::previewPressed(float x, float y) {

@@ -42,9 +42,10 @@ void PicturePreview::setNight(bool night) {
     update();
 }
 
-void PicturePreview::showPicture(const QImage& picture, const PreviewRect& source,
-                                 const PreviewRect& paint) {
+void PicturePreview::showPicture(const QImage& picture, const QString& name,
+                                 const PreviewRect& source, const PreviewRect& paint) {
     m_picture = picture;
+    m_name = picture.isNull() ? QString() : name;
     m_nightPicture = QImage();
     m_source = source;
     m_paint = paint;
@@ -53,6 +54,7 @@ void PicturePreview::showPicture(const QImage& picture, const PreviewRect& sourc
 
 void PicturePreview::clearPicture() {
     m_picture = QImage();
+    m_name.clear();
     m_nightPicture = QImage();
     m_paint = {};
     m_upperLeft.reset();
@@ -118,9 +120,18 @@ void PicturePreview::mouseMoveEvent(QMouseEvent* event) {
 
 void PicturePreview::mousePressEvent(QMouseEvent* event) {
     const QPointF at = event->position() * kTwips;
+    const float x = static_cast<float>(at.x());
+    const float y = static_cast<float>(at.y());
+    if (!onChart(x, y)) {
+        return;
+    }
+    // The press names the picture it was made on and where that was painted; the point is a place
+    // on that painting.
     const Qt::MouseButton button = event->button();
-    m_pressTold->post([this, at, button] {
-        press(static_cast<float>(at.x()), static_cast<float>(at.y()), button);
+    m_pressTold->post([this, x, y, button, name = m_name, paint = m_paint] {
+        if (hasPicture() && m_name == name && m_paint == paint) {
+            press(x, y, button);
+        }
     });
 }
 

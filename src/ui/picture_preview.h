@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QString>
 #include <QWidget>
 
 #include <optional>
@@ -12,7 +13,11 @@
 // the atlas wizard's pages): one picture, or a part of it, painted onto a rectangle given in twips
 // of the box, with the crop corners as dots when asked. The cross pointer shows over the painted
 // chart; a press there is told by `pressed`, in twips of the box, once the mouse handler has
-// returned (the pages open their zoom menu on it), and a press elsewhere is ignored.
+// returned (the pages open their zoom menu on it), and a press elsewhere is ignored. A press
+// carries the picture pressed, by the name its window gave it, and where it was painted: when the
+// press is told, another picture shown by then (a chart chosen by a key in the same batch), or the
+// same one painted elsewhere, makes it tell nothing, so a press never acts on a picture it was not
+// made on.
 namespace zephrune {
 
 // The colours of the crop corners, in the preview and on the corner dialog's buttons: red the
@@ -37,18 +42,24 @@ public:
     // Night vision on or off: the picture and the corner dots tinted red (`nightTint`).
     void setNight(bool night);
     // Shows `source` (twips of the picture, 15 to a pixel) of `picture` on `paint` (twips of the
-    // box). A null picture clears the box.
-    void showPicture(const QImage& picture, const PreviewRect& source, const PreviewRect& paint);
+    // box). `name` says which picture it is, in its window's words (its file; a chart's situation
+    // and file): the identity a press on it carries. A null picture clears the box.
+    void showPicture(const QImage& picture, const QString& name, const PreviewRect& source,
+                     const PreviewRect& paint);
     void clearPicture();
     // The corner dots, at points of the box in twips (nothing: no dot).
     void setCornerDots(std::optional<CropPoint> upperLeft, std::optional<CropPoint> lowerRight);
 
     const PreviewRect& paintRect() const { return m_paint; }
+    // The name of the picture shown; empty when none is.
+    const QString& pictureName() const { return m_name; }
     bool hasPicture() const { return !m_picture.isNull(); }
     // Whether a press at (x, y) twips of the box falls on the painted chart (bounds included).
     bool onChart(float x, float y) const;
 
-    // A press on the chart, as the mouse gives it; callable from tests.
+    // A press on the chart shown now, told at once; callable from tests. The mouse's press is
+    // told this way once its handler has returned, if the picture it was made on is still shown,
+    // painted where it was.
     void press(float x, float y, Qt::MouseButton button);
     // Whether a mouse press waits for the event loop to be told by `pressed`.
     bool pressPending() const;
@@ -63,6 +74,7 @@ protected:
 
 private:
     QImage m_picture;
+    QString m_name;        // which picture m_picture is, as its window names it
     QImage m_nightPicture; // m_picture tinted, made at the first painting at night
     bool m_night = false;
     PreviewRect m_source;

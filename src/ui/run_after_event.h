@@ -34,19 +34,18 @@ bool isProgramEnding(const QWidget& widget);
 // A run that is dropped is not kept. A run acts on what the event chose: what a control holds
 // chosen is read when the run comes (its current row, its ticks); what the event picked that no
 // control holds is carried by the run as its identity (the port under a press, by its key; a
-// chart of the atlas viewer by its atlas, file and instant; a folder whole, the one listed joined
-// with the name chosen), never as a place, row, index or slot of the event, which a later event
-// (a list filled again, another chart, a page turned) can map to something else. When what it
-// carries is gone, or no longer listed or shown, as the run comes, the run changes nothing. The
-// point of an event stays a place only where that point is what the run acts on, within what it
-// carries (where a window opens, a zoom's centre).
-// What a control shows chosen is taken into the program's state by its own handler, at once, not
-// by a run: a run dropped over another modal window would leave the control showing what the
-// state lacks. Only what may open a window is posted.
-// A run comes only while its owner and its context still exist: the context is the object the
-// run calls when that object is not the owner nor one of its children (the port lists, which the
-// program destroys before the main window's controls they post from); the RunAfterEvent is a
-// child of the context, and goes with it.
+// chart of the atlas viewer by its atlas, file and instant; a picture of a preview by the name its
+// window gave it; a folder whole, the one listed joined with the name chosen), never as a place,
+// row, index or slot of the event, which a later event (a list filled again, another chart, a page
+// turned) can map to something else. When what it carries is gone, or no longer listed or shown, as
+// the run comes, the run changes nothing. The point of an event stays a place only where that point
+// is what the run acts on, within what it carries (where a window opens, a zoom's centre). What a
+// control shows chosen is taken into the program's state by its own handler, at once, not by a run:
+// a run dropped over another modal window would leave the control showing what the state lacks.
+// Only what may open a window is posted. A run comes only while its owner and its context still
+// exist: the context is the object the run calls when that object is not the owner nor one of its
+// children (the port lists, which the program destroys before the main window's controls they post
+// from); the RunAfterEvent is a child of the context, and goes with it.
 class RunAfterEvent : public QObject {
 public:
     // `owner`: the widget whose event asks for the runs (its window and its program's end are

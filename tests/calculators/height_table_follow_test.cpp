@@ -216,11 +216,11 @@ TEST_F(HeightTableFollowTest, ShowsItsTableUntilItCalculatesAndThenFollowsTheCha
                 // A window opened after the change on the same start and duration.
                 const PreferencesState preferences = state.preferences;
                 const Language language = state.language;
-                const double start = state.heightTable.start;
+                const double start = state.heightTable.universalStart;
                 closeWindow();
                 state.preferences = preferences;
                 state.language = language;
-                state.heightTable.start = start;
+                state.heightTable.universalStart = start;
                 open();
                 tickUntilStill();
                 const Shown opened = shown();

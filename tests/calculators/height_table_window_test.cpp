@@ -118,7 +118,10 @@ TEST_F(HeightTableWindowTest, OpensAtTheCurrentMinuteAndItsListAgreesWithTheRead
     usePort(TableKind::M2Only);
     HeightTableWindow& window = open();
     const double start = kJune21of2026 + (7 * 60 + 5) * kMinute;
-    EXPECT_NEAR(state.heightTable.start, start, 1e-9);
+    // The start is kept as its instant, 06:05 universal time, and written in the zone +1.
+    EXPECT_NEAR(state.heightTable.universalStart, start - 1.0 / 24.0, 1e-9);
+    ASSERT_NE(window.table(), nullptr);
+    EXPECT_NEAR(window.table()->start, start, 1e-9);
     EXPECT_EQ(label(23), QStringLiteral("Testport   U.T.C. + 01 : 00"));
     EXPECT_EQ(label(2), QStringLiteral("Sunday June, 21 2026 07 : 05"));
     EXPECT_EQ(label(3), QStringLiteral("1 day and 0 hour"));
@@ -149,10 +152,12 @@ TEST_F(HeightTableWindowTest, OpensAtTheCurrentMinuteAndItsListAgreesWithTheRead
     // A later opening keeps the start.
     scripted.clock.advanceSeconds(3600);
     command->run();
-    EXPECT_NEAR(state.heightTable.start, start, 1e-9);
+    EXPECT_NEAR(state.heightTable.universalStart, start - 1.0 / 24.0, 1e-9);
+    EXPECT_NEAR(window.table()->start, start, 1e-9);
     // Start now takes the new minute.
     child<QPushButton>("Command1")->click();
-    EXPECT_NEAR(state.heightTable.start, start + 60 * kMinute, 1e-9);
+    EXPECT_NEAR(state.heightTable.universalStart, start - 1.0 / 24.0 + 60 * kMinute, 1e-9);
+    EXPECT_NEAR(window.table()->start, start + 60 * kMinute, 1e-9);
     EXPECT_TRUE(window.listLines()[2].startsWith(QStringLiteral("08 : 05  : ")));
 }
 
@@ -237,7 +242,8 @@ TEST_F(HeightTableWindowTest, PressDragAndReleaseReadTheGraphAndSelectTheDay) {
     usePort(TableKind::Subordinate);
     state.preferences.heightTableHours = 30;
     HeightTableWindow& window = open();
-    const double start = state.heightTable.start;
+    ASSERT_NE(window.table(), nullptr);
+    const double start = window.table()->start;
 
     // Pressing shows the day under the pointer; 20 hours in is Monday.
     window.pressGraph(pixelAtMinute(window, 20 * 60));

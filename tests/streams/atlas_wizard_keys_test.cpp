@@ -8,6 +8,7 @@
 #include "streams/atlas_wizard_charts_page.h"
 #include "streams/atlas_wizard_step1.h"
 #include "streams/atlas_wizard_step2.h"
+#include "ui/picture_browser.h"
 #include "ui/picture_preview.h"
 #include "ui/scripted_services.h"
 
@@ -23,6 +24,7 @@
 
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace zephrune {
 namespace atlas_wizard_keys_test {
@@ -271,6 +273,154 @@ TEST_F(AtlasWizardTest, AChartRowChosenInTheListIsShownOnceTheListsEventIsHandle
         EXPECT_EQ(page.currentRow(), 0);
         page.reject();
     }
+}
+
+// The pixel at the centre of the chart a preview paints.
+QPoint centreOfChart(const PicturePreview& preview) {
+    const PreviewRect paint = preview.paintRect();
+    return QPoint(static_cast<int>((paint.left + paint.width / 2) / 15.0f),
+                  static_cast<int>((paint.top + paint.height / 2) / 15.0f));
+}
+
+// A press on the preview carries the picture pressed. The arrow keys in the list of charts, then a
+// press on the chart still shown, in one batch (the program busy a moment: both wait for the event
+// loop): the key's chart is shown first, and the press, made on the chart before, does nothing,
+// on the cropping page (a corner, left; the zoom, right) and on the check page (the zoom). When
+// the keys come back to the chart pressed (Up then Down), that chart is shown again and takes the
+// press, its corner placed on it and on no other.
+TEST_F(AtlasWizardTest, APressOnAChartCarriesTheChartPressedWhateverAKeyChoseInTheSameBatch) {
+    state.language = Language::English;
+    ASSERT_TRUE(startNewAtlasWork(root).ok());
+    using Kind = AtlasWizardChartsPage::Kind;
+    struct Case {
+        const char* what;
+        Kind kind;
+        std::vector<Qt::Key> keys;
+        Qt::MouseButton button;
+        bool pressedChartShown; // the keys end on the chart pressed
+    };
+    const Case cases[] = {
+        {"cropping, Up, a corner", Kind::Cropping, {Qt::Key_Up}, Qt::LeftButton, false},
+        {"cropping, Up, the zoom", Kind::Cropping, {Qt::Key_Up}, Qt::RightButton, false},
+        {"check, Up, the zoom", Kind::Check, {Qt::Key_Up}, Qt::RightButton, false},
+        {"cropping, Up and Down, a corner",
+         Kind::Cropping,
+         {Qt::Key_Up, Qt::Key_Down},
+         Qt::LeftButton,
+         true},
+        {"check, Up and Down, the zoom",
+         Kind::Check,
+         {Qt::Key_Up, Qt::Key_Down},
+         Qt::RightButton,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AtlasWizardSession session;
+        session.root = root;
+        session.charts.resize(2);
+        for (std::size_t i = 0; i < 2; ++i) {
+            WizardChart& chart = session.charts[i];
+            chart.sourceFolder = scans;
+            chart.sourceFileName = QStringLiteral("scan%1.jpg").arg(i);
+            chart.hoursFromHighWater = i == 0 ? -1.0f : 1.0f;
+            chart.crop = {0, 4500, 0, 3000};
+            chart.included = true;
+        }
+        const std::vector<WizardChart> before = session.charts;
+        AtlasWizardChartsPage page(c.kind, state, scripted.services(), session, nullptr);
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        page.activate(); // shows the last chart
+        auto* list = page.findChild<QListWidget*>(QStringLiteral("List1"));
+        auto* preview = page.findChild<PicturePreview*>(QStringLiteral("Picture2"));
+        ASSERT_EQ(list->count(), 2);
+        ASSERT_EQ(page.currentRow(), 1);
+        ASSERT_TRUE(preview->hasPicture());
+        const QPoint centre = centreOfChart(*preview);
+        // A menu that opens is answered: the upper-left corner, or a zoom in.
+        const bool zoom = c.button == Qt::RightButton;
+        int menus = 0;
+        actions.clear();
+        actions.push_back([&menus, zoom](QDialog& dialog) {
+            ++menus;
+            auto* menu = qobject_cast<AtlasPreviewMenu*>(&dialog);
+            ASSERT_NE(menu, nullptr) << dialog.objectName().toStdString();
+            menu->choose(zoom ? int(PreviewZoomChoice::ZoomIn) : 0);
+        });
+
+        list->setFocus();
+        for (const Qt::Key key : c.keys) {
+            QTest::keyClick(list, key);
+        }
+        QTest::mousePress(preview, c.button, {}, centre);
+        QTest::mouseRelease(preview, c.button, {}, centre);
+        EXPECT_TRUE(page.rowChoicePending());
+        EXPECT_TRUE(preview->pressPending());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !page.rowChoicePending() && !preview->pressPending(); }, 5000));
+
+        EXPECT_EQ(page.currentRow(), c.pressedChartShown ? 1 : 0);
+        EXPECT_EQ(menus, c.pressedChartShown ? 1 : 0);
+        EXPECT_EQ(session.charts[0].crop, before[0].crop);
+        EXPECT_FALSE(session.charts[0].upperLeftSet);
+        if (c.pressedChartShown && !zoom) {
+            EXPECT_TRUE(session.charts[1].upperLeftSet);
+            EXPECT_NE(session.charts[1].crop, before[1].crop);
+        } else {
+            EXPECT_FALSE(session.charts[1].upperLeftSet);
+            EXPECT_EQ(session.charts[1].crop, before[1].crop);
+        }
+        EXPECT_EQ(session.zoom, c.pressedChartShown && zoom ? kPreviewZoomStep : 1.0f);
+        EXPECT_TRUE(scripted.messages.requests().empty());
+        actions.clear();
+        page.reject();
+    }
+}
+
+// Step two's preview carries the picture pressed too: the Up key in the list of pictures, then a
+// press on the picture still shown, in one batch: the key's picture is shown, unzoomed, and no
+// zoom menu opens for the press made on the picture before.
+TEST_F(AtlasWizardTest, APressOnStepTwosPictureCarriesThePicturePressed) {
+    state.language = Language::English;
+    ASSERT_TRUE(startNewAtlasWork(root).ok());
+    AtlasWizardSession session;
+    session.root = root;
+    AtlasWizardStep2 page(state, scripted.services(), session, nullptr);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    page.activate();
+    page.openFolder(scans);
+    page.selectPicture(QStringLiteral("scan1.jpg"));
+    auto* files = page.findChild<QListWidget*>(QStringLiteral("File1"));
+    auto* preview = page.findChild<PicturePreview*>(QStringLiteral("Picture2"));
+    auto* browser = page.findChild<PictureBrowser*>();
+    ASSERT_NE(browser, nullptr);
+    ASSERT_EQ(files->currentItem()->text(), QStringLiteral("scan1.jpg"));
+    ASSERT_TRUE(preview->pictureName().endsWith(QStringLiteral("/scan1.jpg")));
+    int menus = 0;
+    actions.push_back([&menus](QDialog& dialog) {
+        ++menus;
+        auto* menu = qobject_cast<AtlasPreviewMenu*>(&dialog);
+        ASSERT_NE(menu, nullptr) << dialog.objectName().toStdString();
+        menu->choose(int(PreviewZoomChoice::ZoomIn));
+    });
+
+    files->setFocus();
+    QTest::keyClick(files, Qt::Key_Up);
+    const QPoint centre = centreOfChart(*preview);
+    QTest::mousePress(preview, Qt::LeftButton, {}, centre);
+    QTest::mouseRelease(preview, Qt::LeftButton, {}, centre);
+    EXPECT_TRUE(browser->pictureChoicePending());
+    EXPECT_TRUE(preview->pressPending());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !browser->pictureChoicePending() && !preview->pressPending(); }, 5000));
+
+    EXPECT_TRUE(preview->pictureName().endsWith(QStringLiteral("/scan0.jpg")));
+    EXPECT_EQ(menus, 0);
+    EXPECT_EQ(session.zoom, 1.0f);
+    actions.clear();
+    page.reject();
 }
 
 } // namespace

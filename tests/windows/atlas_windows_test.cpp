@@ -153,7 +153,7 @@ TEST_F(AtlasWindows, ThePreviewsShowNoDayColourAtNight) {
         for (PicturePreview* preview : window->findChildren<PicturePreview*>()) {
             const PreviewRect whole{0.0f, 0.0f, pictureWidthTwips(chart),
                                     pictureHeightTwips(chart)};
-            preview->showPicture(chart, whole,
+            preview->showPicture(chart, QStringLiteral("chart"), whole,
                                  {0.0f, 0.0f, preview->boxWidth(), preview->boxHeight()});
             preview->setCornerDots(CropPoint{300.0f, 300.0f}, CropPoint{1500.0f, 1500.0f});
             ++previews;
