@@ -23,6 +23,7 @@
 #include "platform/nested_loops.h"
 #include "platform/termination_signals.h"
 #include "support/program_as_shown.h"
+#include "support/sanitizer_sweep.h"
 #include "support/system_requests.h"
 #include "ui/window_shell.h"
 
@@ -54,7 +55,8 @@ namespace {
 
 using testing::as_shown::Program;
 
-constexpr int kEndMs = 2000;
+// The program ends within 2 s of the request; the sanitizers run it some thirty times slower.
+constexpr int kEndMs = testing::kUnderSanitizers ? 60000 : 2000;
 
 // A loop a window runs: the window opened, the action that runs the loop, and the dialog it is.
 struct WindowLoop {
@@ -131,6 +133,11 @@ const char* whenName(When when) {
 // The end: a system request (the signal), or 0 for Quit, -1 for the close box.
 constexpr int kQuit = 0;
 constexpr int kCloseBox = -1;
+constexpr int kEnds[] = {SIGTERM, SIGINT, SIGHUP, kQuit, kCloseBox};
+
+int endIndex(int end) {
+    return static_cast<int>(std::find(std::begin(kEnds), std::end(kEnds), end) - std::begin(kEnds));
+}
 
 const char* endName(int end) {
     switch (end) {
@@ -267,34 +274,46 @@ void runCase(const Case& c) {
     EXPECT_EQ(run.state.preferences.nightVision(), nightBefore);
 }
 
-// One end and one window's loop per test, every step at every instant.
-class EndUnderDialogs : public ::testing::TestWithParam<std::tuple<int, std::size_t>> {};
+// One end, one window's loop and one step per test, at every instant. Under the sanitizers, which
+// run a case some thirty times slower, every third combination of the table is tried (the first
+// and the last included), so that each end, loop and step is still met.
+class EndUnderDialogs : public ::testing::TestWithParam<std::tuple<int, std::size_t, std::size_t>> {
+};
 
 TEST_P(EndUnderDialogs, TheLoopEndsBeforeItsWindowAndNoSwitchFollowsTheEnd) {
-    const auto [end, loopIndex] = GetParam();
+    const auto [end, loopIndex, stepIndex] = GetParam();
+    const int combination =
+        static_cast<int>(loopIndex * std::size(kSteps) + stepIndex) +
+        static_cast<int>(std::size(kWindowLoops) * std::size(kSteps)) * endIndex(end);
+    const int combinations =
+        static_cast<int>(std::size(kEnds) * std::size(kWindowLoops) * std::size(kSteps));
+    if (!testing::inSweep(combination, combinations, 3)) {
+        GTEST_SKIP() << "outside the sanitizers' sweep";
+    }
     const WindowLoop& loop = kWindowLoops[loopIndex];
-    for (const Step& step : kSteps) {
-        for (const When when : {When::BeforeTheLoop, When::WhileItWaits, When::DuringTheEnd}) {
-            if (end == kCloseBox && when != When::BeforeTheLoop) {
-                continue;
-            }
-            SCOPED_TRACE(std::string(loop.what) + ", " + step.what + ", " + whenName(when) + ", " +
-                         endName(end));
-            runCase({loop, step, when, end});
-            if (HasFatalFailure()) {
-                return;
-            }
+    const Step& step = kSteps[stepIndex];
+    for (const When when : {When::BeforeTheLoop, When::WhileItWaits, When::DuringTheEnd}) {
+        if (end == kCloseBox && when != When::BeforeTheLoop) {
+            continue;
+        }
+        SCOPED_TRACE(std::string(loop.what) + ", " + step.what + ", " + whenName(when) + ", " +
+                     endName(end));
+        runCase({loop, step, when, end});
+        if (HasFatalFailure()) {
+            return;
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EndUnderDialogs, EndUnderDialogs,
-    ::testing::Combine(::testing::Values(SIGTERM, SIGINT, SIGHUP, kQuit, kCloseBox),
-                       ::testing::Range(std::size_t{0}, std::size(kWindowLoops))),
-    [](const ::testing::TestParamInfo<std::tuple<int, std::size_t>>& info) {
+    ::testing::Combine(::testing::ValuesIn(kEnds),
+                       ::testing::Range(std::size_t{0}, std::size(kWindowLoops)),
+                       ::testing::Range(std::size_t{0}, std::size(kSteps))),
+    [](const ::testing::TestParamInfo<std::tuple<int, std::size_t, std::size_t>>& info) {
         std::string name = std::string(endName(std::get<0>(info.param))) + "_" +
-                           kWindowLoops[std::get<1>(info.param)].what;
+                           kWindowLoops[std::get<1>(info.param)].what + "_" +
+                           kSteps[std::get<2>(info.param)].what;
         name.erase(std::remove_if(name.begin(), name.end(),
                                   [](char c) {
                                       return !std::isalnum(static_cast<unsigned char>(c)) &&
