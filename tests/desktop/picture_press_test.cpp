@@ -13,6 +13,7 @@
 #include "streams/atlas_preview_menu.h"
 #include "streams/atlas_wizard_charts_page.h"
 #include "streams/atlas_wizard_session.h"
+#include "support/two_wizard_charts.h"
 #include "ui/picture_preview.h"
 #include "ui/scripted_services.h"
 
@@ -75,17 +76,7 @@ TEST_F(PicturePress, APressCarriesTheChartPressedWhateverTheKeysChoseInTheSameBa
                           {"Up and Down", {Qt::Key_Up, Qt::Key_Down}, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        AtlasWizardSession session;
-        session.root = root;
-        session.charts.resize(2);
-        for (std::size_t i = 0; i < 2; ++i) {
-            WizardChart& chart = session.charts[i];
-            chart.sourceFolder = scans;
-            chart.sourceFileName = QStringLiteral("scan%1.jpg").arg(i);
-            chart.hoursFromHighWater = i == 0 ? -1.0f : 1.0f;
-            chart.crop = {0, 4500, 0, 3000};
-            chart.included = true;
-        }
+        AtlasWizardSession session = testing::twoWizardCharts(root, scans);
         QtMessageService messages;
         const WindowServices services{messages,
                                       scripted.help,
