@@ -81,7 +81,7 @@ AnchoringWindow::AnchoringWindow(AppState& state, WindowServices services, Depth
     if (m_state.preferences.anchoringDays <= 0) {
         m_state.preferences.anchoringDays = 1;
     }
-    followProgram();
+    followProgram(FollowStep(m_state));
     m_start = clockMinuteOf(m_shown.now(m_services.clock));
     m_state.recalculation.anchoringRecalcNeeded = true;
     applyColours();
@@ -135,7 +135,7 @@ bool AnchoringWindow::recalculateIfNeeded() {
     // it.
     m_waiting.cancel();
     WaitCursor busy;
-    followProgram();
+    followProgram(FollowStep(m_state));
     if (!prepare() || !run()) {
         return false;
     }
@@ -143,10 +143,10 @@ bool AnchoringWindow::recalculateIfNeeded() {
     return true;
 }
 
-void AnchoringWindow::followProgram() {
+void AnchoringWindow::followProgram(const FollowStep& step) {
     const bool shown = m_shown.taken();
     const float zoneBefore = m_shown.zone();
-    m_shown.follow(m_state);
+    m_shown.follow(step);
     if (shown) {
         // A zone is how the start is written: the start keeps its instant.
         m_start += static_cast<double>(m_shown.zone() - zoneBefore) / 24.0;

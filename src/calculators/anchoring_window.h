@@ -149,7 +149,7 @@ private:
     void fail();
     // The follow step: the port, zone, unit and method the program holds now become those the
     // window shows; the start keeps its instant, written in the zone now shown.
-    void followProgram();
+    void followProgram(const FollowStep& step);
     ColourEntry curveEntry() const;
 
     AppState& m_state;

@@ -31,7 +31,7 @@ void DailyGraphCommand::run() {
     }
     DailyGraphDates& dates = m_state.dailyGraph;
     dates.previousDisplayedDay = dates.dailyGraphDate;
-    followActivePort();
+    followActivePort(FollowStep(m_state));
     CalendarPicker& picker = calendar();
     // The present instant as a clock reading of the port's display zone.
     picker.setInstanceDate(m_opening.now(m_services.clock));
@@ -61,8 +61,8 @@ void DailyGraphCommand::run() {
     m_window->activate();
 }
 
-void DailyGraphCommand::followActivePort() {
-    m_opening.follow(m_state);
+void DailyGraphCommand::followActivePort(const FollowStep& step) {
+    m_opening.follow(step);
 }
 
 void DailyGraphCommand::closeWindow() {

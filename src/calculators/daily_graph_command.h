@@ -49,7 +49,7 @@ public:
 
 private:
     // The active port and its zone taken for the calendar the command opens.
-    void followActivePort();
+    void followActivePort(const FollowStep& step);
 
     AppState& m_state;
     WindowServices m_services;

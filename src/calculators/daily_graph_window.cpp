@@ -312,8 +312,7 @@ bool DailyGraphWindow::followProgramChanges() {
         const std::array<bool, 3> refresh = flags.dailyRefreshFlags;
         WaitCursor busy;
         m_recomputing = true;
-        // What the window shows from now on: every output reads it until the next follow step.
-        m_shown.follow(m_state);
+        followProgram(FollowStep(m_state));
         double day = m_state.dailyGraph.dailyGraphDate;
         if (day <= 0.0) {
             day = midnightOf(m_shown.now(m_services.clock));
@@ -454,6 +453,10 @@ bool DailyGraphWindow::computeHeightsAndCurve() {
     }
     m_graphPicture->update();
     return true;
+}
+
+void DailyGraphWindow::followProgram(const FollowStep& step) {
+    m_shown.follow(step);
 }
 
 void DailyGraphWindow::recomputeChain() {

@@ -50,9 +50,10 @@ struct DailyGraphCaptions : DailySkyCaptions {
 // `dailyGraphDate`, a midnight of the display zone the window shows.
 //
 // The port, display zone, height unit and method (and the observer of the sky) are taken once, in
-// the follow step (`followProgramChanges`), into a `ShownInputs`; every output reads them there
-// until the next follow step: the captions, the list, the sky, the curve and its readout, the
-// steps and options of the period, the calendar it opens and the exports (through `shown()`).
+// the follow step (`followProgram`, which `followProgramChanges` runs), into a `ShownInputs`; every
+// output reads them there until the next follow step: the captions, the list, the sky, the curve
+// and its readout, the steps and options of the period, the calendar it opens and the exports
+// (through `shown()`).
 //
 // The user moves by day, week or month (`Command2`, `Command4`), picks another date in the
 // calendar `CalendrierPerpetuelHorloger` (`Command3`), chooses a day of the list, and reads the
@@ -142,6 +143,9 @@ private:
     void buildUi();
     void connectSignals();
 
+    // The follow step: what the window shows from now on, which every output reads until the
+    // next follow step.
+    void followProgram(const FollowStep& step);
     // Whether a program-wide change waits for the window to follow it (the flags of
     // `AppState::recalculation` set while a port is active).
     bool changesWaiting() const;

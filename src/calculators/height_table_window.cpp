@@ -364,9 +364,9 @@ void HeightTableWindow::setInputsEnabled(bool enabled) {
     m_graphPicture->setEnabled(enabled);
 }
 
-void HeightTableWindow::followProgram() {
+void HeightTableWindow::followProgram(const FollowStep& step) {
     // The one place the window reads the program's active port, zone, unit and method.
-    m_shown.follow(m_state);
+    m_shown.follow(step);
 }
 
 double HeightTableWindow::startNowInstant(const Clock& clock) {
@@ -382,7 +382,7 @@ double HeightTableWindow::shownStart() const {
 
 bool HeightTableWindow::runCalculation() {
     // The start is an instant: following another zone writes it in that zone.
-    followProgram();
+    followProgram(FollowStep(m_state));
     // Every minute the table lists writes a date of the calendar, in the zone it is written in:
     // a start that would run past an end is moved, as an instant, only as far as it must.
     const double written = shownStart();

@@ -125,7 +125,7 @@ private:
     void connectSignals();
     void setToolTips();
 
-    void followProgram();
+    void followProgram(const FollowStep& step);
     // The start written in the zone of the table on show (ShownInputs): a Julian day of that
     // zone's time, a whole minute.
     double shownStart() const;

@@ -186,10 +186,10 @@ void SillCalculatorWindow::syncSillControls() {
     m_updatingControls = false;
 }
 
-void SillCalculatorWindow::followProgram() {
+void SillCalculatorWindow::followProgram(const FollowStep& step) {
     // The one place the window reads the program's active port, zone, unit and method: what it
     // shows from now on, and every output reads, until it follows again.
-    m_shown.follow(m_state);
+    m_shown.follow(step);
     m_choice.takeShownPortSettings();
 }
 
@@ -252,7 +252,7 @@ void SillCalculatorWindow::activate() {
     flags.sillFormResetNeeded = false;
     flags.sillRecalcNeeded = false;
     m_resetNeeded = false;
-    followProgram();
+    followProgram(FollowStep(m_state));
     rebuildDisplay();
     calculate();
     m_activating = false;
@@ -294,7 +294,7 @@ void SillCalculatorWindow::calculate() {
     // Asked for before the window followed a change of the main window (Enter, a date chosen, as
     // the activation comes after them): the window follows first, so that the height shown is
     // never calculated, nor saved, for another port than its own.
-    if (!m_activating && !(inputsFollowed() && m_choice.showsActivePort())) {
+    if (!m_activating && !inputsFollowed()) {
         m_resetNeeded = true;
         activate();
         return;

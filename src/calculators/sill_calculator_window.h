@@ -130,7 +130,7 @@ private:
     void buildUi();
     void connectSignals();
 
-    void followProgram();
+    void followProgram(const FollowStep& step);
     void rebuildDisplay();
     void showPortCaptions();
     void showPeriodDates();

@@ -23,17 +23,15 @@ CalendarPicker& SillCommand::calendar() {
     return *m_calendar;
 }
 
-double SillCommand::followActivePortNow() const {
-    ShownInputs shown;
-    shown.follow(m_state);
-    return shown.now(m_services.clock);
+double SillCommand::followActivePortNow(const FollowStep& step) const {
+    return ShownInputs(step).now(m_services.clock);
 }
 
 void SillCommand::run() {
     if (!m_state.hasActivePort()) {
         return;
     }
-    const double now = followActivePortNow();
+    const double now = followActivePortNow(FollowStep(m_state));
     CalendarPicker& picker = calendar();
     picker.setSillMode(SillCalendarMode::DebutSeuil);
     picker.setInstanceDate(now);

@@ -37,7 +37,7 @@ public:
 private:
     // Today as a clock reading of the active port's display zone, taken from the program as it is
     // when the command runs.
-    double followActivePortNow() const;
+    double followActivePortNow(const FollowStep& step) const;
 
     AppState& m_state;
     WindowServices m_services;

@@ -27,16 +27,12 @@ void SillPortChoice::takeShownPortSettings() {
     m_style = settings.style;
 }
 
-bool SillPortChoice::showsActivePort() const {
-    return m_shown.showsActivePort(m_state);
-}
-
 int SillPortChoice::shownPortIndex() const {
     return m_shown.portIndexIn(m_state);
 }
 
 bool SillPortChoice::endOfWait() {
-    if (m_hooks.inputsFollowed() && showsActivePort()) {
+    if (m_hooks.inputsFollowed()) {
         return m_hooks.calculate();
     }
     // The main window changed the port, the zone, the unit or the method while the height waited:

@@ -66,8 +66,6 @@ public:
     void setHeight(float metres) { m_height = metres; }
     void setStyle(SillResultStyle style) { m_style = style; }
 
-    // The port the settings belong to is the active port.
-    bool showsActivePort() const;
     // The index in the state's list of the port the settings belong to; 0 when it is gone.
     int shownPortIndex() const;
 

@@ -28,9 +28,4 @@ int ShownPort::indexIn(const AppState& state) const {
     return indexOfPort(state.portList, *key);
 }
 
-bool ShownPort::isActiveIn(const AppState& state) const {
-    const int index = indexIn(state);
-    return index != 0 && index == state.activePortIndex();
-}
-
 } // namespace zephrune

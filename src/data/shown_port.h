@@ -27,8 +27,6 @@ public:
 
     // The port's index in the state's list now; 0 when it is gone or when there is none.
     int indexIn(const AppState& state) const;
-    // The window shows the active port.
-    bool isActiveIn(const AppState& state) const;
 
 private:
     std::optional<PortKey> m_key;

@@ -105,15 +105,15 @@ AnalysisWindow::AnalysisWindow(AppState& state, const WindowServices& services,
                                WindowShell::AnalysedPortOpener openPort, QWidget* parent)
     : QDialog(parent), m_state(state), m_services(services), m_openPort(std::move(openPort)),
       m_stationChoice(new RunAfterEvent(this)) {
-    followProgram();
+    followProgram(FollowStep(m_state));
     buildUi();
     connectSignals();
     retranslate();
     loadFromState();
 }
 
-void AnalysisWindow::followProgram() {
-    m_shown.follow(m_state);
+void AnalysisWindow::followProgram(const FollowStep& step) {
+    m_shown.follow(step);
 }
 
 void AnalysisWindow::buildUi() {

@@ -93,7 +93,7 @@ private:
     void loadFromState();
     // The window's follow step, as the modal window opens: the method its fit uses and the unit
     // its question names the annual term's amplitude in.
-    void followProgram();
+    void followProgram(const FollowStep& step);
     void tell(const QString& text, int helpTopic);
     // The fit of the method in use, away from the event loop; the count shows the progress.
     std::optional<Outcome<ConstituentSet>> fitInBackground(const AnalysisInput& input,

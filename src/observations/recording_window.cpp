@@ -292,7 +292,7 @@ void RecordingWindow::activate() {
     if (m_controller.running()) {
         return;
     }
-    followProgram();
+    followProgram(FollowStep(m_state));
     {
         const QSignalBlocker block(m_stationBox);
         m_stationBox->clear();
@@ -323,9 +323,9 @@ void RecordingWindow::activate() {
     }
 }
 
-void RecordingWindow::followProgram() {
+void RecordingWindow::followProgram(const FollowStep& step) {
     m_listedFolder = QString::fromStdString(m_state.tideGaugeFolder.path);
-    m_shown.follow(m_state);
+    m_shown.follow(step);
 }
 
 bool RecordingWindow::listFollowsFolder() {
@@ -452,7 +452,7 @@ void RecordingWindow::startRecording() {
     }
     // The window shows no height of its own: its offset questions name the offset in the unit of
     // the moment, that of the offset dialog they lead to.
-    followProgram();
+    followProgram(FollowStep(m_state));
     const Language language = m_state.language;
     const QString name = trimStationName(m_stationBox->currentText());
     const auto exclamation = static_cast<int>(MessageIcon::Exclamation);

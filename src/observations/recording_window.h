@@ -85,7 +85,7 @@ private:
     bool listFollowsFolder();
     // The window's follow step: the tide-gauge folder the station list is filled from, and beside
     // it the program's unit, in which the offset questions name the offset.
-    void followProgram();
+    void followProgram(const FollowStep& step);
     QString offsetQuestion(int which, const QString& station) const;
 
     AppState& m_state;

@@ -88,7 +88,7 @@ SounderOffsetDialog::SounderOffsetDialog(SounderOffsetKind kind, AppState& state
                                          QWidget* parent)
     : QDialog(parent), m_kind(kind), m_state(state), m_services(std::move(services)),
       m_sounder(sounder) {
-    followProgram();
+    followProgram(FollowStep(m_state));
     setObjectName(kind == SounderOffsetKind::EchoSounder ? QStringLiteral("Offset")
                                                          : QStringLiteral("OffsetMaregraphe"));
     buildUi();
@@ -113,8 +113,8 @@ float& SounderOffsetDialog::storedOffset() {
                                                     : m_state.preferences.tideGaugeSounderOffset;
 }
 
-void SounderOffsetDialog::followProgram() {
-    m_shown.follow(m_state);
+void SounderOffsetDialog::followProgram(const FollowStep& step) {
+    m_shown.follow(step);
 }
 
 float SounderOffsetDialog::unit() const {

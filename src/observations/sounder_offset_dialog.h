@@ -54,7 +54,7 @@ private:
     void setValue(QLabel* label, const QString& text);
     void setNoValue(QLabel* label);
     // The dialog's follow step, as it opens: the unit it shows its depths, offsets and bar in.
-    void followProgram();
+    void followProgram(const FollowStep& step);
     // The height unit the dialog shows its depths, offsets and bar in (factor to metres; metres
     // for a factor of no unit), the one it was built for: a unit chosen later changes nothing in
     // the open dialog.

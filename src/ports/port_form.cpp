@@ -40,7 +40,7 @@ PortForm::PortForm(AppState& state, WindowServices services, PortFormMode mode,
                    PortFormActions actions, QWidget* parent)
     : QDialog(parent), m_state(state), m_services(std::move(services)), m_mode(mode),
       m_actions(std::move(actions)), m_shownSteps(new RunAfterEvent(this)) {
-    followProgram();
+    followProgram(FollowStep(m_state));
     setObjectName(isEditForm() ? QStringLiteral("EditionPort") : QStringLiteral("CreationPort"));
     setModal(true);
     buildUi();
@@ -50,8 +50,8 @@ PortForm::PortForm(AppState& state, WindowServices services, PortFormMode mode,
     loadFromState();
 }
 
-void PortForm::followProgram() {
-    m_shown.follow(m_state);
+void PortForm::followProgram(const FollowStep& step) {
+    m_shown.follow(step);
     m_method = m_shown.method();
 }
 

@@ -306,7 +306,7 @@ private:
     void fillPortLists();
     void preselectActivePort();
     // The form's follow step, as the modal form opens: the program's unit and method.
-    void followProgram();
+    void followProgram(const FollowStep& step);
     void clearPortEntry();
     void showPortEntry();
     void showCorrections();

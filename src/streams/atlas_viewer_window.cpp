@@ -224,7 +224,7 @@ void AtlasViewerWindow::retranslate() {
     m_zoomModeLabel->setText(vt::kZoomLabel.in(l));
     m_linkedZoomOption->setText(vt::kLinked.in(l));
     m_independentZoomOption->setText(vt::kIndependent.in(l));
-    m_zoneList->retranslate(l, m_zone, m_state.preferences.keepDisplayZone);
+    m_zoneList->retranslate(l, m_zone, m_commonZone.kept);
     updateToolTips();
     updateTitle();
     if (m_showing) {
@@ -255,7 +255,7 @@ void AtlasViewerWindow::updateTitle() {
 }
 
 void AtlasViewerWindow::selectZoneInList() {
-    m_zoneList->show(m_zone, m_state.preferences.keepDisplayZone);
+    m_zoneList->show(m_zone, m_commonZone.kept);
 }
 
 bool AtlasViewerWindow::refuse(const QString& text) {
@@ -275,7 +275,7 @@ bool AtlasViewerWindow::closeWithoutMessage() {
 
 float AtlasViewerWindow::zoneToShow() const {
     return AtlasViewerZoneToShow(
-        m_state.preferences,
+        m_commonZone, m_state.preferences.streamSavedDisplayZone,
         m_reference ? std::optional<float>(m_reference->reference.port.displayZone) : std::nullopt);
 }
 
@@ -288,7 +288,7 @@ bool AtlasViewerWindow::openAtlas(const QString& name) {
     if (!loadAtlas(name)) {
         return false;
     }
-    m_shown.follow(m_state);
+    followProgram(FollowStep(m_state));
     const float zone = zoneToShow();
     if (!m_startSet) {
         m_start = julianDayNow(m_services.clock) + static_cast<double>(zone) / 24.0;
@@ -453,7 +453,7 @@ void AtlasViewerWindow::chooseZoneEntry(int entry) {
     WaitCursor wait;
     m_start += static_cast<double>(*zone - m_zone) / 24.0;
     m_zone = *zone;
-    if (!m_state.preferences.keepDisplayZone) {
+    if (!m_commonZone.kept) {
         m_state.preferences.streamSavedDisplayZone = *zone;
         saveSettingsOrTell(m_state, m_services.messages);
     }
@@ -512,8 +512,14 @@ bool AtlasViewerWindow::chartDialogPending() const {
     return m_zoom->pending();
 }
 
+void AtlasViewerWindow::followProgram(const FollowStep& step) {
+    m_shown.follow(step);
+    const PreferencesState& prefs = step.program().preferences;
+    m_commonZone = {prefs.keepDisplayZone, prefs.savedDisplayZone};
+}
+
 void AtlasViewerWindow::followCommonZone() {
-    m_shown.follow(m_state);
+    followProgram(FollowStep(m_state));
     if (!m_showing) {
         selectZoneInList();
         return;

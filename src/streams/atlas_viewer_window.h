@@ -4,6 +4,7 @@
 #include "data/stream_reference_port.h"
 #include "engine/chart_slots.h"
 #include "engine/stream_chart_view.h"
+#include "streams/atlas_viewer_zone.h"
 #include "streams/chart_zoom_dialogs.h"
 #include "ui/shown_inputs.h"
 #include "ui/window_services.h"
@@ -151,6 +152,9 @@ private:
     void updateToolTips();
     // The zone list shows the zone on show, disabled while the main window imposes its zone.
     void selectZoneInList();
+    // The viewer's follow step: the program's unit, and the main window's zone mode (whether it
+    // imposes a zone on every port, and which).
+    void followProgram(const FollowStep& step);
     // The zone the viewer shows (AtlasViewerZoneToShow): the one the main window imposes on every
     // port, else the one last chosen in its list, else (none chosen yet) the zone of the atlas's
     // reference port.
@@ -181,6 +185,9 @@ private:
     // The unit the reference port's period is computed in, taken when the atlas is opened and at
     // each follow step; the viewer's own zone (`m_zone`) is kept beside it.
     ShownInputs m_shown;
+    // The main window's zone mode at the last follow step: whether it keeps one zone for every
+    // port (the zone list is then disabled), and which.
+    CommonZoneMode m_commonZone;
     std::vector<AtlasChart> m_charts;
     std::vector<ChartSlot> m_slots;
     std::vector<StreamChartView> m_slotViews;

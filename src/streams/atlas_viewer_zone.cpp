@@ -12,13 +12,13 @@
 
 namespace zephrune {
 
-float AtlasViewerZoneToShow(const PreferencesState& preferences,
+float AtlasViewerZoneToShow(CommonZoneMode common, float ownZone,
                             std::optional<float> referencePortZone) {
-    if (preferences.keepDisplayZone && isZoneInRange(preferences.savedDisplayZone)) {
-        return preferences.savedDisplayZone; // the zone the main window imposes on every port
+    if (common.kept && isZoneInRange(common.zone)) {
+        return common.zone; // the zone the main window imposes on every port
     }
-    if (isZoneInRange(preferences.streamSavedDisplayZone)) {
-        return preferences.streamSavedDisplayZone; // the zone last chosen in the viewer
+    if (isZoneInRange(ownZone)) {
+        return ownZone; // the zone last chosen in the viewer
     }
     // None chosen yet: the zone of the atlas's reference port.
     if (referencePortZone && isZoneInRange(*referencePortZone)) {

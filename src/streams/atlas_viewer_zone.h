@@ -14,12 +14,19 @@ class QLabel;
 
 namespace zephrune {
 
+// The main window's zone mode, as the viewer's follow step takes it from the preferences
+// (`keepDisplayZone`, `savedDisplayZone`).
+struct CommonZoneMode {
+    bool kept = false; // the main window imposes one zone on every port
+    float zone = 0.0f; // that zone, hours east (kNoCommonDisplayZone when none is kept)
+};
+
 // The zone the atlas viewer shows, hours east of Greenwich: the zone the main window imposes on
-// every port (`keepDisplayZone`, `savedDisplayZone`), else the one last chosen in the viewer's
-// own list (`streamSavedDisplayZone`), else, none chosen yet, the display zone of the atlas's
+// every port (`common`), else the one last chosen in the viewer's own list (`ownZone`, the
+// preferences' `streamSavedDisplayZone`), else, none chosen yet, the display zone of the atlas's
 // reference port (`referencePortZone`; nothing while no atlas is loaded). Each only when it is a
 // zone (isZoneInRange); 0 when none is.
-float AtlasViewerZoneToShow(const PreferencesState& preferences,
+float AtlasViewerZoneToShow(CommonZoneMode common, float ownZone,
                             std::optional<float> referencePortZone);
 
 // The atlas viewer's own zone list `Combo2` under its caption `Label2`, in the viewer's `Frame3`:

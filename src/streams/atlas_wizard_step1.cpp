@@ -217,6 +217,10 @@ void AtlasWizardStep1::retranslate() {
     tip(m_atlasNameField, atlas_wizard_step1::kTipNameField);
 }
 
+int AtlasWizardStep1::activePortIndexOf(const FollowStep& step) const {
+    return ShownInputs(step).portIndexIn(m_state);
+}
+
 void AtlasWizardStep1::activate() {
     retranslate();
     if (m_session.editing()) {
@@ -225,9 +229,7 @@ void AtlasWizardStep1::activate() {
     const QString wanted = m_session.portName.trimmed();
     int found = wanted.isEmpty() ? -1 : m_referencePortBox->findText(wanted);
     // The wizard's step is modal: the active port at its showing.
-    ShownInputs now;
-    now.follow(m_state);
-    const int activeIndex = now.portIndexIn(m_state);
+    const int activeIndex = activePortIndexOf(FollowStep(m_state));
     const bool activeKnown = m_state.portList.isValidIndex(activeIndex);
     const QString active =
         activeKnown ? QString::fromStdString(m_state.portList.at(activeIndex).name).trimmed()

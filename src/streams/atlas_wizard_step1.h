@@ -20,6 +20,7 @@ namespace zephrune {
 
 struct AppState;
 struct AtlasWizardSession;
+class FollowStep;
 class HelpKey;
 class RunAfterEvent;
 
@@ -47,6 +48,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The step's follow step, as it shows (it is modal): the active port's index in the list.
+    int activePortIndexOf(const FollowStep& step) const;
     void buildUi();
     void connectSignals();
     void applyColours();

@@ -205,9 +205,7 @@ PagePrintOutcome
 MonthPagePrinter::printMonth(double pageStart, const PagePrintSetup& setup,
                              const TideTablePageTexts& texts, int helpTopic,
                              const std::function<void(const TideTablePage&)>& composed) {
-    ShownInputs now;
-    now.follow(m_state);
-    return printPage(now, pageStart, setup, texts, helpTopic, false, composed);
+    return printFollowing(FollowStep(m_state), pageStart, setup, texts, helpTopic, false, composed);
 }
 
 PagePrintOutcome MonthPagePrinter::printTestPage(double day, const PagePrintSetup& setup,
@@ -217,9 +215,15 @@ PagePrintOutcome MonthPagePrinter::printTestPage(double day, const PagePrintSetu
     texts.weekdayLanguage = language;
     // Printed at the click of the test window, a modal window over the main window: the port, zone,
     // unit and method of that moment.
-    ShownInputs now;
-    now.follow(m_state);
-    return printPage(now, day, setup, texts, helpTopic, true, {});
+    return printFollowing(FollowStep(m_state), day, setup, texts, helpTopic, true, {});
+}
+
+PagePrintOutcome
+MonthPagePrinter::printFollowing(const FollowStep& step, double pageStart,
+                                 const PagePrintSetup& setup, const TideTablePageTexts& texts,
+                                 int helpTopic, bool testPage,
+                                 const std::function<void(const TideTablePage&)>& composed) {
+    return printPage(ShownInputs(step), pageStart, setup, texts, helpTopic, testPage, composed);
 }
 
 PagePrintOutcome

@@ -13,6 +13,7 @@ namespace zephrune {
 
 struct AppState;
 class MessageService;
+class FollowStep;
 class ShownInputs;
 
 // What a printed month page is printed with: the printer by name, the paper and its resolution,
@@ -82,6 +83,11 @@ public:
     static TideTablePageLayout layoutFor(const QRectF& paperTwips, const QMarginsF& marginsTwips);
 
 private:
+    // The follow step of a page of the moment: the port, zone, unit and method the program holds.
+    PagePrintOutcome printFollowing(const FollowStep& step, double pageStart,
+                                    const PagePrintSetup& setup, const TideTablePageTexts& texts,
+                                    int helpTopic, bool testPage,
+                                    const std::function<void(const TideTablePage&)>& composed);
     PagePrintOutcome printPage(const ShownInputs& shown, double pageStart,
                                const PagePrintSetup& setup, const TideTablePageTexts& texts,
                                int helpTopic, bool testPage,

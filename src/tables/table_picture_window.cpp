@@ -136,7 +136,7 @@ TablePictureWindow::TablePictureWindow(AppState& state, AnnualPrintState& run,
     buildUi();
     connectSignals();
     retranslate();
-    followProgram();
+    followProgram(FollowStep(m_state));
     loadFromState();
 }
 
@@ -251,16 +251,16 @@ void TablePictureWindow::loadFromState() {
 
 void TablePictureWindow::activate() {
     retranslate();
-    followProgram();
+    followProgram(FollowStep(m_state));
     const CalendarState start = JulianDayToDate(m_run.startDay);
     m_range->showRange(start.DateYear, start.DateMonth, m_run.monthCount);
 }
 
-void TablePictureWindow::followProgram() {
+void TablePictureWindow::followProgram(const FollowStep& step) {
     if (m_writing) {
         return;
     }
-    m_shown.follow(m_state);
+    m_shown.follow(step);
     setFittedParagraph(m_portLabel, annualPortLabel(m_shown, m_state));
     m_zoneLabel->setText(annualZoneLabel(m_shown.zone(), m_state.language));
 }

@@ -45,7 +45,7 @@ public:
     // While the pictures are written, nothing is followed: every month of the run, its picture and
     // its file name, is made for the port and in the zone the labels showed when the run began,
     // whatever the clock changes while a month's conversion runs.
-    void followProgram();
+    void followProgram(const FollowStep& step);
     void retranslate();
     void applyColours();
 

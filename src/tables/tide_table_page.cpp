@@ -100,9 +100,14 @@ TideTablePage::compose(AppState& state, const ShownInputs& shown, double pageSta
 Outcome<std::shared_ptr<const TideTablePage>>
 TideTablePage::compose(AppState& state, double pageStart, const TideTablePageLayout& layout,
                        const TideTablePageTexts& texts) {
-    ShownInputs now;
-    now.follow(state);
-    return compose(state, now, pageStart, layout, texts);
+    return composeFollowing(FollowStep(state), state, pageStart, layout, texts);
+}
+
+Outcome<std::shared_ptr<const TideTablePage>>
+TideTablePage::composeFollowing(const FollowStep& step, AppState& state, double pageStart,
+                                const TideTablePageLayout& layout,
+                                const TideTablePageTexts& texts) {
+    return compose(state, ShownInputs(step), pageStart, layout, texts);
 }
 
 bool TideTablePage::lastDayHasTides() const {

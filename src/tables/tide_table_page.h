@@ -26,6 +26,7 @@ class QPainter;
 namespace zephrune {
 
 struct AppState;
+class FollowStep;
 class ShownInputs;
 
 // How a page is worded.
@@ -85,6 +86,11 @@ public:
 
 private:
     TideTablePage() = default;
+
+    // The follow step of a page of the moment: the port, zone, unit and method the program holds.
+    static Outcome<std::shared_ptr<const TideTablePage>>
+    composeFollowing(const FollowStep& step, AppState& state, double pageStart,
+                     const TideTablePageLayout& layout, const TideTablePageTexts& texts);
 
     TideTableMonth m_month;
     TideTablePageLayout m_layout;

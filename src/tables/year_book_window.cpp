@@ -89,7 +89,7 @@ YearBookWindow::YearBookWindow(AppState& state, AnnualPrintState& run, WindowSer
     buildUi();
     connectSignals();
     retranslate();
-    followProgram();
+    followProgram(FollowStep(m_state));
     loadFromState();
 }
 
@@ -184,16 +184,16 @@ void YearBookWindow::loadFromState() {
 
 void YearBookWindow::activate() {
     retranslate();
-    followProgram();
+    followProgram(FollowStep(m_state));
     const CalendarState start = JulianDayToDate(m_run.startDay);
     m_range->showRange(start.DateYear, start.DateMonth, m_run.monthCount);
 }
 
-void YearBookWindow::followProgram() {
+void YearBookWindow::followProgram(const FollowStep& step) {
     if (m_printing) {
         return;
     }
-    m_shown.follow(m_state);
+    m_shown.follow(step);
     m_portLabel->setText(annualPortLabel(m_shown, m_state));
     m_zoneLabel->setText(annualZoneLabel(m_shown.zone(), m_state.language));
 }

@@ -49,7 +49,7 @@ public:
     // the book prints, nothing is followed: every page of the run, its name and heading, is made
     // for the port and in the zone the labels showed when Print was clicked, whatever the clock
     // changes while a message of the run waits (the sheets to turn over, a page running over).
-    void followProgram();
+    void followProgram(const FollowStep& step);
     void retranslate();
     void applyColours();
 

@@ -5,7 +5,8 @@
 
 namespace zephrune {
 
-void ShownInputs::follow(const AppState& state) {
+void ShownInputs::follow(const FollowStep& step) {
+    const AppState& state = step.program();
     m_taken = true;
     m_hasPort = state.hasActivePort();
     m_sampling = activePortSamplingInputs(state);
@@ -20,20 +21,6 @@ void ShownInputs::follow(const AppState& state) {
         m_observerLatitude = 0.0f;
         m_observerLongitude = 0.0f;
     }
-}
-
-bool ShownInputs::followed(const AppState& state) const {
-    if (!m_taken || m_hasPort != state.hasActivePort()) {
-        return false;
-    }
-    if (unit() != state.preferences.heightUnitFactor || method() != state.predictionMethod) {
-        return false;
-    }
-    if (!m_hasPort) {
-        return true;
-    }
-    return m_shownPort.isActiveIn(state) && zone() == state.activePort.port.displayZone &&
-           m_port == state.activePort.port;
 }
 
 QString ShownInputs::portName() const {

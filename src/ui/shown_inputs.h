@@ -11,6 +11,28 @@ namespace zephrune {
 struct AppState;
 class Clock;
 
+// The pass of a follow step. A function (or a lambda) that takes a FollowStep among its parameters
+// is a follow step: the one place a window reads the program's active port, display zone and its
+// mode, height unit and prediction method, and the shell's zones, which it hands to its
+// ShownInputs (`follow`) and to what it keeps beside them. The window makes one of its state at
+// the moment it follows and hands it to its step: `followProgram(FollowStep(m_state))`. A lambda
+// written inside a step, or a function the step calls, is no step: it receives what it needs.
+// `scripts/check-shown-reads` reads the windows' folders as the compiler does and refuses, outside
+// a follow step, every read of the program's state but those its allow-list names (the language,
+// the colours and night vision, the tooltips, the folders, the windows' own settings...).
+class FollowStep {
+public:
+    explicit FollowStep(const AppState& state) : m_state(state) {}
+    FollowStep(const FollowStep&) = delete;
+    FollowStep& operator=(const FollowStep&) = delete;
+
+    // The program's state as it is at this step.
+    const AppState& program() const { return m_state; }
+
+private:
+    const AppState& m_state;
+};
+
 // What a window shows: the inputs its results were built from. A window takes them once, in its
 // follow step (`follow`), when it builds its results for the program's active port, display zone,
 // height unit and prediction method; every output of the window reads them here, never the
@@ -19,27 +41,26 @@ class Clock;
 // the clock it opens. So a key, a click, the wheel, a timer, a window-state change or the end of a
 // dialog's loop that comes before the window has followed a change (another port, unit, zone,
 // method, or the computer's zone crossing summer time while a dialog waits) gives what the window
-// shows, in the unit, the zone and for the port it shows, until the next follow step.
-//
-// The follow step is the only place a window reads the program's active port, unit, zone or
-// method; `scripts/test` refuses such a read elsewhere in the windows' folders.
+// shows, in the unit, the zone and for the port it shows, until the next follow step. A window that
+// rebuilds only for a change (the calculators) decides whether to follow by one thing alone: the
+// marks of `AppState::recalculation` (data/app_state.h) that each change of those inputs sets; a
+// change left unmarked is not followed.
 class ShownInputs {
 public:
     // Nothing taken yet: `taken()` is false and every value is a default (metres, zone 0).
     ShownInputs() = default;
+    // Taken at once (a print or a clock of the moment, which no window keeps).
+    explicit ShownInputs(const FollowStep& step) { follow(step); }
 
     // The follow step: the program's active port (its key, its record, its observer), display
     // zone, height unit and prediction method as they are now. With no port active only the unit
     // and the method are taken, and `hasPort()` is false.
-    void follow(const AppState& state);
+    void follow(const FollowStep& step);
     // The window follows nothing any more (it was closed): `taken()` is false.
     void clear() { *this = ShownInputs(); }
 
     // A follow step has run.
     bool taken() const { return m_taken; }
-    // The window shows what the program holds now: the same active port, display zone, unit and
-    // method. False before the first follow step.
-    bool followed(const AppState& state) const;
 
     bool hasPort() const { return m_hasPort; }
     // The inputs of the shown port's tide, in the shown zone and unit (the reference port's
@@ -60,8 +81,6 @@ public:
     // The shown port in the state's list now, wherever it stands (see ShownPort); 0 when it is
     // gone or none was shown.
     int portIndexIn(const AppState& state) const { return m_shownPort.indexIn(state); }
-    bool showsActivePort(const AppState& state) const { return m_shownPort.isActiveIn(state); }
-    const ShownPort& shownPort() const { return m_shownPort; }
 
     // Now, as a Julian day in the shown zone.
     double now(const Clock& clock) const;

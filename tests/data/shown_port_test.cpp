@@ -90,15 +90,10 @@ TEST(ShownPortTest, ThePortIsFoundByItsKeyThroughItsRenamesOrIsGone) {
         state.portList = listOf({builtInCap, cap, baie});
         state.preferences.activePortIndex = 2;
         const ShownPort shown(state, 2);
-        EXPECT_TRUE(shown.isActiveIn(state));
 
         c.changes(state.portKeyChanges);
         state.portList = listOf(c.list);
         EXPECT_EQ(shown.indexIn(state), c.found);
-        state.preferences.activePortIndex = 1;
-        EXPECT_FALSE(shown.isActiveIn(state));
-        state.preferences.activePortIndex = static_cast<std::int16_t>(c.found);
-        EXPECT_EQ(shown.isActiveIn(state), c.found != 0);
     }
     // A window that shows no port finds none.
     AppState state;

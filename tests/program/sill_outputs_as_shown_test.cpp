@@ -198,7 +198,12 @@ TEST_P(SillReportAsShownTest, TheReportOfAWindowThatFollowsWhileItsDialogIsOpenI
         GetParam().act(sillRun.run);
         sillRun.sill->activate();
         EXPECT_FALSE(sillRun.waitsToFollow());
-        EXPECT_TRUE(sillRun.sill->shown().followed(sillRun.run.state));
+        const ShownInputs& shown = sillRun.sill->shown();
+        const AppState& state = sillRun.run.state;
+        EXPECT_EQ(shown.port(), state.activePort.port);
+        EXPECT_EQ(shown.zone(), state.activePort.port.displayZone);
+        EXPECT_EQ(shown.unit(), state.preferences.heightUnitFactor);
+        EXPECT_EQ(shown.method(), state.predictionMethod);
     });
     const QString port = sillRun.sill->findChild<QLabel*>(QStringLiteral("Label9"))->text();
     const QString zone = sillRun.sill->findChild<QLabel*>(QStringLiteral("Label10"))->text();

@@ -43,11 +43,7 @@ TEST(AtlasViewerZone, ShowsTheImposedZoneElseItsOwnElseTheReferencePortsElseUtc)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PreferencesState preferences;
-        preferences.keepDisplayZone = c.keep;
-        preferences.savedDisplayZone = c.common;
-        preferences.streamSavedDisplayZone = c.own;
-        EXPECT_EQ(AtlasViewerZoneToShow(preferences, c.reference), c.expected);
+        EXPECT_EQ(AtlasViewerZoneToShow({c.keep, c.common}, c.own, c.reference), c.expected);
     }
 }
 

@@ -1,5 +1,5 @@
 // What a window shows stays what it took in its follow step, whatever the program changes after,
-// and the piece tells when the program holds something else.
+// and the next follow step takes what the program holds then.
 #include "ui/shown_inputs.h"
 
 #include "data/app_state.h"
@@ -30,7 +30,7 @@ void setTwoPorts(AppState& state) {
     state.predictionMethod = PredictionMethod::Simplified;
 }
 
-TEST(ShownInputsTest, KeepsWhatItTookAndTellsEachChangeOfTheProgram) {
+TEST(ShownInputsTest, KeepsWhatItTookWhateverTheProgramChanges) {
     struct Case {
         const char* what;
         std::function<void(AppState&)> change;
@@ -54,11 +54,9 @@ TEST(ShownInputsTest, KeepsWhatItTookAndTellsEachChangeOfTheProgram) {
         setTwoPorts(state);
         ShownInputs shown;
         EXPECT_FALSE(shown.taken());
-        EXPECT_FALSE(shown.followed(state));
-        shown.follow(state);
-        EXPECT_TRUE(shown.followed(state));
+        shown.follow(FollowStep(state));
+        EXPECT_TRUE(shown.taken());
         c.change(state);
-        EXPECT_FALSE(shown.followed(state));
         // Every value is still the one taken.
         EXPECT_TRUE(shown.hasPort());
         EXPECT_EQ(shown.portName(), QStringLiteral("Brest"));
@@ -67,8 +65,21 @@ TEST(ShownInputsTest, KeepsWhatItTookAndTellsEachChangeOfTheProgram) {
         EXPECT_EQ(shown.method(), PredictionMethod::Simplified);
         EXPECT_EQ(shown.observerLatitude(), 0.84f);
         EXPECT_TRUE(shown.hasHarmonicData());
-        shown.follow(state);
-        EXPECT_TRUE(shown.followed(state));
+        // The next follow step takes the change.
+        const ShownInputs again{FollowStep(state)};
+        shown.follow(FollowStep(state));
+        EXPECT_EQ(shown.hasPort(), state.hasActivePort());
+        EXPECT_EQ(shown.unit(), state.preferences.heightUnitFactor);
+        EXPECT_EQ(shown.method(), state.predictionMethod);
+        EXPECT_EQ(shown.hasPort(), again.hasPort());
+        EXPECT_EQ(shown.unit(), again.unit());
+        if (state.hasActivePort()) {
+            EXPECT_EQ(shown.zone(), state.activePort.port.displayZone);
+            EXPECT_EQ(shown.port(), state.activePort.port);
+            EXPECT_EQ(shown.portIndexIn(state), state.activePortIndex());
+        } else {
+            EXPECT_EQ(shown.portIndexIn(state), 0);
+        }
     }
 }
 
@@ -76,19 +87,17 @@ TEST(ShownInputsTest, FollowsThePortThroughARenameAndTellsNoPortAfterward) {
     AppState state;
     setTwoPorts(state);
     ShownInputs shown;
-    shown.follow(state);
+    shown.follow(FollowStep(state));
     EXPECT_EQ(shown.portIndexIn(state), 1);
     state.portKeyChanges.noteRenamed({"Brest", PortDatabaseId::BuiltIn},
                                      {"Brest Port", PortDatabaseId::BuiltIn});
     state.portList.entries[0].name = "Brest Port";
     EXPECT_EQ(shown.portIndexIn(state), 1);
-    EXPECT_TRUE(shown.showsActivePort(state));
 
     state.preferences.activePortIndex = 0;
-    shown.follow(state);
+    shown.follow(FollowStep(state));
     EXPECT_FALSE(shown.hasPort());
     EXPECT_EQ(shown.portIndexIn(state), 0);
-    EXPECT_TRUE(shown.followed(state));
     shown.clear();
     EXPECT_FALSE(shown.taken());
 }
@@ -96,8 +105,7 @@ TEST(ShownInputsTest, FollowsThePortThroughARenameAndTellsNoPortAfterward) {
 TEST(ShownInputsTest, NowIsInTheShownZoneNotTheComputersNew) {
     AppState state;
     setTwoPorts(state);
-    ShownInputs shown;
-    shown.follow(state);
+    const ShownInputs shown{FollowStep(state)};
     state.activePort.port.displayZone = 2.0f;
     const FakeClock clock(QDateTime(QDate(2027, 3, 28), QTime(1, 30), Qt::UTC), 7200);
     EXPECT_DOUBLE_EQ(shown.now(clock), julianDayNow(clock) + 1.0 / 24.0);

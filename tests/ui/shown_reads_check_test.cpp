@@ -1,6 +1,8 @@
-// The check of scripts/test that keeps every read of the program's unit, active port, zone and
-// method in a window's follow step: it refuses each such read elsewhere, and passes what the rule
-// allows.
+// The check of scripts/test that keeps every read of the program's state in a window's follow step
+// (a function that takes a FollowStep): it reads the code as the compiler does, refuses each read
+// that its allow-list does not name outside a follow step, under any name and through any helper
+// of another folder, and passes what the rule allows. Each case is a small file of its own, made
+// of the real headers, which the check reads with the build's flags.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -17,10 +19,11 @@ struct CheckRun {
     QString errors;
 };
 
-CheckRun runCheck(const QString& folder) {
+CheckRun runCheck(const QStringList& folders) {
     QProcess check;
-    check.start(QStringLiteral(ZEPHRUNE_SOURCE_DIR "/scripts/check-shown-reads"), {folder});
-    EXPECT_TRUE(check.waitForFinished(30000));
+    check.start(QStringLiteral(ZEPHRUNE_SOURCE_DIR "/scripts/check-shown-reads"),
+                QStringList{QStringLiteral("-p"), QStringLiteral(ZEPHRUNE_BUILD_DIR)} + folders);
+    EXPECT_TRUE(check.waitForFinished(280000));
     return {check.exitCode(), QString::fromUtf8(check.readAllStandardError())};
 }
 
@@ -30,75 +33,174 @@ void writeFile(const QString& path, const QByteArray& text) {
     file.write(text);
 }
 
+// What every case's file begins with: a window of the windows' folders, with its handles on the
+// program's state and on the shell's records, its ShownInputs and a follow step.
+constexpr char kWindow[] = R"(#include "data/app_state.h"
+#include "ui/shell_state.h"
+#include "ui/shown_inputs.h"
+
+#include <functional>
+
+namespace zephrune {
+float unitText(float unit);
+struct Window {
+    AppState& m_state;
+    ShellState& m_shell;
+    ShownInputs m_shown;
+    std::function<float()> m_later;
+    float m_unit = 0.0f;
+    void followProgram(const FollowStep& step);
+    void followStartNow();
+    void output();
+};
+)";
+
+struct Case {
+    const char* what;
+    const char* file; // the file's name: a header's inline functions are read too
+    const char* text; // after kWindow, in namespace zephrune
+};
+
+// Each read a window could make of the program's port, unit, zone, zone mode or method outside its
+// follow step.
+const Case kRefused[] = {
+    {"the unit read in an output", "unit.cpp",
+     "void Window::output() { unitText(m_state.preferences.heightUnitFactor); }"},
+    {"the zone mode: whether one zone is kept for every port", "keep.cpp",
+     "void Window::output() { m_unit = m_state.preferences.keepDisplayZone ? 1.0f : 0.0f; }"},
+    {"the zone mode: the zone kept for every port", "saved.cpp",
+     "void Window::output() { m_unit = m_state.preferences.savedDisplayZone; }"},
+    {"the shell's zone of the moon's rise and set", "ephemeris.cpp",
+     "void Window::output() { m_unit = m_shell.ephemerisZone; }"},
+    {"the computer's zone as the shell holds it", "computer.cpp",
+     "void Window::output() { m_unit = m_shell.computerZone; }"},
+    {"the active port's index in the preferences", "index.cpp",
+     "void Window::output() { m_unit = m_state.preferences.activePortIndex; }"},
+    {"the active port's index", "index_call.cpp",
+     "void Window::output() { m_unit = float(m_state.activePortIndex()); }"},
+    {"the active port's zone", "zone.cpp",
+     "void Window::output() { m_unit = m_state.activePort.port.displayZone; }"},
+    {"the active port held by a reference", "active.cpp",
+     "void Window::output() {\n    const ActivePortState& active = m_state.activePort;\n"
+     "    (void)active;\n}"},
+    {"the state under another name", "program.cpp",
+     "float methodOf(const AppState& program) {\n"
+     "    return program.predictionMethod == PredictionMethod::Extended ? 1.0f : 0.0f;\n}"},
+    {"the preferences under another name", "prefs.cpp",
+     "void Window::output() {\n    const PreferencesState& p = m_state.preferences;\n"
+     "    unitText(p.heightUnitFactor);\n}"},
+    {"the preferences copied", "copy.cpp",
+     "void Window::output() {\n    const PreferencesState copy = m_state.preferences;\n"
+     "    unitText(copy.heightUnitFactor);\n}"},
+    {"a follow outside a follow step", "follow.cpp",
+     "void Window::output() { m_shown.follow(FollowStep(m_state)); }"},
+    {"a ShownInputs taken outside a follow step", "taken.cpp",
+     "void Window::output() { m_unit = ShownInputs(FollowStep(m_state)).unit(); }"},
+    {"a follow step's state read outside one", "program_of.cpp",
+     "void Window::output() {\n    const FollowStep step(m_state);\n"
+     "    unitText(step.program().preferences.heightUnitFactor);\n}"},
+    {"a lambda written in a follow step and run later", "lambda.cpp",
+     "void Window::followProgram(const FollowStep& step) {\n    m_shown.follow(step);\n"
+     "    m_later = [this] { return m_state.preferences.heightUnitFactor; };\n}"},
+    {"a namespace-scope lambda after a follow step", "after.cpp",
+     "void Window::followProgram(const FollowStep& step) { m_shown.follow(step); }\n"
+     "const auto unitOf = [](const AppState& s) {\n"
+     "    float u = s.preferences.heightUnitFactor;\n    return u;\n};"},
+    {"a read after a follow step, in the next function", "next.cpp",
+     "void Window::followProgram(const FollowStep& step) { m_shown.follow(step); }\n\n"
+     "void Window::output() { m_unit = m_state.activePort.port.displayZone; }"},
+    {"a `//` inside a string before a read", "string.cpp",
+     "void Window::output() { m_unit = (void(\"a // b\"), m_state.preferences.heightUnitFactor); "
+     "}"},
+    {"a helper of another folder that reads the state", "helper.cpp",
+     "void Window::output() { m_unit = activePortSamplingInputs(m_state).displayZone; }"},
+    {"a helper of another folder given the preferences", "helper_prefs.cpp",
+     "#include \"../other/helper.h\" // a folder the check does not read\n"
+     "void Window::output() { m_unit = unitOf(m_state.preferences); }"},
+    {"a function merely named for a follow", "named.cpp",
+     "void Window::followStartNow() { m_unit = m_state.activePort.port.displayZone; }"},
+    {"a read in a header's inline function", "window.h",
+     "inline float unitOf(const AppState& state) { return state.preferences.heightUnitFactor; "
+     "}"},
+};
+
+// What a window may do: every read in its follow step, and outside it the reads the allow-list
+// names (whether a port is active, the language, the colours and night vision, the tooltips, its
+// own settings) and the calls it names.
+const Case kAllowed[] = {
+    {"every read in the follow step", "step.cpp",
+     "void Window::followProgram(const FollowStep& step) {\n    m_shown.follow(step);\n"
+     "    const AppState& program = step.program();\n"
+     "    m_unit = program.preferences.heightUnitFactor + m_state.activePort.port.displayZone +\n"
+     "             float(m_state.activePortIndex()) + m_shell.ephemerisZone;\n"
+     "    m_unit += m_state.preferences.keepDisplayZone ? m_state.preferences.savedDisplayZone "
+     ": 0.0f;\n"
+     "    m_unit += activePortSamplingInputs(program).heightUnitFactor;\n}"},
+    {"a lambda that receives a follow step", "lambda_step.cpp",
+     "void Window::output() {\n    const auto take = [this](const FollowStep& step) {\n"
+     "        m_shown.follow(step);\n        return step.program().predictionMethod;\n    };\n"
+     "    (void)take(FollowStep(m_state));\n}"},
+    {"what the window shows, whether a port is active and the state's allowed parts", "shown.cpp",
+     "void Window::output() {\n    if (m_state.hasActivePort() && "
+     "m_state.preferences.nightVision() "
+     "&&\n        m_state.preferences.toolTipsOn && m_state.language == Language::French) {\n"
+     "        unitText(m_shown.unit() + m_state.preferences.chartedDepth);\n    }\n"
+     "    (void)m_state.colours;\n    (void)storePreferences(m_state);\n}"},
+    {"a read in a comment or a string", "comment.cpp",
+     "void Window::output() {\n    // m_state.activePort.port.displayZone\n"
+     "    (void)\"m_state.preferences.heightUnitFactor\";\n}"},
+};
+
 TEST(ShownReadsCheckTest, RefusesEachReadOutsideAFollowStepAndPassesTheRest) {
-    struct Case {
-        const char* what;
-        const char* file;
-        const char* text;
-        bool refused;
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    // A helper of another folder: a declaration the case's file includes.
+    ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("other"))));
+    writeFile(root.filePath(QStringLiteral("other/helper.h")),
+              "float unitOf(const PreferencesState& preferences);\n");
+    QStringList folders;
+    int number = 0;
+    const auto write = [&](const Case& c) {
+        const QString folder = root.filePath(QString::number(++number));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        writeFile(folder + QLatin1Char('/') + QString::fromLatin1(c.file),
+                  QByteArray(kWindow) + c.text + "\n} // namespace zephrune\n");
+        folders << folder;
     };
-    const Case cases[] = {
-        {"the unit read in an output", "w.cpp",
-         "void Window::showTitle() {\n    unitText(m_state.preferences.heightUnitFactor);\n}\n",
-         true},
-        {"the unit read through a reference to the preferences", "w.cpp",
-         "void Window::showTitle() {\n    const PreferencesState& prefs = m_state.preferences;\n"
-         "    unitText(prefs.heightUnitFactor);\n}\n",
-         true},
-        {"the active port's zone read in an export", "w.cpp",
-         "QString Window::report() const {\n    return zoneCaption(\n"
-         "        m_state.activePort.port.displayZone, m_state.language);\n}\n",
-         true},
-        {"the active port held by reference", "w.cpp",
-         "void Window::showSky() {\n    const ActivePortState& active = m_state.activePort;\n}\n",
-         true},
-        {"the active port's index", "w.cpp",
-         "int Window::row() const {\n"
-         "    return m_state.activePortIndex();\n}\n",
-         true},
-        {"the method", "w.cpp",
-         "bool Window::extended() const {\n"
-         "    return m_state.predictionMethod == PredictionMethod::Extended;\n}\n",
-         true},
-        {"the sampling inputs in a command", "c.cpp",
-         "void Command::run() {\n    const auto in = activePortSamplingInputs(m_state);\n}\n",
-         true},
-        {"a read in a header's inline function", "w.h",
-         "class Window {\n    float unit() const { return m_state.preferences.heightUnitFactor; "
-         "}\n};\n",
-         true},
-        {"a read after a follow step, in the next function", "w.cpp",
-         "void Window::followProgram() {\n    m_shown.follow(m_state);\n}\n\n"
-         "void Window::showTitle() {\n    zoneCaption(m_state.activePort.port.displayZone);\n}\n",
-         true},
-        {"every read in the follow step", "w.cpp",
-         "bool Window::followProgram() {\n    m_shown.follow(m_state);\n"
-         "    const int index = m_state.activePortIndex();\n"
-         "    const auto apply = [&] { return m_state.preferences.heightUnitFactor; };\n"
-         "    return index > 0 && apply() > 0;\n}\n",
-         false},
-        {"the piece's values and whether a port is active", "w.cpp",
-         "void Window::showTitle() {\n    if (m_state.hasActivePort()) {\n"
-         "        unitText(m_shown.unit());\n    }\n}\n",
-         false},
-        {"a read in a comment", "w.cpp",
-         "void Window::showTitle() {\n    // not m_state.activePort.port.displayZone\n}\n", false},
+    for (const Case& c : kRefused) {
+        write(c);
+    }
+    for (const Case& c : kAllowed) {
+        write(c);
+    }
+    const CheckRun run = runCheck(folders);
+    EXPECT_EQ(run.status, 1) << run.errors.toStdString();
+    number = 0;
+    const auto refusalsIn = [&](const Case& c) {
+        const QString place = QStringLiteral("/%1/%2:").arg(++number).arg(QLatin1String(c.file));
+        int found = 0;
+        for (const QString& line : run.errors.split(QLatin1Char('\n'))) {
+            if (line.contains(place) &&
+                line.contains(QStringLiteral("read outside a follow step"))) {
+                ++found;
+            }
+        }
+        return found;
     };
-    for (const Case& c : cases) {
+    for (const Case& c : kRefused) {
         SCOPED_TRACE(c.what);
-        QTemporaryDir folder;
-        ASSERT_TRUE(folder.isValid());
-        writeFile(folder.filePath(QString::fromLatin1(c.file)), c.text);
-        const CheckRun run = runCheck(folder.path());
-        EXPECT_EQ(run.status, c.refused ? 1 : 0) << run.errors.toStdString();
-        EXPECT_EQ(run.errors.contains(QStringLiteral("read outside a follow step")), c.refused);
+        EXPECT_GE(refusalsIn(c), 1) << run.errors.toStdString();
+    }
+    for (const Case& c : kAllowed) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(refusalsIn(c), 0) << run.errors.toStdString();
     }
 }
 
 TEST(ShownReadsCheckTest, AFolderThatIsNotThereStopsTheCheck) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    EXPECT_EQ(runCheck(folder.filePath(QStringLiteral("missing"))).status, 2);
+    EXPECT_EQ(runCheck({folder.filePath(QStringLiteral("missing"))}).status, 2);
 }
 
 } // namespace shown_reads_check_test
