@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QMessageBox>
 #include <QStandardPaths>
 
 int main(int argc, char* argv[]) {
@@ -45,6 +44,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zephrune"));
     QApplication::setApplicationVersion(zephrune::kProgramVersion);
+    // The popup menus, Qt's own included, count as nested loops.
+    zephrune::watchNestedLoops();
     zephrune::SystemEndWiring systemEnd(terminationSignals);
 
     // One instance per data folder, decided before any file of it is read or written.
@@ -63,10 +64,13 @@ int main(int argc, char* argv[]) {
         folder, zephrune::findShippedDataFolder(QCoreApplication::applicationDirPath(),
                                                 QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR)));
     if (!fill.error.isEmpty()) {
-        QMessageBox::critical(nullptr, zephrune::kProgramTitle,
-                              QStringLiteral("Le dossier de données « %1 » ne peut pas être créé.\n"
-                                             "The data folder \"%1\" cannot be created.")
-                                  .arg(fill.error));
+        zephrune::QtMessageService failure;
+        zephrune::MessageRequest request;
+        request.icon = zephrune::MessageIcon::Critical;
+        request.text = QStringLiteral("Le dossier de données « %1 » ne peut pas être créé.\n"
+                                      "The data folder \"%1\" cannot be created.")
+                           .arg(fill.error);
+        failure.show(request);
         return systemEnd.stoppedStart(1);
     }
 

@@ -122,7 +122,7 @@ void MainWindow::readLanguage() {
         window.setNight(m_state.colours);
     }
     new HelpKey(&window, m_services.help, kHelpTopicLanguage);
-    m_services.runDialog(window);
+    m_services.run(window);
     const std::optional<Language> chosen = window.chosenLanguage();
     m_state.language = chosen.value_or(Language::French);
     if (chosen) {
@@ -147,7 +147,7 @@ void MainWindow::runSplash() {
         emit m_shellSide->portListLoading();
     });
     splash.setPrinterCheck([this] { emit m_shellSide->printerCheckDue(); });
-    m_services.runDialog(splash);
+    m_services.run(splash);
 }
 
 void MainWindow::centreOnScreen() {

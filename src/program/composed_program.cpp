@@ -14,22 +14,13 @@
 
 namespace zephrune {
 
-namespace {
-
-// Modal windows run in their own event loop, as `exec()` runs them.
-int runModally(QDialog& dialog) {
-    return dialog.exec();
-}
-
-} // namespace
-
 ComposedProgram::ComposedProgram(const ProgramChoices& choices, SystemEndWiring& systemEnd)
     : m_systemEnd(systemEnd), m_help(QtHelpService::defaultBookFolders(choices.dataFolder)),
       m_messages(nullptr, [this](int topic) { m_help.openTopic(topic); }),
       m_passwordPrompt(m_state, m_messages, m_help), m_services{m_messages,       m_help,
                                                                 m_clock,          m_clipboard,
                                                                 m_passwordPrompt, m_colourChooser,
-                                                                &runModally},
+                                                                DialogRunner{}},
       m_makeSerialPort([] { return std::make_unique<QtSerialPort>(); }),
       m_sounder(SounderSettingsPaths::in(choices.dataFolder), m_makeSerialPort) {
     m_state.paths = DataPaths::under(choices.dataFolder);

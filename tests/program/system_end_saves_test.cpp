@@ -62,7 +62,7 @@ constexpr int kWaitMs = 10000;
 class SetUpThenRealMessages : public MessageService {
 public:
     explicit SetUpThenRealMessages(ScriptedMessageService& scripted) : m_scripted(scripted) {}
-    MessageAnswer show(const MessageRequest& request) override {
+    MessageAnswer ask(const MessageRequest& request) override {
         return m_real ? m_boxes.show(request) : m_scripted.show(request);
     }
     void useRealBoxes() { m_real = true; }

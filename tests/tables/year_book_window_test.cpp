@@ -31,7 +31,7 @@ namespace {
 class OrderedMessages : public MessageService {
 public:
     explicit OrderedMessages(const RecordingPrinterBackend& printer) : m_printer(printer) {}
-    MessageAnswer show(const MessageRequest& request) override {
+    MessageAnswer ask(const MessageRequest& request) override {
         requests.push_back(request);
         jobsBefore.push_back(m_printer.beginCount());
         if (!answers.empty()) {
