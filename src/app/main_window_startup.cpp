@@ -12,6 +12,7 @@
 #include "platform/help_service.h"
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
+#include "platform/nested_loops.h"
 #include "ui/commands.h"
 #include "ui/file_refusal.h"
 #include "ui/window_place.h"
@@ -83,6 +84,10 @@ void MainWindow::runLoadStep() {
     setProgramEnding(false);
 
     runSplash();
+    // The system asked the program to end while the start waited on a window: it goes no further.
+    if (programEndBegun()) {
+        return;
+    }
 
     // The sill form starts over and the daily graph may compute.
     m_state.recalculation.sillFormResetNeeded = true;
