@@ -375,6 +375,37 @@ TEST_F(AnchoringWindowTest, TheActivationsWorkRunsThroughTheKit) {
 }
 
 // A port without constants: no events, every day shows the three standing texts.
+// The changes the window follows: a port loaded or made active, a zone, a unit or a method is
+// calculated again at the next activation, also when no port was shown after it; the start of the
+// program and "no port" alone are not.
+TEST_F(AnchoringWindowTest, ItCalculatesAgainForThePortZoneUnitAndMethod) {
+    const struct {
+        InputChange noted;
+        bool followed;
+    } cases[] = {
+        {InputChange::PortLoaded, true}, {InputChange::PortActivated, true},
+        {InputChange::Zone, true},       {InputChange::Unit, true},
+        {InputChange::Method, true},     {InputChange::Start, false},
+        {InputChange::NoPort, false},
+    };
+    AnchoringWindow& w = open();
+    ASSERT_FALSE(w.calculationWaiting());
+    for (const bool noPortAfter : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(::testing::Message() << static_cast<int>(c.noted) << " " << noPortAfter);
+            const int before = w.calculationCount();
+            state.inputChanges.note(c.noted);
+            if (noPortAfter) {
+                state.inputChanges.note(InputChange::NoPort);
+            }
+            EXPECT_EQ(w.calculationWaiting(), c.followed);
+            w.activate();
+            EXPECT_EQ(w.calculationCount(), before + (c.followed ? 1 : 0));
+            EXPECT_FALSE(w.calculationWaiting());
+        }
+    }
+}
+
 TEST_F(AnchoringWindowTest, PortWithoutConstants) {
     usePort(false);
     AnchoringWindow& w = open();
@@ -428,7 +459,7 @@ TEST_F(AnchoringWindowTest, AfterAUnitSwitchTheDraftShownIsTheDraftUsed) {
     ASSERT_FLOAT_EQ(state.preferences.waterClearance, 3 * 0.3048f);
 
     state.preferences.heightUnitFactor = 1.0f;
-    state.recalculation.markAll();
+    state.inputChanges.note(InputChange::Unit);
     w.activate();
     EXPECT_EQ(draftBox->currentText(), QStringLiteral("      1.83  m"));     // 1.8288 m
     EXPECT_EQ(clearanceBox->currentText(), QStringLiteral("      0.91  m")); // 0.9144 m
@@ -507,7 +538,7 @@ TEST_F(AnchoringWindowTest, AfterAUnitSwitchTheChartedDepthShownIsTheDepthUsed) 
         w.chooseChartedDepth(charted->currentIndex());
 
         state.preferences.heightUnitFactor = c.shownUnit;
-        state.recalculation.markAll();
+        state.inputChanges.note(InputChange::Unit);
         w.activate();
         EXPECT_EQ(charted->currentText(), QString::fromLatin1(c.shown));
         EXPECT_EQ(charted->count(), c.count);
@@ -560,7 +591,7 @@ TEST_F(AnchoringWindowTest, ASounderDepthIsShownAndUsedAsRead) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.initial);
         state.preferences.heightUnitFactor = c.unit;
-        state.recalculation.markAll();
+        state.inputChanges.note(InputChange::Unit);
         w.activate();
         EXPECT_EQ(state.preferences.chartedDepth, depth); // as read, in every unit
         EXPECT_EQ(w.result()->levels.chartedDepth, depth);
@@ -655,7 +686,7 @@ TEST_F(AnchoringWindowTest, AUnitRoundTripKeepsEveryValueSetAndEveryEvent) {
             sounder.queue(1.2f); // 1.7 m below the waterline now: between two items
             w.readSounder();
         }
-        state.recalculation.markAll();
+        w.askCalculation();
         w.activate();
         ASSERT_NE(w.result(), nullptr);
         const PreferencesState set = state.preferences;
@@ -689,7 +720,7 @@ TEST_F(AnchoringWindowTest, AUnitRoundTripKeepsEveryValueSetAndEveryEvent) {
         for (const float unit : trip) {
             SCOPED_TRACE(unit);
             state.preferences.heightUnitFactor = unit;
-            state.recalculation.markAll();
+            state.inputChanges.note(InputChange::Unit);
             w.activate();
             ASSERT_NE(w.result(), nullptr);
             for (const PreferencesState& kept :

@@ -222,7 +222,7 @@ TEST_F(HeightTableWindowTest, ADraggedBarCalculatesOnceTheMoveIsHandled) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.table() != nullptr; }, 5000));
     QFile::remove(preferencesPath(state.paths));
     ASSERT_TRUE(QDir().mkpath(preferencesPath(state.paths)));
-    state.recalculation.heightTableRecalcNeeded = true;
+    state.inputChanges.note(InputChange::PortLoaded);
     scripted.messages.clear();
     auto* bar = child<QScrollBar>("HScroll1");
     const QPoint grab = handleOf(*bar).center();
@@ -232,10 +232,41 @@ TEST_F(HeightTableWindowTest, ADraggedBarCalculatesOnceTheMoveIsHandled) {
     EXPECT_TRUE(scripted.messages.requests().empty()); // not inside the bar's handler
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.dragCalculationPending(); }, 5000));
     QTest::mouseRelease(bar, Qt::LeftButton, {}, grab + QPoint(12, 0));
-    EXPECT_FALSE(state.recalculation.heightTableRecalcNeeded);
+    EXPECT_FALSE(window.calculationWaiting());
     ASSERT_EQ(scripted.messages.requests().size(), 1u);
     EXPECT_TRUE(
         scripted.messages.requests()[0].text.contains(QString::fromUtf8("Préférences.dat")));
+}
+
+// The changes the window follows: a port loaded or made active, a zone, a unit or a method is
+// calculated again at the next activation, also when no port was shown after it; the start of the
+// program and "no port" alone are not.
+TEST_F(HeightTableWindowTest, ItCalculatesAgainForThePortZoneUnitAndMethod) {
+    const struct {
+        InputChange noted;
+        bool followed;
+    } cases[] = {
+        {InputChange::PortLoaded, true}, {InputChange::PortActivated, true},
+        {InputChange::Zone, true},       {InputChange::Unit, true},
+        {InputChange::Method, true},     {InputChange::Start, false},
+        {InputChange::NoPort, false},
+    };
+    usePort(TableKind::M2Only);
+    HeightTableWindow& window = open();
+    ASSERT_NE(window.table(), nullptr);
+    ASSERT_FALSE(window.calculationWaiting());
+    for (const bool noPortAfter : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(::testing::Message() << static_cast<int>(c.noted) << " " << noPortAfter);
+            state.inputChanges.note(c.noted);
+            if (noPortAfter) {
+                state.inputChanges.note(InputChange::NoPort);
+            }
+            EXPECT_EQ(window.calculationWaiting(), c.followed);
+            window.activate();
+            EXPECT_FALSE(window.calculationWaiting());
+        }
+    }
 }
 
 TEST_F(HeightTableWindowTest, PressDragAndReleaseReadTheGraphAndSelectTheDay) {
@@ -391,7 +422,8 @@ TEST_F(HeightTableWindowTest, InstalledCommandOpensAndClosesTheWindowWhenItMust)
         c.close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(installed->window() == nullptr || !installed->window()->isVisible());
-        EXPECT_TRUE(state.recalculation.heightTableRecalcNeeded);
+        // The next opening calculates again.
+        EXPECT_TRUE(installed->window() == nullptr || installed->window()->calculationWaiting());
     }
     static_cast<void>(state.recovery.takePendingError());
 

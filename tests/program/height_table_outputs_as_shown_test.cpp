@@ -101,8 +101,8 @@ struct HeightsRun {
         ASSERT_TRUE(heights->changePending());
     }
 
-    // The main window has marked a change for the window, which has not followed it yet.
-    bool waitsToFollow() const { return run.state.recalculation.heightTableRecalcNeeded; }
+    // The main window has noted a change the window follows, which it has not followed yet.
+    bool waitsToFollow() const { return heights->calculationWaiting(); }
 
     Program run;
     QPointer<HeightTableWindow> heights;

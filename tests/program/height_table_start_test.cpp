@@ -206,7 +206,7 @@ public:
     void expectStart(const Written& expected) const {
         ASSERT_NE(heights, nullptr);
         ASSERT_NE(heights->table(), nullptr);
-        EXPECT_FALSE(run.state.recalculation.heightTableRecalcNeeded) << "the window followed";
+        EXPECT_FALSE(heights->calculationWaiting()) << "the window followed";
         EXPECT_EQ(heights->findChild<QLabel*>(QStringLiteral("Label2"))->text(), expected.label);
         EXPECT_NEAR(heights->table()->start, expected.julianDay, 1e-7);
     }
