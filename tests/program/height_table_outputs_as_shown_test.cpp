@@ -69,14 +69,7 @@ struct HeightsRun {
     // The window open on Brest over 30 hours from now, active, its table calculated.
     bool open() {
         run.state.preferences.heightTableHours = 30;
-        run.window->menuEntry(QStringLiteral("HauteurALHeure"))->trigger();
-        heights = run.window->findChild<HeightTableWindow*>();
-        if (heights == nullptr) {
-            ADD_FAILURE() << "no water-height window";
-            return false;
-        }
-        return QTest::qWaitFor([this] { return heights->table() != nullptr; }) &&
-               QTest::qWaitForWindowActive(heights);
+        return openWaterHeights(run, heights);
     }
 
     QWidget* window() const { return heights; }

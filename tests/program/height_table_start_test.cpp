@@ -156,16 +156,7 @@ public:
         }
     }
 
-    bool open() {
-        run.window->menuEntry(QStringLiteral("HauteurALHeure"))->trigger();
-        heights = run.window->findChild<HeightTableWindow*>();
-        if (heights == nullptr) {
-            ADD_FAILURE() << "no water-height window";
-            return false;
-        }
-        return QTest::qWaitFor([this] { return heights->table() != nullptr; }) &&
-               QTest::qWaitForWindowActive(heights);
-    }
+    bool open() { return openWaterHeights(run, heights); }
 
     // The close box.
     void close() {
