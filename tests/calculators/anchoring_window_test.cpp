@@ -9,6 +9,7 @@
 #include "platform/depth_source.h"
 #include "platform/message_service.h"
 #include "support/export_choice.h"
+#include "support/program_changes.h"
 #include "support/test_ports.h"
 #include "ui/run_after_event.h"
 #include "ui/scripted_services.h"
@@ -374,38 +375,24 @@ TEST_F(AnchoringWindowTest, TheActivationsWorkRunsThroughTheKit) {
     }
 }
 
-// A port without constants: no events, every day shows the three standing texts.
 // The changes the window follows: a port loaded or made active, a zone, a unit or a method is
 // calculated again at the next activation, also when no port was shown after it; the start of the
 // program and "no port" alone are not.
 TEST_F(AnchoringWindowTest, ItCalculatesAgainForThePortZoneUnitAndMethod) {
-    const struct {
-        InputChange noted;
-        bool followed;
-    } cases[] = {
-        {InputChange::PortLoaded, true}, {InputChange::PortActivated, true},
-        {InputChange::Zone, true},       {InputChange::Unit, true},
-        {InputChange::Method, true},     {InputChange::Start, false},
-        {InputChange::NoPort, false},
-    };
     AnchoringWindow& w = open();
     ASSERT_FALSE(w.calculationWaiting());
-    for (const bool noPortAfter : {false, true}) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(::testing::Message() << static_cast<int>(c.noted) << " " << noPortAfter);
-            const int before = w.calculationCount();
-            state.inputChanges.note(c.noted);
-            if (noPortAfter) {
-                state.inputChanges.note(InputChange::NoPort);
-            }
-            EXPECT_EQ(w.calculationWaiting(), c.followed);
-            w.activate();
-            EXPECT_EQ(w.calculationCount(), before + (c.followed ? 1 : 0));
-            EXPECT_FALSE(w.calculationWaiting());
-        }
+    for (const testing::FollowedKind& c : testing::kCalculatorFollows) {
+        SCOPED_TRACE(c.what);
+        const int before = w.calculationCount();
+        c.note(state.inputChanges);
+        EXPECT_EQ(w.calculationWaiting(), c.followed);
+        w.activate();
+        EXPECT_EQ(w.calculationCount(), before + (c.followed ? 1 : 0));
+        EXPECT_FALSE(w.calculationWaiting());
     }
 }
 
+// A port without constants: no events, every day shows the three standing texts.
 TEST_F(AnchoringWindowTest, PortWithoutConstants) {
     usePort(false);
     AnchoringWindow& w = open();

@@ -9,6 +9,7 @@
 #include "platform/help_key.h"
 #include "platform/message_service.h"
 #include "support/export_choice.h"
+#include "support/program_changes.h"
 #include "support/test_days.h"
 #include "support/test_ports.h"
 #include "ui/scripted_services.h"
@@ -242,30 +243,16 @@ TEST_F(HeightTableWindowTest, ADraggedBarCalculatesOnceTheMoveIsHandled) {
 // calculated again at the next activation, also when no port was shown after it; the start of the
 // program and "no port" alone are not.
 TEST_F(HeightTableWindowTest, ItCalculatesAgainForThePortZoneUnitAndMethod) {
-    const struct {
-        InputChange noted;
-        bool followed;
-    } cases[] = {
-        {InputChange::PortLoaded, true}, {InputChange::PortActivated, true},
-        {InputChange::Zone, true},       {InputChange::Unit, true},
-        {InputChange::Method, true},     {InputChange::Start, false},
-        {InputChange::NoPort, false},
-    };
     usePort(TableKind::M2Only);
     HeightTableWindow& window = open();
     ASSERT_NE(window.table(), nullptr);
     ASSERT_FALSE(window.calculationWaiting());
-    for (const bool noPortAfter : {false, true}) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(::testing::Message() << static_cast<int>(c.noted) << " " << noPortAfter);
-            state.inputChanges.note(c.noted);
-            if (noPortAfter) {
-                state.inputChanges.note(InputChange::NoPort);
-            }
-            EXPECT_EQ(window.calculationWaiting(), c.followed);
-            window.activate();
-            EXPECT_FALSE(window.calculationWaiting());
-        }
+    for (const testing::FollowedKind& c : testing::kCalculatorFollows) {
+        SCOPED_TRACE(c.what);
+        c.note(state.inputChanges);
+        EXPECT_EQ(window.calculationWaiting(), c.followed);
+        window.activate();
+        EXPECT_FALSE(window.calculationWaiting());
     }
 }
 

@@ -6,6 +6,7 @@
 // test_ports.h) is changed in place.
 #include "data/app_state.h"
 #include "data/colour_scheme.h"
+#include "data/input_changes.h"
 #include "data/preferences.h"
 #include "engine/port_types.h"
 #include "engine/tide_day.h"
@@ -63,6 +64,40 @@ inline const ProgramChange kProgramChanges[] = {
          s.predictionMethod = PredictionMethod::Extended;
          s.inputChanges.note(InputChange::Method);
      }},
+};
+
+// Each kind of change, alone or with "no port" noted after it, and whether a calculator of the
+// port, zone, unit and method (the anchoring and water-height windows) calculates again for it: a
+// port loaded or made active, a zone, a unit or a method, whatever came after; never the start of
+// the program nor "no port" alone.
+struct FollowedKind {
+    const char* what;
+    InputChange noted;
+    bool noPortAfter;
+    bool followed;
+
+    void note(InputChanges& changes) const {
+        changes.note(noted);
+        if (noPortAfter) {
+            changes.note(InputChange::NoPort);
+        }
+    }
+};
+
+inline const FollowedKind kCalculatorFollows[] = {
+    {"a port loaded", InputChange::PortLoaded, false, true},
+    {"a port made active", InputChange::PortActivated, false, true},
+    {"a zone", InputChange::Zone, false, true},
+    {"a unit", InputChange::Unit, false, true},
+    {"a method", InputChange::Method, false, true},
+    {"the start", InputChange::Start, false, false},
+    {"no port", InputChange::NoPort, false, false},
+    {"a port loaded, then no port", InputChange::PortLoaded, true, true},
+    {"a port made active, then no port", InputChange::PortActivated, true, true},
+    {"a zone, then no port", InputChange::Zone, true, true},
+    {"a unit, then no port", InputChange::Unit, true, true},
+    {"a method, then no port", InputChange::Method, true, true},
+    {"the start, then no port", InputChange::Start, true, false},
 };
 
 } // namespace zephrune::testing
