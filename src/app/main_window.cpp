@@ -626,12 +626,13 @@ void MainWindow::clockTick() {
 }
 
 void MainWindow::onZoneListSelected(int entry) {
-    // Every selection of the zone list, by the user or by code, asks the calculators to
-    // recompute; taking the zone itself is the zone controls' part (gated by their own flag).
+    // Every selection of the zone list, by the user or by code, is a change of zone that the
+    // calculators follow; taking the zone itself is the zone controls' part (gated by their own
+    // flag).
     if (entry < 0) {
         return;
     }
-    m_state.recalculation.markForLoadedPort();
+    m_state.inputChanges.note(InputChange::Zone);
 }
 
 // ---- Tide-observation folder and atlas menus ---------------------------------------------------
@@ -757,7 +758,7 @@ void MainWindow::setHeightUnit(HeightUnit unit) {
     }
     markHeightUnit(unit);
     m_state.preferences.heightUnitFactor = heightUnitFactor(unit);
-    m_state.recalculation.markAll();
+    m_state.inputChanges.note(InputChange::Unit);
     saveSettingsOrTell(m_state, m_services.messages);
 }
 

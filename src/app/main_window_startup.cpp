@@ -89,9 +89,9 @@ void MainWindow::runLoadStep() {
         return;
     }
 
-    // The sill form starts over and the daily graph may compute.
-    m_state.recalculation.sillFormResetNeeded = true;
-    m_state.recalculation.dailyRecomputeNeeded = true;
+    // What the start read is new to every window (the sill form starts over, the daily graph may
+    // compute).
+    m_state.inputChanges.note(InputChange::Start);
     m_fillingControls = true;
     menuEntry(QStringLiteral("Lynx"))->setChecked(m_state.preferences.nightVision());
     menuEntry(QStringLiteral("Taupe"))->setChecked(!m_state.preferences.nightVision());

@@ -376,7 +376,7 @@ TEST_F(YearBookWindowTest, AnOpenTideTableWindowShowsANewZoneAtOnce) {
             state.activePort.port.displayZone = c.zone;
             state.preferences.keepDisplayZone = true;
             state.preferences.savedDisplayZone = c.zone;
-            state.recalculation.markForLoadedPort();
+            state.inputChanges.note(InputChange::Zone);
             emit shell.commonZoneChanged();
             after = label->text();
             dialog.findChild<QPushButton*>(QStringLiteral("Command2"))->click();

@@ -172,9 +172,8 @@ const std::vector<WindowCase>& windowCases() {
         {"Quotidienne",
          [](WindowCaseFixture& f) {
              f.state.dailyGraph.dailyGraphDate = kWindowCaseDay;
-             f.state.recalculation.dailyRecomputeNeeded = true;
-             f.state.recalculation.dailyRefreshFlags = {true, true, true};
              auto w = std::make_unique<DailyGraphWindow>(f.state, f.scripted.services());
+             w->askRebuild();
              w->activate();
              return std::unique_ptr<QWidget>(std::move(w));
          }},
