@@ -24,6 +24,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -491,6 +492,10 @@ TEST(DataFolderLock, ACopiedFolderIsFreeAndAMovedOneStaysLocked) {
     }
     EXPECT_EQ(lockLines(original), lines) << "the original's lock is left as it was";
     EXPECT_FALSE(QFile::exists(copy + QStringLiteral("/.zephrune-lock")));
+    EXPECT_TRUE(QDir(copy)
+                    .entryList({QStringLiteral(".write-test.*")}, QDir::Hidden | QDir::Files)
+                    .isEmpty())
+        << "the look at the holder leaves no probe";
     EXPECT_EQ(held.state(), State::Held);
 
     // The original moved while held: the lock there still holds it.
@@ -501,6 +506,86 @@ TEST(DataFolderLock, ACopiedFolderIsFreeAndAMovedOneStaysLocked) {
     EXPECT_EQ(onMoved.state(), State::HeldElsewhere);
     EXPECT_EQ(onMoved.holderProcess(), getpid());
     EXPECT_EQ(lockLines(moved), lines);
+}
+
+// A folder moved while its lock is held: the lock is given back where the folder is now, and
+// nothing is removed at the folder's old place, even a lock of another folder made there since. A
+// file put in the lock's place meanwhile is not the lock, and is left.
+TEST(DataFolderLock, TheLockIsGivenBackWhereTheFolderIsAtTheEnd) {
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    const QString first = top.filePath(QStringLiteral("first"));
+    const QString moved = top.filePath(QStringLiteral("moved"));
+    ASSERT_TRUE(QDir().mkpath(first));
+    auto held = std::make_unique<DataFolderLock>(first, [] {});
+    ASSERT_EQ(held->state(), State::Held);
+    ASSERT_EQ(::rename(QFile::encodeName(first).constData(), QFile::encodeName(moved).constData()),
+              0);
+    ASSERT_TRUE(QDir().mkpath(first));
+    const DataFolderLock oldPlace(first, [] {});
+    ASSERT_EQ(oldPlace.state(), State::Held);
+    const QList<QByteArray> oldPlaceLines = lockLines(first);
+    held.reset();
+    EXPECT_FALSE(QFile::exists(moved + QStringLiteral("/.zephrune-lock")));
+    EXPECT_EQ(lockLines(first), oldPlaceLines);
+
+    const QString replaced = top.filePath(QStringLiteral("replaced"));
+    ASSERT_TRUE(QDir().mkpath(replaced));
+    {
+        const DataFolderLock lock(replaced, [] {});
+        ASSERT_EQ(lock.state(), State::Held);
+        const QString path = replaced + QStringLiteral("/.zephrune-lock");
+        ASSERT_EQ(::rename(QFile::encodeName(path).constData(),
+                           QFile::encodeName(replaced + QStringLiteral("/aside")).constData()),
+                  0);
+        writeFile(path, "a user's file\n");
+    }
+    EXPECT_EQ(entryPrint(replaced + QStringLiteral("/.zephrune-lock")),
+              QStringLiteral("file ") + QByteArray("a user's file\n").toHex());
+}
+
+// A lock of this computer whose holder runs is taken over only when that holder is proved to
+// hold its lock on another folder: a running process of the same program that holds no lock file
+// at all (its number taken again since) proves nothing, and the lock holds, whatever folder it
+// names. The look leaves no probe behind.
+TEST(DataFolderLock, ARunningHolderThatHoldsNoLockFileKeepsTheLock) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        const char up = 'y';
+        (void)!write(ready[1], &up, 1);
+        pause(); // until killed
+        _exit(0);
+    }
+    char up = 0;
+    ASSERT_EQ(read(ready[0], &up, 1), 1);
+    close(ready[0]);
+    close(ready[1]);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // The program's name as the lock writes it: the file name of this very executable.
+    const QString program =
+        QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).fileName();
+    const QByteArray bytes = QByteArray::number(qint64{holder}) + '\n' + program.toUtf8() + '\n' +
+                             QSysInfo::machineHostName().toUtf8() + '\n' +
+                             QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n' +
+                             lockedFolderLine({1, 2}) + '\n';
+    const QString path = dir.path() + QStringLiteral("/.zephrune-lock");
+    writeFile(path, bytes);
+    {
+        const DataFolderLock lock(dir.path(), [] {});
+        EXPECT_EQ(lock.state(), State::HeldElsewhere);
+        EXPECT_EQ(lock.holderProcess(), holder);
+    }
+    EXPECT_EQ(entryPrint(path), QStringLiteral("file ") + bytes.toHex());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral(".zephrune-lock")});
+    kill(holder, SIGKILL);
+    ASSERT_EQ(waitpid(holder, nullptr, 0), holder);
+    // Gone: the lock is free.
+    const DataFolderLock taken(dir.path(), [] {});
+    EXPECT_EQ(taken.state(), State::Held);
 }
 
 // A lock of an earlier version names no folder: it holds the folder it is in, copied or not, as
