@@ -6,7 +6,9 @@
 // - on a copy made while the holder runs (cp -a, rsync -a: the holder's lock copied with it), it
 //   starts, takes the copy's lock and gives it back at its end; the holder's lock stays;
 // - on the folder moved (renamed) while the holder runs, it is refused; the holder's end then
-//   removes its lock from where the folder is now, and nothing at the folder's old place.
+//   removes its lock from where the folder is now, and nothing at the folder's old place;
+// - under a file-size limit of 0, which keeps the lock from being written, it runs without the
+//   lock and tells so.
 // The mounts are the test's own (support/private_mounts.h); a case that cannot make its mount
 // (no bindfs, no /dev/fuse, no right to mount) is skipped with the reason.
 #include "data/data_folder.h"
@@ -255,6 +257,31 @@ TEST(FolderMovedStart, TheLockGoesFromWhereTheFolderIsAtTheEnd) {
     EXPECT_TRUE(endAsAsked(first));
     EXPECT_FALSE(QFileInfo::exists(lockOf(moved))) << "the lock is left in the moved folder";
     EXPECT_EQ(bytesOf(lockOf(folder)), oldPlaceLock) << "the old place's lock is not the first's";
+}
+
+// A file-size limit of 0 from the start: the lock cannot be written, the program runs without it
+// and says so (its standard error shows what its message tells, in both languages).
+TEST(UnlockedStart, ALockThatCannotBeWrittenIsToldAndTheProgramRuns) {
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    const QString folder = top.filePath(QStringLiteral("data"));
+    ASSERT_TRUE(fillDataFolder(folder, QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR)).error.isEmpty());
+    testing::ProgramStart how;
+    how.top = top.path();
+    how.data = folder;
+    how.fileSizeLimit = 0;
+    how.errorsKept = true;
+    testing::StartedProgram program(how);
+    ASSERT_TRUE(waitsForTheUser(program)) << program.errors().toStdString();
+    const QString errors = QString::fromLocal8Bit(program.errors());
+    EXPECT_TRUE(errors.contains(QString::fromUtf8("n'a pas pu être verrouillé")))
+        << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("could not be locked"))) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("another copy of the program could open the same "
+                                               "folder meanwhile")))
+        << errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(lockOf(folder)));
+    EXPECT_TRUE(endAsAsked(program));
 }
 
 } // namespace
