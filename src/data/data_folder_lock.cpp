@@ -240,22 +240,30 @@ void removeFreeLock(int folder, const std::function<bool(const QByteArray&)>& fr
     ::close(fd);
 }
 
-// The name of the program that process `process` runs (its executable's file name, as the first
-// lines of a lock name it); empty when it cannot be told, "\n" (no name) when the process has gone.
-QString programOf(qint64 process) {
+// What /proc tells of the program that a process runs.
+struct ProcessProgram {
+    bool gone = false; // no such process any more, or one that has ended and waits for its parent
+    QString name; // its executable's file name, as the first lines of a lock name it; empty when
+                  // it cannot be told (a process of another user)
+};
+
+ProcessProgram programOf(qint64 process) {
     QByteArray target(4096, '\0');
     const QByteArray link = "/proc/" + QByteArray::number(process) + "/exe";
     const ssize_t length =
         ::readlink(link.constData(), target.data(), static_cast<size_t>(target.size()));
-    if (length <= 0 || length >= target.size()) {
-        return errno == ENOENT ? QStringLiteral("\n") : QString();
+    if (length < 0) {
+        return {errno == ENOENT || errno == ESRCH, {}};
+    }
+    if (length == 0 || length >= target.size()) {
+        return {};
     }
     target.truncate(length);
     const QByteArray removed(" (deleted)"); // a program replaced on the disk while it runs
     if (target.endsWith(removed)) {
         target.chop(removed.size());
     }
-    return QFileInfo(QFile::decodeName(target)).fileName();
+    return {false, QFileInfo(QFile::decodeName(target)).fileName()};
 }
 
 // True when the process `process`, named by a lock of this computer as running the program
@@ -266,19 +274,17 @@ bool processIsGone(qint64 process, const QString& program) {
     if (::kill(static_cast<pid_t>(process), 0) != 0 && errno == ESRCH) {
         return true;
     }
-    const QString running = programOf(process);
-    if (running == QStringLiteral("\n")) {
-        return true;
-    }
-    return !running.isEmpty() && !program.isEmpty() && running != QFileInfo(program).fileName();
+    const ProcessProgram running = programOf(process);
+    return running.gone || (!running.name.isEmpty() && !program.isEmpty() &&
+                            running.name != QFileInfo(program).fileName());
 }
 
 // The lines a lock begins with, as earlier versions wrote them too: the process number, the
 // program's name, the host name, the machine id and the boot id.
 QByteArray holderLines() {
     const qint64 process = ::getpid();
-    QString program = programOf(process);
-    if (program.isEmpty() || program == QStringLiteral("\n")) {
+    QString program = programOf(process).name;
+    if (program.isEmpty()) {
         program = QStringLiteral("zephrune");
     }
     return QByteArray::number(process) + '\n' + program.toUtf8() + '\n' +
@@ -434,7 +440,7 @@ void DataFolderLock::tryLock() {
         if (!isFreeLock(reading)) {
             return false;
         }
-        removeFreeLock(m_folderHandle, [this, &reading](const QByteArray& bytes) {
+        removeFreeLock(m_folderHandle, [&reading](const QByteArray& bytes) {
             const std::optional<LockFileReading> again = parseLock(bytes);
             return again && again->process == reading.process && again->host == reading.host &&
                    again->machine == reading.machine && again->boot == reading.boot &&

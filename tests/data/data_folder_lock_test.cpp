@@ -81,7 +81,7 @@ TEST(DataFolderLock, ALockOfAnotherComputerIsTakenOverOnlyOnRequest) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.path() + QStringLiteral("/.zephrune-lock");
-    // As QLockFile writes it: process, program, host name, machine id, boot id.
+    // As a lock is written: process, program, host name, machine id, boot id.
     const QByteArray foreign("4242\nZephrune\nchart-room-pc\nnot-this-machine\nnot-this-boot\n");
     {
         QFile file(path);
@@ -117,7 +117,7 @@ TEST(DataFolderLock, ALockOfAnotherComputerIsTakenOverOnlyOnRequest) {
 
 // ---- What stands in the lock's place ----------------------------------------------------------
 
-// A lock as QLockFile writes it: process, program, host name, machine id, boot id.
+// A lock as it is written: process, program, host name, machine id, boot id.
 QByteArray lockText(qint64 process, const QString& host) {
     return QByteArray::number(process) + "\nZephrune\n" + host.toUtf8() + '\n' +
            QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n';
@@ -334,7 +334,7 @@ TEST(DataFolderLock, WhatStandsInTheLocksPlaceIsReadWithoutBlockingAndLeftAlone)
 }
 
 // Taking over removes only what the user was asked about and what no program holds: an empty
-// lock file that a program holds locked (QLockFile locks its file before it writes it: a program
+// lock file that a program holds locked (a program locks its file before it writes it: one
 // starting this very moment) is left until it lets go; a folder that has gained a file meanwhile
 // is left; a link that leads nowhere is removed, not what it names.
 TEST(DataFolderLock, TakingOverRemovesOnlyWhatNoProgramHolds) {
@@ -465,7 +465,7 @@ TEST(DataFolderLock, ACopiedFolderIsFreeAndAMovedOneStaysLocked) {
     const QString moved = top.filePath(QStringLiteral("d3"));
     ASSERT_TRUE(QDir().mkpath(original));
     writeFile(original + QStringLiteral("/Language.dat"), "Anglais ");
-    // The lock names the folder as stat(1) tells it: "folder <device> <inode>", after QLockFile's
+    // The lock names the folder as stat(1) tells it: "folder <device> <inode>", after the holder's
     // five lines.
     DataFolderLock held(original);
     ASSERT_EQ(held.state(), State::Held);
