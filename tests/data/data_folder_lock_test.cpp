@@ -588,6 +588,55 @@ TEST(DataFolderLock, ARunningHolderThatHoldsNoLockFileKeepsTheLock) {
     EXPECT_EQ(taken.state(), State::Held);
 }
 
+// A holder that cannot be looked at proves nothing: a user who may not read what another user's
+// running program holds open (/proc/<pid>/fd) keeps off a copy of that program's folder, whose lock
+// names it, as off the folder itself. Passed over unless run as root, which may become another
+// user in a child process.
+TEST(DataFolderLock, AHolderThatCannotBeLookedAtKeepsTheLock) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root may look as another user here";
+    }
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    const QString original = top.filePath(QStringLiteral("original"));
+    const QString copy = top.filePath(QStringLiteral("copy"));
+    ASSERT_TRUE(QDir().mkpath(original));
+    const DataFolderLock held(original);
+    ASSERT_EQ(held.state(), State::Held);
+    ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), original, copy}), 0);
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(QProcess::execute(QStringLiteral("chown"),
+                                {QStringLiteral("-R"), QString::number(kNobody), top.path(), copy}),
+              0);
+    const QByteArray bytes = lockLines(copy).join('\n');
+    int answer[2];
+    ASSERT_EQ(pipe(answer), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        char state = 'x';
+        if (setgid(kNobody) == 0 && setuid(kNobody) == 0) {
+            const DataFolderLock onCopy(copy, [] {});
+            state = onCopy.state() == State::HeldElsewhere ? 'e'
+                    : onCopy.state() == State::Held        ? 'h'
+                                                           : 'o';
+        }
+        (void)!write(answer[1], &state, 1);
+        _exit(0);
+    }
+    char state = 0;
+    EXPECT_EQ(read(answer[0], &state, 1), 1);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    close(answer[0]);
+    close(answer[1]);
+    EXPECT_EQ(state, 'e') << "e: refused, h: taken, o: another state, x: no other user";
+    EXPECT_EQ(lockLines(copy).join('\n'), bytes);
+    EXPECT_EQ(QDir(copy).entryList({QStringLiteral(".write-test.*")}, QDir::Hidden | QDir::Files),
+              QStringList{});
+    ASSERT_EQ(QProcess::execute(QStringLiteral("chown"),
+                                {QStringLiteral("-R"), QStringLiteral("0"), top.path()}),
+              0);
+}
+
 // A lock of an earlier version names no folder: it holds the folder it is in, copied or not, as
 // before: the lock of a running program, copied without its folder's line, still refuses.
 TEST(DataFolderLock, ALockThatNamesNoFolderHoldsTheFolderItIsIn) {
