@@ -11,7 +11,9 @@ namespace zephrune {
 
 // The data folder a lock was taken for, by what a copy of the folder does not keep and a move
 // (a rename within its file system) does: the device of its file system and its inode number, as
-// stat gives them for the folder (a link to it followed).
+// stat gives them for the folder (a link to it followed). The same numbers are the same folder;
+// other numbers are no proof of another folder: one folder shows another device under a second
+// name (a FUSE view, a network mount of one's own folder).
 struct LockedFolder {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
