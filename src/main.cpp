@@ -1,4 +1,5 @@
 #include "app/startup_lock.h"
+#include "app/startup_notices.h"
 #include "app/system_end_wiring.h"
 #include "data/data_folder.h"
 #include "data/data_folder_lock.h"
@@ -13,6 +14,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QStandardPaths>
+
+#include <cstdio>
 
 int main(int argc, char* argv[]) {
     // A write past the file-size limit, or into a closed pipe, fails with its error and is told as
@@ -57,6 +60,20 @@ int main(int argc, char* argv[]) {
             return systemEnd.stoppedStart(1);
         }
     }
+    // A lock that cannot be made or written (a file-size limit, a full disk): the run goes on, and
+    // says so here in both languages (the folder's language is not read yet) and once started.
+    const int unlockedReason =
+        lock.state() == zephrune::DataFolderLock::State::Unavailable ? lock.errorNumber() : 0;
+    if (unlockedReason != 0) {
+        for (const zephrune::Language language :
+             {zephrune::Language::French, zephrune::Language::English}) {
+            std::fputs(
+                qPrintable(QStringLiteral("Zephrune: ") +
+                           zephrune::unlockedDataFolderText(language, folder, unlockedReason) +
+                           QLatin1Char('\n')),
+                stderr);
+        }
+    }
     if (systemEnd.askedToEnd()) {
         return 0;
     }
@@ -76,8 +93,8 @@ int main(int argc, char* argv[]) {
 
     zephrune::installFontSubstitutes();
     // The program, its services and its windows, on the data folder.
-    zephrune::ComposedProgram program({folder, commandLine.printToPdf, commandLine.pdfFolder},
-                                      systemEnd);
+    zephrune::ComposedProgram program(
+        {folder, commandLine.printToPdf, commandLine.pdfFolder, unlockedReason}, systemEnd);
     if (!program.start(fill)) {
         return 0; // the system asked the program to end while it started
     }

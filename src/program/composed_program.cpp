@@ -15,7 +15,8 @@
 namespace zephrune {
 
 ComposedProgram::ComposedProgram(const ProgramChoices& choices, SystemEndWiring& systemEnd)
-    : m_systemEnd(systemEnd), m_help(QtHelpService::defaultBookFolders(choices.dataFolder)),
+    : m_systemEnd(systemEnd), m_unlockedReason(choices.unlockedReason),
+      m_help(QtHelpService::defaultBookFolders(choices.dataFolder)),
       m_messages(nullptr, [this](int topic) { m_help.openTopic(topic); }),
       m_passwordPrompt(m_state, m_messages, m_help), m_services{m_messages,       m_help,
                                                                 m_clock,          m_clipboard,
@@ -58,6 +59,9 @@ bool ComposedProgram::start(const FillReport& fill) {
     // The language is known now: say what of the shipped data could not serve.
     if (!m_systemEnd.programEnded()) {
         reportStartupDataProblems(m_state, m_messages, fill);
+    }
+    if (m_unlockedReason != 0 && !m_systemEnd.programEnded()) {
+        reportUnlockedDataFolder(m_state, m_messages, m_unlockedReason);
     }
     if (m_systemEnd.programEnded()) {
         return false; // the system asked the program to end while it started
