@@ -18,6 +18,7 @@
 #include "calculators/export_options_dialogs.h"
 #include "calculators/height_table_window.h"
 #include "data/app_state.h"
+#include "data/password_digest.h"
 #include "observations/analysis_window.h"
 #include "platform/nested_loops.h"
 #include "platform/termination_signals.h"
@@ -131,6 +132,15 @@ const Opening kOpenings[] = {
      &is<ExportChoiceDialog>},
     {"port form", entry("DescriptionPort"), &is<PortForm>,
      [](EndingProgram&, QWidget& w) { typeInto(w, "Text1", "Nowhere"); }},
+    // The protected commands ask for the password first.
+    {"port form behind the password",
+     [](EndingProgram& run) {
+         run.state.preferences.databasePassword = MakePasswordDigest(QStringLiteral("Amer"));
+         run.window->shellState().protectedAccessGranted = false;
+         run.scripted.passwordPrompt.queue(QStringLiteral("Amer"));
+         run.window->menuEntry(QStringLiteral("DescriptionPort"))->trigger();
+     },
+     &is<PortForm>},
     {"new port form", entry("NouveauPort"), &is<PortForm>,
      [](EndingProgram&, QWidget& w) { typeInto(w, "Text1", "Nowhere"); }},
     {"clipboard format window", entry("FormatExport"), &is<ClipboardFormatWindow>},
