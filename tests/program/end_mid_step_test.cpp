@@ -8,6 +8,9 @@
 #include "app/main_window.h"
 #include "app/system_end_wiring.h"
 #include "data/app_state.h"
+#include "data/observation_file.h"
+#include "observations/analysis_window.h"
+#include "platform/help_topics.h"
 #include "platform/nested_loops.h"
 #include "platform/termination_signals.h"
 #include "print_setup/margins_dialog.h"
@@ -23,8 +26,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -34,6 +40,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <csignal>
 #include <cstddef>
 #include <functional>
@@ -64,6 +71,24 @@ struct Seen {
     QString quitText;      // the Quit entry's text before the step
     QPalette palette;      // the application's palette before the step
     int printedAtEnd = -1; // print jobs begun when the end began
+    int fitsAfterEnd = 0;  // fits begun once the end had begun (the window's buttons disabled)
+};
+
+// Counts the fits begun once the end has begun: a fit disables the window's run button while it
+// runs.
+class FitWatch : public QObject {
+public:
+    explicit FitWatch(int& fits) : m_fits(fits) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::EnabledChange && programEndBegun() &&
+            !static_cast<QWidget*>(watched)->isEnabled()) {
+            ++m_fits;
+        }
+        return false;
+    }
+
+private:
+    int& m_fits;
 };
 
 // A step that waits on a loop mid-way.
@@ -140,6 +165,44 @@ void switchFailing(EndingProgram& run, const std::function<void()>& endNow, cons
     EXPECT_TRUE(QTest::qWaitFor([&told] { return told; }, 5000));
 }
 
+// The analysis by the simplified method of a day of hourly heights typed in the window: the end
+// comes while the question about Sa waits.
+void analyse(EndingProgram& run, const std::function<void()>& endNow, Seen& seen) {
+    auto* simplified = run.window->findChild<QRadioButton*>(QStringLiteral("Option4"));
+    ASSERT_NE(simplified, nullptr);
+    if (!simplified->isChecked()) {
+        run.scripted.messages.queue(MessageAnswer::Ok); // a port of 116 constituents asks first
+        simplified->click();
+    }
+    ASSERT_EQ(run.state.predictionMethod, PredictionMethod::Simplified);
+    QByteArray text = *ObservationHeaderBytes(StationHeader{QStringLiteral("Houat")});
+    for (int hour = 0; hour < 24; ++hour) {
+        const QDateTime utc(QDate(2026, 3, 3), QTime(hour, 0), Qt::UTC);
+        text += *ObservationLineBytes(observationTimeAt(utc, 0.0f), DateOrder::DayFirst,
+                                      4.0 + 2.0 * std::sin(hour * 0.5));
+    }
+    run.messages.onAsk = [&](const MessageRequest& request) {
+        if (request.helpTopic == kHelpTopicAnalysisSa) {
+            endNow();
+        }
+    };
+    const DialogRunner answer = run.scripted.runDialog;
+    run.scripted.runDialog = [&](QDialog& dialog) {
+        if (qobject_cast<AnalysisWindow*>(&dialog) == nullptr) {
+            return answer(dialog);
+        }
+        dialog.show();
+        FitWatch fits(seen.fitsAfterEnd);
+        dialog.findChild<QPushButton*>(QStringLiteral("Command2"))->installEventFilter(&fits);
+        dialog.findChild<QPlainTextEdit*>(QStringLiteral("RichTextBox1"))
+            ->setPlainText(decodeObservationText(text));
+        static_cast<AnalysisWindow&>(dialog).runAnalysis();
+        return dialog.result();
+    };
+    run.window->menuEntry(QStringLiteral("Exztractor"))->trigger();
+    run.scripted.runDialog = answer;
+}
+
 const Step kStepsMidWay[] = {
     {"year book in manual duplex",
      [](EndingProgram& run) { run.state.printSettings.manualDuplex = true; }, &printYearBook,
@@ -153,6 +216,12 @@ const Step kStepsMidWay[] = {
          // The margins page's Escape asked about its zero margins: logged, answered Cancel.
          EXPECT_TRUE(log.has(QStringLiteral("Vous avez défini une des marges comme étant nulle.")))
              << log.lines.join(QLatin1Char('\n')).toStdString();
+     }},
+    {"analysis", nullptr, &analyse,
+     [](EndingProgram&, const Seen& seen, const UnaskedLog& log) {
+         EXPECT_EQ(seen.fitsAfterEnd, 0);
+         // No fit followed: neither its failure nor the port form it opens was to be asked.
+         EXPECT_TRUE(log.lines.isEmpty()) << log.lines.join(QLatin1Char('\n')).toStdString();
      }},
     {"language switch failing", nullptr,
      [](EndingProgram& run, const std::function<void()>& endNow, Seen&) {
