@@ -13,6 +13,7 @@
 #include "app/system_end_wiring.h"
 #include "app/unexpected_error_window.h"
 #include "calculators/anchoring_window.h"
+#include "calculators/calendar_picker.h"
 #include "calculators/clipboard_format_window.h"
 #include "calculators/clock_picker.h"
 #include "calculators/export_options_dialogs.h"
@@ -82,6 +83,9 @@ struct Opening {
     std::function<void(EndingProgram&, QWidget&)> change = {};
     // A question the window's Escape asks, which the end writes to the log instead.
     const char* loggedQuestion = nullptr;
+    // A window on the way, which the user goes through to open the row's window: true when
+    // `dialog` is one (it has run and returned).
+    std::function<bool(QDialog&)> onTheWay = {};
 };
 
 template <typename W> bool is(QDialog& dialog) {
@@ -124,6 +128,18 @@ const Opening kOpenings[] = {
     {"water height clock",
      inWindow<HeightTableWindow>("HauteurALHeure", [](HeightTableWindow& w) { w.chooseStart(); }),
      &is<ClockPicker>},
+    // The clock's other date, on its calendar.
+    {"water height clock's calendar",
+     inWindow<HeightTableWindow>("HauteurALHeure", [](HeightTableWindow& w) { w.chooseStart(); }),
+     &is<CalendarPicker>, nullptr, nullptr,
+     [](QDialog& dialog) {
+         if (!is<ClockPicker>(dialog)) {
+             return false;
+         }
+         dialog.show();
+         dialog.findChild<QPushButton*>(QStringLiteral("Command4"))->click();
+         return true;
+     }},
     {"anchoring clock",
      inWindow<AnchoringWindow>("Mouillage", [](AnchoringWindow& w) { w.changeStart(); }),
      &is<ClockPicker>},
@@ -202,6 +218,9 @@ void runCase(const Opening& row, When when, int end) {
     bool changed = false;
     const DialogRunner answer = run.scripted.runDialog;
     run.scripted.runDialog = [&](QDialog& dialog) {
+        if (!loopRan && row.onTheWay && row.onTheWay(dialog)) {
+            return dialog.result();
+        }
         if (loopRan || !row.isIt || !row.isIt(dialog)) {
             return answer(dialog); // the others are cancelled
         }
