@@ -163,6 +163,7 @@ void switchFailing(EndingProgram& run, const std::function<void()>& endNow, cons
     run.window->menuEntry(QString::fromLatin1(entry))->trigger();
     // The language switch comes from the window's timers.
     EXPECT_TRUE(QTest::qWaitFor([&told] { return told; }, 5000));
+    run.messages.onAsk = nullptr;
 }
 
 // The analysis by the simplified method of a day of hourly heights typed in the window: the end
