@@ -16,8 +16,10 @@
 #include "calculators/calendar_picker.h"
 #include "calculators/clipboard_format_window.h"
 #include "calculators/clock_picker.h"
+#include "calculators/daily_graph_window.h"
 #include "calculators/export_options_dialogs.h"
 #include "calculators/height_table_window.h"
+#include "calculators/sill_calculator_window.h"
 #include "data/app_state.h"
 #include "data/password_digest.h"
 #include "observations/analysis_window.h"
@@ -97,13 +99,17 @@ std::function<void(EndingProgram&)> entry(const char* name) {
         [name](EndingProgram& run) { run.window->menuEntry(QString::fromLatin1(name))->trigger(); };
 }
 
-// The entry `name`, then `act` on the window of type W it opened.
+// The entry `name`, then `act` on the window of type W it opened, if it did.
 template <typename W>
 std::function<void(EndingProgram&)> inWindow(const char* name, std::function<void(W&)> act) {
     return [name, act](EndingProgram& run) {
         run.window->menuEntry(QString::fromLatin1(name))->trigger();
         W* window = run.window->findChild<W*>();
-        ASSERT_NE(window, nullptr) << name;
+        if (window == nullptr) {
+            // Once the end has begun, a window whose opening asks first (a picker) stays unmade.
+            ASSERT_TRUE(programEndBegun()) << name;
+            return;
+        }
         act(*window);
     };
 }
@@ -145,6 +151,15 @@ const Opening kOpenings[] = {
      &is<ClockPicker>},
     {"anchoring export options",
      inWindow<AnchoringWindow>("Mouillage", [](AnchoringWindow& w) { w.exportReport(); }),
+     &is<ExportChoiceDialog>},
+    {"sill export options",
+     inWindow<SillCalculatorWindow>("Seuil", [](SillCalculatorWindow& w) { w.exportReport(); }),
+     &is<ExportChoiceDialog>},
+    {"tide of a day text export options",
+     inWindow<DailyGraphWindow>("TheDay",
+                                [](DailyGraphWindow& w) {
+                                    w.findChild<QPushButton*>(QStringLiteral("Command6"))->click();
+                                }),
      &is<ExportChoiceDialog>},
     {"port form", entry("DescriptionPort"), &is<PortForm>,
      [](EndingProgram&, QWidget& w) { typeInto(w, "Text1", "Nowhere"); }},
