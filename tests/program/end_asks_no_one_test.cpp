@@ -1,14 +1,12 @@
 // From the moment the program's end begins (SIGTERM, SIGINT, SIGHUP, Quit, the main window's close
 // box, a second signal after the first) nothing is asked of a person: on the real main window with
 // every area installed, its modal windows run in their own event loops as in the program. Over the
-// windows whose Escape, done or close is their own, and whether the end comes before the window
-// opens or while it waits: the program ends within 2 s, no message, dialog or password is asked
-// once the end has begun (a question the window's own Escape would ask is written to the log
-// instead), the window's changes are not written and every file of the data folder keeps its bytes.
-// And every step that waits on a loop mid-way, with the end at that instant: the year book's manual
-// duplex printing at "turn the bundle" prints no page more, the print set-up's sequence writes no
-// settings, the language and night switches' failure message is followed by no switch, the
-// analysis opens no port form, the wizard writes no atlas.
+// windows whose Escape, done or close is their own (and those beside the main window with no loop
+// of their own), whether the end comes before the window opens or while it waits: the program ends
+// within 2 s, no message, dialog or password is asked once the end has begun (a question the
+// window's own Escape would ask is written to the log instead), the window's changes are not
+// written and every file of the data folder, the atlases' root in it included, keeps its bytes.
+// The steps the end finds mid-way: end_mid_step_test.cpp.
 #include "app/main_window.h"
 #include "app/system_end_wiring.h"
 #include "app/unexpected_error_window.h"
