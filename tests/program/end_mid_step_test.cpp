@@ -243,10 +243,20 @@ const Step kStepsMidWay[] = {
      }},
 };
 
+// One end and one step per test. Under the sanitizers, which run a case some thirty times slower,
+// every third combination is tried (the first and the last included).
 class EndMidStep : public ::testing::TestWithParam<std::tuple<int, std::size_t>> {};
 
 TEST_P(EndMidStep, TheStepStopsWhereTheEndFoundIt) {
     const auto [end, stepIndex] = GetParam();
+    const int endAt =
+        static_cast<int>(std::find(std::begin(kEnds), std::end(kEnds), end) - std::begin(kEnds));
+    const int combination =
+        static_cast<int>(stepIndex) + static_cast<int>(std::size(kStepsMidWay)) * endAt;
+    if (!testing::inSweep(combination, static_cast<int>(std::size(kEnds) * std::size(kStepsMidWay)),
+                          3)) {
+        GTEST_SKIP() << "outside the sanitizers' sweep";
+    }
     const Step& step = kStepsMidWay[stepIndex];
     const testing::SystemRequestsRestored restored;
     UnaskedLog log;
