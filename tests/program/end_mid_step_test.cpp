@@ -3,8 +3,10 @@
 // area installed. The year book's manual duplex printing prints no page once the end has begun at
 // "turn the bundle"; the print set-up's sequence ended at its margins page (whose Escape asks about
 // a zero margin, which is logged, not asked) writes no settings and opens nothing more; the
-// language and night switches whose saving failed apply nothing once the end has begun while the
-// failure was told. In each the program ends within 2 s and asks nobody anything more.
+// analysis whose Sa question the end found waiting begins no fit; a port copy whose question was
+// answered Ok as the end began writes no port file; the language and night switches whose saving
+// failed apply nothing once the end has begun while the failure was told. In each the program
+// ends within 2 s, asks nobody anything more and leaves every file of the data folder as it was.
 #include "app/main_window.h"
 #include "app/system_end_wiring.h"
 #include "data/app_state.h"
@@ -13,6 +15,7 @@
 #include "platform/help_topics.h"
 #include "platform/nested_loops.h"
 #include "platform/termination_signals.h"
+#include "ports/port_form.h"
 #include "print_setup/margins_dialog.h"
 #include "print_setup/printer_choice_dialog.h"
 #include "support/ending_program.h"
@@ -204,6 +207,35 @@ void analyse(EndingProgram& run, const std::function<void()>& endNow, Seen& seen
     run.scripted.runDialog = answer;
 }
 
+// A copy of Brest saved from its port form: the question answered Ok by the user just as the end
+// began while it waited.
+void saveCopy(EndingProgram& run, const std::function<void()>& endNow, Seen&) {
+    bool asked = false;
+    run.messages.onAsk = [&](const MessageRequest& request) {
+        if (!asked && request.text.contains(QStringLiteral("une copie de"))) {
+            asked = true;
+            endNow();
+        }
+    };
+    run.scripted.messages.queue(MessageAnswer::Ok);
+    const DialogRunner answer = run.scripted.runDialog;
+    run.scripted.runDialog = [&](QDialog& dialog) {
+        if (qobject_cast<PortForm*>(&dialog) == nullptr) {
+            return answer(dialog);
+        }
+        dialog.show();
+        auto* copy = dialog.findChild<QPushButton*>(QStringLiteral("Command4"));
+        EXPECT_TRUE(copy != nullptr && copy->isEnabled());
+        if (copy != nullptr) {
+            copy->click();
+        }
+        return dialog.result();
+    };
+    run.window->menuEntry(QStringLiteral("DescriptionPort"))->trigger();
+    run.scripted.runDialog = answer;
+    run.messages.onAsk = nullptr;
+}
+
 const Step kStepsMidWay[] = {
     {"year book in manual duplex",
      [](EndingProgram& run) { run.state.printSettings.manualDuplex = true; }, &printYearBook,
@@ -224,6 +256,8 @@ const Step kStepsMidWay[] = {
          // No fit followed: neither its failure nor the port form it opens was to be asked.
          EXPECT_TRUE(log.lines.isEmpty()) << log.lines.join(QLatin1Char('\n')).toStdString();
      }},
+    // The port files as they were: checked with every file of the data folder.
+    {"port copy saved", nullptr, &saveCopy, [](EndingProgram&, const Seen&, const UnaskedLog&) {}},
     {"language switch failing", nullptr,
      [](EndingProgram& run, const std::function<void()>& endNow, Seen&) {
          switchFailing(run, endNow, "Anglais");
