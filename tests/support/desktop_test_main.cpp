@@ -2,6 +2,7 @@
 // is set, else the offscreen platform (where those tests skip), with the program's font
 // substitutes installed once.
 #include "platform/write_signals.h"
+#include "support/window_leftovers.h"
 #include "ui/window_look.h"
 
 #include <QApplication>
@@ -17,5 +18,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     zephrune::installFontSubstitutes();
     ::testing::InitGoogleTest(&argc, argv);
+    // Every window a test makes ends with its test.
+    zephrune::testing::installWindowLeftoverCheck();
     return RUN_ALL_TESTS();
 }

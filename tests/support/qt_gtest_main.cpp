@@ -1,5 +1,6 @@
 // main() for test executables that need a QApplication (widgets, fonts, the clipboard).
 #include "platform/write_signals.h"
+#include "support/window_leftovers.h"
 
 #include <QApplication>
 
@@ -13,5 +14,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // Every window a test makes ends with its test.
+    zephrune::testing::installWindowLeftoverCheck();
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,7 @@
 // main() for the window tests: a QApplication on the offscreen platform unless another is asked
 // for, with the program's font substitutes installed once, as the program does at start.
 #include "platform/write_signals.h"
+#include "support/window_leftovers.h"
 #include "ui/window_look.h"
 
 #include <QApplication>
@@ -16,5 +17,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     zephrune::installFontSubstitutes();
     ::testing::InitGoogleTest(&argc, argv);
+    // Every window a test makes ends with its test.
+    zephrune::testing::installWindowLeftoverCheck();
     return RUN_ALL_TESTS();
 }
