@@ -74,6 +74,20 @@ private:
     std::vector<QPointer<QWidget>> m_before;
 };
 
+// A window made without an owner (a command given nullptr), deleted when this goes out of scope
+// unless it went before (closed with WA_DeleteOnClose): declared after what the window refers to,
+// it ends before them.
+class WindowEndingWithTheTest {
+public:
+    explicit WindowEndingWithTheTest(QWidget* window) : m_window(window) {}
+    ~WindowEndingWithTheTest() { delete m_window.data(); }
+    WindowEndingWithTheTest(const WindowEndingWithTheTest&) = delete;
+    WindowEndingWithTheTest& operator=(const WindowEndingWithTheTest&) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+};
+
 // Installs the check on the tests of this process (after InitGoogleTest).
 inline void installWindowLeftoverCheck() {
     ::testing::UnitTest::GetInstance()->listeners().Append(new WindowLeftoverCheck);
