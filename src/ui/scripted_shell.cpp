@@ -19,6 +19,11 @@ ScriptedShell::~ScriptedShell() {
     m_owner.reset();
 }
 
+void ScriptedShell::setChartView(QWidget* view) {
+    view->setParent(m_owner.get());
+    m_chartView = view;
+}
+
 QAction* ScriptedShell::commandEntry(CommandId id) {
     auto it = m_entries.find(id);
     if (it == m_entries.end()) {

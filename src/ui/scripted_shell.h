@@ -5,6 +5,7 @@
 #include "ui/window_shell.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -34,7 +35,9 @@ public:
     bool fillingControls() const override { return m_filling; }
     void setPortActive(bool active) override;
     void applyColours() override;
-    void setChartView(QWidget* view) override { m_chartView = view; }
+    // The view goes into the owner widget, as the main window's picture takes it: it ends with
+    // the shell.
+    void setChartView(QWidget* view) override;
     void setArrayCommand(CommandId id, ArrayCommand handler) override;
     // Reads the atlas catalogue of the preferences' atlas root into `atlasMenuNames` and the
     // shell state's count, as the main window fills its menus.
@@ -67,7 +70,7 @@ private:
     QStringList m_atlasMenuNames;
     int m_atlasMenuRefreshes = 0;
     std::function<bool()> m_accessCheck;
-    QWidget* m_chartView = nullptr;
+    QPointer<QWidget> m_chartView;
     bool m_filling = false;
     bool m_portActive = false;
     int m_colourApplications = 0;

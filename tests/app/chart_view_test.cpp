@@ -11,6 +11,7 @@
 #include "engine/numeric.h"
 #include "platform/help_key.h"
 #include "platform/scripted_message_service.h"
+#include "support/pictures_for_a_look.h"
 #include "ui/scripted_services.h"
 #include "ui/twips.h"
 #include "ui/window_look.h"
@@ -41,7 +42,7 @@ TEST_F(ChartViewTest, RegionalChartShowsCoastAndPortsWherePlaced) {
     ASSERT_TRUE(view->selectChart(2));
     ASSERT_EQ(view->size(), QSize(504, 391));
     const QImage image = view->renderImage();
-    image.save("/tmp/chart_regional_fixture.png");
+    testing::keepForALook(image, QStringLiteral("chart_regional_fixture.png"));
     const ChartColours colours;
 
     // The requested centre (47 N, 3 W) shows in the middle of the picture; longitudes are linear:
@@ -75,7 +76,7 @@ TEST_F(ChartViewTest, RegionalChartShowsCoastAndPortsWherePlaced) {
 TEST_F(ChartViewTest, WorldChartHasNoCorrectionAndShowsFarPorts) {
     ASSERT_TRUE(view->selectChart(1));
     const QImage image = view->renderImage();
-    image.save("/tmp/chart_world_fixture.png");
+    testing::keepForALook(image, QStringLiteral("chart_world_fixture.png"));
     const MercatorTransform& t = *view->transform();
     // Fitted by width: 360 degrees over 504 pixels, the requested centre in the middle.
     ASSERT_NEAR(t.Width, 504 * 15.0, 1e-9);
@@ -441,7 +442,7 @@ TEST_F(ChartViewTest, DraggingTheLegendMovesItAndAsksForSaving) {
     QTest::mouseRelease(view.get(), Qt::LeftButton, {}, inside + QPoint(-20, 0));
     EXPECT_EQ(view->displaySettings().legendPosition, before);
     const QImage image = view->renderImage();
-    image.save("/tmp/chart_legend_fixture.png");
+    testing::keepForALook(image, QStringLiteral("chart_legend_fixture.png"));
 }
 
 TEST_F(ChartViewTest, PointerNearAPortShowsItsName) {

@@ -14,6 +14,7 @@
 #include "platform/scripted_help_service.h"
 #include "platform/scripted_message_service.h"
 #include "support/files.h"
+#include "support/pictures_for_a_look.h"
 #include "ui/scripted_services.h"
 
 #include <QAction>
@@ -151,19 +152,31 @@ TEST(MainWindowLook, MenuEntriesThatCannotBeChosenAreGreyed) {
     }
 }
 
+// The main window, the language window and the splash at its start and at its end render, and
+// their pictures are written as PNG files that read back as drawn: in the test's own folder
+// (ZEPHRUNE_TEST_PICTURES keeps a copy for a look, support/pictures_for_a_look.h).
 TEST(MainWindowLook, ScreenshotsAreWritten) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    QTemporaryDir pictures;
+    ASSERT_TRUE(pictures.isValid());
+    const auto written = [&pictures](const QImage& picture, const char* name) {
+        testing::keepForALook(picture, QString::fromLatin1(name));
+        const QString path = pictures.filePath(QString::fromLatin1(name));
+        if (picture.isNull() || !picture.save(path)) {
+            return false;
+        }
+        const QImage back(path);
+        return back.size() == picture.size() && back.convertToFormat(picture.format()) == picture;
+    };
     writeFile(dir.filePath("Language.dat"), "Francais");
     ProgramRun run(dir.path());
     run.start();
-    const QImage main = run.window->grab().toImage();
-    ASSERT_FALSE(main.isNull());
-    EXPECT_TRUE(main.save("/tmp/zephrune_main_window.png"));
+    EXPECT_TRUE(written(run.window->grab().toImage(), "zephrune_main_window.png"));
 
     LanguageWindow language;
     language.show();
-    EXPECT_TRUE(language.grab().save("/tmp/zephrune_language_window.png"));
+    EXPECT_TRUE(written(language.grab().toImage(), "zephrune_language_window.png"));
 
     SplashWindow splash(Language::French, run.messages);
     QImage picture(960, 686, QImage::Format_RGB32);
@@ -171,14 +184,14 @@ TEST(MainWindowLook, ScreenshotsAreWritten) {
         QPainter painter(&picture);
         splash.paint(painter, picture.size());
     }
-    EXPECT_TRUE(picture.save("/tmp/zephrune_splash_start.png"));
+    EXPECT_TRUE(written(picture, "zephrune_splash_start.png"));
     run.messages.queue(MessageAnswer::Ok);
     splash.finish();
     {
         QPainter painter(&picture);
         splash.paint(painter, picture.size());
     }
-    EXPECT_TRUE(picture.save("/tmp/zephrune_splash_end.png"));
+    EXPECT_TRUE(written(picture, "zephrune_splash_end.png"));
 }
 
 } // namespace

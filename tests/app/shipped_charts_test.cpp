@@ -12,6 +12,7 @@
 #include "engine/numeric.h"
 #include "platform/help_key.h"
 #include "platform/scripted_message_service.h"
+#include "support/pictures_for_a_look.h"
 #include "ui/scripted_services.h"
 #include "ui/twips.h"
 #include "ui/window_look.h"
@@ -68,13 +69,13 @@ TEST(ShippedCharts, WorldAndRegionalChartsShowCoastAndPorts) {
         const char* png;
     };
     const Case cases[] = {
-        {1, {true, true, true, true}, "/tmp/chart_world_shipped.png"},
-        {2, {true, true, true, false}, "/tmp/chart_north_east_atlantic_shipped.png"},
+        {1, {true, true, true, true}, "chart_world_shipped.png"},
+        {2, {true, true, true, false}, "chart_north_east_atlantic_shipped.png"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(view.selectChart(c.chart)) << c.chart;
         const QImage image = view.renderImage();
-        image.save(QString::fromLatin1(c.png));
+        testing::keepForALook(image, QString::fromLatin1(c.png));
         EXPECT_EQ(view.listedFlags(), c.listed) << c.chart;
         EXPECT_GT(countColour(image, colours.coastline), 500) << c.chart;
         for (int i = 0; i < 4; ++i) {

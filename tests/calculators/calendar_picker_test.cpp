@@ -5,6 +5,7 @@
 #include "engine/calendar.h"
 #include "platform/scripted_help_service.h"
 #include "platform/scripted_message_service.h"
+#include "support/pictures_for_a_look.h"
 #include "ui/scripted_services.h"
 
 #include <QApplication>
@@ -420,7 +421,7 @@ TEST_F(CalendarPickerTest, ExecReturnsTheOutcomeAndF1OpensTheHelpTopic) {
         QTimer::singleShot(0, &p, [&p] {
             EXPECT_TRUE(QTest::qWaitForWindowActive(&p));
             QTest::keyClick(&p, Qt::Key_F1);
-            p.grab().save(QStringLiteral("/tmp/zephrune_%1.png").arg(p.objectName()));
+            testing::keepForALook(p.grab(), QStringLiteral("zephrune_%1.png").arg(p.objectName()));
             p.findChild<QPushButton*>(QStringLiteral("Command1(14)"))->click();
             p.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
         });
@@ -476,11 +477,11 @@ TEST_F(CalendarPickerTest, ToolTipsFollowTheWindowAndTheOption) {
 }
 
 // The language switch retranslates an open picker; each picker renders cleanly in either
-// colour scheme (the images go to /tmp for a look).
+// colour scheme (support/pictures_for_a_look.h keeps the images for a look).
 TEST_F(CalendarPickerTest, RetranslatesLiveAndRenders) {
     open(jd(2026, 6, 21, 10, 0), CalendarPickerKind::PerpetuelHorloger);
     EXPECT_EQ(control<QLabel>(QStringLiteral("Label1(6)"))->text(), QStringLiteral("Dimanche"));
-    picker->grab().save(QStringLiteral("/tmp/zephrune_calendar_fr_day.png"));
+    testing::keepForALook(picker->grab(), QStringLiteral("zephrune_calendar_fr_day.png"));
     state.language = Language::English;
     picker->retranslate();
     EXPECT_EQ(picker->windowTitle(), QStringLiteral(" Current date : Sunday June, 21 2026"));
@@ -494,7 +495,7 @@ TEST_F(CalendarPickerTest, RetranslatesLiveAndRenders) {
     ApplyColourScheme(state.colours, 1.0f);
     picker->applyColours();
     const QImage night = picker->grab().toImage();
-    night.save(QStringLiteral("/tmp/zephrune_calendar_en_night.png"));
+    testing::keepForALook(night, QStringLiteral("zephrune_calendar_en_night.png"));
     // The window background is WindowBackground of the night scheme.
     EXPECT_EQ(night.pixelColor(3, 3), toQColor(state.colours[ColourEntry::WindowBackground]));
 }

@@ -5,6 +5,7 @@
 #include "engine/calendar.h"
 #include "platform/scripted_help_service.h"
 #include "platform/scripted_message_service.h"
+#include "support/pictures_for_a_look.h"
 #include "support/test_days.h"
 #include "ui/scripted_services.h"
 #include "ui/window_look.h"
@@ -239,7 +240,7 @@ TEST_F(ClockPickerTest, OtherDateTakesTheDayFromTheCalendar) {
 TEST_F(ClockPickerTest, HandsFollowTheBarsAndTheDialTakesTheSchemeColours) {
     open(kJune21of2026 + (13 * 60 + 30) * kMinute);
     const QImage half = dial();
-    half.save(QStringLiteral("/tmp/zephrune_clock_dial_1330.png"));
+    testing::keepForALook(half, QStringLiteral("zephrune_clock_dial_1330.png"));
     const double pi = 3.14159265358979;
     EXPECT_TRUE(handAt(half, 0.3, 1.5 * pi / 6.0));             // hour hand, 45 degrees
     EXPECT_TRUE(handAt(half, 0.5, pi));                         // minute hand, down
@@ -261,7 +262,7 @@ TEST_F(ClockPickerTest, HandsFollowTheBarsAndTheDialTakesTheSchemeColours) {
     open(kJune21of2026 + (9 * 60 + 10) * kMinute);
     EXPECT_EQ(state.colours[ColourEntry::ClockDial], rgb(180, 0, 0));
     EXPECT_EQ(dial().pixelColor(92, 120), QColor(180, 0, 0)); // inside the ticks, below the centre
-    clock->grab().save(QStringLiteral("/tmp/zephrune_clock_night.png"));
+    testing::keepForALook(clock->grab(), QStringLiteral("zephrune_clock_night.png"));
 }
 
 // Night vision: the borders of the clock's two frames are the night's greyed red (halfway between
@@ -309,7 +310,7 @@ TEST_F(ClockPickerTest, ThreeWindowsWithTheirCaptionsToolTipsAndHelp) {
         help.clear();
         QTest::keyClick(clock.get(), Qt::Key_F1);
         EXPECT_EQ(help.lastTopic(), c.topic);
-        clock->grab().save(QStringLiteral("/tmp/zephrune_clock_%1.png").arg(c.name));
+        testing::keepForALook(clock->grab(), QStringLiteral("zephrune_clock_%1.png").arg(c.name));
     }
     EXPECT_EQ(control<QPushButton>("Command4")->geometry(), QRect(160, 103, 81, 20));
 

@@ -54,6 +54,13 @@ protected:
         ApplyColourScheme(state.colours, 0.0f);
         applyUserColours(state.colours, state.preferences);
     }
+    // The window has no owner here (the main window is the owner in the program): it ends with
+    // the test, before the state, services and folder it refers to.
+    ~HeightTableWindowTest() override {
+        if (command != nullptr) {
+            delete command->window();
+        }
+    }
 
     // The test port of `kind` shown in zone +1. Tripled in feet: a subordinate port of a main port
     // with Z0 4 m and M2 3 m, heights three times its main port's (21 m, 68.9 ft at most), in

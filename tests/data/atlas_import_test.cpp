@@ -130,7 +130,7 @@ TEST_F(AtlasImportTest, OldBitmapAtlasIsImportedAsJpeg) {
 // them is refused, and nothing is written outside the local root.
 TEST_F(AtlasImportTest, HostileCataloguesCannotReachOutsideTheRoots) {
     addSourceAtlas("Good", "Brest");
-    m_sourceCatalogue += atlasRecord("../x", "Brest") + atlasRecord("/tmp/abs", "Brest") +
+    m_sourceCatalogue += atlasRecord("../x", "Brest") + atlasRecord("/abs", "Brest") +
                          atlasRecord("..", "Brest") + atlasRecord(".", "Brest") +
                          atlasRecord("GOOD", "Brest") + atlasRecord("Dossier temporaire", "Brest");
     // Atlases whose chart catalogues name files outside their folder or repeat an offset.
@@ -159,7 +159,7 @@ TEST_F(AtlasImportTest, HostileCataloguesCannotReachOutsideTheRoots) {
     };
     const Case cases[] = {
         {"../x", ImportAtlasProblem::BadName},
-        {"/tmp/abs", ImportAtlasProblem::BadName},
+        {"/abs", ImportAtlasProblem::BadName},
         {"..", ImportAtlasProblem::BadName},
         {".", ImportAtlasProblem::BadName},
         {"Dossier temporaire", ImportAtlasProblem::BadName},

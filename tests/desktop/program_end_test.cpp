@@ -21,6 +21,7 @@
 #include "desktop/window_manager_check.h"
 #include "platform/message_service.h"
 #include "support/files.h"
+#include "support/sanitizer_sweep.h"
 #include "support/started_program.h"
 
 #include <QByteArray>
@@ -281,7 +282,12 @@ struct Folders {
 };
 
 constexpr int kStartMs = 60000;
-constexpr int kEndMs = 20000;
+// A system's request ends the program within 2 s: the bound of the in-process ends too
+// (tests/program/end_under_dialogs_test.cpp), scaled for the sanitizers by the same rule
+// (support/sanitizer_sweep.h).
+constexpr int kEndBoundMs = testing::programTimeBoundMs(2000);
+// How long a test waits for an end before it fails: well past the bound.
+constexpr int kEndMs = std::max(20000, 2 * kEndBoundMs);
 
 // The program's main window once the program has started (its title shows the clock) and nothing
 // else of the program is on the screen. The start's notice (the rights, within the splash) is
@@ -566,7 +572,7 @@ TEST(ProgramEnd, ASystemRequestEndsADialogALanguageSwitchWaitsForThenTheProgram)
                 ASSERT_EQ(::kill(program.pid(), signalNumber), 0);
                 const std::optional<int> status = program.waitForEnd(kEndMs);
                 EXPECT_EQ(status, std::optional<int>(0));
-                EXPECT_LE(clock.elapsed(), 2000);
+                EXPECT_LE(clock.elapsed(), kEndBoundMs);
                 EXPECT_EQ(languageNow(), languageBefore);
                 EXPECT_FALSE(QFile::exists(folders.data + QStringLiteral("/.zephrune-lock")));
                 program.errors();

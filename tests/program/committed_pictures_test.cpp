@@ -15,6 +15,7 @@
 #include "ports/prediction_method.h"
 #include "support/picture_difference.h"
 #include "support/poppler.h"
+#include "support/sanitizer_sweep.h"
 #include "support/shipped_port.h"
 #include "support/test_days.h"
 #include "tables/month_page_printer.h"
@@ -106,12 +107,18 @@ TEST_F(CommittedPictures, EveryPictureTheMakerDrawsIsTheCommittedOne) {
     for (const char* folder : {"docs", "help/en/images", "help/fr/images"}) {
         ASSERT_TRUE(QDir(root.path()).mkpath(QString::fromLatin1(folder)));
     }
+    // The maker's own scratch folders go in the test's: a maker stopped by the wait's end leaves
+    // nothing behind.
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
     QProcess maker;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("TMPDIR"), scratch.path());
     maker.setProcessEnvironment(environment);
     maker.start(QStringLiteral(ZEPHRUNE_PICTURES_EXECUTABLE), {root.path()});
-    ASSERT_TRUE(maker.waitForFinished(100000)) << "the picture maker did not finish";
+    ASSERT_TRUE(maker.waitForFinished(testing::programTimeBoundMs(100000)))
+        << "the picture maker did not finish";
     const QString standardError = QString::fromLocal8Bit(maker.readAllStandardError());
     ASSERT_EQ(maker.exitStatus(), QProcess::NormalExit);
     ASSERT_EQ(maker.exitCode(), 0) << qPrintable(standardError);

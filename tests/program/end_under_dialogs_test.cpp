@@ -55,8 +55,9 @@ namespace {
 
 using testing::as_shown::Program;
 
-// The program ends within 2 s of the request; the sanitizers run it some thirty times slower.
-constexpr int kEndMs = testing::kUnderSanitizers ? 60000 : 2000;
+// The program ends within 2 s of the request (support/sanitizer_sweep.h scales it for the
+// sanitizers).
+constexpr int kEndMs = testing::programTimeBoundMs(2000);
 
 // A loop a window runs: the window opened, the action that runs the loop, and the dialog it is.
 struct WindowLoop {

@@ -14,6 +14,7 @@
 #include "support/civil_calendar.h"
 #include "support/export_choice.h"
 #include "support/shipped_port.h"
+#include "support/window_leftovers.h"
 #include "ui/scripted_services.h"
 
 #include <QDateTime>
@@ -148,6 +149,7 @@ TEST_P(LeapDayWindows, TheSillWindowShowsAndReportsTheLeapDay) {
 TEST_P(LeapDayWindows, TheWaterHeightWindowShowsAndExportsTheLeapDay) {
     HeightTableCommand command(state, scripted.services(), nullptr);
     command.run();
+    const testing::WindowEndingWithTheTest ends(command.window());
     ASSERT_NE(command.window(), nullptr);
     HeightTableWindow& window = *command.window();
     const bool french = language() == Language::French;

@@ -18,6 +18,7 @@
 #include "streams/chart_zoom_dialogs.h"
 #include "support/civil_calendar.h"
 #include "support/hostile_files.h"
+#include "support/pictures_for_a_look.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
 #include "ui/window_look.h"
@@ -82,8 +83,9 @@ TEST_F(AtlasViewerTest, OpensTheSampleAtTheChartInForceNowAndGrabsToPng) {
         auto* box = v.findChild<QWidget*>(QStringLiteral("Picture1(0)"));
         const QPoint centre = box->mapTo(&v, box->rect().center());
         EXPECT_NE(image.pixelColor(centre), QColor(Qt::white));
-        EXPECT_TRUE(image.save(QStringLiteral(ZEPHRUNE_TEST_OUTPUT_DIR "/atlas-viewer-%1.png")
-                                   .arg(language == Language::French ? "fr" : "en")));
+        testing::keepForALook(
+            image,
+            QStringLiteral("atlas-viewer-%1.png").arg(language == Language::French ? "fr" : "en"));
         // The linked view was made from the fitted first chart and stored at once.
         const auto linked = readLinkedZoom(folder());
         ASSERT_TRUE(linked.ok() && linked->has_value());

@@ -3,6 +3,7 @@
 // substitutes installed once.
 #include "platform/write_signals.h"
 #include "support/program_end_reset.h"
+#include "support/window_leftovers.h"
 #include "ui/window_look.h"
 
 #include <QApplication>
@@ -20,5 +21,7 @@ int main(int argc, char** argv) {
     zephrune::watchNestedLoops();
     ::testing::InitGoogleTest(&argc, argv);
     zephrune::resetProgramEndAtEachTest();
+    // Every window a test makes ends with its test.
+    zephrune::testing::installWindowLeftoverCheck();
     return RUN_ALL_TESTS();
 }

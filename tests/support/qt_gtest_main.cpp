@@ -1,6 +1,7 @@
 // main() for test executables that need a QApplication (widgets, fonts, the clipboard).
 #include "platform/write_signals.h"
 #include "support/program_end_reset.h"
+#include "support/window_leftovers.h"
 
 #include <QApplication>
 
@@ -16,5 +17,7 @@ int main(int argc, char** argv) {
     zephrune::watchNestedLoops();
     ::testing::InitGoogleTest(&argc, argv);
     zephrune::resetProgramEndAtEachTest();
+    // Every window a test makes ends with its test.
+    zephrune::testing::installWindowLeftoverCheck();
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// Whether the tests run under the sanitizers, and how much of a long sweep they cover there.
+// Whether the tests run under the sanitizers, how much of a long sweep they cover there, and how
+// long the program may take there.
 //
 // What the sanitizers look for in a sweep (a bad read, an overflow, a leak) shows on any part of
 // it, while a sweep runs some thirty times slower under them: there a sweep over ports, days or
@@ -28,6 +29,16 @@ inline constexpr bool kUnderSanitizers = true;
 #else
 inline constexpr bool kUnderSanitizers = false;
 #endif
+
+// How many times slower the sanitizers run the program: some thirty.
+inline constexpr int kSanitizerSlowdown = 30;
+
+// The bound on a time the program takes (its end after a request, whether in the test's process or
+// as a program of its own), given as `ordinaryMs` milliseconds for the ordinary build: the same
+// there, kSanitizerSlowdown times as long under the sanitizers. The one rule of every such bound.
+constexpr int programTimeBoundMs(int ordinaryMs) {
+    return kUnderSanitizers ? ordinaryMs * kSanitizerSlowdown : ordinaryMs;
+}
 
 // The step of a sweep: 1 in the ordinary build, `sanitizerStride` under the sanitizers.
 constexpr int sweepStride(int sanitizerStride) {

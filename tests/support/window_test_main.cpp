@@ -2,6 +2,7 @@
 // for, with the program's font substitutes installed once, as the program does at start.
 #include "platform/write_signals.h"
 #include "support/program_end_reset.h"
+#include "support/window_leftovers.h"
 #include "ui/window_look.h"
 
 #include <QApplication>
@@ -19,5 +20,7 @@ int main(int argc, char** argv) {
     zephrune::watchNestedLoops();
     ::testing::InitGoogleTest(&argc, argv);
     zephrune::resetProgramEndAtEachTest();
+    // Every window a test makes ends with its test.
+    zephrune::testing::installWindowLeftoverCheck();
     return RUN_ALL_TESTS();
 }

@@ -6,7 +6,7 @@
 // Build and run (not part of the test suite):
 //
 //   cmake --build build/ci --target window_dump -j 3
-//   ZEPHRUNE_WINDOW_DUMP=/tmp/before.txt build/ci/tests/windows/window_dump
+//   ZEPHRUNE_WINDOW_DUMP=$HOME/before.txt build/ci/tests/windows/window_dump
 //
 // Without ZEPHRUNE_WINDOW_DUMP the dump goes to window-dump.txt in the current folder. For each
 // window, made anew on a fresh fixture, shown and exposed: the window's picture as a digest of its
