@@ -99,7 +99,8 @@ SillCalculatorWindow::SillCalculatorWindow(AppState& state, WindowServices servi
                     }
                     return !m_calculationFailed;
                 },
-                [this](const Status& failure) { tellSillNotSaved(failure); }}) {
+                [this](const Status& failure) { tellSillNotSaved(failure); }}),
+      m_follower(state, *this, &SillCalculatorWindow::followProgram) {
     setObjectName(QStringLiteral("CalculSeuil"));
     m_enterCalculation = new RunAfterEvent(this);
     buildUi();
@@ -252,7 +253,7 @@ void SillCalculatorWindow::activate() {
     flags.sillFormResetNeeded = false;
     flags.sillRecalcNeeded = false;
     m_resetNeeded = false;
-    followProgram(FollowStep(m_state));
+    m_follower.follow();
     rebuildDisplay();
     calculate();
     m_activating = false;

@@ -16,6 +16,7 @@
 #include "support/picture_difference.h"
 #include "support/poppler.h"
 #include "support/shipped_port.h"
+#include "support/shown_now.h"
 #include "support/test_days.h"
 #include "tables/month_page_printer.h"
 #include "tables/table_picture_window.h"
@@ -84,7 +85,8 @@ TEST_F(CommittedPictures, TheTideTablePicturesAreWhatTheProgramDraws) {
         texts.language = c.language;
         texts.weekdayLanguage = c.language;
         texts.fourDigitYear = true;
-        const auto page = TideTablePage::compose(state, testing::midnightOfDate(2027, 2, 1),
+        const auto page = TideTablePage::compose(state, testing::shownNow(state),
+                                                 testing::midnightOfDate(2027, 2, 1),
                                                  TideTablePageLayout::forPicture(), texts);
         ASSERT_TRUE(page.ok());
         const QImage drawn = TablePictureWindow::renderPicture(**page);
