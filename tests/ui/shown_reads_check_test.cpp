@@ -152,6 +152,44 @@ const Case kRefused[] = {
     {"a read in a header's inline function", "window.h",
      "inline float unitOf(const AppState& state) { return state.preferences.heightUnitFactor; "
      "}"},
+    // What a follow step would keep of the state past its end, to be read by an output.
+    {"a pointer to the unit taken in a follow step, read by an output", "unit_pointer.cpp",
+     "void Window::followProgram(const FollowStep& step) {\n"
+     "    m_unitOf = &step.program().preferences.heightUnitFactor;\n}\n"
+     "void Window::output() { unitText(*m_unitOf); }"},
+    {"a pointer to the active port's record taken in a follow step", "port_pointer.cpp",
+     "void Window::followProgram(const FollowStep& step) {\n"
+     "    m_portOf = &step.program().activePort.port;\n}\n"
+     "void Window::output() { m_unit = m_portOf->displayZone; }"},
+    {"a static pointer to the active port's record", "static_pointer.cpp",
+     "const PortData* portOf(const FollowStep& step) {\n"
+     "    static const PortData& kept = step.program().activePort.port;\n    return &kept;\n}"},
+    {"a reference to the unit given back by a follow step", "returned.cpp",
+     "const float& unitOf(const FollowStep& step) {\n"
+     "    return step.program().preferences.heightUnitFactor;\n}"},
+    {"a std::bind of activePortSamplingInputs stored in a step and called later", "bind.cpp",
+     "void Window::followProgram(const FollowStep& step) {\n"
+     "    m_inputsLater = std::bind(activePortSamplingInputs, std::cref(step.program()));\n}\n"
+     "void Window::output() { m_unit = m_inputsLater().heightUnitFactor; }"},
+    {"a function template of the window's folder given the state", "template.cpp",
+     "template <typename Program> float unitOf(const Program& program) {\n"
+     "    return program.preferences.heightUnitFactor;\n}\n"
+     "void Window::output() { m_unit = unitOf(m_state); }"},
+    {"a generic lambda given the state", "generic.cpp",
+     "void Window::output() {\n"
+     "    const auto unitOf = [](const auto& program) { return "
+     "program.preferences.heightUnitFactor; "
+     "};\n    m_unit = unitOf(m_state);\n}"},
+    {"a Follower made at a click to run an output as a follow step", "forged.cpp",
+     "void Window::output() { Follower<Window>(m_state, *this, &Window::exportReport).follow(); }"},
+    {"a kit helper that takes the state under another type", "other_type.cpp",
+     "#include \"../other/helper.h\"\n"
+     "void Window::output() { m_unit = unitOfAny(&m_state); }"},
+    {"a kit relay's signal that carries the unit", "relay.cpp",
+     "#include \"../other/relay.h\"\n"
+     "void connectUnit(UnitRelay& relay, Window& window) {\n"
+     "    QObject::connect(&relay, &UnitRelay::unitChanged, &relay,\n"
+     "                     [&window](float unit) { window.m_unit = unit; });\n}"},
 };
 
 // What a window may do: every read in its follow step, and outside it the reads the allow-list
@@ -235,8 +273,7 @@ TEST(ShownReadsCheckTest, RefusesEachReadOutsideAFollowStepAndPassesTheRest) {
         const QString place = QStringLiteral("/%1/%2:").arg(++number).arg(QLatin1String(c.file));
         int found = 0;
         for (const QString& line : run.errors.split(QLatin1Char('\n'))) {
-            if (line.contains(place) &&
-                line.contains(QStringLiteral("read outside a follow step"))) {
+            if (line.contains(place) && line.contains(QStringLiteral("<- refused: "))) {
                 ++found;
             }
         }
@@ -288,6 +325,18 @@ TEST(ShownReadsCheckTest, AFollowStepMadeByAWindowDoesNotCompile) {
             QStringLiteral("\\n[^\\n]*private"));
         EXPECT_TRUE(refused.match(run.errors).hasMatch()) << run.errors.toStdString();
     }
+}
+
+// The check's header promises the status 2 when it cannot run: without its clang bindings too,
+// rather than the 1 of a read found.
+TEST(ShownReadsCheckTest, TheCheckStopsWithoutItsClangBindings) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // `-S`: the interpreter without the system's packages, where the bindings live.
+    const CheckRun run = runCheck({folder.path()}, {QStringLiteral("-S")});
+    EXPECT_EQ(run.status, 2) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("python3-clang-14 is missing")))
+        << run.errors.toStdString();
 }
 
 TEST(ShownReadsCheckTest, AFolderThatIsNotThereStopsTheCheck) {
