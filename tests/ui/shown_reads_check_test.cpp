@@ -28,7 +28,13 @@ constexpr char kCheck[] = ZEPHRUNE_SOURCE_DIR "/scripts/check-shown-reads";
 
 // The check run by its interpreter, given `options` first (`-S`: without the system's packages).
 CheckRun runCheck(const QStringList& folders, const QStringList& options = {}) {
+    // The check's scratch (the headers it compiles once) goes into a folder of the test's own.
+    QTemporaryDir scratch;
+    EXPECT_TRUE(scratch.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), scratch.path());
     QProcess check;
+    check.setProcessEnvironment(environment);
     check.start(QString::fromLatin1(kPython),
                 options +
                     QStringList{QString::fromLatin1(kCheck), QStringLiteral("-p"),
