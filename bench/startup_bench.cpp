@@ -54,7 +54,7 @@ double threadCpuSeconds() {
 // Answers every message box with its first answer and notes when the data notice was dismissed.
 class TimedMessages : public MessageService {
 public:
-    MessageAnswer show(const MessageRequest& request) override {
+    MessageAnswer ask(const MessageRequest& request) override {
         if (request.text == SplashWindow::dataNoticeText(Language::English)) {
             noticeDismissed = Clock::now();
             noticeDismissedCpu = threadCpuSeconds();

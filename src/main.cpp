@@ -1,4 +1,5 @@
 #include "app/startup_lock.h"
+#include "app/startup_notices.h"
 #include "app/system_end_wiring.h"
 #include "data/data_folder.h"
 #include "data/data_folder_lock.h"
@@ -12,8 +13,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QMessageBox>
 #include <QStandardPaths>
+
+#include <cstdio>
 
 int main(int argc, char* argv[]) {
     // A write past the file-size limit, or into a closed pipe, fails with its error and is told as
@@ -45,6 +47,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zephrune"));
     QApplication::setApplicationVersion(zephrune::kProgramVersion);
+    // The popup menus, Qt's own included, count as nested loops.
+    zephrune::watchNestedLoops();
     zephrune::SystemEndWiring systemEnd(terminationSignals);
 
     // One instance per data folder, decided before any file of it is read or written.
@@ -56,6 +60,20 @@ int main(int argc, char* argv[]) {
             return systemEnd.stoppedStart(1);
         }
     }
+    // A lock that cannot be made or written (a file-size limit, a full disk): the run goes on, and
+    // says so here in both languages (the folder's language is not read yet) and once started.
+    const int unlockedReason =
+        lock.state() == zephrune::DataFolderLock::State::Unavailable ? lock.errorNumber() : 0;
+    if (unlockedReason != 0) {
+        for (const zephrune::Language language :
+             {zephrune::Language::French, zephrune::Language::English}) {
+            std::fputs(
+                qPrintable(QStringLiteral("Zephrune: ") +
+                           zephrune::unlockedDataFolderText(language, folder, unlockedReason) +
+                           QLatin1Char('\n')),
+                stderr);
+        }
+    }
     if (systemEnd.askedToEnd()) {
         return 0;
     }
@@ -63,17 +81,20 @@ int main(int argc, char* argv[]) {
         folder, zephrune::findShippedDataFolder(QCoreApplication::applicationDirPath(),
                                                 QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR)));
     if (!fill.error.isEmpty()) {
-        QMessageBox::critical(nullptr, zephrune::kProgramTitle,
-                              QStringLiteral("Le dossier de données « %1 » ne peut pas être créé.\n"
-                                             "The data folder \"%1\" cannot be created.")
-                                  .arg(fill.error));
+        zephrune::QtMessageService failure;
+        zephrune::MessageRequest request;
+        request.icon = zephrune::MessageIcon::Critical;
+        request.text = QStringLiteral("Le dossier de données « %1 » ne peut pas être créé.\n"
+                                      "The data folder \"%1\" cannot be created.")
+                           .arg(fill.error);
+        failure.show(request);
         return systemEnd.stoppedStart(1);
     }
 
     zephrune::installFontSubstitutes();
     // The program, its services and its windows, on the data folder.
-    zephrune::ComposedProgram program({folder, commandLine.printToPdf, commandLine.pdfFolder},
-                                      systemEnd);
+    zephrune::ComposedProgram program(
+        {folder, commandLine.printToPdf, commandLine.pdfFolder, unlockedReason}, systemEnd);
     if (!program.start(fill)) {
         return 0; // the system asked the program to end while it started
     }

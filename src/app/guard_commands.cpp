@@ -128,6 +128,10 @@ void GuardCommands::setNightVision(bool night) {
         m_shell.commandEntry(CommandId::NightVisionOff)->setChecked(!night);
         m_state.preferences.dayNightScheme = night ? 1.0f : 0.0f;
         saveSettingsOrTell(m_state, m_services.messages, SaveNotice::EveryFailure);
+        // The program's end began while a failure was told: the windows are not rebuilt.
+        if (programEndBegun()) {
+            return;
+        }
         // `ApplyDayNightScheme`.
         recolourForScheme(m_state);
         m_shell.windows().unloadAll();
@@ -158,7 +162,7 @@ void GuardCommands::showPendingError() {
         UnexpectedErrorWindow window(m_state, m_services.help, m_shell.owner());
         m_services.run(window);
     }
-    if (m_state.recovery.editPortAfterError) {
+    if (m_state.recovery.editPortAfterError && !programEndBegun()) {
         // The port description command clears the request first and asks for the password
         // when one is set and not yet given.
         m_state.recovery.editPortAfterError = false;

@@ -84,6 +84,8 @@ private:
 MainWindow::MainWindow(AppState& state, WindowServices services, QWidget* parent)
     : QMainWindow(parent), m_state(state), m_services(std::move(services)),
       m_shellSide(std::make_unique<MainWindowShell>(*this)) {
+    // A program starts: no end has begun.
+    forgetProgramEnd();
     // After a failed calculation: the calculation windows close in their order, then the main
     // window comes back; not under a dialog, message or clock that one of them runs, nor once the
     // program ends.
@@ -253,6 +255,8 @@ void MainWindow::setProgramEnding(bool ending) {
 }
 
 void MainWindow::beginEnd() {
+    // From now on no loop waits for a person.
+    beginProgramEnd();
     m_exitChainRunning = true;
     markProgramEnding(*this, true);
     m_clockTimer->stop();
@@ -513,7 +517,7 @@ bool MainWindow::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate && m_loaded && !m_programEnding &&
         !m_exitChainRunning) {
         // Posted, so that the window is fully active (and any closing dialog gone) first.
-        QTimer::singleShot(0, this, [this] {
+        postUnlessEnding(this, [this] {
             if (isActiveWindow()) {
                 activate();
             }
@@ -527,7 +531,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     // The first activation runs once the window is shown, also where the platform does not
     // activate it (a window manager that keeps the focus elsewhere, the offscreen platform).
     if (m_loaded && !m_started) {
-        QTimer::singleShot(0, this, &MainWindow::activate);
+        postUnlessEnding(this, [this] { activate(); });
     }
 }
 
@@ -622,12 +626,13 @@ void MainWindow::clockTick() {
 }
 
 void MainWindow::onZoneListSelected(int entry) {
-    // Every selection of the zone list, by the user or by code, asks the calculators to
-    // recompute; taking the zone itself is the zone controls' part (gated by their own flag).
+    // Every selection of the zone list, by the user or by code, is a change of zone that the
+    // calculators follow; taking the zone itself is the zone controls' part (gated by their own
+    // flag).
     if (entry < 0) {
         return;
     }
-    m_state.recalculation.markForLoadedPort();
+    m_state.inputChanges.note(InputChange::Zone);
 }
 
 // ---- Tide-observation folder and atlas menus ---------------------------------------------------
@@ -753,7 +758,7 @@ void MainWindow::setHeightUnit(HeightUnit unit) {
     }
     markHeightUnit(unit);
     m_state.preferences.heightUnitFactor = heightUnitFactor(unit);
-    m_state.recalculation.markAll();
+    m_state.inputChanges.note(InputChange::Unit);
     saveSettingsOrTell(m_state, m_services.messages);
 }
 
@@ -823,6 +828,10 @@ void MainWindow::applyRequestedLanguage() {
         request.text =
             withUnwritableReason(language, saved, request.text.arg(languagePath(m_state.paths)));
         m_services.messages.show(request);
+        // The program's end began while the failure was told: the windows are not rewritten.
+        if (programEndBegun()) {
+            return;
+        }
     }
     m_fillingControls = true;
     // Every other open window retranslates itself on a language-change event.

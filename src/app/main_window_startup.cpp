@@ -12,6 +12,7 @@
 #include "platform/help_service.h"
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
+#include "platform/nested_loops.h"
 #include "ui/commands.h"
 #include "ui/file_refusal.h"
 #include "ui/window_place.h"
@@ -83,10 +84,14 @@ void MainWindow::runLoadStep() {
     setProgramEnding(false);
 
     runSplash();
+    // The system asked the program to end while the start waited on a window: it goes no further.
+    if (programEndBegun()) {
+        return;
+    }
 
-    // The sill form starts over and the daily graph may compute.
-    m_state.recalculation.sillFormResetNeeded = true;
-    m_state.recalculation.dailyRecomputeNeeded = true;
+    // What the start read is new to every window (the sill form starts over, the daily graph may
+    // compute).
+    m_state.inputChanges.note(InputChange::Start);
     m_fillingControls = true;
     menuEntry(QStringLiteral("Lynx"))->setChecked(m_state.preferences.nightVision());
     menuEntry(QStringLiteral("Taupe"))->setChecked(!m_state.preferences.nightVision());
@@ -122,7 +127,7 @@ void MainWindow::readLanguage() {
         window.setNight(m_state.colours);
     }
     new HelpKey(&window, m_services.help, kHelpTopicLanguage);
-    m_services.runDialog(window);
+    m_services.run(window);
     const std::optional<Language> chosen = window.chosenLanguage();
     m_state.language = chosen.value_or(Language::French);
     if (chosen) {
@@ -147,7 +152,7 @@ void MainWindow::runSplash() {
         emit m_shellSide->portListLoading();
     });
     splash.setPrinterCheck([this] { emit m_shellSide->printerCheckDue(); });
-    m_services.runDialog(splash);
+    m_services.run(splash);
 }
 
 void MainWindow::centreOnScreen() {

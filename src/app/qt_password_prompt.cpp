@@ -6,8 +6,8 @@
 
 namespace zephrune {
 
-bool QtPasswordPrompt::checkPassword(QWidget* parent, Language language,
-                                     const PasswordDigest& stored) {
+bool QtPasswordPrompt::askPassword(QWidget* parent, Language language,
+                                   const PasswordDigest& stored) {
     // The window compares with the preferences' password; it is the one asked about.
     const PasswordDigest kept = m_state.preferences.databasePassword;
     const Language keptLanguage = m_state.language;
@@ -15,10 +15,7 @@ bool QtPasswordPrompt::checkPassword(QWidget* parent, Language language,
     m_state.language = language;
     bool granted = false;
     ControlePasswordWindow window({m_state, granted, m_messages, m_help}, parent);
-    {
-        const NestedLoop loop(&window);
-        window.exec();
-    }
+    runNestedDialog(window);
     m_state.preferences.databasePassword = kept;
     m_state.language = keptLanguage;
     return granted;

@@ -13,7 +13,7 @@ class QtPasswordPrompt : public PasswordPrompt {
 public:
     QtPasswordPrompt(AppState& state, MessageService& messages, HelpService& help)
         : m_state(state), m_messages(messages), m_help(help) {}
-    bool checkPassword(QWidget* parent, Language language, const PasswordDigest& stored) override;
+    bool askPassword(QWidget* parent, Language language, const PasswordDigest& stored) override;
 
 private:
     AppState& m_state;

@@ -9,7 +9,8 @@ class MessageService;
 
 // Decides at start, before any file of the data folder `folder` is read, whether this instance may
 // use it, from its lock (data/data_folder_lock.h):
-// - held, or the lock cannot be made (a read-only folder): go on;
+// - held, or the lock cannot be made or written (a read-only folder, a file-size limit): go on (the
+//   start then says that it runs without the lock: reportUnlockedDataFolder);
 // - held by another running instance on this computer: said, and the start stops;
 // - held on another computer (a data folder on a USB stick or a network drive whose program was
 //   stopped there), a lock file that cannot be read (empty or damaged), or an empty folder in its

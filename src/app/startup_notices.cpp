@@ -3,6 +3,7 @@
 #include "data/app_state.h"
 #include "data/preferences.h"
 #include "platform/message_service.h"
+#include "platform/system_error_text.h"
 #include "ui/file_refusal.h"
 #include "ui/text_pair.h"
 
@@ -235,6 +236,33 @@ int reportStartupDataProblems(AppState& state, MessageService& messages, const F
         ++shown;
     }
     return shown;
+}
+
+namespace {
+
+constexpr TextPair kUnlocked = {
+    "Le dossier de données « %1 » n'a pas pu être verrouillé : %2.\n\nZephrune fonctionne "
+    "sans son verrou : un autre exemplaire du programme pourrait ouvrir le même dossier en même "
+    "temps, et deux programmes ouverts sur le même dossier perdraient des ports. N'ouvrez pas "
+    "Zephrune une seconde fois sur ce dossier tant que celui-ci est ouvert.",
+    "The data folder \"%1\" could not be locked: %2.\n\nZephrune runs without its lock: another "
+    "copy of the program could open the same folder meanwhile, and two programs open on the same "
+    "folder would lose stations. Do not start Zephrune a second time on this folder while this "
+    "one is open."};
+
+} // namespace
+
+QString unlockedDataFolderText(Language language, const QString& folder, int errorNumber) {
+    return kUnlocked.in(language).arg(QDir::toNativeSeparators(folder),
+                                      systemErrorText(language, errorNumber));
+}
+
+int reportUnlockedDataFolder(const AppState& state, MessageService& messages, int errorNumber) {
+    MessageRequest request;
+    request.icon = MessageIcon::Exclamation;
+    request.text = unlockedDataFolderText(state.language, state.paths.dataFolder, errorNumber);
+    messages.show(request);
+    return 1;
 }
 
 namespace {

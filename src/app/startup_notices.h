@@ -1,6 +1,9 @@
 #pragma once
 
 #include "data/data_folder.h"
+#include "engine/language.h"
+
+#include <QString>
 
 namespace zephrune {
 
@@ -15,6 +18,15 @@ class MessageService;
 // Delta T values are used for the sun and moon. Reads the corrections into `state` as it checks
 // them. Returns how many messages were shown.
 int reportStartupDataProblems(AppState& state, MessageService& messages, const FillReport& fill);
+
+// What the start tells when the lock of the data folder `folder` could not be made or written
+// (DataFolderLock::State::Unavailable) for the system's error number `errorNumber`: the program
+// runs without it, and another copy of the program could open the same folder meanwhile.
+QString unlockedDataFolderText(Language language, const QString& folder, int errorNumber);
+
+// Tells the user that, once, in the current language (unlockedDataFolderText). Returns how many
+// messages were shown (1).
+int reportUnlockedDataFolder(const AppState& state, MessageService& messages, int errorNumber);
 
 // Tells the user, in the current language, of the stored folders set aside as the settings and
 // the tide-observation folder record were read (a relative text that leads out of the data

@@ -1,6 +1,7 @@
 #include "app/system_end_wiring.h"
 
 #include "app/main_window.h"
+#include "platform/nested_loops.h"
 #include "platform/termination_signals.h"
 #include "ui/window_shell.h"
 
@@ -41,6 +42,7 @@ void SystemEndWiring::endAsAsked() {
     }
     m_asked = true;
     if (m_window == nullptr) {
+        beginProgramEnd();
         QCoreApplication::exit(0);
         return;
     }

@@ -26,7 +26,7 @@ void AnchoringCommand::run() {
     } else {
         m_window->startNow();
     }
-    m_state.recalculation.anchoringRecalcNeeded = true;
+    m_window->askCalculation();
     m_window->showNormal();
     m_window->raise();
     m_window->activateWindow();

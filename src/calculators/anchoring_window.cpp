@@ -84,7 +84,7 @@ AnchoringWindow::AnchoringWindow(AppState& state, WindowServices services, Depth
     }
     m_follower.follow();
     m_start = clockMinuteOf(m_shown.now(m_services.clock));
-    m_state.recalculation.anchoringRecalcNeeded = true;
+    askCalculation();
     applyColours();
     retranslate();
 }
@@ -128,8 +128,12 @@ void AnchoringWindow::activate() {
     m_activating = false;
 }
 
+bool AnchoringWindow::calculationWaiting() const {
+    return m_calculationAsked || m_follows.waiting(m_state.inputChanges);
+}
+
 bool AnchoringWindow::recalculateIfNeeded() {
-    if (!m_state.recalculation.anchoringRecalcNeeded) {
+    if (!calculationWaiting()) {
         return true;
     }
     // The calculation takes every input as it is now: a change that waited for the debounce is in
@@ -140,7 +144,8 @@ bool AnchoringWindow::recalculateIfNeeded() {
     if (!prepare() || !run()) {
         return false;
     }
-    m_state.recalculation.anchoringRecalcNeeded = false;
+    m_calculationAsked = false;
+    m_follows.followed(m_state.inputChanges);
     return true;
 }
 
@@ -399,7 +404,7 @@ void AnchoringWindow::debounceTick() {
 
 bool AnchoringWindow::applyWaitingChange() {
     storePreferences();
-    m_state.recalculation.anchoringRecalcNeeded = true;
+    askCalculation();
     return recalculateIfNeeded();
 }
 
@@ -510,7 +515,7 @@ void AnchoringWindow::changeStart() {
     clock.setCalendarRunner([this](CalendarPicker& calendar) { return m_services.run(calendar); });
     if (m_services.run(clock) == QDialog::Accepted) {
         m_start = clock.startIn(m_shown.zone());
-        m_state.recalculation.anchoringRecalcNeeded = true;
+        askCalculation();
     }
     activate();
 }
@@ -519,7 +524,7 @@ void AnchoringWindow::startNow() {
     // On the whole minute of now, as the start label and the clock show it and as a start chosen
     // on the clock is: the calculation starts at the minute every control shows.
     m_start = clockMinuteOf(m_shown.now(m_services.clock));
-    m_state.recalculation.anchoringRecalcNeeded = true;
+    askCalculation();
     recalculateIfNeeded();
 }
 
@@ -538,7 +543,7 @@ void AnchoringWindow::minimiseWindow() {
         prefs.draft = saved->draft;
         prefs.waterClearance = saved->waterClearance;
         if (changed) {
-            m_state.recalculation.anchoringRecalcNeeded = true;
+            askCalculation();
         }
     }
     m_waiting.cancel();

@@ -2,6 +2,7 @@
 
 #include "calculators/anchoring_graph.h"
 #include "calculators/anchoring_texts.h"
+#include "data/input_changes.h"
 #include "engine/anchoring.h"
 #include "engine/day_sampling.h"
 #include "platform/help_topics.h"
@@ -50,9 +51,9 @@ class RunAfterEvent;
 // export write it ("+    5.34  m"); choosing an item drops that line. Every
 // input change arms a one-second debounce: one calculation follows a burst of changes, or comes
 // at once when Export is pressed meanwhile (the report is made from one result, which keeps the
-// levels it was calculated with). The main
-// window asks for a new calculation through `AppState::recalculation.anchoringRecalcNeeded`
-// (port, zone, unit or method changed), which the next activation honours. The window takes the
+// levels it was calculated with). A port loaded or made active, a zone, a unit or a method noted
+// in `AppState::inputChanges` asks for a new calculation, which the next activation honours (the
+// window follows those changes: `m_follows`). The window takes the
 // port, zone, unit and method it shows once, when it builds its results (`followProgram`), and
 // every output reads them there (`ShownInputs`): until the window has followed a change, each list
 // gives the height its line shows, in the unit the list shows; the port label, the start date,
@@ -80,6 +81,10 @@ public:
     // one is asked for. The window's activation runs it once the window is active.
     void activate();
     bool activationPending() const;
+    // The next activation calculates again, with every input as it is then.
+    void askCalculation() { m_calculationAsked = true; }
+    // Whether the next activation calculates: asked for, or a change the window follows waits.
+    bool calculationWaiting() const;
     // Captions and tooltips in the current language (tooltips empty when they are off).
     void retranslate();
     void applyColours();
@@ -163,6 +168,11 @@ private:
     bool m_listsFilling = false;
     bool m_activating = false;
     bool m_minimised = false;
+    // A calculation asked for by the window or its command; the changes of the program's inputs
+    // that ask for one.
+    bool m_calculationAsked = false;
+    FollowedChanges m_follows{InputChange::PortLoaded, InputChange::PortActivated,
+                              InputChange::Zone, InputChange::Unit, InputChange::Method};
     int m_calculations = 0;
     ShownInputs m_shown; // what the results were built for, and every output shows
     std::unique_ptr<AnchoringResult> m_result;

@@ -41,20 +41,20 @@ void DailyGraphCommand::run() {
         dates.dailyGraphDate = dates.previousDisplayedDay;
         return;
     }
-    m_state.recalculation.dailyRecomputeNeeded = true;
-    m_state.recalculation.dailyRefreshFlags = {true, true, true};
     dates.dailyGraphDate = midnightOf(picker.instanceDate());
 
-    if (!m_window) {
+    const bool made = !m_window;
+    if (made) {
         m_window = new DailyGraphWindow(m_state, m_services, m_owner);
         m_window->setAttribute(Qt::WA_DeleteOnClose);
         m_window->setCalendar(&picker);
         if (m_owner != nullptr) {
             placeFrameAt(m_window, m_owner->geometry().topLeft(), m_owner);
         }
-        if (m_windowMade) {
-            m_windowMade(*m_window);
-        }
+    }
+    m_window->askRebuild();
+    if (made && m_windowMade) {
+        m_windowMade(*m_window);
     }
     m_window->showNormal();
     m_window->raise();

@@ -299,18 +299,42 @@ void DailyGraphWindow::activate() {
     m_activating = false;
 }
 
+void DailyGraphWindow::askRebuild() {
+    m_computeAskedAt = m_state.inputChanges.latest();
+    m_partsAsked = {true, true, true};
+}
+
+bool DailyGraphWindow::mayCompute() const {
+    // Once no port is shown, the window computes again only when asked after that.
+    const InputChanges& changes = m_state.inputChanges;
+    const std::uint64_t noPort = changes.latestOf(InputChange::NoPort);
+    return (m_computeAskedAt && *m_computeAskedAt >= noPort) ||
+           changes.anyAfter(noPort, {InputChange::PortActivated, InputChange::Unit,
+                                     InputChange::Method, InputChange::Start});
+}
+
+DailyGraphWindow::Parts DailyGraphWindow::partsWaiting() const {
+    const bool day = m_dayFollows.waiting(m_state.inputChanges);
+    return {m_partsAsked.setUp || m_setUpFollows.waiting(m_state.inputChanges),
+            m_partsAsked.list || day, m_partsAsked.skyAndCurve || day};
+}
+
+void DailyGraphWindow::dropPartsWaiting() {
+    m_partsAsked = {};
+    m_setUpFollows.followed(m_state.inputChanges);
+    m_dayFollows.followed(m_state.inputChanges);
+}
+
 bool DailyGraphWindow::changesWaiting() const {
-    const RecalculationFlags& flags = m_state.recalculation;
-    const std::array<bool, 3>& refresh = flags.dailyRefreshFlags;
-    return flags.dailyRecomputeNeeded && m_state.hasActivePort() &&
-           (refresh[0] || refresh[1] || refresh[2]);
+    const Parts parts = partsWaiting();
+    return mayCompute() && m_state.hasActivePort() &&
+           (parts.setUp || parts.list || parts.skyAndCurve);
 }
 
 bool DailyGraphWindow::followProgramChanges() {
-    RecalculationFlags& flags = m_state.recalculation;
     bool ok = true;
     if (changesWaiting()) {
-        const std::array<bool, 3> refresh = flags.dailyRefreshFlags;
+        const Parts refresh = partsWaiting();
         WaitCursor busy;
         m_recomputing = true;
         m_follower.follow();
@@ -319,23 +343,23 @@ bool DailyGraphWindow::followProgramChanges() {
             day = midnightOf(m_shown.now(m_services.clock));
         }
         setShownDay(day);
-        if (refresh[0]) {
+        if (refresh.setUp) {
             initDailyDisplay();
         }
-        if (refresh[2]) {
+        if (refresh.skyAndCurve) {
             showDailyDate();
             showSky();
         }
         // The curve of a subordinate port is drawn between the listed extremes: a list that was
         // never searched is searched first.
-        if (refresh[1] || (refresh[2] && m_extremes->empty())) {
+        if (refresh.list || (refresh.skyAndCurve && m_extremes->empty())) {
             ok = computePeriodAndList();
         }
-        if (ok && (refresh[2] || refresh[1] || refresh[0])) {
+        if (ok && (refresh.skyAndCurve || refresh.list || refresh.setUp)) {
             ok = computeHeightsAndCurve();
         }
         m_recomputing = false;
-        flags.dailyRefreshFlags = {false, false, false};
+        dropPartsWaiting();
     }
     return ok;
 }
@@ -464,8 +488,8 @@ void DailyGraphWindow::recomputeChain() {
     // A port, zone, unit or method the window has not followed yet is followed before the new
     // day shows: the day, its sky, the list and the curve are built again for what it follows.
     if (changesWaiting()) {
-        m_state.recalculation.dailyRefreshFlags[1] = true;
-        m_state.recalculation.dailyRefreshFlags[2] = true;
+        m_partsAsked.list = true;
+        m_partsAsked.skyAndCurve = true;
         followProgramChanges();
         return;
     }
@@ -477,13 +501,13 @@ void DailyGraphWindow::recomputeChain() {
         computeHeightsAndCurve();
     }
     m_recomputing = false;
-    m_state.recalculation.dailyRefreshFlags = {false, false, false};
+    dropPartsWaiting();
 }
 
 void DailyGraphWindow::fail(const std::string& detail) {
     m_recomputing = false;
     m_listFilling = false;
-    m_state.recalculation.dailyRefreshFlags = {false, false, false};
+    dropPartsWaiting();
     hide();
     emit calculationFailed(QString::fromStdString(detail));
     // `CloseCalculationForms`: the calculation windows close (this one through the closer its
@@ -504,7 +528,7 @@ void DailyGraphWindow::nextPeriod() {
 }
 
 void DailyGraphWindow::chooseOtherDate() {
-    m_state.recalculation.dailyRecomputeNeeded = true;
+    m_computeAskedAt = m_state.inputChanges.latest();
     if (m_calendar == nullptr) {
         if (!m_ownCalendar) {
             m_ownCalendar = std::make_unique<CalendarPicker>(
@@ -572,7 +596,7 @@ void DailyGraphWindow::chooseListLine(int row) {
     }
     m_list->chooseDateLineOf(row);
     m_listFilling = false;
-    m_state.recalculation.dailyRefreshFlags = {false, false, false};
+    dropPartsWaiting();
 }
 
 void DailyGraphWindow::selectNextDateLine() {

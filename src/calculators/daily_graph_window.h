@@ -4,6 +4,7 @@
 #include "calculators/daily_graph_list.h"
 #include "calculators/daily_graph_sky.h"
 #include "calculators/daily_tide_list.h"
+#include "data/input_changes.h"
 #include "engine/calendar.h"
 #include "engine/day_sampling.h"
 #include "engine/tide_event_list.h"
@@ -13,6 +14,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,11 +45,13 @@ struct DailyGraphCaptions : DailySkyCaptions {
 // the Monday-to-Sunday week or the calendar month that holds it, and the sun and moon data of
 // the shown day.
 //
-// It keeps no data of its own beyond what it shows: the main window asks it to rebuild by the
-// flags of `AppState::recalculation` (`dailyRecomputeNeeded`: it may compute at all; the three
-// `dailyRefreshFlags`: display set-up, period list, sky data with the curve), and each activation
-// rebuilds what the flags ask for and clears them. The shown day is `AppState::dailyGraph`'s
-// `dailyGraphDate`, a midnight of the display zone the window shows.
+// It keeps no data of its own beyond what it shows. It rebuilds for the changes of
+// `AppState::inputChanges` it follows: the display set-up for a port loaded, a zone or a unit; the
+// period list and the sky data with the curve for those and the method too. It may compute at all
+// once its command opened it, another date was chosen, or a port was made active, a unit or a
+// method chosen or the program started, since no port was last shown. Each activation rebuilds
+// the parts that wait and takes them. The shown day is `AppState::dailyGraph`'s `dailyGraphDate`,
+// a midnight of the display zone the window shows.
 //
 // The port, display zone, height unit and method (and the observer of the sky) are taken once, in
 // the follow step (`followProgram`, which `followProgramChanges` runs), into a `ShownInputs`; every
@@ -68,9 +72,13 @@ public:
     ~DailyGraphWindow() override;
 
     // The activation step (run by every activation of the window): captions, restoring from
-    // minimised, then the parts the flags ask for.
+    // minimised, then the parts that wait.
     void activate();
-    // The follow step: the parts the flags ask for, as an activation rebuilds them, built for
+    // The next activation rebuilds every part, and the window may compute (its command's opening).
+    void askRebuild();
+    // Whether a part waits for the window to rebuild it while it may compute and a port is active.
+    bool changesWaiting() const;
+    // The follow step: the parts that wait, as an activation rebuilds them, built for
     // the port, zone, height unit and prediction method the program holds now, which the window
     // takes into `shown()`. Every command that shows another day or period follows them too, the
     // day taken as the window showed it. False when the computation failed (the window has then
@@ -146,9 +154,17 @@ private:
     // The follow step: what the window shows from now on, which every output reads until the
     // next follow step.
     void followProgram(const FollowStep& step);
-    // Whether a program-wide change waits for the window to follow it (the flags of
-    // `AppState::recalculation` set while a port is active).
-    bool changesWaiting() const;
+    // The parts of the rebuild that wait: asked for by the window, or a change a part follows
+    // noted since the last rebuild.
+    struct Parts {
+        bool setUp = false;       // the display set-up: port, zone and tide type
+        bool list = false;        // the period and its list of high and low waters
+        bool skyAndCurve = false; // the date, the sun and moon data, the heights and the curve
+    };
+    Parts partsWaiting() const;
+    // The parts that waited are taken: rebuilt, or given up.
+    void dropPartsWaiting();
+    bool mayCompute() const;
     // The parts of the rebuild.
     void initDailyDisplay();
     void showDailyDate();
@@ -186,6 +202,13 @@ private:
     bool m_listFilling = false; // `DailyListFilling`
     bool m_activating = false;
     bool m_windowStateKept = true; // `DailyWindowStateKept`
+    Parts m_partsAsked;
+    FollowedChanges m_setUpFollows{InputChange::PortLoaded, InputChange::Zone, InputChange::Unit};
+    FollowedChanges m_dayFollows{InputChange::PortLoaded, InputChange::Zone, InputChange::Unit,
+                                 InputChange::Method};
+    // The stamp of the last request to compute (the command's opening, another date chosen), when
+    // there was one.
+    std::optional<std::uint64_t> m_computeAskedAt;
     QPoint m_lastMouse;
 
     QFrame* m_tideFrame = nullptr;              // `Frame1`: the tide list and the period

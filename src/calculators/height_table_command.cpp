@@ -19,18 +19,21 @@ void HeightTableCommand::run() {
     if (!m_state.hasActivePort()) {
         return;
     }
-    if (!m_state.heightTable.startSet) {
+    const bool startNew = !m_state.heightTable.startSet;
+    if (startNew) {
         m_state.heightTable.universalStart = HeightTableWindow::startNowInstant(m_services.clock);
         m_state.heightTable.startSet = true;
-        m_state.recalculation.heightTableRecalcNeeded = true;
     }
-    if (!m_window) {
+    const bool made = !m_window;
+    if (made) {
         m_window = new HeightTableWindow(m_state, m_services, m_owner);
         m_window->setAttribute(Qt::WA_DeleteOnClose);
         if (m_owner != nullptr) {
             placeFrameAt(m_window, m_owner->geometry().topLeft(), m_owner);
         }
-        m_state.recalculation.heightTableRecalcNeeded = true;
+    }
+    if (startNew || made) {
+        m_window->askCalculation();
     }
     m_window->showNormal();
     m_window->raise();

@@ -338,8 +338,17 @@ void HeightTableWindow::activate() {
     m_activating = false;
 }
 
+bool HeightTableWindow::calculationWaiting() const {
+    return m_calculationAsked || m_follows.waiting(m_state.inputChanges);
+}
+
+void HeightTableWindow::dropCalculationWaiting() {
+    m_calculationAsked = false;
+    m_follows.followed(m_state.inputChanges);
+}
+
 bool HeightTableWindow::recalculateIfNeeded() {
-    if (!m_state.recalculation.heightTableRecalcNeeded || m_busy || !m_state.hasActivePort()) {
+    if (!calculationWaiting() || m_busy || !m_state.hasActivePort()) {
         return true;
     }
     // The calculation takes the duration and the increment as they are now: a change that waited
@@ -351,7 +360,7 @@ bool HeightTableWindow::recalculateIfNeeded() {
     const bool calculated = runCalculation();
     setInputsEnabled(true);
     m_busy = false;
-    m_state.recalculation.heightTableRecalcNeeded = false;
+    dropCalculationWaiting();
     return calculated;
 }
 
@@ -445,7 +454,7 @@ void HeightTableWindow::fillList() {
 void HeightTableWindow::fail() {
     m_busy = false;
     setInputsEnabled(true);
-    m_state.recalculation.heightTableRecalcNeeded = false;
+    dropCalculationWaiting();
     m_progress->finish();
     hide();
     // `CloseCalculationForms`: the calculation windows close, the main window comes back and
@@ -460,7 +469,7 @@ void HeightTableWindow::startNow() {
         return;
     }
     m_state.heightTable.universalStart = startNowInstant(m_services.clock);
-    m_state.recalculation.heightTableRecalcNeeded = true;
+    askCalculation();
     showStartDate();
     recalculateIfNeeded();
 }
@@ -478,7 +487,7 @@ void HeightTableWindow::chooseStart() {
     // were.
     if (result == QDialog::Accepted) {
         m_state.heightTable.universalStart = picker.chosenInstant();
-        m_state.recalculation.heightTableRecalcNeeded = true;
+        askCalculation();
     }
     showStartDate();
     recalculateIfNeeded();
@@ -530,7 +539,7 @@ void HeightTableWindow::debounceTick() {
 
 bool HeightTableWindow::applyWaitingChange() {
     saveSettingsOrTell(m_state, m_services.messages);
-    m_state.recalculation.heightTableRecalcNeeded = true;
+    askCalculation();
     return recalculateIfNeeded();
 }
 
@@ -748,7 +757,7 @@ void HeightTableWindow::mouseReleaseEvent(QMouseEvent* event) {
 void HeightTableWindow::closeEvent(QCloseEvent* event) {
     saveWaitingChange();
     // The next opening recomputes; the table's memory goes with the window's content.
-    m_state.recalculation.heightTableRecalcNeeded = true;
+    askCalculation();
     m_table.reset();
     m_drawing.reset();
     m_shown.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calculators/height_graph_drawing.h"
+#include "data/input_changes.h"
 #include "engine/day_sampling.h"
 #include "engine/height_table.h"
 #include "platform/help_topics.h"
@@ -48,8 +49,9 @@ class RunAfterEvent;
 //   be computed reads "unavailable"); releasing selects that day's date line in the list.
 // - The title, the list, the readout and the export speak of the table on show: its port, zone,
 //   prediction method and height unit, those of its calculation (ShownInputs), until the next
-//   calculation. A change of the active port, zone, method or unit waits for it
-//   (`heightTableRecalcNeeded`, at the next activation, tick, start or export): a retranslation,
+//   calculation. A change of the active port, zone, method or unit waits for it (the changes of
+//   `AppState::inputChanges` the window follows, `m_follows`, at the next activation, tick, start
+//   or export): a retranslation,
 //   a tooltip switch, the pointer on the graph or a change that comes while the export's choice
 //   dialog is open never mix the new inputs with the table of the old ones.
 // - `Command3` asks `SelectionExportHauteurs` what to export, then builds the report with the
@@ -72,9 +74,14 @@ public:
     // The colours of the colour table on every control.
     void applyColours();
 
-    // `RecalculateHeightsIfNeeded`: the calculation when `heightTableRecalcNeeded` is set and the
+    // `RecalculateHeightsIfNeeded`: the calculation when one waits (`calculationWaiting`) and the
     // window is not busy. False when the calculation failed (the window has then closed).
     bool recalculateIfNeeded();
+    // The next activation calculates again, with every input as it is then.
+    void askCalculation() { m_calculationAsked = true; }
+    // Whether a calculation waits: asked for, or a change the window follows noted since its last
+    // calculation.
+    bool calculationWaiting() const;
 
     // Commands, as their buttons run them.
     void startNow();                // `Command1`
@@ -138,6 +145,8 @@ private:
     void showDuration();
     void showIncrement();
     void setInputsEnabled(bool enabled);
+    // What waited is taken: the calculation ran, or failed.
+    void dropCalculationWaiting();
     void fail();
     void showBalloon(const QString& text, QPoint pixels);
     void hideBalloon();
@@ -157,6 +166,11 @@ private:
 
     bool m_busy = false; // `HeightTableBusy`
     bool m_activating = false;
+    // A calculation asked for by the window or its command; the changes of the program's inputs
+    // that ask for one.
+    bool m_calculationAsked = false;
+    FollowedChanges m_follows{InputChange::PortLoaded, InputChange::PortActivated,
+                              InputChange::Zone, InputChange::Unit, InputChange::Method};
 
     QLabel* m_portTitleLabel = nullptr;        // `Label23`: the port and its zone
     QFrame* m_startFrame = nullptr;            // `Frame1`

@@ -242,16 +242,14 @@ void SillCalculatorWindow::activate() {
     if (m_activating || m_calculating || !m_state.hasActivePort()) {
         return;
     }
-    RecalculationFlags& flags = m_state.recalculation;
-    if (!m_resetNeeded && !flags.sillFormResetNeeded && !flags.sillRecalcNeeded) {
+    if (inputsFollowed()) {
         return;
     }
     m_activating = true;
     // A height that waits belongs to the port the window shows: it is saved for that port before
     // the window follows the new port, zone, unit or method.
     m_choice.finishWait();
-    flags.sillFormResetNeeded = false;
-    flags.sillRecalcNeeded = false;
+    m_follows.followed(m_state.inputChanges);
     m_resetNeeded = false;
     m_follower.follow();
     rebuildDisplay();
@@ -415,8 +413,7 @@ void SillCalculatorWindow::timerTick() {
 }
 
 bool SillCalculatorWindow::inputsFollowed() const {
-    const RecalculationFlags& flags = m_state.recalculation;
-    return !m_resetNeeded && !flags.sillFormResetNeeded && !flags.sillRecalcNeeded;
+    return !m_resetNeeded && !m_follows.waiting(m_state.inputChanges);
 }
 
 void SillCalculatorWindow::saveWaitingChoice() {

@@ -3,6 +3,7 @@
 #include "calculators/sill_graph_drawing.h"
 #include "calculators/sill_port_choice.h"
 #include "calculators/sill_results.h"
+#include "data/input_changes.h"
 #include "engine/port_types.h"
 #include "engine/sill_calculation.h"
 #include "platform/help_topics.h"
@@ -119,6 +120,8 @@ public:
     QString balloonText() const;
     // What the window shows: the port, zone, unit and method it last followed.
     const ShownInputs& shown() const { return m_shown; }
+    // Whether the window has followed every change it follows and has no reset waiting.
+    bool inputsFollowed() const;
 
 protected:
     bool event(QEvent* event) override;
@@ -139,7 +142,6 @@ private:
     void fillResultList();
     void saveSillSettings();
     void tellSillNotSaved(const Status& failure);
-    bool inputsFollowed() const;
     void rebuildGraph();
     void setInputsEnabled(bool enabled);
     void keepFocus();
@@ -161,6 +163,12 @@ private:
     double m_end = 0.0;
     int m_days = 1;
     bool m_resetNeeded = true;
+    // The changes the window follows at its next activation: a port loaded, the zone and the unit
+    // recalculate; a port made active, the method and the start of the program start the form
+    // over, unless no port has been shown since.
+    FollowedChanges m_follows{
+        {InputChange::PortLoaded, InputChange::Zone, InputChange::Unit},
+        {InputChange::PortActivated, InputChange::Method, InputChange::Start}};
     // What the window shows, taken in its follow step (`followProgram`), which every output reads
     // until it follows a change of the main window: the port (and so the port the sill settings
     // belong to), the display zone of its dates and times, the unit of the scale, the height

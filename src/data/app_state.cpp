@@ -65,7 +65,7 @@ Status activateStoredPort(AppState& state) {
     state.activePort.port = std::move(loaded->port);
     state.activePort.observerLatitude = loaded->observerLatitude;
     state.activePort.observerLongitude = loaded->observerLongitude;
-    state.recalculation.markForLoadedPort();
+    state.inputChanges.note(InputChange::PortLoaded);
     noteExtendedConstants(state);
     return success();
 }

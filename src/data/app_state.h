@@ -9,6 +9,7 @@
 #include "data/calculation_recovery.h"
 #include "data/colour_scheme.h"
 #include "data/data_folder.h"
+#include "data/input_changes.h"
 #include "data/port_database.h"
 #include "data/port_key_changes.h"
 #include "data/preferences.h"
@@ -43,59 +44,6 @@ struct HeightTableStart {
     bool startSet = false;       // set to the current time once in this run
 };
 
-// Requests to the calculation windows to rebuild at their next activation.
-struct RecalculationFlags {
-    bool dailyRecomputeNeeded = false;
-    // Daily graph: display set-up, list of high and low waters, sun and moon data with heights and
-    // curve.
-    std::array<bool, 3> dailyRefreshFlags{};
-    bool sillFormResetNeeded = false;
-    bool sillRecalcNeeded = false;
-    bool anchoringRecalcNeeded = false;
-    bool heightTableRecalcNeeded = false;
-
-    // Each change of the program-wide inputs says what changed through one of these; the
-    // calculation windows read and clear only their own flags.
-
-    // Every input of every calculation changed (the height unit): everything is rebuilt.
-    void markAll() {
-        markForLoadedPort();
-        dailyRecomputeNeeded = true;
-    }
-    // A port was loaded, or the display zone changed: every daily-graph part, the sill
-    // calculation and form, the anchoring calculation and the height table.
-    // `dailyRecomputeNeeded` is the caller's.
-    void markForLoadedPort() {
-        dailyRefreshFlags = {true, true, true};
-        sillRecalcNeeded = true;
-        sillFormResetNeeded = true;
-        anchoringRecalcNeeded = true;
-        heightTableRecalcNeeded = true;
-    }
-    // A port became active, or the program starts with one: the calculations may run again and
-    // the forms start over.
-    void markForActivatedPort() {
-        sillFormResetNeeded = true;
-        dailyRecomputeNeeded = true;
-        anchoringRecalcNeeded = true;
-        heightTableRecalcNeeded = true;
-    }
-    // The prediction method changed: the heights and the sky data with the curve, not the daily
-    // graph's display set-up.
-    void markForMethodChange() {
-        markForActivatedPort();
-        dailyRefreshFlags[1] = true;
-        dailyRefreshFlags[2] = true;
-    }
-    // No port is active: nothing may be computed.
-    void clearForNoPort() {
-        sillFormResetNeeded = false;
-        dailyRecomputeNeeded = false;
-    }
-
-    friend bool operator==(const RecalculationFlags&, const RecalculationFlags&) = default;
-};
-
 // The active port and what is known about it. Its index in the port list is kept in the
 // preferences (`PreferencesState::activePortIndex`, 1-based, 0 none), where it is stored; with no
 // active port the members keep the previous port's values.
@@ -115,7 +63,8 @@ struct AppState {
     ActivePortState activePort;
     PredictionMethod predictionMethod = PredictionMethod::Simplified;
     ColourTable colours;
-    RecalculationFlags recalculation;
+    // The changes of the inputs that the calculation windows follow (data/input_changes.h).
+    InputChanges inputChanges;
     DailyGraphDates dailyGraph;
     HeightTableStart heightTable;
     TideGaugeFolder tideGaugeFolder;
@@ -158,11 +107,11 @@ struct PortListIssues {
 Outcome<PortListIssues> reloadPortList(AppState& state);
 
 // Loads the port at `activePortIndex()` into the active port: reads it into a temporary and only
-// when every record was found replaces the port and the observer position, marks the calculators
-// for recomputation and runs the extended-constants check (HasHarmonicData, the kept common
-// display zone). The index, the prediction method and the constituent count are not changed. On
-// failure nothing in `state` changes; BadValue when the index is not in the list, else the errors
-// of LoadActivePort.
+// when every record was found replaces the port and the observer position, notes the change
+// (`InputChange::PortLoaded`) and runs the extended-constants check (HasHarmonicData, the kept
+// common display zone). The index, the prediction method and the constituent count are not changed.
+// On failure nothing in `state` changes; BadValue when the index is not in the list, else the
+// errors of LoadActivePort.
 Status activateStoredPort(AppState& state);
 
 // Reads "CorrectionsTT.dat" into `deltaTCorrections`, replacing what was there. When the file is

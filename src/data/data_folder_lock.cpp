@@ -1,9 +1,10 @@
 #include "data/data_folder_lock.h"
 
+#include "data/lock_holder.h"
 #include "data/record_file.h"
 
 #include <QFile>
-#include <QLockFile>
+#include <QFileInfo>
 #include <QSysInfo>
 
 #include <cerrno>
@@ -13,6 +14,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -91,12 +93,16 @@ std::optional<LockFileReading> parseLock(const QByteArray& bytes) {
     LockFileReading reading;
     reading.kind = LockFileReading::Kind::Valid;
     reading.process = number;
+    reading.program = QString::fromUtf8(lines[1]);
     reading.host = QString::fromUtf8(lines[2]);
-    // The folder's line comes after QLockFile's three to five lines; the lines of machine and boot
-    // ids never begin with the tag and a blank.
+    // The folder's line comes after the three to five lines of the holder; the lines of machine
+    // and boot ids never begin with the tag and a blank.
     const QByteArray tag = QByteArray(kLockedFolderTag) + ' ';
     if (lines.size() > 4 && !lines[3].startsWith(tag)) {
         reading.machine = lines[3];
+        if (lines.size() > 5 && !lines[4].startsWith(tag)) {
+            reading.boot = lines[4];
+        }
     }
     for (qsizetype i = 3; i + 1 < lines.size(); ++i) {
         if (!lines[i].startsWith(tag)) {
@@ -170,7 +176,7 @@ LockFileReading readLockOnce(const QString& path) {
 
 // Removes what stands at the lock's place `path`: the empty folder when `folder`, else the file
 // or the link (never what a link leads to). A regular file that a running program holds locked
-// (QLockFile locks its file with flock before it writes it) is left, and so is anything else.
+// (a program locks its file with flock before it writes it) is left, and so is anything else.
 void removeLockEntry(const QString& path, bool folder) {
     const QByteArray name = QFile::encodeName(path);
     struct stat entry {};
@@ -206,12 +212,16 @@ void removeLockEntry(const QString& path, bool folder) {
     ::close(fd);
 }
 
-// Removes the lock of a copy at `path` (DataFolderLock::isCopiedLock): only while no program
-// holds it locked and it still is that lock, read again through the handle that locks it.
-void removeCopiedLock(const QString& path, const std::function<bool(const QByteArray&)>& copied) {
-    const QByteArray name = QFile::encodeName(path);
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Removes the lock file of the folder `folder` (a handle) that a holder left, which a holder of
+// this computer no longer holds: only while no program holds it locked and it still is that lock
+// (`free`), read again through the handle that locks it.
+void removeFreeLock(int folder, const std::function<bool(const QByteArray&)>& free) {
     const int fd =
-        ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+        ::openat(folder, kLockFileName, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
         return;
     }
@@ -221,12 +231,85 @@ void removeCopiedLock(const QString& path, const std::function<bool(const QByteA
         opened.st_size <= kMaxLockFileBytes && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
         QByteArray bytes(static_cast<qsizetype>(opened.st_size), '\0');
         const ssize_t read = ::pread(fd, bytes.data(), static_cast<size_t>(bytes.size()), 0);
-        if (read == opened.st_size && copied(bytes) && ::lstat(name.constData(), &named) == 0 &&
-            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
-            ::unlink(name.constData());
+        if (read == opened.st_size && free(bytes) &&
+            ::fstatat(folder, kLockFileName, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            sameFile(named, opened)) {
+            ::unlinkat(folder, kLockFileName, 0);
         }
     }
     ::close(fd);
+}
+
+// What /proc tells of the program that a process runs.
+struct ProcessProgram {
+    bool gone = false; // no such process any more, or one that has ended and waits for its parent
+    QString name; // its executable's file name, as the first lines of a lock name it; empty when
+                  // it cannot be told (a process of another user)
+};
+
+ProcessProgram programOf(qint64 process) {
+    QByteArray target(4096, '\0');
+    const QByteArray link = "/proc/" + QByteArray::number(process) + "/exe";
+    const ssize_t length =
+        ::readlink(link.constData(), target.data(), static_cast<size_t>(target.size()));
+    if (length < 0) {
+        return {errno == ENOENT || errno == ESRCH, {}};
+    }
+    if (length == 0 || length >= target.size()) {
+        return {};
+    }
+    target.truncate(length);
+    const QByteArray removed(" (deleted)"); // a program replaced on the disk while it runs
+    if (target.endsWith(removed)) {
+        target.chop(removed.size());
+    }
+    return {false, QFileInfo(QFile::decodeName(target)).fileName()};
+}
+
+// True when the process `process`, named by a lock of this computer as running the program
+// `program`, is gone: no process has its number (or one that has ended and waits for its parent),
+// or another program has taken the number over. A process of another user still counts as
+// running.
+bool processIsGone(qint64 process, const QString& program) {
+    if (::kill(static_cast<pid_t>(process), 0) != 0 && errno == ESRCH) {
+        return true;
+    }
+    const ProcessProgram running = programOf(process);
+    return running.gone || (!running.name.isEmpty() && !program.isEmpty() &&
+                            running.name != QFileInfo(program).fileName());
+}
+
+// The lines a lock begins with, as earlier versions wrote them too: the process number, the
+// program's name, the host name, the machine id and the boot id.
+QByteArray holderLines() {
+    const qint64 process = ::getpid();
+    QString program = programOf(process).name;
+    if (program.isEmpty()) {
+        program = QStringLiteral("zephrune");
+    }
+    return QByteArray::number(process) + '\n' + program.toUtf8() + '\n' +
+           QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
+           QSysInfo::bootUniqueId() + '\n';
+}
+
+// Writes all of `bytes` at the handle `fd`: 0, or the system's error number.
+int writeWhole(int fd, const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written =
+            ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        if (written == 0) {
+            return ENOSPC;
+        }
+        done += written;
+    }
+    return 0;
 }
 
 } // namespace
@@ -272,19 +355,76 @@ LockFileReading readLockFile(const QString& path, const LockRereadPause& pause) 
 }
 
 DataFolderLock::DataFolderLock(const QString& dataFolder, LockRereadPause pause)
-    : m_folder(dataFolder), m_path(dataFolder + QStringLiteral("/.zephrune-lock")),
-      m_pause(std::move(pause)), m_lock(std::make_unique<QLockFile>(m_path)) {
-    // Never stale by age: the program may run for weeks. A holder of this computer that no longer
-    // runs is found by its process number.
-    m_lock->setStaleLockTime(0);
+    : m_folder(dataFolder), m_path(dataFolder + QLatin1Char('/') + QLatin1String(kLockFileName)),
+      m_pause(std::move(pause)) {
+    // The folder's handle follows the folder wherever it is moved while the lock is held: the lock
+    // is made and given back through it, never by the path.
+    m_folderHandle =
+        ::open(QFile::encodeName(m_folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    m_folderError = m_folderHandle < 0 ? errno : 0;
     tryLock();
 }
 
 DataFolderLock::~DataFolderLock() {
-    m_lock.reset(); // QLockFile removes its file
-    if (m_folderLineHandle >= 0) {
-        ::close(m_folderLineHandle);
+    if (m_lockHandle >= 0) {
+        // The lock is removed from wherever the folder is now, while it still is this lock file:
+        // a file that took its place is left.
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(m_lockHandle, &held) == 0 &&
+            ::fstatat(m_folderHandle, kLockFileName, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            sameFile(held, named)) {
+            ::unlinkat(m_folderHandle, kLockFileName, 0);
+        }
+        ::close(m_lockHandle); // lets go of the file's locks
     }
+    if (m_folderHandle >= 0) {
+        ::close(m_folderHandle);
+    }
+}
+
+int DataFolderLock::createLockFile() {
+    if (m_folderHandle < 0) {
+        return m_folderError;
+    }
+    const int fd = ::openat(m_folderHandle, kLockFileName,
+                            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return errno;
+    }
+    // Locked before it is written, so that no program removes it meanwhile: flock, and a record
+    // lock that file systems shared over the network pass on.
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    struct flock record {};
+    record.l_type = F_WRLCK;
+    record.l_whence = SEEK_SET;
+    ::fcntl(fd, F_SETLK, &record);
+    QByteArray bytes = holderLines();
+    struct stat folder {};
+    if (::fstat(m_folderHandle, &folder) == 0) {
+        const QByteArray line = lockedFolderLine({static_cast<std::uint64_t>(folder.st_dev),
+                                                  static_cast<std::uint64_t>(folder.st_ino)}) +
+                                '\n';
+        if (bytes.size() + line.size() <= kMaxLockFileBytes) {
+            bytes += line;
+        }
+    }
+    // In one write: a program reading it meanwhile rereads it after its wait. A lock that cannot
+    // be written whole (a full disk, a file-size limit) is taken back.
+    if (const int error = writeWhole(fd, bytes); error != 0) {
+        struct stat made {};
+        struct stat named {};
+        if (::fstat(fd, &made) == 0 &&
+            ::fstatat(m_folderHandle, kLockFileName, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            sameFile(made, named)) {
+            ::unlinkat(m_folderHandle, kLockFileName, 0);
+        }
+        ::close(fd);
+        return error;
+    }
+    ::fdatasync(fd);
+    m_lockHandle = fd;
+    return 0;
 }
 
 void DataFolderLock::tryLock() {
@@ -292,19 +432,19 @@ void DataFolderLock::tryLock() {
     m_holder = 0;
     m_host.clear();
     m_errorNumber = 0;
-    // QLockFile reads an existing lock with a plain open and reads it to its end: it is let at the
-    // lock only when the place is free or holds a whole lock in a regular file. A lock that goes
-    // between QLockFile's try and the reading after it (its holder has just closed) is tried again,
-    // a few times.
-    // The lock of a copy is removed as QLockFile removes the lock of a process that no longer
-    // runs, and the lock is tried again.
-    const auto removeIfCopied = [this](const LockFileReading& reading) {
-        if (!isCopiedLock(reading)) {
+    // The lock is read before it is opened: it is made only when the place is free or holds a
+    // whole lock in a regular file. A lock that goes between the try and the reading after it (its
+    // holder has just ended) is tried again, a few times. A lock that nothing of this computer
+    // holds on this folder any longer (isFreeLock) is removed, and the lock is tried again.
+    const auto removeIfFree = [this](const LockFileReading& reading) {
+        if (!isFreeLock(reading)) {
             return false;
         }
-        removeCopiedLock(m_path, [this](const QByteArray& bytes) {
+        removeFreeLock(m_folderHandle, [&reading](const QByteArray& bytes) {
             const std::optional<LockFileReading> again = parseLock(bytes);
-            return again && isCopiedLock(*again);
+            return again && again->process == reading.process && again->host == reading.host &&
+                   again->machine == reading.machine && again->boot == reading.boot &&
+                   again->folder == reading.folder;
         });
         return true;
     };
@@ -314,18 +454,19 @@ void DataFolderLock::tryLock() {
             adopt(before);
             return;
         }
-        removeIfCopied(before);
-        if (m_lock->tryLock(0)) {
+        removeIfFree(before);
+        const int error = createLockFile();
+        if (error == 0) {
             m_state = State::Held;
-            addFolderLine();
             return;
         }
-        if (m_lock->error() != QLockFile::LockFailedError) {
+        if (error != EEXIST) {
             m_state = State::Unavailable;
+            m_errorNumber = error;
             return;
         }
         const LockFileReading after = readLockFile(m_path, m_pause);
-        if (removeIfCopied(after)) {
+        if (removeIfFree(after)) {
             continue;
         }
         if (after.kind != Kind::Missing) {
@@ -336,41 +477,36 @@ void DataFolderLock::tryLock() {
     m_state = State::Unreadable;
 }
 
-bool DataFolderLock::isCopiedLock(const LockFileReading& reading) const {
-    if (reading.kind != LockFileReading::Kind::Valid || !reading.folder ||
-        (!reading.host.isEmpty() && reading.host != QSysInfo::machineHostName()) ||
-        (!reading.machine.isEmpty() && reading.machine != QSysInfo::machineUniqueId())) {
-        return false;
-    }
-    const std::optional<LockedFolder> here = lockedFolderOf(m_folder);
-    return here && *here != *reading.folder;
+bool DataFolderLock::isThisComputers(const LockFileReading& reading) {
+    return reading.kind == LockFileReading::Kind::Valid &&
+           (reading.host.isEmpty() || reading.host == QSysInfo::machineHostName()) &&
+           (reading.machine.isEmpty() || reading.machine == QSysInfo::machineUniqueId());
 }
 
-void DataFolderLock::addFolderLine() {
-    // QLockFile has written its lines and holds its file locked (flock): no program removes it
-    // meanwhile. The handle stays open while the lock is held, since closing a handle of the file
-    // would let go of the record lock (fcntl) that QLockFile holds on it beside the flock. A line
-    // that cannot be written whole (a full disk, a file-size limit) is taken back, leaving
-    // QLockFile's lock, which holds the folder it is in.
-    const std::optional<LockedFolder> folder = lockedFolderOf(m_folder);
-    if (!folder || m_folderLineHandle >= 0) {
-        return;
+bool DataFolderLock::isFreeLock(const LockFileReading& reading) const {
+    if (!isThisComputers(reading)) {
+        return false;
     }
-    const QByteArray line = lockedFolderLine(*folder) + '\n';
-    m_folderLineHandle = ::open(QFile::encodeName(m_path).constData(),
-                                O_WRONLY | O_APPEND | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
-    struct stat opened {};
-    if (m_folderLineHandle < 0 || ::fstat(m_folderLineHandle, &opened) != 0 ||
-        !S_ISREG(opened.st_mode) || opened.st_size + line.size() > kMaxLockFileBytes) {
-        return;
+    // Taken before this computer last started: its process numbers meant other processes.
+    if (!reading.machine.isEmpty() && !reading.boot.isEmpty() &&
+        reading.boot != QSysInfo::bootUniqueId()) {
+        return true;
     }
-    const ssize_t written =
-        ::write(m_folderLineHandle, line.constData(), static_cast<size_t>(line.size()));
-    if (written != line.size()) {
-        [[maybe_unused]] const int cut = ::ftruncate(m_folderLineHandle, opened.st_size);
-        return;
+    if (processIsGone(reading.process, reading.program)) {
+        return true;
     }
-    ::fdatasync(m_folderLineHandle);
+    // The holder runs. A lock that names no folder holds the folder it is in, and so does one
+    // that names this very folder; else the holder must be proved to work on another folder.
+    if (!reading.folder || m_folderHandle < 0) {
+        return false;
+    }
+    struct stat here {};
+    if (::fstat(m_folderHandle, &here) != 0 ||
+        *reading.folder == LockedFolder{static_cast<std::uint64_t>(here.st_dev),
+                                        static_cast<std::uint64_t>(here.st_ino)}) {
+        return false;
+    }
+    return lockHeldOnOtherFoldersOnly(reading.process, m_folderHandle);
 }
 
 void DataFolderLock::adopt(const LockFileReading& reading) {
@@ -395,7 +531,7 @@ void DataFolderLock::adopt(const LockFileReading& reading) {
     }
     m_holder = reading.process;
     m_host = reading.host;
-    // QLockFile names the computer by its host name; a lock that names none is this computer's.
+    // A lock names the computer by its host name; a lock that names none is this computer's.
     m_state = !m_host.isEmpty() && m_host != QSysInfo::machineHostName()
                   ? State::HeldOnOtherComputer
                   : State::HeldElsewhere;

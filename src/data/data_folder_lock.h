@@ -3,18 +3,17 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 
 #include <QString>
-
-class QLockFile;
 
 namespace zephrune {
 
 // The data folder a lock was taken for, by what a copy of the folder does not keep and a move
 // (a rename within its file system) does: the device of its file system and its inode number, as
-// stat gives them for the folder (a link to it followed).
+// stat gives them for the folder (a link to it followed). The same numbers are the same folder;
+// other numbers are no proof of another folder: one folder shows another device under a second
+// name (a FUSE view, a network mount of one's own folder).
 struct LockedFolder {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
@@ -41,8 +40,10 @@ struct LockFileReading {
     };
     Kind kind = Kind::Missing;
     qint64 process = 0; // Valid: at least 1
+    QString program;    // Valid: the name of the holder's program (its executable's file name)
     QString host;       // Valid: the computer's host name (empty in a lock that names none)
     QByteArray machine; // Valid: the computer's machine id (empty in a lock that names none)
+    QByteArray boot; // Valid: the boot id of the computer's run (empty in a lock that names none)
     // Valid: the folder the lock was taken for; nothing in a lock that names none (one written by
     // an earlier version, or read before its holder added the line).
     std::optional<LockedFolder> folder;
@@ -55,7 +56,7 @@ struct LockFileReading {
 // writer adds the folder's line only to a lock that stays within it.
 inline constexpr qint64 kMaxLockFileBytes = 4096;
 
-// The line of the folder a lock was taken for, after QLockFile's lines:
+// The line of the folder a lock was taken for, after the holder's lines:
 // "folder <device> <inode>\n", each number in decimal without sign or leading zero, at most
 // kMaxLockedFolderDigits digits and at most the largest 64-bit number; written and read by the
 // two functions below alone.
@@ -74,27 +75,36 @@ inline constexpr std::chrono::milliseconds kLockRereadPause{200};
 using LockRereadPause = std::function<void()>;
 void sleepBeforeLockReread();
 
-// Reads the lock file `path` as QLockFile writes it: the process number (decimal, 1 to the
-// largest process id), the program name and the host name, one a line, each ended by a line feed,
-// then lines that are not read (machine and boot ids), and the folder's line that DataFolderLock
-// adds (at most one; a damaged one makes the lock Unreadable). A lock that cannot be read is read
-// once more after `pause`; it counts as Unreadable only when it still cannot be read then.
+// Reads the lock file `path` as DataFolderLock writes it, and as earlier versions wrote it: the
+// process number (decimal, 1 to the largest process id), the program name and the host name, one a
+// line, each ended by a line feed, then the machine and boot ids, and the folder's line
+// (at most one; a damaged one makes the lock Unreadable; earlier versions wrote none). A lock that
+// cannot be read is read once more after `pause`; it counts as Unreadable only when it still cannot
+// be read then.
 LockFileReading readLockFile(const QString& path, const LockRereadPause& pause);
 
 // The lock that keeps a second instance of the program off a data folder: two processes saving
 // ports into one folder at once would each rewrite the port list without the other's ports. The
-// lock is the hidden file ".zephrune-lock" in the data folder, holding its holder's process number,
-// computer name and the folder it was taken for (LockedFolder); a lock of this computer whose
-// holder no longer runs (the program was killed) is taken over, and so is one of this computer
-// taken for another folder: a copy of a data folder made while its program ran carries that
-// program's lock, which does not hold the copy. A folder moved (renamed) while its program runs
-// keeps its device and inode, and stays locked. A lock that names no folder (an earlier version's)
-// holds the folder it is in. A lock of another computer (a data folder on a USB stick or a network
-// drive) is never taken over by itself: this computer cannot tell whether that program still runs.
-// Nor is a lock that cannot be read (left empty or damaged by a power cut or a pulled stick) or an
-// empty folder in its place. The user may take any of these over (takeOver) once told. A non-empty
-// folder, a FIFO, a device or a socket in its place is never opened nor removed, and a place that
-// cannot be looked at is never taken. Held for the life of the object.
+// lock is the hidden file ".zephrune-lock" (kLockFileName) in the data folder, holding its
+// holder's process number, program, computer (host name, machine and boot ids) and the folder it
+// was taken for (LockedFolder), locked with flock and a record lock while it is held.
+//
+// A lock is taken over by itself only when nothing that holds it can be working on this folder:
+// its holder, a process of this computer, is gone (no process has its number, another program has
+// taken the number over, or the computer has started again since), or it runs and is proved to
+// hold its lock on another folder, as that process itself sees it (lockHeldOnOtherFoldersOnly):
+// a copy of a data folder made while its program ran (cp -a, rsync -a) carries that program's
+// lock, which does not hold the copy. The device and inode the lock names decide nothing by
+// themselves, since one folder shows other numbers under another name (a FUSE view, a network
+// mount of one's own folder): a lock that names this very folder holds it, and so does one that
+// names no folder (an earlier version's). A folder moved (renamed) while its program runs stays
+// locked, and its lock is given back where the folder is at the end. A lock of another computer
+// (a data folder on a USB stick or a network drive) is never taken over by itself: this computer
+// cannot tell whether that program still runs. Nor is a lock that cannot be read (left empty or
+// damaged by a power cut or a pulled stick) or an empty folder in its place. The user may take any
+// of these over (takeOver) once told. A non-empty folder, a FIFO, a device or a socket in its place
+// is never opened nor removed, and a place that cannot be looked at is never taken. Held for the
+// life of the object.
 class DataFolderLock {
 public:
     enum class State {
@@ -106,7 +116,8 @@ public:
         Folder,              // a folder that holds something stands in its place
         NotRegular,          // a FIFO, a device, a socket or a link to one (or to a folder)
         Unseen,              // the lock's place cannot be looked at (errorNumber): not held
-        Unavailable,         // the lock file cannot be created (a read-only folder): not held
+        Unavailable, // the lock file cannot be made or written (a read-only folder, a full disk, a
+                     // file-size limit): not held (errorNumber)
     };
 
     // Tries once to take the lock of `dataFolder` (which must exist), without waiting but for
@@ -124,7 +135,8 @@ public:
     const QString& holderHost() const { return m_host; }
     // The lock file: ".zephrune-lock" in the data folder.
     const QString& path() const { return m_path; }
-    // Unseen: the system's error number (errno) of the look at the lock's place; else 0.
+    // Unseen: the system's error number (errno) of the look at the lock's place; Unavailable: that
+    // of the lock file's making or writing; else 0.
     int errorNumber() const { return m_errorNumber; }
 
     // True in the states takeOver may end: HeldOnOtherComputer, Unreadable and EmptyFolder.
@@ -140,22 +152,29 @@ public:
 private:
     void tryLock();
     void adopt(const LockFileReading& reading);
-    // True when `reading` is the lock of a copy: a lock of this computer (its host name, and its
-    // machine id when the lock names one) taken for another folder. A computer of the same name
-    // sharing the folder over the network sees it on another device: it is never judged so.
-    bool isCopiedLock(const LockFileReading& reading) const;
-    void addFolderLine();
+    // Makes the lock file in the folder and writes it whole: 0, or the system's error number
+    // (EEXIST: something stands in its place).
+    int createLockFile();
+    // True when `reading` is a lock of this computer: its host name, and its machine id when the
+    // lock names one. A computer of the same name sharing the folder over the network is not.
+    static bool isThisComputers(const LockFileReading& reading);
+    // True when `reading` is a lock of this computer that nothing holds on this folder any more
+    // (see the class).
+    bool isFreeLock(const LockFileReading& reading) const;
 
     QString m_folder;
     QString m_path;
     LockRereadPause m_pause;
-    std::unique_ptr<QLockFile> m_lock;
     State m_state = State::Unavailable;
     qint64 m_holder = 0;
     QString m_host;
     int m_errorNumber = 0;
-    // The handle through which the folder's line was added, open while the lock is held.
-    int m_folderLineHandle = -1;
+    // The data folder, opened once: the lock is made and removed through it, wherever the folder
+    // is moved meanwhile. -1 when it cannot be opened (m_folderError).
+    int m_folderHandle = -1;
+    int m_folderError = 0;
+    // The lock file, open and locked while the lock is held; else -1.
+    int m_lockHandle = -1;
 };
 
 } // namespace zephrune

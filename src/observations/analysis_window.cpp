@@ -20,7 +20,6 @@
 #include "ui/window_look.h"
 
 #include <QEvent>
-#include <QEventLoop>
 #include <QFile>
 #include <QFrame>
 #include <QKeyEvent>
@@ -370,30 +369,28 @@ std::optional<Outcome<ConstituentSet>> AnalysisWindow::fitInBackground(const Ana
     const int total = static_cast<int>(input.heights.size());
     std::atomic<int> done{0};
     std::optional<Outcome<ConstituentSet>> result;
-    QEventLoop loop;
     QTimer progress;
     progress.setInterval(100);
     connect(&progress, &QTimer::timeout, this, [&] {
         m_countLabel->setText(kProgress.in(m_state.language).arg(done.load()).arg(total));
     });
     progress.start();
-    std::thread worker([&] {
-        const FitProgress report = [&done](int count) { done.store(count); };
-        const float zone = input.header.zoneHours;
-        if (extended) {
-            result = FitExtendedConstituents(input.heights, zone, report);
-        } else {
-            const Outcome<TenConstituentTable> table =
-                FitSimplifiedConstituents(input.heights, zone, withSa, report);
-            result = table ? Outcome<ConstituentSet>(setOfTenTable(*table))
-                           : Outcome<ConstituentSet>::failure(table.error(), table.detail());
-        }
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    std::thread worker;
+    waitNested(this, [&](QObject*, const std::function<void()>& quit) {
+        worker = std::thread([&, quit] {
+            const FitProgress report = [&done](int count) { done.store(count); };
+            const float zone = input.header.zoneHours;
+            if (extended) {
+                result = FitExtendedConstituents(input.heights, zone, report);
+            } else {
+                const Outcome<TenConstituentTable> table =
+                    FitSimplifiedConstituents(input.heights, zone, withSa, report);
+                result = table ? Outcome<ConstituentSet>(setOfTenTable(*table))
+                               : Outcome<ConstituentSet>::failure(table.error(), table.detail());
+            }
+            quit();
+        });
     });
-    {
-        const NestedLoop nested(this);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
     worker.join();
     progress.stop();
     showCount(total);
@@ -431,6 +428,10 @@ void AnalysisWindow::runAnalysis() {
         question.helpTopic = kSaHelpTopic;
         withSa = m_services.messages.show(question) == MessageAnswer::Yes;
     }
+    // The program's end began while the question waited: no fit.
+    if (programEndBegun()) {
+        return;
+    }
 
     m_running = true;
     for (QWidget* w : {static_cast<QWidget*>(m_runButton), static_cast<QWidget*>(m_closeButton),
@@ -463,6 +464,10 @@ void AnalysisWindow::runAnalysis() {
         w->setEnabled(true);
     }
     m_running = false;
+    // The program's end began while the fit ran: nothing more is told or opened.
+    if (programEndBegun()) {
+        return;
+    }
 
     if (!result || !result->ok()) {
         const bool tooLarge = result && result->error() == ErrorCode::BadValue;

@@ -1,5 +1,7 @@
 #include "observations/sounder_display.h"
 
+#include "platform/nested_loops.h"
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
@@ -443,7 +445,7 @@ void SounderDisplayWindow::showEvent(QShowEvent* event) {
     if (!m_firstShown) {
         m_firstShown = true;
         // After the window has painted: the scan and the check of the stored port.
-        QTimer::singleShot(0, this, &SounderDisplayWindow::firstShown);
+        postUnlessEnding(this, [this] { firstShown(); });
     }
 }
 
@@ -720,7 +722,7 @@ void SounderDisplayWindow::lineLost() {
     // is closed.
     const QString device = m_file.current.device;
     stopBeforeTelling();
-    QTimer::singleShot(0, this, [this, device] {
+    postUnlessEnding(this, [this, device] {
         if (m_inTick) {
             return; // another message of the window is open: its own stop said enough
         }

@@ -2,7 +2,6 @@
 
 #include "platform/nested_loops.h"
 
-#include <QEventLoop>
 #include <QTimer>
 
 namespace zephrune {
@@ -28,10 +27,9 @@ std::optional<float> SounderLink::readDepth(QWidget* window) {
     }
     if (m_inFlight) {
         // Every waiter's loop quits at the end of the reading; nested waiters unwind in turn.
-        QEventLoop loop;
-        connect(this, &SounderLink::readingFinished, &loop, &QEventLoop::quit);
-        const NestedLoop nested(window);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        waitNested(window, [this](QObject* loop, const std::function<void()>& quit) {
+            connect(this, &SounderLink::readingFinished, loop, quit);
+        });
     }
     return m_depth;
 }

@@ -7,11 +7,18 @@
 
 namespace zephrune {
 
-QColor QtColourChooser::chooseColour(QWidget* parent, const QColor& start) {
+QColor ColourChooser::chooseColour(QWidget* parent, const QColor& start) {
+    if (programEndBegun()) {
+        logUnasked(QStringLiteral("a colour"));
+        return start;
+    }
+    return askColour(parent, start);
+}
+
+QColor QtColourChooser::askColour(QWidget* parent, const QColor& start) {
     // As QColorDialog::getColor, its loop counted as a nested loop.
     QColorDialog dialog(start, parent);
-    const NestedLoop loop(&dialog);
-    if (dialog.exec() != QDialog::Accepted) {
+    if (runNestedDialog(dialog) != QDialog::Accepted) {
         return start;
     }
     const QColor chosen = dialog.selectedColor();

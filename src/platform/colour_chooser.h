@@ -9,17 +9,22 @@ class QWidget;
 namespace zephrune {
 
 // The colour chooser: starts on a given colour and gives back the colour chosen, or the given
-// colour when the user cancels. Tests script it.
+// colour when the user cancels. Tests script it. Once the program's end has begun nothing is asked:
+// the given colour at once.
 class ColourChooser {
 public:
     virtual ~ColourChooser() = default;
-    virtual QColor chooseColour(QWidget* parent, const QColor& start) = 0;
+    QColor chooseColour(QWidget* parent, const QColor& start);
+
+protected:
+    // The chooser itself.
+    virtual QColor askColour(QWidget* parent, const QColor& start) = 0;
 };
 
 // The real chooser: Qt's colour dialog.
 class QtColourChooser : public ColourChooser {
-public:
-    QColor chooseColour(QWidget* parent, const QColor& start) override;
+protected:
+    QColor askColour(QWidget* parent, const QColor& start) override;
 };
 
 // Test double: answers from a queue (an empty answer stands for Cancel) and records the colours
@@ -28,7 +33,7 @@ class ScriptedColourChooser : public ColourChooser {
 public:
     void queue(QColor answer) { m_answers.push_back(answer); }
     void queueCancel() { m_answers.push_back(QColor()); }
-    QColor chooseColour(QWidget*, const QColor& start) override {
+    QColor askColour(QWidget*, const QColor& start) override {
         m_starts.push_back(start);
         if (m_answers.empty()) {
             ++m_unexpected;

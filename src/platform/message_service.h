@@ -122,15 +122,21 @@ inline MessageAnswer enterAnswerOf(const MessageRequest& request) {
 
 // Every message box and prompt of the program goes through this service, so that tests can
 // answer them. `show` is modal and returns the button the user pressed (Escape or closing the box
-// gives Cancel, or No for Yes/No boxes, or Ok for a lone Ok button).
+// gives Cancel, or No for Yes/No boxes, or Ok for a lone Ok button). Once the program's end has
+// begun (`programEndBegun`, platform/nested_loops.h) no box opens: `show` writes the text to the
+// program's log and gives the box's Escape answer at once, whatever the service.
 class MessageService {
 public:
     virtual ~MessageService() = default;
-    virtual MessageAnswer show(const MessageRequest& request) = 0;
+    MessageAnswer show(const MessageRequest& request);
     // Night vision on or off: the boxes shown from now on have their icons, the box's and its
     // buttons', tinted red (their colours are the application's palette). Off by default; a
     // service that draws no box ignores it.
     virtual void setNightVision(bool /*night*/) {}
+
+protected:
+    // The box itself: what the service shows and the button pressed.
+    virtual MessageAnswer ask(const MessageRequest& request) = 0;
 };
 
 } // namespace zephrune

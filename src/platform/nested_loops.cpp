@@ -1,12 +1,20 @@
 #include "platform/nested_loops.h"
 
+#include "platform/message_service.h"
+
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QEventLoop>
+#include <QMenu>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
+#include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <cassert>
@@ -23,7 +31,8 @@ struct Step {
     std::function<void()> run;
 };
 
-// Holds the posted deletes of a widget whose loop runs, or of one of its parents.
+// Holds the posted deletes of a widget whose loop runs, or of one of its parents; watches the popup
+// menus (a loop each), and closes one shown once the end has begun.
 class DeleteHold : public QObject {
 public:
     explicit DeleteHold(QObject* parent) : QObject(parent) {}
@@ -41,6 +50,18 @@ QPointer<DeleteHold> hold;
 QPointer<QTimer> endTurns;
 std::vector<Step> afterEnd;
 QPointer<QWidget> lastRejected;
+bool endBegun = false;
+
+// A popup menu open runs a loop of its own (QMenu::exec), Qt's own widgets' menus included.
+QWidget* openPopup() {
+    return qApp != nullptr ? QApplication::activePopupWidget() : nullptr;
+}
+
+bool loopsRunning() {
+    return running > 0 || openPopup() != nullptr;
+}
+
+void postFlush();
 
 // `widget` or one of its parents, across windows, is `ancestor`.
 bool descendsFrom(const QWidget* widget, const QObject* ancestor) {
@@ -52,13 +73,33 @@ bool descendsFrom(const QWidget* widget, const QObject* ancestor) {
     return false;
 }
 
+bool isPopup(const QObject* object) {
+    return object->isWidgetType() && static_cast<const QWidget*>(object)->windowType() == Qt::Popup;
+}
+
 bool DeleteHold::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::DeferredDelete || running == 0) {
+    if (event->type() == QEvent::Show && endBegun && isPopup(watched)) {
+        // Qt's own menus open outside runPopupMenu; closed from within their loop.
+        auto* popup = static_cast<QWidget*>(watched);
+        QTimer::singleShot(0, popup, [popup] { popup->close(); });
+        logUnasked(QStringLiteral("a menu"));
         return false;
     }
-    const bool holdsLoop = std::any_of(
-        loopWindows.cbegin(), loopWindows.cend(),
-        [watched](const QPointer<QWidget>& w) { return w != nullptr && descendsFrom(w, watched); });
+    if (event->type() == QEvent::Hide && isPopup(watched)) {
+        if (!heldDeletes.empty() || !waitingSteps.empty()) {
+            postFlush(); // the popup's loop has ended, or is about to
+        }
+        return false;
+    }
+    if (event->type() != QEvent::DeferredDelete || !loopsRunning()) {
+        return false;
+    }
+    const QWidget* popup = openPopup();
+    const bool holdsLoop = (popup != nullptr && descendsFrom(popup, watched)) ||
+                           std::any_of(loopWindows.cbegin(), loopWindows.cend(),
+                                       [watched](const QPointer<QWidget>& w) {
+                                           return w != nullptr && descendsFrom(w, watched);
+                                       });
     if (!holdsLoop) {
         return false;
     }
@@ -69,7 +110,7 @@ bool DeleteHold::eventFilter(QObject* watched, QEvent* event) {
 void runSteps(std::vector<Step>& steps) {
     // A step may ask for more; each runs only while no loop runs (a step that ran one has seen it
     // return).
-    while (!steps.empty() && running == 0) {
+    while (!steps.empty() && !loopsRunning()) {
         Step step = std::move(steps.front());
         steps.erase(steps.begin());
         if (step.context != nullptr && step.run) {
@@ -82,6 +123,9 @@ void flush() {
     flushPosted = false;
     if (running > 0) {
         return; // a loop began since: its end posts again
+    }
+    if (openPopup() != nullptr) {
+        return; // its hiding posts again
     }
     std::vector<QPointer<QObject>> held = std::exchange(heldDeletes, {});
     for (const QPointer<QObject>& object : held) {
@@ -103,7 +147,7 @@ void postFlush() {
 // One turn of the end: the innermost loop is asked to end, or, once none runs, what waits for the
 // end goes on.
 void endTurn() {
-    if (running == 0) {
+    if (!loopsRunning()) {
         if (QTimer* turns = endTurns.data()) {
             turns->stop();
             turns->deleteLater();
@@ -137,10 +181,7 @@ void endTurn() {
 
 NestedLoop::NestedLoop(QWidget* window) : m_window(window) {
     namespace nl = nested_loops;
-    if (nl::hold == nullptr && qApp != nullptr) {
-        nl::hold = new nl::DeleteHold(qApp);
-        qApp->installEventFilter(nl::hold);
-    }
+    watchNestedLoops();
     ++nl::running;
     nl::loopWindows.emplace_back(window);
 }
@@ -162,12 +203,83 @@ NestedLoop::~NestedLoop() {
 }
 
 int nestedLoopsRunning() {
-    return nested_loops::running;
+    return nested_loops::running + (nested_loops::openPopup() != nullptr ? 1 : 0);
+}
+
+void beginProgramEnd() {
+    nested_loops::endBegun = true;
+}
+
+bool programEndBegun() {
+    return nested_loops::endBegun;
+}
+
+void forgetProgramEnd() {
+    nested_loops::endBegun = false;
+}
+
+void logUnasked(const QString& question) {
+    // One line: the text's line breaks and indents become single blanks.
+    qWarning("%s", qUtf8Printable(QString(kProgramTitle) + QStringLiteral(": ") +
+                                  QStringLiteral("not asked, the program ends: ") +
+                                  question.simplified()));
+}
+
+void watchNestedLoops() {
+    namespace nl = nested_loops;
+    if (nl::hold == nullptr && qApp != nullptr) {
+        nl::hold = new nl::DeleteHold(qApp);
+        qApp->installEventFilter(nl::hold);
+    }
+}
+
+int runNestedDialog(QDialog& dialog, const std::function<int(QDialog&)>& run) {
+    if (programEndBegun()) {
+        logUnasked(dialog.windowTitle().isEmpty() ? dialog.objectName() : dialog.windowTitle());
+        return QDialog::Rejected;
+    }
+    const NestedLoop loop(&dialog);
+    return run ? run(dialog) : dialog.exec();
+}
+
+QAction* runPopupMenu(QMenu& menu, const QPoint& at) {
+    if (programEndBegun()) {
+        logUnasked(QStringLiteral("a menu"));
+        return nullptr;
+    }
+    const NestedLoop loop(&menu);
+    return menu.exec(at);
+}
+
+void waitNested(QWidget* window,
+                const std::function<void(QObject* loop, const std::function<void()>& quit)>& arm) {
+    QEventLoop loop;
+    QEventLoop* const waiting = &loop;
+    // Queued: a quit may come from a worker thread; the loop lives until it has come.
+    arm(waiting,
+        [waiting] { QMetaObject::invokeMethod(waiting, &QEventLoop::quit, Qt::QueuedConnection); });
+    const NestedLoop nested(window);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void postUnlessEnding(QObject* context, std::function<void()> run) {
+    QTimer::singleShot(0, context, [run = std::move(run)] {
+        if (!programEndBegun()) {
+            run();
+        }
+    });
+}
+
+void deleteWhenLoopsEnd(QWidget* window) {
+    if (window == nullptr) {
+        return;
+    }
+    afterNestedLoops(window, [window = QPointer<QWidget>(window)] { delete window.data(); });
 }
 
 void afterNestedLoops(QObject* context, std::function<void()> step) {
     namespace nl = nested_loops;
-    if (nl::running == 0) {
+    if (!nl::loopsRunning()) {
         step();
         return;
     }
@@ -176,7 +288,7 @@ void afterNestedLoops(QObject* context, std::function<void()> step) {
 
 void endNestedLoops(QObject* context, std::function<void()> then) {
     namespace nl = nested_loops;
-    if (nl::running == 0 && nl::endTurns == nullptr && nl::afterEnd.empty()) {
+    if (!nl::loopsRunning() && nl::endTurns == nullptr && nl::afterEnd.empty()) {
         then();
         return;
     }

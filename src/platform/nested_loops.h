@@ -5,7 +5,12 @@
 
 #include <functional>
 
+class QAction;
+class QDialog;
+class QMenu;
 class QObject;
+class QPoint;
+class QString;
 
 namespace zephrune {
 
@@ -21,7 +26,12 @@ namespace zephrune {
 // - the program's end ends the loops first (`endNestedLoops`), then closes;
 // - as a last guard, a posted delete (`deleteLater`, a window closed with Qt::WA_DeleteOnClose)
 //   of the widget a loop runs, or of one of its parents, is held until every loop has returned,
-//   then posted again.
+//   then posted again;
+// - a window is deleted through `deleteWhenLoopsEnd`, never at once.
+// A popup menu open counts as a loop, Qt's own (a scroll bar's or a text box's context menu) too,
+// once `watchNestedLoops` has been called (the main window calls it as it is made).
+// Every loop is opened here: `runNestedDialog`, `runPopupMenu`, `waitNested`; no other code of the
+// program calls `exec` or makes an event loop (scripts/test checks it).
 // The main thread only.
 class NestedLoop {
 public:
@@ -43,6 +53,48 @@ int nestedLoopsRunning();
 // loop, in the order the waiting steps were asked for, and only if `context` still exists by then.
 // A step that finds a loop running again when its turn comes waits for that one too.
 void afterNestedLoops(QObject* context, std::function<void()> step);
+
+// The program's end. From the moment it begins (Quit answered, the main window's close box, the
+// system's request) no loop waits for a person: a dialog, a message, the password prompt, the
+// colour chooser or a popup menu asked for then does not open; its runner answers at once as
+// Cancel would (a dialog Rejected, a message its Escape answer, the password not given, the colour
+// unchanged, no menu entry) and writes what it would have asked to the program's log
+// (`logUnasked`). A step that waited on a loop the end ended asks `programEndBegun()` once the
+// loop has returned and stops there. `forgetProgramEnd` is for a new program in the same process
+// (a main window made anew, as tests do).
+void beginProgramEnd();
+bool programEndBegun();
+void forgetProgramEnd();
+// One line on the program's log: what a loop would have asked once the end had begun.
+void logUnasked(const QString& question);
+
+// Installs the application-wide watch: a popup menu open counts as a nested loop, and one shown
+// once the end has begun is closed at once. Once per application; later calls do nothing.
+void watchNestedLoops();
+
+// Runs `dialog` modally as a nested loop, through `run` (its own `exec` when none is given), and
+// returns its result; once the end has begun, returns QDialog::Rejected without opening it.
+int runNestedDialog(QDialog& dialog, const std::function<int(QDialog&)>& run = {});
+
+// Runs the popup menu `menu` at `at` (global coordinates) as a nested loop and returns the entry
+// chosen, or none; once the end has begun, none without opening it.
+QAction* runPopupMenu(QMenu& menu, const QPoint& at);
+
+// Waits in a nested loop that takes no user input until `arm`'s quit is called (from any thread):
+// `arm` is given the loop as a connection's context and the quit to call. `window`: the widget
+// that waits, if any. A wait for a reading or a computation is no question: it runs at the end too
+// and ends on its own.
+void waitNested(QWidget* window,
+                const std::function<void(QObject* loop, const std::function<void()>& quit)>& arm);
+
+// Posts `run` to the event loop, as a zero-time timer does, while `context` exists; it does nothing
+// once the program's end has begun. What a window posts by hand (its first showing's work, a
+// message told once an event has returned, the main window's activation) goes through it.
+void postUnlessEnding(QObject* context, std::function<void()> run);
+
+// Deletes `window` at once when no nested loop runs; else once every one has returned (a window
+// whose own dialog, or a child's, still runs on the stack is never deleted under it).
+void deleteWhenLoopsEnd(QWidget* window);
 
 // Ends every nested loop, the innermost first, one per turn of the event loop, as the user's
 // Escape would: the open popup menu is closed; the active modal window is rejected (`reject()`),

@@ -76,7 +76,7 @@ constexpr double kMaxScreenShare = 0.6;
 QtMessageService::QtMessageService(QWidget* parent, HelpOpener openHelp)
     : m_parent(parent), m_openHelp(std::move(openHelp)) {}
 
-MessageAnswer QtMessageService::show(const MessageRequest& request) {
+MessageAnswer QtMessageService::ask(const MessageRequest& request) {
     QDialog dialog(m_parent);
     dialog.setWindowTitle(request.title);
     dialog.setModal(true);
@@ -166,9 +166,10 @@ MessageAnswer QtMessageService::show(const MessageRequest& request) {
         dialog.winId();
         dialog.windowHandle()->setTransientParent(opener->window()->windowHandle());
     }
-    // The loop is the asking window's: that window is not deleted until the box has returned.
-    const NestedLoop loop(opener != nullptr ? opener : &dialog);
-    if (dialog.exec() != QDialog::Accepted) {
+    // The loop is the asking window's too: that window is not deleted until the box has
+    // returned.
+    const NestedLoop asking(opener);
+    if (runNestedDialog(dialog) != QDialog::Accepted) {
         return escapeAnswerFor(request.buttons);
     }
     return answer;

@@ -17,7 +17,7 @@ public:
     void setParent(QWidget* parent) { m_parent = parent; }
     void setHelpOpener(HelpOpener openHelp) { m_openHelp = std::move(openHelp); }
 
-    MessageAnswer show(const MessageRequest& request) override;
+    MessageAnswer ask(const MessageRequest& request) override;
     void setNightVision(bool night) override { m_night = night; }
 
 private:

@@ -2,7 +2,7 @@
 
 namespace zephrune {
 
-MessageAnswer ScriptedMessageService::show(const MessageRequest& request) {
+MessageAnswer ScriptedMessageService::ask(const MessageRequest& request) {
     m_requests.push_back(request);
     if (m_answers.empty()) {
         ++m_unexpected;

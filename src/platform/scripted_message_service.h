@@ -14,7 +14,7 @@ namespace zephrune {
 class ScriptedMessageService : public MessageService {
 public:
     void queue(MessageAnswer answer) { m_answers.push_back(answer); }
-    MessageAnswer show(const MessageRequest& request) override;
+    MessageAnswer ask(const MessageRequest& request) override;
     void setNightVision(bool night) override { m_night = night; }
     bool nightVision() const { return m_night; }
 

@@ -320,11 +320,8 @@ void ConstituentListEditor::contextMenuEvent(QContextMenuEvent* event) {
             menu->removeAction(action);
         }
     }
-    {
-        const NestedLoop loop(menu);
-        menu->exec(event->globalPos());
-    }
-    delete menu;
+    runPopupMenu(*menu, event->globalPos());
+    deleteWhenLoopsEnd(menu);
 }
 
 } // namespace zephrune

@@ -11,6 +11,7 @@
 #include "data/port_form_fields.h"
 #include "data/port_save.h"
 #include "platform/message_service.h"
+#include "platform/nested_loops.h"
 #include "ports/attached_ports_dialog.h"
 #include "ui/wait_cursor.h"
 
@@ -475,7 +476,10 @@ PortFlowResult SaveFlow::save() {
         return PortFlowResult::Stayed;
     }
 
-    // 10. The transaction.
+    // 10. The transaction; none once the program's end has begun while a question waited.
+    if (programEndBegun()) {
+        return PortFlowResult::Stayed;
+    }
     WaitCursor wait;
     if (!stored) {
         tell(portFilesFailureMessage(
@@ -552,6 +556,10 @@ PortFlowResult SaveFlow::remove() {
         if (m_services.run(dialog) != QDialog::Accepted) {
             return PortFlowResult::Stayed;
         }
+    }
+    // None once the program's end has begun while a question waited.
+    if (programEndBegun()) {
+        return PortFlowResult::Stayed;
     }
     WaitCursor wait;
     auto removed =

@@ -482,7 +482,7 @@ void PortLists::activateChosenPort() {
     selectActiveInPortList();
     refreshNearbyPorts();
 
-    m_state.recalculation.markForActivatedPort();
+    m_state.inputChanges.note(InputChange::PortActivated);
     if (m_hooks.showActivePort) {
         m_hooks.showActivePort(m_state.activePortIndex());
     }
@@ -530,7 +530,7 @@ void PortLists::selectActiveInPortList() {
 }
 
 void PortLists::showNoActivePort() {
-    m_state.recalculation.clearForNoPort();
+    m_state.inputChanges.note(InputChange::NoPort);
     m_listRefreshPending = false;
     {
         const QSignalBlocker blocker(m_w.chartPortList);

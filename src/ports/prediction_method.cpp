@@ -157,7 +157,7 @@ void PredictionMethodControls::onSimplifiedChosen() {
     }
     m_blinkTimer->start();
     m_state.predictionMethod = PredictionMethod::Simplified;
-    markForRecalculation();
+    noteMethodChange();
 }
 
 void PredictionMethodControls::onExtendedChosen() {
@@ -168,11 +168,11 @@ void PredictionMethodControls::onExtendedChosen() {
     m_blinkTimer->stop();
     setIndicator(kExtendedColour);
     m_state.predictionMethod = PredictionMethod::Extended;
-    markForRecalculation();
+    noteMethodChange();
 }
 
-void PredictionMethodControls::markForRecalculation() {
-    m_state.recalculation.markForMethodChange();
+void PredictionMethodControls::noteMethodChange() {
+    m_state.inputChanges.note(InputChange::Method);
 }
 
 void PredictionMethodControls::blinkTick() {

@@ -67,7 +67,7 @@ private:
     void setIndicator(const QColor& colour);
     void showNoMethod();
     QColor backgroundColour() const;
-    void markForRecalculation();
+    void noteMethodChange();
 
     AppState& m_state;
     MessageService& m_messages;

@@ -214,13 +214,17 @@ void PrinterCheck::setUpDialogs(QWidget* owner) {
          {PrinterChoice::Printer, PrinterChoice::Paper, PrinterChoice::Quality}) {
         PrinterChoiceDialog dialog(choice, ChoiceVariant::FirstStart, m_context, owner);
         m_context.services.run(dialog);
-        if (!settings.printerConfigured) {
-            return; // given up; the file is already empty
+        if (!settings.printerConfigured || programEndBegun()) {
+            return; // given up (the file is already empty), or the program ends
         }
     }
     {
         MarginsDialog margins(m_context, false, owner);
         m_context.services.run(margins);
+    }
+    // The program's end ended the margins page: nothing more is set up or written.
+    if (programEndBegun()) {
+        return;
     }
     settings.margins = saneMargins(settings.margins);
     if (m_duplex) {

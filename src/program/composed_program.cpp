@@ -14,22 +14,14 @@
 
 namespace zephrune {
 
-namespace {
-
-// Modal windows run in their own event loop, as `exec()` runs them.
-int runModally(QDialog& dialog) {
-    return dialog.exec();
-}
-
-} // namespace
-
 ComposedProgram::ComposedProgram(const ProgramChoices& choices, SystemEndWiring& systemEnd)
-    : m_systemEnd(systemEnd), m_help(QtHelpService::defaultBookFolders(choices.dataFolder)),
+    : m_systemEnd(systemEnd), m_unlockedReason(choices.unlockedReason),
+      m_help(QtHelpService::defaultBookFolders(choices.dataFolder)),
       m_messages(nullptr, [this](int topic) { m_help.openTopic(topic); }),
       m_passwordPrompt(m_state, m_messages, m_help), m_services{m_messages,       m_help,
                                                                 m_clock,          m_clipboard,
                                                                 m_passwordPrompt, m_colourChooser,
-                                                                &runModally},
+                                                                DialogRunner{}},
       m_makeSerialPort([] { return std::make_unique<QtSerialPort>(); }),
       m_sounder(SounderSettingsPaths::in(choices.dataFolder), m_makeSerialPort) {
     m_state.paths = DataPaths::under(choices.dataFolder);
@@ -67,6 +59,9 @@ bool ComposedProgram::start(const FillReport& fill) {
     // The language is known now: say what of the shipped data could not serve.
     if (!m_systemEnd.programEnded()) {
         reportStartupDataProblems(m_state, m_messages, fill);
+    }
+    if (m_unlockedReason != 0 && !m_systemEnd.programEnded()) {
+        reportUnlockedDataFolder(m_state, m_messages, m_unlockedReason);
     }
     if (m_systemEnd.programEnded()) {
         return false; // the system asked the program to end while it started

@@ -33,6 +33,9 @@ struct ProgramChoices {
     // printers.
     bool printToPdf = false;
     QString pdfFolder;
+    // The system's error number for which the data folder's lock could not be made or written (the
+    // run goes on without it, and says so at its start); 0 when the lock is held.
+    int unlockedReason = 0;
 };
 
 // The program as it runs, put together once for the executable and for the tests that drive it:
@@ -56,7 +59,8 @@ public:
 
     // The start of the run: the main window's load step (the language, the splash), then, unless
     // the program ended meanwhile, what of the shipped data could not serve (`fill`, and the
-    // time-correction file, read into the state as it is checked), then the main window shown.
+    // time-correction file, read into the state as it is checked) and a data folder left unlocked
+    // (`ProgramChoices::unlockedReason`), then the main window shown.
     // Gives false, the window not shown, when the program ended while it started (the system
     // asked it to end).
     bool start(const FillReport& fill);
@@ -67,6 +71,7 @@ public:
 
 private:
     SystemEndWiring& m_systemEnd;
+    int m_unlockedReason;
     AppState m_state;
     QtHelpService m_help;
     QtMessageService m_messages;

@@ -1,5 +1,7 @@
 #include "streams/atlas_root_check.h"
 
+#include "platform/nested_loops.h"
+
 #include "data/app_state.h"
 #include "data/atlas_catalogue.h"
 #include "data/atlas_root_hold.h"
@@ -132,7 +134,7 @@ void installAtlasRootCheck(WindowShell& shell, AppState& state, const WindowServ
                 // window drawn behind them.
                 recovery = recoverAtlasRoot(root, true);
             }
-            QTimer::singleShot(0, guard, [&shell, &state, services, guard, root, recovery] {
+            postUnlessEnding(guard, [&shell, &state, services, guard, root, recovery] {
                 if (guard) {
                     tellAndOffer(shell, state, services, *guard, root, recovery);
                 }

@@ -7,6 +7,7 @@
 #include "platform/help_service.h"
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
+#include "platform/nested_loops.h"
 #include "streams/atlas_viewer_page.h"
 #include "streams/atlas_viewer_texts.h"
 #include "streams/atlas_viewer_zone.h"
@@ -332,8 +333,7 @@ const QImage* AtlasViewerWindow::pictureOf(int chart) {
             // Read while a box paints: the user is told once the window is drawn, not from within
             // the painting, of every chart of the page found unreadable meanwhile.
             if (m_unreadableCharts.empty()) {
-                QMetaObject::invokeMethod(this, &AtlasViewerWindow::tellPictureFailure,
-                                          Qt::QueuedConnection);
+                postUnlessEnding(this, [this] { tellPictureFailure(); });
             }
             m_unreadableCharts.push_back({c.fileName, read ? ErrorCode::None : read.error(),
                                           QString::fromStdString(read.detail())});
@@ -588,7 +588,7 @@ void installAtlasViewer(WindowShell& shell, AppState& state, const WindowService
     });
     shell.windows().setCloser(WindowId::StreamAtlasViewer, [viewer] {
         if (!viewer->isNull()) {
-            delete viewer->data();
+            deleteWhenLoopsEnd(viewer->data());
         }
     });
 }

@@ -10,6 +10,7 @@
 #include "platform/help_topics.h"
 #include "platform/jpeg_converter.h"
 #include "platform/message_service.h"
+#include "platform/nested_loops.h"
 #include "streams/atlas_conversion_window.h"
 #include "streams/atlas_import_window.h"
 #include "streams/atlas_name_messages.h"
@@ -133,8 +134,9 @@ int AtlasWizard::runPages(AtlasWizardSession& session) {
             page.activate();
             m_services.run(page);
         }
-        if (session.step == step) {
-            // Closed without a decision (nothing answered it): the run is abandoned.
+        if (session.step == step || programEndBegun()) {
+            // Closed without a decision (nothing answered it), or ended by the program's end: the
+            // run is abandoned, no atlas written.
             session.step = 0;
         }
     }

@@ -1,6 +1,7 @@
 #include "tables/tables_command.h"
 
 #include "data/app_state.h"
+#include "platform/nested_loops.h"
 #include "tables/table_picture_window.h"
 #include "tables/table_viewer_window.h"
 #include "ui/window_place.h"
@@ -48,7 +49,7 @@ void TablesCommand::closeBookWindow(bool unload) {
     }
     m_bookWindow->hide();
     if (unload) {
-        delete m_bookWindow.data();
+        deleteWhenLoopsEnd(m_bookWindow.data());
     }
 }
 
@@ -83,7 +84,7 @@ void TablesCommand::closePictureWindow(bool unload) {
     }
     if (unload) {
         m_pictureWindow->hide();
-        delete m_pictureWindow.data();
+        deleteWhenLoopsEnd(m_pictureWindow.data());
     } else {
         m_pictureWindow->hide();
     }

@@ -258,6 +258,11 @@ void YearBookWindow::printBook() {
     const std::vector<YearBookStep> steps =
         PlanYearBook(start.DateMonth, start.DateYear, months, setup.manualDuplex);
     for (const YearBookStep& step : steps) {
+        // Once the program's end has begun nothing more is printed: a bundle the end answered for
+        // was turned by nobody.
+        if (programEndBegun()) {
+            return;
+        }
         PagePrintOutcome outcome = PagePrintOutcome::Sent;
         switch (step.kind) {
         case YearBookStep::Kind::Page:

@@ -1,5 +1,7 @@
 #include "ui/password_prompt.h"
 
+#include "platform/nested_loops.h"
+
 #include "data/app_state.h"
 #include "ui/shell_state.h"
 
@@ -29,7 +31,17 @@ bool ProtectedAccessGiven(const AppState& state, const ShellState& shell) {
     return !state.preferences.databasePassword.isSet() || shell.protectedAccessGranted;
 }
 
-bool ScriptedPasswordPrompt::checkPassword(QWidget*, Language, const PasswordDigest& stored) {
+bool PasswordPrompt::checkPassword(QWidget* parent, Language language,
+                                   const PasswordDigest& stored) {
+    if (programEndBegun()) {
+        logUnasked(language == Language::French ? QStringLiteral("le mot de passe")
+                                                : QStringLiteral("the password"));
+        return false;
+    }
+    return askPassword(parent, language, stored);
+}
+
+bool ScriptedPasswordPrompt::askPassword(QWidget*, Language, const PasswordDigest& stored) {
     ++m_asked;
     if (m_answers.empty()) {
         ++m_unexpected;

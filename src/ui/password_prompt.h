@@ -21,9 +21,13 @@ class PasswordPrompt {
 public:
     virtual ~PasswordPrompt() = default;
     // True when the user typed the password of `stored`; false when he gave up (Escape, Back,
-    // closing the window).
-    virtual bool checkPassword(QWidget* parent, Language language,
-                               const PasswordDigest& stored) = 0;
+    // closing the window). Once the program's end has begun nothing is asked: false at once, and
+    // the question is written to the program's log.
+    bool checkPassword(QWidget* parent, Language language, const PasswordDigest& stored);
+
+protected:
+    // The question itself.
+    virtual bool askPassword(QWidget* parent, Language language, const PasswordDigest& stored) = 0;
 };
 
 // The password of the run: the stored password's digest (unset: no password) and whether it has
@@ -54,7 +58,7 @@ bool ProtectedAccessGiven(const AppState& state, const ShellState& shell);
 class ScriptedPasswordPrompt : public PasswordPrompt {
 public:
     void queue(std::optional<QString> answer) { m_answers.push_back(std::move(answer)); }
-    bool checkPassword(QWidget* parent, Language language, const PasswordDigest& stored) override;
+    bool askPassword(QWidget* parent, Language language, const PasswordDigest& stored) override;
     int asked() const { return m_asked; }
     int unexpected() const { return m_unexpected; }
 

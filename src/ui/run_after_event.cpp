@@ -1,5 +1,7 @@
 #include "ui/run_after_event.h"
 
+#include "platform/nested_loops.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
@@ -21,7 +23,7 @@ void markProgramEnding(QWidget& window, bool ending) {
 }
 
 bool isProgramEnding(const QWidget& widget) {
-    if (QCoreApplication::closingDown()) {
+    if (QCoreApplication::closingDown() || programEndBegun()) {
         return true;
     }
     for (const QWidget* w = &widget; w != nullptr; w = w->parentWidget()) {

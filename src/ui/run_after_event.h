@@ -13,8 +13,8 @@ namespace zephrune {
 // posted by a widget beneath it comes. A widget is beneath the window when the window is the
 // widget itself or one of its parents.
 void markProgramEnding(QWidget& window, bool ending);
-// True when `widget` or one of its parents is marked as ending, or while the application itself
-// is being torn down.
+// True when `widget` or one of its parents is marked as ending, once the program's end has begun
+// (`programEndBegun`), or while the application itself is being torn down.
 bool isProgramEnding(const QWidget& widget);
 
 // A run after the event: work that a user's event asks for while a control is inside its handling

@@ -75,8 +75,8 @@ private:
 // method, or the computer's zone crossing summer time while a dialog waits) gives what the window
 // shows, in the unit, the zone and for the port it shows, until the next follow step. A window that
 // rebuilds only for a change (the calculators) decides whether to follow by one thing alone: the
-// marks of `AppState::recalculation` (data/app_state.h) that each change of those inputs sets; a
-// change left unmarked is not followed.
+// changes noted in `AppState::inputChanges` (data/input_changes.h) of the kinds it follows; a
+// change left unnoted is not followed.
 class ShownInputs {
 public:
     // Nothing taken yet: `taken()` is false and every value is a default (metres, zone 0).

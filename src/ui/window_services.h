@@ -33,11 +33,8 @@ struct WindowServices {
 
     // Runs `dialog` modally through `runDialog` (its own `exec` when none is given), as a nested
     // loop (`platform/nested_loops.h`): until it returns, no window is closed, deleted or rebuilt
-    // under it.
-    int run(QDialog& dialog) const {
-        const NestedLoop loop(&dialog);
-        return runDialog ? runDialog(dialog) : dialog.exec();
-    }
+    // under it. Once the program's end has begun it does not open: QDialog::Rejected at once.
+    int run(QDialog& dialog) const { return runNestedDialog(dialog, runDialog); }
 };
 
 } // namespace zephrune

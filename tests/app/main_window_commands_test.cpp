@@ -91,15 +91,12 @@ TEST(MainWindowCommands, CommandsOfThisWindowAndDisabledOnes) {
     EXPECT_TRUE(run.messages.requests()[0].text.startsWith(programVersionLine() + "\n\n"));
     EXPECT_EQ(run.messages.requests()[0].helpTopic, 2);
 
-    // Fathoms: check marks, the calculators asked to recompute, the unit saved.
-    run.state.recalculation = RecalculationFlags();
+    // Fathoms: check marks, the change of unit noted for the calculators, the unit saved.
+    const std::uint64_t beforeUnit = run.state.inputChanges.latest();
     run.window->menuEntry("Brasserie")->trigger();
     EXPECT_TRUE(run.window->menuEntry("Brasserie")->isChecked());
     EXPECT_FALSE(run.window->menuEntry("Metrique")->isChecked());
-    EXPECT_TRUE(run.state.recalculation.dailyRecomputeNeeded);
-    EXPECT_TRUE(run.state.recalculation.heightTableRecalcNeeded);
-    EXPECT_TRUE(run.state.recalculation.sillRecalcNeeded);
-    EXPECT_TRUE(run.state.recalculation.anchoringRecalcNeeded);
+    EXPECT_GT(run.state.inputChanges.latestOf(InputChange::Unit), beforeUnit);
     EXPECT_FLOAT_EQ(LoadPreferences(run.state.paths)->heightUnitFactor, 1.8288f);
 
     // Two language requests in a row: one switch, to the language asked for last, and the
@@ -187,12 +184,11 @@ TEST(MainWindowClock, EveryRealZoneTicks) {
                  {5 * 60 + 45, 29, "UTC + 5 : 45"}};
     for (const auto& c : cases) {
         run.clock.setOffsetSeconds(c.offsetMinutes * 60);
-        run.state.recalculation = RecalculationFlags();
+        const std::uint64_t beforeTick = run.state.inputChanges.latest();
         run.window->clockTick();
         EXPECT_EQ(zones->currentIndex(), c.entry) << c.zoneText;
-        // The calculators recompute in the new zone.
-        EXPECT_TRUE(run.state.recalculation.sillRecalcNeeded) << c.zoneText;
-        EXPECT_TRUE(run.state.recalculation.anchoringRecalcNeeded) << c.zoneText;
+        // The change of zone is noted: the calculators recompute in the new zone.
+        EXPECT_GT(run.state.inputChanges.latestOf(InputChange::Zone), beforeTick) << c.zoneText;
         EXPECT_FLOAT_EQ(run.state.activePort.port.displayZone, c.offsetMinutes / 60.0f)
             << c.zoneText;
         EXPECT_TRUE(run.window->windowTitle().endsWith(c.zoneText))

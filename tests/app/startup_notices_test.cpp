@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 
@@ -367,6 +368,44 @@ TEST(StartupNotices, StoredFoldersSetAsideAreToldOnce) {
     ScriptedMessageService none;
     EXPECT_EQ(reportSetAsideFolders(plain, none), 0);
     EXPECT_TRUE(none.requests().empty());
+}
+
+// A data folder whose lock could not be made or written (a file-size limit, a read-only disk): the
+// start tells once, in the user's language, that it runs without its lock, why, and that another
+// copy of the program could open the folder meanwhile.
+TEST(StartupNotices, ADataFolderLeftUnlockedIsToldOnceInTheUsersLanguage) {
+    struct Case {
+        Language language;
+        int errorNumber;
+        const char* unlocked;
+        const char* reason;
+        const char* danger;
+    };
+    const Case cases[] = {
+        {Language::French, EFBIG, "n'a pas pu être verrouillé",
+         "le fichier est plus grand que le système ne le permet",
+         "un autre exemplaire du programme pourrait ouvrir le même dossier en même temps"},
+        {Language::English, EFBIG, "could not be locked",
+         "the file is larger than the system allows",
+         "another copy of the program could open the same folder meanwhile"},
+        {Language::English, EROFS, "could not be locked", "the disk is read-only",
+         "another copy of the program could open the same folder meanwhile"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        AppState state;
+        state.paths = DataPaths::under(QStringLiteral("/media/stick/Zephrune"));
+        state.language = c.language;
+        ScriptedMessageService messages;
+        EXPECT_EQ(reportUnlockedDataFolder(state, messages, c.errorNumber), 1);
+        ASSERT_EQ(messages.requests().size(), 1u);
+        const QString text = messages.requests()[0].text;
+        for (const char* part : {c.unlocked, c.reason, c.danger, "/media/stick/Zephrune"}) {
+            EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n"
+                                                                << text.toStdString();
+        }
+        EXPECT_EQ(messages.requests()[0].buttons, MessageButtons::Ok);
+    }
 }
 
 } // namespace

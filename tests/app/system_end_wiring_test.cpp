@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "data/app_state.h"
 #include "platform/message_service.h"
+#include "platform/nested_loops.h"
 #include "platform/qt_message_service.h"
 #include "platform/termination_signals.h"
 #include "support/system_requests.h"
@@ -37,6 +38,8 @@ constexpr int kRequests[] = {SIGTERM, SIGHUP, SIGINT};
 TEST(SystemEndWiring, BeforeTheMainWindowAQuestionUnderWayIsLeftWithItsEscapeAnswer) {
     for (const int signalNumber : kRequests) {
         SCOPED_TRACE(signalNumber);
+        // Each round is a new start: no end begun yet.
+        forgetProgramEnd();
         const SystemRequestsRestored restored;
         TerminationSignals requests;
         ASSERT_TRUE(requests.installed());
@@ -58,6 +61,7 @@ TEST(SystemEndWiring, BeforeTheMainWindowAQuestionUnderWayIsLeftWithItsEscapeAns
         EXPECT_EQ(messages.show(notice), MessageAnswer::Ok);
     }
     // With the loops working again, a start that is not asked to end stops with its own status.
+    forgetProgramEnd();
     const SystemRequestsRestored restored;
     TerminationSignals requests;
     const SystemEndWiring wiring(requests);

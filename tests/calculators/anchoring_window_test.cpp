@@ -9,6 +9,7 @@
 #include "platform/depth_source.h"
 #include "platform/message_service.h"
 #include "support/export_choice.h"
+#include "support/program_changes.h"
 #include "support/test_ports.h"
 #include "ui/run_after_event.h"
 #include "ui/scripted_services.h"
@@ -374,6 +375,23 @@ TEST_F(AnchoringWindowTest, TheActivationsWorkRunsThroughTheKit) {
     }
 }
 
+// The changes the window follows: a port loaded or made active, a zone, a unit or a method is
+// calculated again at the next activation, also when no port was shown after it; the start of the
+// program and "no port" alone are not.
+TEST_F(AnchoringWindowTest, ItCalculatesAgainForThePortZoneUnitAndMethod) {
+    AnchoringWindow& w = open();
+    ASSERT_FALSE(w.calculationWaiting());
+    for (const testing::FollowedKind& c : testing::kCalculatorFollows) {
+        SCOPED_TRACE(c.what);
+        const int before = w.calculationCount();
+        c.note(state.inputChanges);
+        EXPECT_EQ(w.calculationWaiting(), c.followed);
+        w.activate();
+        EXPECT_EQ(w.calculationCount(), before + (c.followed ? 1 : 0));
+        EXPECT_FALSE(w.calculationWaiting());
+    }
+}
+
 // A port without constants: no events, every day shows the three standing texts.
 TEST_F(AnchoringWindowTest, PortWithoutConstants) {
     usePort(false);
@@ -428,7 +446,7 @@ TEST_F(AnchoringWindowTest, AfterAUnitSwitchTheDraftShownIsTheDraftUsed) {
     ASSERT_FLOAT_EQ(state.preferences.waterClearance, 3 * 0.3048f);
 
     state.preferences.heightUnitFactor = 1.0f;
-    state.recalculation.markAll();
+    state.inputChanges.note(InputChange::Unit);
     w.activate();
     EXPECT_EQ(draftBox->currentText(), QStringLiteral("      1.83  m"));     // 1.8288 m
     EXPECT_EQ(clearanceBox->currentText(), QStringLiteral("      0.91  m")); // 0.9144 m
@@ -507,7 +525,7 @@ TEST_F(AnchoringWindowTest, AfterAUnitSwitchTheChartedDepthShownIsTheDepthUsed) 
         w.chooseChartedDepth(charted->currentIndex());
 
         state.preferences.heightUnitFactor = c.shownUnit;
-        state.recalculation.markAll();
+        state.inputChanges.note(InputChange::Unit);
         w.activate();
         EXPECT_EQ(charted->currentText(), QString::fromLatin1(c.shown));
         EXPECT_EQ(charted->count(), c.count);
@@ -560,7 +578,7 @@ TEST_F(AnchoringWindowTest, ASounderDepthIsShownAndUsedAsRead) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.initial);
         state.preferences.heightUnitFactor = c.unit;
-        state.recalculation.markAll();
+        state.inputChanges.note(InputChange::Unit);
         w.activate();
         EXPECT_EQ(state.preferences.chartedDepth, depth); // as read, in every unit
         EXPECT_EQ(w.result()->levels.chartedDepth, depth);
@@ -655,7 +673,7 @@ TEST_F(AnchoringWindowTest, AUnitRoundTripKeepsEveryValueSetAndEveryEvent) {
             sounder.queue(1.2f); // 1.7 m below the waterline now: between two items
             w.readSounder();
         }
-        state.recalculation.markAll();
+        w.askCalculation();
         w.activate();
         ASSERT_NE(w.result(), nullptr);
         const PreferencesState set = state.preferences;
@@ -689,7 +707,7 @@ TEST_F(AnchoringWindowTest, AUnitRoundTripKeepsEveryValueSetAndEveryEvent) {
         for (const float unit : trip) {
             SCOPED_TRACE(unit);
             state.preferences.heightUnitFactor = unit;
-            state.recalculation.markAll();
+            state.inputChanges.note(InputChange::Unit);
             w.activate();
             ASSERT_NE(w.result(), nullptr);
             for (const PreferencesState& kept :

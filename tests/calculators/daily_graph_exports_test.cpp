@@ -49,10 +49,9 @@ protected:
     DailyGraphWindow& open(DailyPeriod period) {
         state.preferences.dailyPeriodLength = static_cast<std::int16_t>(period);
         state.dailyGraph.dailyGraphDate = kJune21of2026;
-        state.recalculation.dailyRecomputeNeeded = true;
-        state.recalculation.dailyRefreshFlags = {true, true, true};
         // The clock stands at 21 June 2026, 12:00 UTC.
         window = std::make_unique<DailyGraphWindow>(state, scripted.services());
+        window->askRebuild();
         window->activate();
         WindowServices exportServices = scripted.services();
         exportServices.runDialog = answer();

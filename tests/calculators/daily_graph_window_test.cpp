@@ -27,6 +27,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace zephrune {
 namespace {
@@ -55,9 +56,8 @@ protected:
     DailyGraphWindow& open(double day, DailyPeriod period = DailyPeriod::Day) {
         state.preferences.dailyPeriodLength = static_cast<std::int16_t>(period);
         state.dailyGraph.dailyGraphDate = day;
-        state.recalculation.dailyRecomputeNeeded = true;
-        state.recalculation.dailyRefreshFlags = {true, true, true};
         window = std::make_unique<DailyGraphWindow>(state, scripted.services());
+        window->askRebuild();
         window->activate();
         return *window;
     }
@@ -148,8 +148,49 @@ TEST_F(DailyGraphWindowTest, TheDayOfAnM2PortListsItsTidesUnderTheSkyOfBrest) {
     EXPECT_TRUE(label(4).endsWith(QStringLiteral(" days")));
     EXPECT_FALSE(label(7).isEmpty());
 
-    // The flags are cleared: a second activation rebuilds nothing.
-    EXPECT_EQ(state.recalculation.dailyRefreshFlags, (std::array<bool, 3>{false, false, false}));
+    // Nothing waits any more: a second activation rebuilds nothing.
+    EXPECT_FALSE(graph.changesWaiting());
+}
+
+// The changes the graph follows once open: a port loaded, a zone, a unit or a method. Once no port
+// is shown it computes again only after a port is made active, a unit or a method is chosen or
+// the program starts (or its command opens it again).
+TEST_F(DailyGraphWindowTest, ItFollowsThePortZoneUnitAndMethodWhileItMayCompute) {
+    using C = InputChange;
+    const struct {
+        const char* what;
+        std::vector<InputChange> noted;
+        bool waits;
+    } cases[] = {
+        {"a port loaded", {C::PortLoaded}, true},
+        {"a port made active", {C::PortActivated}, false},
+        {"a zone", {C::Zone}, true},
+        {"a unit", {C::Unit}, true},
+        {"a method", {C::Method}, true},
+        {"the start", {C::Start}, false},
+        {"no port", {C::NoPort}, false},
+        {"a zone after no port", {C::NoPort, C::Zone}, false},
+        {"a port loaded after no port", {C::NoPort, C::PortLoaded}, false},
+        {"a port loaded and made active after no port",
+         {C::NoPort, C::PortLoaded, C::PortActivated},
+         true},
+        {"a unit after no port", {C::NoPort, C::Unit}, true},
+        {"a method after no port", {C::NoPort, C::Method}, true},
+        {"a zone after no port and the start", {C::NoPort, C::Start, C::Zone}, true},
+        {"a zone before no port", {C::Zone, C::NoPort}, false},
+    };
+    usePort(Kind::M2Only);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DailyGraphWindow& graph = open(kJune21of2026);
+        ASSERT_FALSE(graph.changesWaiting());
+        for (const InputChange change : c.noted) {
+            state.inputChanges.note(change);
+        }
+        EXPECT_EQ(graph.changesWaiting(), c.waits);
+        graph.activate();
+        EXPECT_FALSE(graph.changesWaiting());
+    }
 }
 
 TEST_F(DailyGraphWindowTest, TheWeekRunsFromMondayToTheShownSundayAndShowsItsDateAtTheTop) {
@@ -370,11 +411,10 @@ TEST_F(DailyGraphWindowTest, ACurveThatCannotBeDrawnClosesTheWindowAndLeavesTheE
     state.recovery.setRecoveryAction([&closed] { closed = true; });
     QString failure;
     state.dailyGraph.dailyGraphDate = kJune21of2026;
-    state.recalculation.dailyRecomputeNeeded = true;
-    state.recalculation.dailyRefreshFlags = {true, true, true};
     window = std::make_unique<DailyGraphWindow>(state, scripted.services());
     QObject::connect(window.get(), &DailyGraphWindow::calculationFailed,
                      [&failure](const QString& detail) { failure = detail; });
+    window->askRebuild();
     window->show();
     window->activate();
     EXPECT_TRUE(closed);

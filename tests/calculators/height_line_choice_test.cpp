@@ -109,7 +109,6 @@ TEST_F(HeightLineChoiceTest, TheAnchoringListsKeepTheValueHeldWhenItsLineIsPicke
     ScriptedDepthSource sounder;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        state.recalculation = RecalculationFlags();
         state.preferences.heightUnitFactor = c.unit;
         state.preferences.anchoringDays = 1;
         state.preferences.chartedDepth = 0.0f;
@@ -127,7 +126,7 @@ TEST_F(HeightLineChoiceTest, TheAnchoringListsKeepTheValueHeldWhenItsLineIsPicke
         if (c.value == Value::Initial) {
             // The charted depth that gives this depth at the start, as a sounder reading does.
             state.preferences.chartedDepth = c.held - w.startTideHeight();
-            state.recalculation.anchoringRecalcNeeded = true;
+            w.askCalculation();
             w.activate();
         }
         ASSERT_NE(w.result(), nullptr);

@@ -9,6 +9,7 @@
 #include "platform/help_key.h"
 #include "platform/message_service.h"
 #include "support/export_choice.h"
+#include "support/program_changes.h"
 #include "support/test_days.h"
 #include "support/test_ports.h"
 #include "ui/scripted_services.h"
@@ -222,7 +223,7 @@ TEST_F(HeightTableWindowTest, ADraggedBarCalculatesOnceTheMoveIsHandled) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.table() != nullptr; }, 5000));
     QFile::remove(preferencesPath(state.paths));
     ASSERT_TRUE(QDir().mkpath(preferencesPath(state.paths)));
-    state.recalculation.heightTableRecalcNeeded = true;
+    state.inputChanges.note(InputChange::PortLoaded);
     scripted.messages.clear();
     auto* bar = child<QScrollBar>("HScroll1");
     const QPoint grab = handleOf(*bar).center();
@@ -232,10 +233,27 @@ TEST_F(HeightTableWindowTest, ADraggedBarCalculatesOnceTheMoveIsHandled) {
     EXPECT_TRUE(scripted.messages.requests().empty()); // not inside the bar's handler
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window.dragCalculationPending(); }, 5000));
     QTest::mouseRelease(bar, Qt::LeftButton, {}, grab + QPoint(12, 0));
-    EXPECT_FALSE(state.recalculation.heightTableRecalcNeeded);
+    EXPECT_FALSE(window.calculationWaiting());
     ASSERT_EQ(scripted.messages.requests().size(), 1u);
     EXPECT_TRUE(
         scripted.messages.requests()[0].text.contains(QString::fromUtf8("Préférences.dat")));
+}
+
+// The changes the window follows: a port loaded or made active, a zone, a unit or a method is
+// calculated again at the next activation, also when no port was shown after it; the start of the
+// program and "no port" alone are not.
+TEST_F(HeightTableWindowTest, ItCalculatesAgainForThePortZoneUnitAndMethod) {
+    usePort(TableKind::M2Only);
+    HeightTableWindow& window = open();
+    ASSERT_NE(window.table(), nullptr);
+    ASSERT_FALSE(window.calculationWaiting());
+    for (const testing::FollowedKind& c : testing::kCalculatorFollows) {
+        SCOPED_TRACE(c.what);
+        c.note(state.inputChanges);
+        EXPECT_EQ(window.calculationWaiting(), c.followed);
+        window.activate();
+        EXPECT_FALSE(window.calculationWaiting());
+    }
 }
 
 TEST_F(HeightTableWindowTest, PressDragAndReleaseReadTheGraphAndSelectTheDay) {
@@ -391,7 +409,8 @@ TEST_F(HeightTableWindowTest, InstalledCommandOpensAndClosesTheWindowWhenItMust)
         c.close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(installed->window() == nullptr || !installed->window()->isVisible());
-        EXPECT_TRUE(state.recalculation.heightTableRecalcNeeded);
+        // The next opening calculates again.
+        EXPECT_TRUE(installed->window() == nullptr || installed->window()->calculationWaiting());
     }
     static_cast<void>(state.recovery.takePendingError());
 

@@ -102,9 +102,8 @@ TEST(LargeHeightTexts, TheDayListOfAHighDatumPortInFeetWritesEveryDigit) {
         state.preferences.dailyPeriodLength = static_cast<std::int16_t>(DailyPeriod::Day);
         state.preferences.dailyGraphExportOptions = {-1, -1, -1, -1};
         state.dailyGraph.dailyGraphDate = kJune21of2026;
-        state.recalculation.dailyRecomputeNeeded = true;
-        state.recalculation.dailyRefreshFlags = {true, true, true};
         DailyGraphWindow window(state, scripted.services());
+        window.askRebuild();
         window.activate();
 
         const double f = m2NodeFactor(kJune21of2026);

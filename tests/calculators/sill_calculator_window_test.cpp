@@ -374,7 +374,7 @@ TEST_F(SillWindowTest, UntilItFollowsTheWindowShowsItsOwnPortZoneAndUnit) {
         {"another zone",
          [this] {
              state.activePort.port.displayZone += 1.0f;
-             state.recalculation.markForLoadedPort();
+             state.inputChanges.note(InputChange::Zone);
          }},
         {"a subordinate port made active",
          [this] {
@@ -382,19 +382,18 @@ TEST_F(SillWindowTest, UntilItFollowsTheWindowShowsItsOwnPortZoneAndUnit) {
              state.portList.entries[0].database = PortDatabaseId::Own;
              state.preferences.activePortIndex = 1;
              state.activePort.port.displayZone -= 2.0f;
-             state.recalculation.markForActivatedPort();
+             state.inputChanges.note(InputChange::PortActivated);
          }},
         {"another unit",
          [this] {
              state.preferences.heightUnitFactor = 0.3048f;
-             state.recalculation.markAll();
+             state.inputChanges.note(InputChange::Unit);
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         useTwoPorts();
         state.portList.entries[1].sillHeight = 2.0f;
-        state.recalculation = RecalculationFlags();
         SillCalculatorWindow& w = open(dateOf(2026, 6, 21));
         auto* list = w.findChild<QListWidget*>(QStringLiteral("List1"));
         const auto lines = [list] {
@@ -594,18 +593,17 @@ TEST_F(SillWindowTest, CaptionsAndTooltipsInBothLanguages) {
     }
 }
 
-// A change of the program-wide inputs reaches the open window through the recalculation marks
-// that the change makes (the port loaded or made active, the display zone, the method, the
-// height unit): the window recomputes or starts over at its next activation, and only then. A
-// change that makes no mark leaves the shown results alone.
+// A change of the program-wide inputs reaches the open window through the change it notes (the
+// display zone, the port made active, the method, the height unit): the window recomputes or
+// starts over at its next activation, and only then. A change that notes nothing leaves the shown
+// results alone.
 TEST_F(SillWindowTest, EachInputChangeRecalculatesThroughItsMarkAtTheNextActivation) {
     struct Case {
         const char* what;
         std::function<void()> change; // the input, as the main window changes it
-        std::function<void()> mark;   // the mark that change makes
+        InputChange noted;            // what that change notes
         std::function<void(SillCalculatorWindow&, double firstBefore)> expect;
     };
-    RecalculationFlags& flags = state.recalculation;
     auto firstCrossing = [](const SillCalculatorWindow& w) {
         return w.results().front().crossings.empty()
                    ? 0.0
@@ -617,22 +615,21 @@ TEST_F(SillWindowTest, EachInputChangeRecalculatesThroughItsMarkAtTheNextActivat
     };
     const Case cases[] = {
         {"display zone (port loaded again)", [&] { state.activePort.port.displayZone += 1.0f; },
-         [&] { flags.markForLoadedPort(); }, shiftedByAnHour},
+         InputChange::Zone, shiftedByAnHour},
         {"another port made active: the form reads its sill",
          [&] {
              state.portList.entries[0].sillHeight = 3.0f;
              state.preferences.activePortIndex = 1;
          },
-         [&] { flags.markForActivatedPort(); },
+         InputChange::PortActivated,
          [](SillCalculatorWindow& w, double) {
              EXPECT_FLOAT_EQ(w.sillHeight(), 3.0f);
              EXPECT_FALSE(w.results().front().crossings.empty());
          }},
         {"prediction method", [&] { state.portList.entries[1].sillHeight = 3.0f; },
-         [&] { flags.markForMethodChange(); },
+         InputChange::Method,
          [](SillCalculatorWindow& w, double) { EXPECT_FLOAT_EQ(w.sillHeight(), 3.0f); }},
-        {"height unit", [&] { state.preferences.heightUnitFactor = 0.3048f; },
-         [&] { flags.markAll(); },
+        {"height unit", [&] { state.preferences.heightUnitFactor = 0.3048f; }, InputChange::Unit,
          [](SillCalculatorWindow& w, double) {
              EXPECT_EQ(w.sillHeight(), 2.0f);
              // 20 m is 65.6 ft: the list runs from 66 ft down to 0 in twentieths, and the height
@@ -644,23 +641,50 @@ TEST_F(SillWindowTest, EachInputChangeRecalculatesThroughItsMarkAtTheNextActivat
         SCOPED_TRACE(c.what);
         useTwoPorts();
         state.portList.entries[1].sillHeight = 2.0f;
-        flags = RecalculationFlags();
         SillCalculatorWindow& w = open(dateOf(2026, 6, 21));
         ASSERT_FLOAT_EQ(w.sillHeight(), 2.0f);
         const std::vector<SillCrossing> before = w.results().front().crossings;
         const double first = firstCrossing(w);
         ASSERT_NE(first, 0.0);
 
-        // Changed without a mark: the activation keeps what is shown.
+        // Changed without a note: the activation keeps what is shown.
         c.change();
         w.activate();
         EXPECT_EQ(w.results().front().crossings, before);
-        // With its mark: recomputed once, and the marks of this window cleared.
-        c.mark();
+        // Noted: recomputed once, and nothing waits any more.
+        state.inputChanges.note(c.noted);
+        EXPECT_FALSE(w.inputsFollowed());
         w.activate();
         c.expect(w, first);
-        EXPECT_FALSE(flags.sillRecalcNeeded);
-        EXPECT_FALSE(flags.sillFormResetNeeded);
+        EXPECT_TRUE(w.inputsFollowed());
+    }
+}
+
+// The changes the window follows, each kind alone and with a later "no port": a port loaded, a
+// zone or a unit is recalculated whatever came after; a port made active, a method or the start
+// of the program starts the form over only while no "no port" has come since.
+TEST_F(SillWindowTest, ItFollowsTheChangesOfThePortZoneUnitMethodAndStart) {
+    const struct {
+        InputChange noted;
+        bool followed;
+        bool followedAfterNoPort;
+    } cases[] = {
+        {InputChange::PortLoaded, true, true}, {InputChange::PortActivated, true, false},
+        {InputChange::Zone, true, true},       {InputChange::Unit, true, true},
+        {InputChange::Method, true, false},    {InputChange::Start, true, false},
+        {InputChange::NoPort, false, false},
+    };
+    useTwoPorts();
+    SillCalculatorWindow& w = open(dateOf(2026, 6, 21));
+    ASSERT_TRUE(w.inputsFollowed());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.noted));
+        state.inputChanges.note(c.noted);
+        EXPECT_EQ(w.inputsFollowed(), !c.followed);
+        state.inputChanges.note(InputChange::NoPort);
+        EXPECT_EQ(w.inputsFollowed(), !c.followedAfterNoPort);
+        w.activate();
+        EXPECT_TRUE(w.inputsFollowed());
     }
 }
 
@@ -692,7 +716,6 @@ TEST_F(SillWindowTest, AfterAUnitSwitchTheHeightShownIsTheHeightUsed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        state.recalculation = RecalculationFlags();
         state.portList.entries[1].sillHeight = c.setMetres;
         state.preferences.heightUnitFactor = c.switchWhileOpen ? c.setUnit : c.shownUnit;
         const QByteArray stored = readList();
@@ -702,7 +725,7 @@ TEST_F(SillWindowTest, AfterAUnitSwitchTheHeightShownIsTheHeightUsed) {
         if (c.switchWhileOpen) {
             EXPECT_FLOAT_EQ(w.sillHeight(), c.setMetres); // an entry of its own unit
             state.preferences.heightUnitFactor = c.shownUnit;
-            state.recalculation.markAll();
+            state.inputChanges.note(InputChange::Unit);
             w.activate();
         }
         EXPECT_EQ(combo->currentText(), QString::fromLatin1(c.entry));
@@ -765,7 +788,6 @@ TEST_F(SillWindowTest, AfterAScrollBarStepTheListShowsTheHeightUsed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
-        state.recalculation = RecalculationFlags();
         state.portList.entries[1].sillHeight = 0.0f;
         state.preferences.heightUnitFactor = c.unit;
         SillCalculatorWindow& w = open(dateOf(2026, 6, 21));
@@ -861,7 +883,6 @@ TEST_F(SillWindowTest, AUnitRoundTripKeepsTheHeightSetAndEveryCrossing) {
     all.push_back({highestUnit, topEntry.constData(), false, highest});
     for (const Case& c : all) {
         SCOPED_TRACE(c.entry);
-        state.recalculation = RecalculationFlags();
         state.portList.entries[1].sillHeight = 0.0f;
         state.preferences.heightUnitFactor = c.unit;
         SillCalculatorWindow& w = open(dateOf(2026, 6, 21));
@@ -894,7 +915,7 @@ TEST_F(SillWindowTest, AUnitRoundTripKeepsTheHeightSetAndEveryCrossing) {
         for (const float unit : trip) {
             SCOPED_TRACE(unit);
             state.preferences.heightUnitFactor = unit;
-            state.recalculation.markAll();
+            state.inputChanges.note(InputChange::Unit);
             w.activate();
             EXPECT_EQ(bitsOf(w.sillHeight()), bitsOf(c.metres));
             EXPECT_EQ(bitsOf(state.portList.entries[1].sillHeight), bitsOf(c.metres));

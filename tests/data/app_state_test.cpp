@@ -61,12 +61,9 @@ TEST_F(AppStateTest, LoadingSetsItsMembersOnly) {
     EXPECT_EQ(m_state.activePort.port.name, "Brest");
     EXPECT_TRUE(m_state.activePort.hasHarmonicData); // one negative amplitude is data
     EXPECT_EQ(m_state.activePort.port.displayZone, 1.0f);
-    EXPECT_EQ(m_state.recalculation.dailyRefreshFlags, (std::array<bool, 3>{true, true, true}));
-    EXPECT_TRUE(m_state.recalculation.sillRecalcNeeded);
-    EXPECT_TRUE(m_state.recalculation.sillFormResetNeeded);
-    EXPECT_TRUE(m_state.recalculation.anchoringRecalcNeeded);
-    EXPECT_TRUE(m_state.recalculation.heightTableRecalcNeeded);
-    EXPECT_FALSE(m_state.recalculation.dailyRecomputeNeeded);
+    // The one change noted: a port loaded.
+    EXPECT_EQ(m_state.inputChanges.latest(), 1u);
+    EXPECT_EQ(m_state.inputChanges.latestOf(InputChange::PortLoaded), 1u);
     EXPECT_EQ(m_state.predictionMethod, PredictionMethod::Extended);
     EXPECT_EQ(m_state.activePort.constituentCount, 21);
     EXPECT_EQ(m_state.activePortIndex(), 1);
@@ -85,14 +82,14 @@ TEST_F(AppStateTest, KeptCommonZoneOverridesThePortsZone) {
 TEST_F(AppStateTest, FailedLoadLeavesThePreviousPortIntact) {
     ASSERT_TRUE(activate(1).ok());
     const ActivePortState before = m_state.activePort;
-    m_state.recalculation = {};
+    const std::uint64_t noted = m_state.inputChanges.latest();
 
     const Status missingMain = activate(3);
     EXPECT_EQ(missingMain.error(), ErrorCode::RecordNotFound);
     EXPECT_EQ(missingMain.detail(), "Nowhere");
     EXPECT_EQ(m_state.activePort.port, before.port);
     EXPECT_EQ(m_state.activePort.hasHarmonicData, before.hasHarmonicData);
-    EXPECT_EQ(m_state.recalculation, RecalculationFlags{});
+    EXPECT_EQ(m_state.inputChanges.latest(), noted);
 
     // A damaged record file: the port's record was cut short.
     QFile file(

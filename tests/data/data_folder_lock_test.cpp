@@ -24,6 +24,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -80,7 +81,7 @@ TEST(DataFolderLock, ALockOfAnotherComputerIsTakenOverOnlyOnRequest) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.path() + QStringLiteral("/.zephrune-lock");
-    // As QLockFile writes it: process, program, host name, machine id, boot id.
+    // As a lock is written: process, program, host name, machine id, boot id.
     const QByteArray foreign("4242\nZephrune\nchart-room-pc\nnot-this-machine\nnot-this-boot\n");
     {
         QFile file(path);
@@ -116,7 +117,7 @@ TEST(DataFolderLock, ALockOfAnotherComputerIsTakenOverOnlyOnRequest) {
 
 // ---- What stands in the lock's place ----------------------------------------------------------
 
-// A lock as QLockFile writes it: process, program, host name, machine id, boot id.
+// A lock as it is written: process, program, host name, machine id, boot id.
 QByteArray lockText(qint64 process, const QString& host) {
     return QByteArray::number(process) + "\nZephrune\n" + host.toUtf8() + '\n' +
            QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n';
@@ -333,7 +334,7 @@ TEST(DataFolderLock, WhatStandsInTheLocksPlaceIsReadWithoutBlockingAndLeftAlone)
 }
 
 // Taking over removes only what the user was asked about and what no program holds: an empty
-// lock file that a program holds locked (QLockFile locks its file before it writes it: a program
+// lock file that a program holds locked (a program locks its file before it writes it: one
 // starting this very moment) is left until it lets go; a folder that has gained a file meanwhile
 // is left; a link that leads nowhere is removed, not what it names.
 TEST(DataFolderLock, TakingOverRemovesOnlyWhatNoProgramHolds) {
@@ -464,7 +465,7 @@ TEST(DataFolderLock, ACopiedFolderIsFreeAndAMovedOneStaysLocked) {
     const QString moved = top.filePath(QStringLiteral("d3"));
     ASSERT_TRUE(QDir().mkpath(original));
     writeFile(original + QStringLiteral("/Language.dat"), "Anglais ");
-    // The lock names the folder as stat(1) tells it: "folder <device> <inode>", after QLockFile's
+    // The lock names the folder as stat(1) tells it: "folder <device> <inode>", after the holder's
     // five lines.
     DataFolderLock held(original);
     ASSERT_EQ(held.state(), State::Held);
@@ -491,6 +492,10 @@ TEST(DataFolderLock, ACopiedFolderIsFreeAndAMovedOneStaysLocked) {
     }
     EXPECT_EQ(lockLines(original), lines) << "the original's lock is left as it was";
     EXPECT_FALSE(QFile::exists(copy + QStringLiteral("/.zephrune-lock")));
+    EXPECT_TRUE(QDir(copy)
+                    .entryList({QStringLiteral(".write-test.*")}, QDir::Hidden | QDir::Files)
+                    .isEmpty())
+        << "the look at the holder leaves no probe";
     EXPECT_EQ(held.state(), State::Held);
 
     // The original moved while held: the lock there still holds it.
@@ -501,6 +506,135 @@ TEST(DataFolderLock, ACopiedFolderIsFreeAndAMovedOneStaysLocked) {
     EXPECT_EQ(onMoved.state(), State::HeldElsewhere);
     EXPECT_EQ(onMoved.holderProcess(), getpid());
     EXPECT_EQ(lockLines(moved), lines);
+}
+
+// A folder moved while its lock is held: the lock is given back where the folder is now, and
+// nothing is removed at the folder's old place, even a lock of another folder made there since. A
+// file put in the lock's place meanwhile is not the lock, and is left.
+TEST(DataFolderLock, TheLockIsGivenBackWhereTheFolderIsAtTheEnd) {
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    const QString first = top.filePath(QStringLiteral("first"));
+    const QString moved = top.filePath(QStringLiteral("moved"));
+    ASSERT_TRUE(QDir().mkpath(first));
+    auto held = std::make_unique<DataFolderLock>(first, [] {});
+    ASSERT_EQ(held->state(), State::Held);
+    ASSERT_EQ(::rename(QFile::encodeName(first).constData(), QFile::encodeName(moved).constData()),
+              0);
+    ASSERT_TRUE(QDir().mkpath(first));
+    const DataFolderLock oldPlace(first, [] {});
+    ASSERT_EQ(oldPlace.state(), State::Held);
+    const QList<QByteArray> oldPlaceLines = lockLines(first);
+    held.reset();
+    EXPECT_FALSE(QFile::exists(moved + QStringLiteral("/.zephrune-lock")));
+    EXPECT_EQ(lockLines(first), oldPlaceLines);
+
+    const QString replaced = top.filePath(QStringLiteral("replaced"));
+    ASSERT_TRUE(QDir().mkpath(replaced));
+    {
+        const DataFolderLock lock(replaced, [] {});
+        ASSERT_EQ(lock.state(), State::Held);
+        const QString path = replaced + QStringLiteral("/.zephrune-lock");
+        ASSERT_EQ(::rename(QFile::encodeName(path).constData(),
+                           QFile::encodeName(replaced + QStringLiteral("/aside")).constData()),
+                  0);
+        writeFile(path, "a user's file\n");
+    }
+    EXPECT_EQ(entryPrint(replaced + QStringLiteral("/.zephrune-lock")),
+              QStringLiteral("file ") + QByteArray("a user's file\n").toHex());
+}
+
+// A lock of this computer whose holder runs is taken over only when that holder is proved to
+// hold its lock on another folder: a running process of the same program that holds no lock file
+// at all (its number taken again since) proves nothing, and the lock holds, whatever folder it
+// names. The look leaves no probe behind.
+TEST(DataFolderLock, ARunningHolderThatHoldsNoLockFileKeepsTheLock) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        const char up = 'y';
+        (void)!write(ready[1], &up, 1);
+        pause(); // until killed
+        _exit(0);
+    }
+    char up = 0;
+    ASSERT_EQ(read(ready[0], &up, 1), 1);
+    close(ready[0]);
+    close(ready[1]);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // The program's name as the lock writes it: the file name of this very executable.
+    const QString program =
+        QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).fileName();
+    const QByteArray bytes = QByteArray::number(qint64{holder}) + '\n' + program.toUtf8() + '\n' +
+                             QSysInfo::machineHostName().toUtf8() + '\n' +
+                             QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n' +
+                             lockedFolderLine({1, 2}) + '\n';
+    const QString path = dir.path() + QStringLiteral("/.zephrune-lock");
+    writeFile(path, bytes);
+    {
+        const DataFolderLock lock(dir.path(), [] {});
+        EXPECT_EQ(lock.state(), State::HeldElsewhere);
+        EXPECT_EQ(lock.holderProcess(), holder);
+    }
+    EXPECT_EQ(entryPrint(path), QStringLiteral("file ") + bytes.toHex());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral(".zephrune-lock")});
+    kill(holder, SIGKILL);
+    ASSERT_EQ(waitpid(holder, nullptr, 0), holder);
+    // Gone: the lock is free.
+    const DataFolderLock taken(dir.path(), [] {});
+    EXPECT_EQ(taken.state(), State::Held);
+}
+
+// A holder that cannot be looked at proves nothing: a user who may not read what another user's
+// running program holds open (/proc/<pid>/fd) keeps off a copy of that program's folder, whose lock
+// names it, as off the folder itself. Passed over unless run as root, which may become another
+// user in a child process.
+TEST(DataFolderLock, AHolderThatCannotBeLookedAtKeepsTheLock) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root may look as another user here";
+    }
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    const QString original = top.filePath(QStringLiteral("original"));
+    const QString copy = top.filePath(QStringLiteral("copy"));
+    ASSERT_TRUE(QDir().mkpath(original));
+    const DataFolderLock held(original);
+    ASSERT_EQ(held.state(), State::Held);
+    ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), original, copy}), 0);
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(QProcess::execute(QStringLiteral("chown"),
+                                {QStringLiteral("-R"), QString::number(kNobody), top.path(), copy}),
+              0);
+    const QByteArray bytes = lockLines(copy).join('\n');
+    int answer[2];
+    ASSERT_EQ(pipe(answer), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        char state = 'x';
+        if (setgid(kNobody) == 0 && setuid(kNobody) == 0) {
+            const DataFolderLock onCopy(copy, [] {});
+            state = onCopy.state() == State::HeldElsewhere ? 'e'
+                    : onCopy.state() == State::Held        ? 'h'
+                                                           : 'o';
+        }
+        (void)!write(answer[1], &state, 1);
+        _exit(0);
+    }
+    char state = 0;
+    EXPECT_EQ(read(answer[0], &state, 1), 1);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    close(answer[0]);
+    close(answer[1]);
+    EXPECT_EQ(state, 'e') << "e: refused, h: taken, o: another state, x: no other user";
+    EXPECT_EQ(lockLines(copy).join('\n'), bytes);
+    EXPECT_EQ(QDir(copy).entryList({QStringLiteral(".write-test.*")}, QDir::Hidden | QDir::Files),
+              QStringList{});
+    ASSERT_EQ(QProcess::execute(QStringLiteral("chown"),
+                                {QStringLiteral("-R"), QStringLiteral("0"), top.path()}),
+              0);
 }
 
 // A lock of an earlier version names no folder: it holds the folder it is in, copied or not, as

@@ -371,6 +371,7 @@ TEST(DataFolder, TheStartRemovesTheCopiesStoppedWritesLeftAndNothingElse) {
     const QStringList leftovers = {
         QString::fromUtf8(".Préférences.dat.zephrune-a1B2c3"),
         ".Language.dat.zephrune-000000",
+        ".write-test.zephrune-k7L8m9", // the probe of the lock's look at its holder
         QString::fromUtf8(".Paramètres d'impression.printer.zephrune-Zz9Yy8"),
         ".Ports/.ListePorts.dat.zephrune-q1w2e3",
         QString::fromUtf8("Ports/.1Base de donnée personelle.dat.zephrune-r4t5y6"),
@@ -379,7 +380,8 @@ TEST(DataFolder, TheStartRemovesTheCopiesStoppedWritesLeftAndNothingElse) {
         "Cartes/.Coast_001.dat.zephrune-d3f4g5",
     };
     const QStringList lookAlikes = {
-        ".notes.txt.zephrune-a1b2c3",                         // not a file the program writes
+        ".notes.txt.zephrune-a1b2c3",        // not a file the program writes
+        "Ports/.write-test.zephrune-k7L8m9", // the lock probes the data folder alone
         QString::fromUtf8("Préférences.dat.zephrune-a1b2c3"), // not hidden
         ".Language.dat.zephrune-a1b2c",                       // five characters
         ".Language.dat.zephrune-a1b2c3d",                     // seven

@@ -262,7 +262,8 @@ struct RealProgram {
     // start's messages).
     bool start() {
         program = std::make_unique<ComposedProgram>(
-            ProgramChoices{data, true, top.filePath(QStringLiteral("pdf"))}, systemEnd);
+            ProgramChoices{data, true, top.filePath(QStringLiteral("pdf")), unlockedReason},
+            systemEnd);
         return program->start(fill) && QTest::qWaitForWindowExposed(&window()) &&
                QTest::qWaitFor([this] { return window().started(); }, 30000);
     }
@@ -275,6 +276,9 @@ struct RealProgram {
     QString data;
     FillReport fill;
     bool filled = false;
+    // The system's error number for which the data folder's lock could not be made, as the
+    // executable hands it on (ProgramChoices::unlockedReason); 0: locked.
+    int unlockedReason = 0;
     // The system's requests to end the program, as the executable listens to them.
     TerminationSignals systemRequests;
     SystemEndWiring systemEnd{systemRequests};

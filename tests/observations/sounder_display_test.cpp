@@ -326,7 +326,7 @@ TEST_F(SounderDisplayTest, NoTickRunsWhileTheSilenceMessageIsOpen) {
     struct ReenteringMessages : MessageService {
         SounderDisplayWindow* window = nullptr;
         int shown = 0;
-        MessageAnswer show(const MessageRequest&) override {
+        MessageAnswer ask(const MessageRequest&) override {
             ++shown;
             window->silenceElapsed();
             window->poll();
@@ -362,7 +362,7 @@ TEST_F(SounderDisplayTest, TheDisplaysKeepTheLastReadWhileAStopIsTold) {
     struct LookingMessages : MessageService {
         std::function<Seen(const MessageRequest&)> look;
         std::vector<Seen> seen;
-        MessageAnswer show(const MessageRequest& request) override {
+        MessageAnswer ask(const MessageRequest& request) override {
             seen.push_back(look(request));
             return MessageAnswer::Ok;
         }

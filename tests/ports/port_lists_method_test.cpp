@@ -38,11 +38,10 @@ TEST_F(PortListsTest, MethodFollowsThePortAndAsksBeforeASwitch) {
 
     // OK switches and the indicator blinks red and pink.
     m_messages.queue(MessageAnswer::Ok);
-    m_state.recalculation = {};
+    const std::uint64_t before = m_state.inputChanges.latest();
     m_panel->option[4]->click();
     EXPECT_EQ(m_state.predictionMethod, PredictionMethod::Simplified);
-    EXPECT_TRUE(m_state.recalculation.dailyRecomputeNeeded);
-    EXPECT_TRUE(m_state.recalculation.sillFormResetNeeded);
+    EXPECT_GT(m_state.inputChanges.latestOf(InputChange::Method), before);
     EXPECT_TRUE(m_lists->method().blinking());
     EXPECT_EQ(m_lists->method().blinkTimer()->interval(), 500);
     m_lists->method().blinkTick();

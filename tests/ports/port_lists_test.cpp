@@ -31,8 +31,10 @@ TEST_F(PortListsTest, StartUpShowsTheStoredPortWithItsDescriptionZonesAndNeighbo
     // Both neighbours lie exactly at the 60-mile radius; Delta (120) and Echo do not count.
     EXPECT_EQ(m_panel->items(m_panel->list3), QStringList({"Bravo", "Charlie"}));
     EXPECT_EQ(m_panel->label1->text(), "2 ports dans un rayon de ");
-    EXPECT_TRUE(m_state.recalculation.dailyRecomputeNeeded);
-    EXPECT_TRUE(m_state.recalculation.sillFormResetNeeded);
+    // The port loaded, then made active.
+    EXPECT_GT(m_state.inputChanges.latestOf(InputChange::PortActivated),
+              m_state.inputChanges.latestOf(InputChange::PortLoaded));
+    EXPECT_GT(m_state.inputChanges.latestOf(InputChange::PortLoaded), 0u);
     EXPECT_EQ(m_messages.requests().size(), 0u);
     // The start-up selection saved the preferences.
     const auto stored = LoadPreferences(m_state.paths);

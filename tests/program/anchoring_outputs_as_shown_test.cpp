@@ -193,7 +193,7 @@ TEST_P(AnchoringOutputsAsShownTest, TheTitleCaptionAndReadoutAreThoseOfThePortSh
         restore(*anchoring, windowState.state);
         ASSERT_NO_FATAL_FAILURE(run.activateMainWindow(anchoring));
         // The window has not followed the change yet.
-        ASSERT_TRUE(run.state.recalculation.anchoringRecalcNeeded);
+        ASSERT_TRUE(anchoring->calculationWaiting());
         ASSERT_EQ(labelText(anchoring, "Label23"), caption);
 
         // Timer3, the minute's tick.
@@ -213,7 +213,7 @@ TEST_P(AnchoringOutputsAsShownTest, TheTitleCaptionAndReadoutAreThoseOfThePortSh
         EXPECT_EQ(shownTexts(anchoring), shown);
         // Followed: the start is the same instant, written in the zone now shown.
         anchoring->activate();
-        ASSERT_FALSE(run.state.recalculation.anchoringRecalcNeeded);
+        ASSERT_FALSE(anchoring->calculationWaiting());
         const std::pair<int, int> followed =
             startOfTexts(labelText(anchoring, "Label3"), labelText(anchoring, "Label23"));
         EXPECT_EQ(universalMinute(followed.first, followed.second),
@@ -240,7 +240,7 @@ TEST_P(AnchoringOutputsAsShownTest, TheReportIsThatOfTheResultsShown) {
             {.whileOpen =
                  [&] {
                      captionBeforeChange = labelText(anchoring, "Label23");
-                     followedBeforeChange = !run.state.recalculation.anchoringRecalcNeeded;
+                     followedBeforeChange = !anchoring->calculationWaiting();
                      if (change.switchesLanguage) {
                          // The switch closes the window: it waits until the dialog has returned.
                          run.window->menuEntry(QStringLiteral("Anglais"))->trigger();
@@ -262,7 +262,7 @@ TEST_P(AnchoringOutputsAsShownTest, TheReportIsThatOfTheResultsShown) {
         ASSERT_NE(anchoring, nullptr);
         // While the dialog waited, the window had followed everything but the change.
         EXPECT_TRUE(followedBeforeChange);
-        ASSERT_TRUE(run.state.recalculation.anchoringRecalcNeeded);
+        ASSERT_TRUE(anchoring->calculationWaiting());
         const QString caption = labelText(anchoring, "Label23");
         ASSERT_EQ(caption, captionBeforeChange);
         const ClipboardTexts* texts = run.scripted.clipboard.lastTexts();

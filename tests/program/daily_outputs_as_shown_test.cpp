@@ -442,8 +442,7 @@ TEST_P(DailyOutputsAfterAChangeTest, TheOutputsReadWhatTheWindowShows) {
         }
         ASSERT_NO_FATAL_FAILURE(run.activateMainWindow(daily));
         // The window has not followed the change yet.
-        const std::array<bool, 3>& waiting = run.state.recalculation.dailyRefreshFlags;
-        ASSERT_TRUE(waiting[0] || waiting[1] || waiting[2]);
+        ASSERT_TRUE(daily->changesWaiting());
         EXPECT_EQ(shown(*daily), before);
 
         // The export follows the change first, and is of what the window then shows.

@@ -123,7 +123,7 @@ TEST(DryStart, EveryKindOfPortTellsADryStartAsDry) {
             << k.port;
         // The charted depth that puts the ground 0.40 m above the tide at the start.
         c.state.preferences.chartedDepth = -(c.window->startTideHeight() + 0.4f);
-        c.state.recalculation.anchoringRecalcNeeded = true;
+        c.window->askCalculation();
         c.window->activate();
         ASSERT_NE(c.window->result(), nullptr);
         ASSERT_NEAR(c.window->result()->initialDepth, -0.4f, 1e-4f);

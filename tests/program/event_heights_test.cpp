@@ -82,9 +82,8 @@ std::shared_ptr<const TideTablePage> monthPage(AppState& state, int year, int mo
 std::unique_ptr<DailyGraphWindow> dailyWindow(Sheets& s, double day, int length) {
     s.state.preferences.dailyPeriodLength = static_cast<std::int16_t>(length);
     s.state.dailyGraph.dailyGraphDate = day;
-    s.state.recalculation.dailyRecomputeNeeded = true;
-    s.state.recalculation.dailyRefreshFlags = {true, true, true};
     auto daily = std::make_unique<DailyGraphWindow>(s.state, s.scripted.services());
+    daily->askRebuild();
     daily->activate();
     return daily;
 }

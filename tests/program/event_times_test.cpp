@@ -92,9 +92,8 @@ TEST(EventTimes, TheMonthPageShowsTheTimesOfTheDailyList) {
 
             state.preferences.dailyPeriodLength = 1;
             state.dailyGraph.dailyGraphDate = day;
-            state.recalculation.dailyRecomputeNeeded = true;
-            state.recalculation.dailyRefreshFlags = {true, true, true};
             DailyGraphWindow daily(state, scripted.services());
+            daily.askRebuild();
             daily.activate();
             const QStringList dailyTimes = timesIn(daily.listLines(), QStringLiteral(" heures "));
 

@@ -69,14 +69,7 @@ struct HeightsRun {
     // The window open on Brest over 30 hours from now, active, its table calculated.
     bool open() {
         run.state.preferences.heightTableHours = 30;
-        run.window->menuEntry(QStringLiteral("HauteurALHeure"))->trigger();
-        heights = run.window->findChild<HeightTableWindow*>();
-        if (heights == nullptr) {
-            ADD_FAILURE() << "no water-height window";
-            return false;
-        }
-        return QTest::qWaitFor([this] { return heights->table() != nullptr; }) &&
-               QTest::qWaitForWindowActive(heights);
+        return openWaterHeights(run, heights);
     }
 
     QWidget* window() const { return heights; }
@@ -101,8 +94,8 @@ struct HeightsRun {
         ASSERT_TRUE(heights->changePending());
     }
 
-    // The main window has marked a change for the window, which has not followed it yet.
-    bool waitsToFollow() const { return run.state.recalculation.heightTableRecalcNeeded; }
+    // The main window has noted a change the window follows, which it has not followed yet.
+    bool waitsToFollow() const { return heights->calculationWaiting(); }
 
     Program run;
     QPointer<HeightTableWindow> heights;

@@ -156,16 +156,7 @@ public:
         }
     }
 
-    bool open() {
-        run.window->menuEntry(QStringLiteral("HauteurALHeure"))->trigger();
-        heights = run.window->findChild<HeightTableWindow*>();
-        if (heights == nullptr) {
-            ADD_FAILURE() << "no water-height window";
-            return false;
-        }
-        return QTest::qWaitFor([this] { return heights->table() != nullptr; }) &&
-               QTest::qWaitForWindowActive(heights);
-    }
+    bool open() { return openWaterHeights(run, heights); }
 
     // The close box.
     void close() {
@@ -206,7 +197,7 @@ public:
     void expectStart(const Written& expected) const {
         ASSERT_NE(heights, nullptr);
         ASSERT_NE(heights->table(), nullptr);
-        EXPECT_FALSE(run.state.recalculation.heightTableRecalcNeeded) << "the window followed";
+        EXPECT_FALSE(heights->calculationWaiting()) << "the window followed";
         EXPECT_EQ(heights->findChild<QLabel*>(QStringLiteral("Label2"))->text(), expected.label);
         EXPECT_NEAR(heights->table()->start, expected.julianDay, 1e-7);
     }

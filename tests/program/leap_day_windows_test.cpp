@@ -90,9 +90,8 @@ TEST_P(LeapDayWindows, TheCalendarShowsTheLeapDay) {
 TEST_P(LeapDayWindows, TheDailyWindowShowsAndExportsTheLeapDay) {
     state.preferences.dailyPeriodLength = 1;
     state.dailyGraph.dailyGraphDate = midnightOf(kLeapDay);
-    state.recalculation.dailyRecomputeNeeded = true;
-    state.recalculation.dailyRefreshFlags = {true, true, true};
     DailyGraphWindow daily(state, scripted.services());
+    daily.askRebuild();
     daily.activate();
     DailyGraphExports::attach(daily, state, scripted.services());
     EXPECT_EQ(daily.captions().date, leapDay());

@@ -43,9 +43,8 @@ TEST(MonthPageDays, ADayWithMoreTidesThanItsRowIsMarkedAndExplained) {
         // The daily window's month: the tides listed under each date line.
         state.preferences.dailyPeriodLength = 30;
         state.dailyGraph.dailyGraphDate = testing::midnightOfDate(2028, 1, 1);
-        state.recalculation.dailyRecomputeNeeded = true;
-        state.recalculation.dailyRefreshFlags = {true, true, true};
         DailyGraphWindow daily(state, scripted.services());
+        daily.askRebuild();
         daily.activate();
         std::map<int, QStringList> listed; // day of the month -> its tide lines
         int day = 0;

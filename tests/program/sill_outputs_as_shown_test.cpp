@@ -141,11 +141,8 @@ struct SillRun {
                     sill->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
     }
 
-    // The main window has marked a change for the sill window, which has not followed it yet.
-    bool waitsToFollow() const {
-        const RecalculationFlags& marks = run.state.recalculation;
-        return marks.sillFormResetNeeded || marks.sillRecalcNeeded;
-    }
+    // The main window has noted a change the sill window follows, which it has not followed yet.
+    bool waitsToFollow() const { return !sill->inputsFollowed(); }
 
     Program run;
     double calendarDay = 0.0;

@@ -148,9 +148,8 @@ TEST(SubordinateEventOrder, EaglePointsLowWaterBeforeMidnightIsInEveryListOfItsD
     // The daily tide window's list of the day.
     state.preferences.dailyPeriodLength = 1;
     state.dailyGraph.dailyGraphDate = thursday;
-    state.recalculation.dailyRecomputeNeeded = true;
-    state.recalculation.dailyRefreshFlags = {true, true, true};
     DailyGraphWindow daily(state, scripted.services());
+    daily.askRebuild();
     daily.activate();
     std::vector<std::string> listed;
     for (const QString& line : daily.listLines()) {

@@ -3,8 +3,8 @@
 // full disk: at an end the system asks for (SIGTERM, SIGHUP, SIGINT, through the program's own
 // wiring), the end never waits on a message: the program ends at once, no message box opens, the
 // file stays whole and as it was, and the failure goes to the program's log (its standard error).
-// At Quit the user is still told, in a message box; and a request of the system that comes while
-// that box waits for its answer leaves it at once, and the program ends.
+// Quit begins the end as well: from then on nobody is asked or told anything in a box, and a
+// request of the system that comes after it changes nothing.
 #include "app/main_window.h"
 #include "app/splash_window.h"
 #include "app/system_end_wiring.h"
@@ -62,7 +62,7 @@ constexpr int kWaitMs = 10000;
 class SetUpThenRealMessages : public MessageService {
 public:
     explicit SetUpThenRealMessages(ScriptedMessageService& scripted) : m_scripted(scripted) {}
-    MessageAnswer show(const MessageRequest& request) override {
+    MessageAnswer ask(const MessageRequest& request) override {
         return m_real ? m_boxes.show(request) : m_scripted.show(request);
     }
     void useRealBoxes() { m_real = true; }
@@ -351,15 +351,7 @@ TEST(SystemEndSaves, AFailedSaveAtASystemEndNeverWaitsOnAMessage) {
             // The file is whole and as it was, and nothing was left beside it.
             EXPECT_EQ(testing::folderSnapshot(run.folderOf(save)), before);
             const QString told = failureText(save);
-            if (ending == Ending::Quit) {
-                // The user may be told: the failure's message box, answered.
-                if (!told.isEmpty()) {
-                    EXPECT_TRUE(watcher.texts.join(QString()).contains(told))
-                        << watcher.texts.join(u'|').toStdString();
-                }
-                continue;
-            }
-            // Nobody may be there to answer: no message box, and the failure in the log.
+            // Once the end has begun nobody is asked: no message box, and the failure in the log.
             EXPECT_TRUE(watcher.texts.isEmpty()) << watcher.texts.join(u'|').toStdString();
             if (!told.isEmpty()) {
                 EXPECT_TRUE(log.lines().join(u'\n').contains(told))
@@ -369,11 +361,10 @@ TEST(SystemEndSaves, AFailedSaveAtASystemEndNeverWaitsOnAMessage) {
     }
 }
 
-// Quit tells the user that a choice that waited (a sill height, an anchoring duration) could not
-// be saved; a shutdown (a logout, Ctrl+C) comes while that message waits for its answer: the
-// message goes at once, the other failure goes to the log, no file changed, and the exit chain
-// ends.
-TEST(SystemEndSaves, ASystemRequestLeavesAMessageOfTheQuitAtOnce) {
+// Quit, with a choice that waited (a sill height, an anchoring duration) that cannot be saved, then
+// a shutdown (a logout, Ctrl+C) as the end goes on: no message box at all, both failures in the
+// log, no file changed, and the exit chain ends.
+TEST(SystemEndSaves, QuitThenASystemRequestTellNoOneAndLogEachFailure) {
     for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(signalNumber);
         ProgramAtItsEnd run;
@@ -383,32 +374,13 @@ TEST(SystemEndSaves, ASystemRequestLeavesAMessageOfTheQuitAtOnce) {
         const auto settings = testing::folderSnapshot(run.folderOf(Save::AnchoringDuration));
         const LogCapture log;
         ModalWatcher watcher;
-        // The first message is left waiting, and the system asks for the end; a message that
-        // stays is closed after a while, so that the test ends either way.
-        bool asked = false;
-        bool stayed = false;
-        watcher.answer = [&](QWidget* modal) {
-            if (asked) {
-                return false;
-            }
-            asked = true;
-            EXPECT_EQ(::raise(signalNumber), 0);
-            QTimer::singleShot(kWaitMs / 2, modal, [&stayed, modal] {
-                stayed = true;
-                modal->close();
-            });
-            return true;
-        };
+        // The system's request comes in the turn after Quit, while the end goes on.
+        QTimer::singleShot(0, [signalNumber] { EXPECT_EQ(::raise(signalNumber), 0); });
         ASSERT_TRUE(run.end(Ending::Quit));
-        EXPECT_FALSE(stayed);
-        ASSERT_EQ(watcher.texts.size(), 1) << watcher.texts.join(u'|').toStdString();
-        const QString sill = failureText(Save::SillHeight);
-        const QString preferences = failureText(Save::AnchoringDuration);
-        const bool sillTold = watcher.texts.front().contains(sill);
-        EXPECT_TRUE(sillTold || watcher.texts.front().contains(preferences))
-            << watcher.texts.front().toStdString();
-        EXPECT_TRUE(log.lines().join(u'\n').contains(sillTold ? preferences : sill))
-            << log.lines().join(u'|').toStdString();
+        EXPECT_TRUE(watcher.texts.isEmpty()) << watcher.texts.join(u'|').toStdString();
+        const QString lines = log.lines().join(u'\n');
+        EXPECT_TRUE(lines.contains(failureText(Save::SillHeight))) << lines.toStdString();
+        EXPECT_TRUE(lines.contains(failureText(Save::AnchoringDuration))) << lines.toStdString();
         EXPECT_EQ(testing::folderSnapshot(run.folderOf(Save::SillHeight)), ports);
         EXPECT_EQ(testing::folderSnapshot(run.folderOf(Save::AnchoringDuration)), settings);
     }

@@ -85,8 +85,7 @@ TEST_P(ValuesAsShownTest, TheSillIsTheHeightItsListOrBarShowed) {
                 }
                 ASSERT_NO_FATAL_FAILURE(run.activateMainWindow(sill));
                 // The window has not followed the change yet.
-                const RecalculationFlags& marks = run.state.recalculation;
-                EXPECT_TRUE(marks.sillFormResetNeeded || marks.sillRecalcNeeded);
+                EXPECT_FALSE(sill->inputsFollowed());
                 EXPECT_EQ(sill->findChild<QLabel*>(QStringLiteral("Label9"))->text(),
                           QStringLiteral("Brest"));
 
@@ -161,7 +160,7 @@ TEST_P(ValuesAsShownTest, TheAnchoringInputsAreTheHeightsTheirListsShowed) {
             }
             ASSERT_NO_FATAL_FAILURE(run.activateMainWindow(anchoring));
             // The window has not followed the change yet.
-            EXPECT_TRUE(run.state.recalculation.anchoringRecalcNeeded);
+            EXPECT_TRUE(anchoring->calculationWaiting());
             // The tide at the start of the port the window shows.
             const double startTide = anchoring->startTideHeight();
             for (const List& list : lists) {

@@ -101,7 +101,7 @@ TEST_F(AtlasViewerTest, RefusesAMissingReferencePortAndACorruptedAtlas) {
 // then answers as the scripted one.
 struct WatchedMessages : MessageService {
     explicit WatchedMessages(ScriptedMessageService& scripted) : scripted(scripted) {}
-    MessageAnswer show(const MessageRequest& request) override {
+    MessageAnswer ask(const MessageRequest& request) override {
         if (watch) {
             watch(request);
         }

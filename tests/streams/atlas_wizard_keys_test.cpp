@@ -31,6 +31,26 @@ namespace zephrune {
 namespace atlas_wizard_keys_test {
 namespace {
 
+// The texts in English and the wizard's work begun on a new atlas at `root`.
+void beginInEnglish(AppState& state, const QString& root) {
+    state.language = Language::English;
+    ASSERT_TRUE(startNewAtlasWork(root).ok());
+}
+
+// The session of the atlas at `root`, no chart chosen yet.
+AtlasWizardSession sessionAt(const QString& root) {
+    AtlasWizardSession session;
+    session.root = root;
+    return session;
+}
+
+// `page` shown, drawn and activated, as the wizard shows it.
+template <typename Page> void showActivated(Page& page) {
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    page.activate();
+}
+
 // Escape on `page`: the cancel question is asked once the key is handled (Yes: the page closes).
 template <typename Page> void escapeAsksAfterTheKey(Page& page, ScriptedMessageService& messages) {
     const std::size_t before = messages.requests().size();
@@ -141,18 +161,14 @@ QPoint checkBoxOf(QListWidget* list, QListWidgetItem* item) {
 // handled: a situation ticked without a picture (a click on its box, Space), a file that is not a
 // JPEG picture (a click, an arrow key in the picture list), a chosen map whose folder is gone.
 TEST_F(AtlasWizardTest, StepTwosListsTellWhatTheyFindOnceTheirEventIsHandled) {
-    state.language = Language::English;
-    ASSERT_TRUE(startNewAtlasWork(root).ok());
+    ASSERT_NO_FATAL_FAILURE(beginInEnglish(state, root));
     testing::writeFile(scans + QStringLiteral("/notes.jpg"), "not a picture");
     const QString gone = QDir(top.path()).filePath(QStringLiteral("gone"));
     ASSERT_TRUE(QDir().mkpath(gone));
     ASSERT_TRUE(QFile::copy(scans + QStringLiteral("/scan0.jpg"), gone + QStringLiteral("/a.jpg")));
-    AtlasWizardSession session;
-    session.root = root;
+    AtlasWizardSession session = sessionAt(root);
     AtlasWizardStep2 page(state, scripted.services(), session, nullptr);
-    page.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
-    page.activate();
+    ASSERT_NO_FATAL_FAILURE(showActivated(page));
     // A chart taken from a folder that is gone by the time its map is clicked.
     page.openFolder(gone);
     page.selectSituation(situation(1.0));
@@ -234,10 +250,8 @@ TEST_F(AtlasWizardTest, StepTwosListsTellWhatTheyFindOnceTheirEventIsHandled) {
 // A row of the charts page whose picture cannot be read says so once the list's event is
 // handled (a click, an arrow key), never inside it.
 TEST_F(AtlasWizardTest, AChartRowChosenInTheListIsShownOnceTheListsEventIsHandled) {
-    state.language = Language::English;
-    ASSERT_TRUE(startNewAtlasWork(root).ok());
-    AtlasWizardSession session;
-    session.root = root;
+    ASSERT_NO_FATAL_FAILURE(beginInEnglish(state, root));
+    AtlasWizardSession session = sessionAt(root);
     session.charts.resize(2);
     const std::pair<const char*, float> charts[] = {{"gone.jpg", -1.0f}, {"scan0.jpg", 1.0f}};
     for (std::size_t i = 0; i < 2; ++i) {
@@ -250,9 +264,8 @@ TEST_F(AtlasWizardTest, AChartRowChosenInTheListIsShownOnceTheListsEventIsHandle
         SCOPED_TRACE(click ? "a click" : "the Up key");
         AtlasWizardChartsPage page(AtlasWizardChartsPage::Kind::Cropping, state,
                                    scripted.services(), session, nullptr);
-        page.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
-        page.activate(); // shows the last row, whose picture reads
+        // It shows the last row, whose picture reads.
+        ASSERT_NO_FATAL_FAILURE(showActivated(page));
         auto* list = page.findChild<QListWidget*>(QStringLiteral("List1"));
         ASSERT_EQ(list->count(), 2);
         ASSERT_EQ(list->currentRow(), 1);
@@ -290,8 +303,7 @@ QPoint centreOfChart(const PicturePreview& preview) {
 // the keys come back to the chart pressed (Up then Down), that chart is shown again and takes the
 // press, its corner placed on it and on no other.
 TEST_F(AtlasWizardTest, APressOnAChartCarriesTheChartPressedWhateverAKeyChoseInTheSameBatch) {
-    state.language = Language::English;
-    ASSERT_TRUE(startNewAtlasWork(root).ok());
+    ASSERT_NO_FATAL_FAILURE(beginInEnglish(state, root));
     using Kind = AtlasWizardChartsPage::Kind;
     struct Case {
         const char* what;
@@ -320,9 +332,8 @@ TEST_F(AtlasWizardTest, APressOnAChartCarriesTheChartPressedWhateverAKeyChoseInT
         AtlasWizardSession session = testing::twoWizardCharts(root, scans);
         const std::vector<WizardChart> before = session.charts;
         AtlasWizardChartsPage page(c.kind, state, scripted.services(), session, nullptr);
-        page.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
-        page.activate(); // shows the last chart
+        // It shows the last chart.
+        ASSERT_NO_FATAL_FAILURE(showActivated(page));
         auto* list = page.findChild<QListWidget*>(QStringLiteral("List1"));
         auto* preview = page.findChild<PicturePreview*>(QStringLiteral("Picture2"));
         ASSERT_EQ(list->count(), 2);
@@ -373,14 +384,10 @@ TEST_F(AtlasWizardTest, APressOnAChartCarriesTheChartPressedWhateverAKeyChoseInT
 // press on the picture still shown, in one batch: the key's picture is shown, unzoomed, and no
 // zoom menu opens for the press made on the picture before.
 TEST_F(AtlasWizardTest, APressOnStepTwosPictureCarriesThePicturePressed) {
-    state.language = Language::English;
-    ASSERT_TRUE(startNewAtlasWork(root).ok());
-    AtlasWizardSession session;
-    session.root = root;
+    ASSERT_NO_FATAL_FAILURE(beginInEnglish(state, root));
+    AtlasWizardSession session = sessionAt(root);
     AtlasWizardStep2 page(state, scripted.services(), session, nullptr);
-    page.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
-    page.activate();
+    ASSERT_NO_FATAL_FAILURE(showActivated(page));
     page.openFolder(scans);
     page.selectPicture(QStringLiteral("scan1.jpg"));
     auto* files = page.findChild<QListWidget*>(QStringLiteral("File1"));

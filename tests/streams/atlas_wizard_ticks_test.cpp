@@ -36,7 +36,7 @@ namespace {
 class MessagesWithHook : public MessageService {
 public:
     explicit MessagesWithHook(ScriptedMessageService& answers) : m_answers(answers) {}
-    MessageAnswer show(const MessageRequest& request) override {
+    MessageAnswer ask(const MessageRequest& request) override {
         if (auto hook = std::exchange(whileShown, nullptr)) {
             hook();
         }

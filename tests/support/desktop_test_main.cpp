@@ -2,6 +2,7 @@
 // is set, else the offscreen platform (where those tests skip), with the program's font
 // substitutes installed once.
 #include "platform/write_signals.h"
+#include "support/program_end_reset.h"
 #include "ui/window_look.h"
 
 #include <QApplication>
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     zephrune::installFontSubstitutes();
+    zephrune::watchNestedLoops();
     ::testing::InitGoogleTest(&argc, argv);
+    zephrune::resetProgramEndAtEachTest();
     return RUN_ALL_TESTS();
 }

@@ -7,6 +7,7 @@
 // every test of what a window gives after such a change shares. Expected values are read from the
 // texts the window shows.
 #include "app/main_window.h"
+#include "calculators/height_table_window.h"
 #include "data/app_state.h"
 #include "data/data_folder.h"
 #include "data/port_database.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -256,6 +258,19 @@ inline void turnWheel(QWidget* widget, int notches) {
     QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget, &wheel);
+}
+
+// The water-height window opened from its menu into `heights`: true once it is active with its
+// table calculated; false, and a failure added when no window opened.
+inline bool openWaterHeights(Program& run, QPointer<HeightTableWindow>& heights) {
+    run.window->menuEntry(QStringLiteral("HauteurALHeure"))->trigger();
+    heights = run.window->findChild<HeightTableWindow*>();
+    if (heights == nullptr) {
+        ADD_FAILURE() << "no water-height window";
+        return false;
+    }
+    return QTest::qWaitFor([&heights] { return heights->table() != nullptr; }) &&
+           QTest::qWaitForWindowActive(heights);
 }
 
 // A reach of a control as the user makes it while the main window is the active one.

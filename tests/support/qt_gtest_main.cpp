@@ -1,5 +1,6 @@
 // main() for test executables that need a QApplication (widgets, fonts, the clipboard).
 #include "platform/write_signals.h"
+#include "support/program_end_reset.h"
 
 #include <QApplication>
 
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    zephrune::watchNestedLoops();
     ::testing::InitGoogleTest(&argc, argv);
+    zephrune::resetProgramEndAtEachTest();
     return RUN_ALL_TESTS();
 }

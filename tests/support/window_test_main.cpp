@@ -1,6 +1,7 @@
 // main() for the window tests: a QApplication on the offscreen platform unless another is asked
 // for, with the program's font substitutes installed once, as the program does at start.
 #include "platform/write_signals.h"
+#include "support/program_end_reset.h"
 #include "ui/window_look.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     zephrune::installFontSubstitutes();
+    zephrune::watchNestedLoops();
     ::testing::InitGoogleTest(&argc, argv);
+    zephrune::resetProgramEndAtEachTest();
     return RUN_ALL_TESTS();
 }

@@ -31,7 +31,7 @@ namespace {
 class OrderedMessages : public MessageService {
 public:
     explicit OrderedMessages(const RecordingPrinterBackend& printer) : m_printer(printer) {}
-    MessageAnswer show(const MessageRequest& request) override {
+    MessageAnswer ask(const MessageRequest& request) override {
         requests.push_back(request);
         jobsBefore.push_back(m_printer.beginCount());
         if (!answers.empty()) {
@@ -376,7 +376,7 @@ TEST_F(YearBookWindowTest, AnOpenTideTableWindowShowsANewZoneAtOnce) {
             state.activePort.port.displayZone = c.zone;
             state.preferences.keepDisplayZone = true;
             state.preferences.savedDisplayZone = c.zone;
-            state.recalculation.markForLoadedPort();
+            state.inputChanges.note(InputChange::Zone);
             emit shell.commonZoneChanged();
             after = label->text();
             dialog.findChild<QPushButton*>(QStringLiteral("Command2"))->click();

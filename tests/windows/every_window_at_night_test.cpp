@@ -450,7 +450,7 @@ TEST_F(EveryWindowAtNight, MessageBoxesTooltipsLegendAndHelpShowNoDayColour) {
 // the screen its surfaces of day colours are noted and it is closed as Escape would.
 class WatchedBoxes : public MessageService {
 public:
-    MessageAnswer show(const MessageRequest& request) override {
+    MessageAnswer ask(const MessageRequest& request) override {
         QTimer::singleShot(0, [this] {
             auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (box == nullptr || !QTest::qWaitForWindowExposed(box)) {

@@ -31,6 +31,7 @@
 #include "platform/depth_source.h"
 #include "platform/help_topics.h"
 #include "platform/help_window.h"
+#include "platform/nested_loops.h"
 #include "platform/printer_setup.h"
 #include "platform/qt_help_service.h"
 #include "platform/recording_printer_backend.h"
@@ -110,8 +111,24 @@ PasswordWindowServices WindowCaseFixture::passwordServices() {
     return {state, accessGranted, scripted.messages, scripted.help};
 }
 
+namespace {
+
+// Each window is made as in a new program: no end begun (closing the main window of a case begins
+// one).
+std::vector<WindowCase> eachInANewProgram(std::vector<WindowCase> cases) {
+    for (WindowCase& c : cases) {
+        c.make = [make = std::move(c.make)](WindowCaseFixture& f) {
+            forgetProgramEnd();
+            return make(f);
+        };
+    }
+    return cases;
+}
+
+} // namespace
+
 const std::vector<WindowCase>& windowCases() {
-    static const std::vector<WindowCase> cases = {
+    static const std::vector<WindowCase> cases = eachInANewProgram({
         {"MainWindow",
          [](WindowCaseFixture& f) {
              auto w = std::make_unique<MainWindow>(f.state, f.scripted.services());
@@ -155,9 +172,8 @@ const std::vector<WindowCase>& windowCases() {
         {"Quotidienne",
          [](WindowCaseFixture& f) {
              f.state.dailyGraph.dailyGraphDate = kWindowCaseDay;
-             f.state.recalculation.dailyRecomputeNeeded = true;
-             f.state.recalculation.dailyRefreshFlags = {true, true, true};
              auto w = std::make_unique<DailyGraphWindow>(f.state, f.scripted.services());
+             w->askRebuild();
              w->activate();
              return std::unique_ptr<QWidget>(std::move(w));
          }},
@@ -305,7 +321,7 @@ const std::vector<WindowCase>& windowCases() {
              return made<RecordingWindow>(f.state, f.shell, f.scripted.services(), f.sounder,
                                           TideGaugeOffsetEditor());
          }},
-    };
+    });
     return cases;
 }
 
@@ -391,7 +407,7 @@ std::vector<WindowCase> kindCases() {
                              return made<PortForm>(f.state, f.scripted.services(), mode);
                          }});
     }
-    return cases;
+    return eachInANewProgram(std::move(cases));
 }
 
 std::vector<WindowCase> allWindowCases() {

@@ -1,0 +1,152 @@
+#include "data/lock_holder.h"
+
+#include "data/save_file.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <cerrno>
+#include <string_view>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zephrune {
+namespace lock_holder {
+namespace {
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The text of the link `name` in the folder `folder`; empty when it cannot be read.
+QByteArray linkText(int folder, const char* name) {
+    QByteArray text(4096, '\0');
+    const ssize_t length =
+        ::readlinkat(folder, name, text.data(), static_cast<size_t>(text.size()));
+    if (length <= 0 || length >= text.size()) {
+        return {};
+    }
+    text.truncate(length);
+    return text;
+}
+
+// A handle of a file the probe makes in the folder `folder`, and its name.
+struct Probe {
+    int handle = -1;
+    QByteArray name;
+};
+
+Probe makeProbe(int folder) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const QByteArray name = QFile::encodeName(
+            temporarySaveName(QString::fromLatin1(kWriteTestName), randomSuffix()));
+        const int handle =
+            ::openat(folder, name.constData(),
+                     O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+        if (handle >= 0) {
+            return {handle, name};
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    return {};
+}
+
+// True when the probe still stands in `folder` under its name.
+bool probeStands(int folder, const Probe& probe) {
+    struct stat made {};
+    struct stat named {};
+    return ::fstat(probe.handle, &made) == 0 &&
+           ::fstatat(folder, probe.name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           sameFile(made, named);
+}
+
+// Removes the probe from `folder` when it still is the file made, and closes it.
+void removeProbe(int folder, const Probe& probe) {
+    if (probeStands(folder, probe)) {
+        ::unlinkat(folder, probe.name.constData(), 0);
+    }
+    ::close(probe.handle);
+}
+
+// True when the lock file that `process` holds open as its descriptor `descriptor`, whose link
+// names `held`, stands in a folder that does not show `probe`.
+bool heldInAnotherFolder(const QByteArray& process, const char* descriptor, const QByteArray& held,
+                         const Probe& probe) {
+    const QByteArray folderPath =
+        "/proc/" + process + "/root" + held.left(held.size() - qsizetype{sizeof kLockFileName});
+    const int folder = ::open(folderPath.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
+        return false;
+    }
+    const QByteArray heldPath = "/proc/" + process + "/fd/" + descriptor;
+    struct stat heldFile {};
+    struct stat named {};
+    struct stat probeThere {};
+    const bool proved =
+        ::stat(heldPath.constData(), &heldFile) == 0 &&
+        ::fstatat(folder, kLockFileName, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        sameFile(heldFile, named) &&
+        ::fstatat(folder, probe.name.constData(), &probeThere, AT_SYMLINK_NOFOLLOW) != 0 &&
+        errno == ENOENT;
+    ::close(folder);
+    return proved;
+}
+
+} // namespace
+} // namespace lock_holder
+
+bool lockHeldOnOtherFoldersOnly(qint64 process, int folderHandle) {
+    if (process < 1 || folderHandle < 0) {
+        return false;
+    }
+    const QByteArray number = QByteArray::number(process);
+    DIR* descriptors = ::opendir(("/proc/" + number + "/fd").constData());
+    if (descriptors == nullptr) {
+        return false;
+    }
+    const lock_holder::Probe probe = lock_holder::makeProbe(folderHandle);
+    if (probe.handle < 0) {
+        ::closedir(descriptors);
+        return false;
+    }
+    const QByteArray suffix = QByteArray("/") + kLockFileName;
+    int locks = 0;
+    bool proved = true;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(descriptors);
+        if (entry == nullptr) {
+            proved = proved && errno == 0; // every descriptor was listed
+            break;
+        }
+        const std::string_view name(entry->d_name);
+        if (name == "." || name == "..") {
+            continue;
+        }
+        const QByteArray held = lock_holder::linkText(::dirfd(descriptors), entry->d_name);
+        if (held.endsWith(suffix + " (deleted)")) {
+            proved = false; // a lock whose name was removed: where it stood cannot be looked at
+            break;
+        }
+        if (!held.startsWith('/') || !held.endsWith(suffix)) {
+            continue; // not a lock file, or a descriptor closed meanwhile
+        }
+        ++locks;
+        if (!lock_holder::heldInAnotherFolder(number, entry->d_name, held, probe)) {
+            proved = false;
+            break;
+        }
+    }
+    proved = proved && locks > 0 && lock_holder::probeStands(folderHandle, probe);
+    ::closedir(descriptors);
+    lock_holder::removeProbe(folderHandle, probe);
+    return proved;
+}
+
+} // namespace zephrune

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Whether a running program of this computer that holds a data folder's lock works on that folder,
+// judged by the file system itself as that program sees it.
+namespace zephrune {
+
+// The name of the lock file in a data folder (DataFolderLock).
+inline constexpr char kLockFileName[] = ".zephrune-lock";
+
+// True only when the running process `process` of this computer is proved to hold open no lock
+// file of the data folder whose handle is `folderHandle` (opened with O_DIRECTORY; O_PATH will do):
+// then whatever lock of it names `process` is a copy's, and that process cannot be working on the
+// folder.
+//
+// The proof never rests on a name, a device number or an inode number, which one folder shows
+// differently under two names (a FUSE view such as bindfs, a network mount of one's own folder, a
+// bind mount, a link). Every file that the process holds open as kLockFileName, as
+// /proc/<process>/fd lists them, is looked at in its own folder, reached as the process reaches it
+// (/proc/<process>/root, then the folder that the descriptor's link names): that folder must hold
+// that very file under that name, and must not hold the probe, a file of a new name made in the
+// data folder for this look alone (the program's own temporary ".write-test.zephrune-XXXXXX",
+// removed at once). A folder that is the data folder under another name shows the probe; another
+// folder cannot. The probe must still stand in the data folder after the look.
+//
+// False whenever anything cannot be decided: /proc/<process> cannot be read (the process of
+// another user), the process holds no lock file or holds one whose name was removed, a lock's
+// folder cannot be opened or no longer holds the very file, the probe cannot be made or went
+// meanwhile. A file system that told a name just made missing through another of its names (a
+// cache of directory listings) would defeat the look: the ordinary local, FUSE and network file
+// systems look a new name up.
+bool lockHeldOnOtherFoldersOnly(qint64 process, int folderHandle);
+
+} // namespace zephrune

@@ -1,0 +1,159 @@
+#pragma once
+
+// Mounts of a test's own: a folder bound at another place (a bind mount), or shown there by bindfs
+// (a FUSE file system: the same folder under another name and another device number, whose
+// flock a program on the folder itself does not see). They are made in a private mount namespace
+// of the calling thread (unshare), so that only that thread and the processes it starts see them,
+// and they go with the test process however it ends; a bindfs process is the test's child, run in
+// the foreground and ended with the thread that started it. Making them needs the right to mount
+// (root, or CAP_SYS_ADMIN); bindfs also needs its program and /dev/fuse. `reason()` says why a
+// mount could not be made. Every mount is undone by `unmountAll` (and the destructor), the last
+// one first.
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QString>
+#include <QTest>
+
+namespace zephrune::testing {
+
+class PrivateMounts {
+public:
+    PrivateMounts() {
+        if (::unshare(CLONE_NEWNS) != 0) {
+            m_reason = std::string("a mount namespace of its own is not allowed here: ") +
+                       std::strerror(errno);
+            return;
+        }
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+            m_reason = std::string("mounts cannot be made private here: ") + std::strerror(errno);
+            return;
+        }
+        m_ready = true;
+    }
+    ~PrivateMounts() { unmountAll(); }
+    PrivateMounts(const PrivateMounts&) = delete;
+    PrivateMounts& operator=(const PrivateMounts&) = delete;
+
+    bool ready() const { return m_ready; }
+    const std::string& reason() const { return m_reason; }
+
+    // Binds the folder `folder` at `place`, an empty folder. False, with the reason, when it
+    // cannot be done.
+    bool bind(const QString& folder, const QString& place) {
+        if (!m_ready) {
+            return false;
+        }
+        if (::mount(QFile::encodeName(folder).constData(), QFile::encodeName(place).constData(),
+                    nullptr, MS_BIND, nullptr) != 0) {
+            m_reason = std::string("a bind mount is not allowed here: ") + std::strerror(errno);
+            return false;
+        }
+        m_places.push_back(QFile::encodeName(place).toStdString());
+        return true;
+    }
+
+    // Shows the folder `folder` at `place`, an empty folder, through bindfs. True once the view
+    // stands there (another device number than the folder's); false, with the reason, when bindfs
+    // is missing, /dev/fuse cannot be used, or bindfs ended.
+    bool bindfs(const QString& folder, const QString& place) {
+        if (!m_ready) {
+            return false;
+        }
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("bindfs"));
+        if (program.isEmpty()) {
+            m_reason = "bindfs is not installed (scripts/install-deps installs it)";
+            return false;
+        }
+        if (::access("/dev/fuse", R_OK | W_OK) != 0) {
+            m_reason = std::string("/dev/fuse cannot be used: ") + std::strerror(errno);
+            return false;
+        }
+        const QByteArray executable = QFile::encodeName(program);
+        const QByteArray from = QFile::encodeName(folder);
+        const QByteArray to = QFile::encodeName(place);
+        const pid_t parent = ::getpid();
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (::getppid() != parent) {
+                ::_exit(1);
+            }
+            const char* args[] = {executable.constData(), "-f", from.constData(), to.constData(),
+                                  nullptr};
+            ::execv(args[0], const_cast<char* const*>(args));
+            ::_exit(127);
+        }
+        if (child < 0) {
+            m_reason = "no process for bindfs";
+            return false;
+        }
+        m_daemons.push_back(child);
+        int status = 0;
+        bool ended = false;
+        const bool mounted = QTest::qWaitFor(
+            [&] {
+                if (::waitpid(child, &status, WNOHANG) == child) {
+                    ended = true;
+                    return true;
+                }
+                struct stat view {};
+                struct stat original {};
+                return ::stat(to.constData(), &view) == 0 &&
+                       ::stat(from.constData(), &original) == 0 && view.st_dev != original.st_dev;
+            },
+            10000);
+        if (ended) {
+            m_daemons.pop_back();
+            m_reason = "bindfs ended at once, status " + std::to_string(status);
+            return false;
+        }
+        if (!mounted) {
+            m_reason = "the bindfs view did not come";
+            return false;
+        }
+        m_places.push_back(to.toStdString());
+        return true;
+    }
+
+    // Undoes every mount, the last one first, and ends the bindfs processes.
+    void unmountAll() {
+        for (auto place = m_places.rbegin(); place != m_places.rend(); ++place) {
+            if (::umount2(place->c_str(), 0) != 0) {
+                ::umount2(place->c_str(), MNT_DETACH);
+            }
+        }
+        m_places.clear();
+        for (const pid_t daemon : m_daemons) {
+            ::kill(daemon, SIGTERM);
+            const bool gone = QTest::qWaitFor(
+                [daemon] { return ::waitpid(daemon, nullptr, WNOHANG) == daemon; }, 10000);
+            if (!gone) {
+                ::kill(daemon, SIGKILL);
+                ::waitpid(daemon, nullptr, 0);
+            }
+        }
+        m_daemons.clear();
+    }
+
+private:
+    bool m_ready = false;
+    std::string m_reason;
+    std::vector<std::string> m_places;
+    std::vector<pid_t> m_daemons;
+};
+
+} // namespace zephrune::testing
