@@ -6,6 +6,7 @@
 #include "data/port_database.h"
 #include "engine/language.h"
 #include "engine/mercator.h"
+#include "ui/twips.h"
 #include "ui/window_services.h"
 
 #include <QColor>
@@ -187,6 +188,12 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    // The legend box's size, twips.
+    static constexpr double kLegendWidth = 4215.0;
+    static constexpr double kLegendHeight = 2175.0;
+    // Pixels of a length in twips, unrounded.
+    static double pixels(double twips) { return twips / kTwipsPerPixel; }
+
     void buildUi();
     void retranslate();
     void drawBackground();

@@ -1,12 +1,14 @@
+// The main window: its side of the shell, its commands and menus, its activation and clock, and the
+// menu commands it runs itself. Its texts and language switch, colours, folder menus and end are
+// in main_window_language.cpp, main_window_colours.cpp, main_window_folders.cpp and
+// main_window_end.cpp; its controls in main_window_view.cpp.
 #include "app/main_window.h"
 
 #include "app/main_window_texts.h"
 #include "data/app_state.h"
 #include "data/atlas_catalogue.h"
-#include "data/port_database.h"
 #include "data/preferences.h"
 #include "engine/calendar.h"
-#include "engine/numeric.h"
 #include "engine/texts.h"
 #include "platform/clock.h"
 #include "platform/help_key.h"
@@ -15,31 +17,21 @@
 #include "platform/message_service.h"
 #include "platform/nested_loops.h"
 #include "ports/port_lists.h"
-#include "ui/controls.h"
-#include "ui/file_refusal.h"
 #include "ui/password_prompt.h"
 #include "ui/run_after_event.h"
 #include "ui/settings_save.h"
-#include "ui/twips.h"
-#include "ui/window_look.h"
 #include "ui/zone_list.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QFrame>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLayout>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
-#include <QRadioButton>
-#include <QTextEdit>
 #include <QTimer>
 
 #include <algorithm>
@@ -110,14 +102,6 @@ MainWindow::~MainWindow() {
     // while everything they may reach still exists.
     announceOwnerClosing();
     m_state.recovery.setRecoveryAction({});
-}
-
-void MainWindow::announceOwnerClosing() {
-    if (m_ownerClosingAnnounced) {
-        return;
-    }
-    m_ownerClosingAnnounced = true;
-    emit m_shellSide->ownerClosing();
 }
 
 WindowShell& MainWindow::shell() {
@@ -243,34 +227,6 @@ void MainWindow::askAccessForHeading(QMenu* heading) {
     });
 }
 
-void MainWindow::setProgramEnding(bool ending) {
-    m_programEnding = ending;
-    if (!ending) {
-        // A new start: the chain of an end asked for before it (a system request while the
-        // program started) goes on.
-        m_exitChainRunning =
-            m_exitHelpCloseTimer->isActive() || m_exitEndTimer->isActive() || m_endWaitsForLoops;
-    }
-    markProgramEnding(*this, ending || m_exitChainRunning);
-}
-
-void MainWindow::beginEnd() {
-    // From now on no loop waits for a person.
-    beginProgramEnd();
-    m_exitChainRunning = true;
-    markProgramEnding(*this, true);
-    m_clockTimer->stop();
-    // A language switch still to come is dropped: the language stays as it is stored.
-    if (m_requestedLanguage) {
-        m_requestedLanguage.reset();
-        m_languageHelpCloseTimer->stop();
-        m_languageSwitchTimer->stop();
-        if (!std::exchange(m_languageWaitsForModal, false)) {
-            QApplication::restoreOverrideCursor();
-        }
-    }
-}
-
 void MainWindow::closeMenus() {
     // Each close leaves the menu that opened it on top; a menu path is a few levels deep.
     for (int level = 0; level < 8; ++level) {
@@ -321,194 +277,6 @@ void MainWindow::loadFromState() {
     applyColours();
     updateLanguageMarks();
     updateToolTipMarks();
-}
-
-// ---- Texts -------------------------------------------------------------------------------------
-
-void MainWindow::retranslate() {
-    const Language language = m_state.language;
-    setMainWindowToolTips();
-    for (const ControlText& caption : controlCaptionTexts()) {
-        QWidget* control = textedControl(caption.control);
-        const QString text = caption.text.in(language);
-        if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-            button->setText(text);
-        } else if (auto* label = qobject_cast<QLabel*>(control)) {
-            label->setText(text);
-        }
-    }
-    for (const MenuEntryText& entry : menuEntryTexts()) {
-        QAction* action = menuEntry(QString::fromLatin1(entry.name));
-        assert(action != nullptr);
-        action->setText(entry.text.in(language));
-        if (QMenu* menu = action->menu()) {
-            menu->setTitle(entry.text.in(language));
-        }
-    }
-    updateCountLabels();
-    m_services.help.setLanguage(language);
-}
-
-void MainWindow::setMainWindowToolTips() {
-    if (!m_programEnding && !m_started) {
-        setWindowTitle(programBanner());
-    }
-    m_copyTitleLabel->setText(programBanner());
-    const bool shown = m_state.preferences.toolTipsOn;
-    for (const ControlText& tip : toolTipTexts()) {
-        textedControl(tip.control)->setToolTip(shown ? tip.text.in(m_state.language) : QString());
-    }
-}
-
-void MainWindow::updateCountLabels() {
-    m_nearbyCountLabel->setText(nearbyCountText(m_nearbyList->count(), m_state.language));
-    m_portCountLabel->setText(portListCountText(m_portList->count(), m_state.language));
-}
-
-void MainWindow::fillDataSourceList() {
-    const QSignalBlocker blocker(m_sourceList);
-    m_sourceList->clear();
-    const auto names = dataSourceTexts();
-    for (size_t i = 0; i < names.size(); ++i) {
-        auto* item = new QListWidgetItem(names[i].in(m_state.language), m_sourceList);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-        item->setCheckState(m_state.preferences.sourceEnabled[i] ? Qt::Checked : Qt::Unchecked);
-    }
-    m_sourceList->setCurrentRow(-1);
-}
-
-void MainWindow::fillChartList() {
-    const QSignalBlocker blocker(m_chartBox);
-    m_chartBox->clear();
-    for (const TextPair& title : chartTitleTexts()) {
-        m_chartBox->addItem(title.in(m_state.language));
-    }
-    m_chartBox->setCurrentIndex(m_state.preferences.currentChartIndex - 1);
-}
-
-void MainWindow::fillZoneList() {
-    const QSignalBlocker blocker(m_zoneBox);
-    m_zoneBox->clear();
-    m_zoneBox->addItems(timeZoneListTexts(m_state.language));
-    m_zoneBox->setCurrentIndex(-1);
-}
-
-void MainWindow::fillRadiusList() {
-    const QSignalBlocker blocker(m_radiusBox);
-    m_radiusBox->clear();
-    for (int radius = 10; radius <= 240; radius += 10) {
-        m_radiusBox->addItem((radius < 100 ? QStringLiteral(" ") : QString()) +
-                             QString::number(radius) + QStringLiteral(" miles"));
-    }
-    const int entry =
-        static_cast<int>(roundHalfEven(m_state.preferences.searchRadiusMiles / 10.0 - 1.0));
-    m_radiusBox->setCurrentIndex(std::clamp(entry, 0, m_radiusBox->count() - 1));
-}
-
-void MainWindow::updateLanguageMarks() {
-    menuEntry(QStringLiteral("French"))->setChecked(m_state.language == Language::French);
-    menuEntry(QStringLiteral("Anglais"))->setChecked(m_state.language == Language::English);
-}
-
-void MainWindow::updateToolTipMarks() {
-    const bool shown = m_state.preferences.toolTipsOn;
-    menuEntry(QStringLiteral("BulleEtChampagne"))->setChecked(shown);
-    menuEntry(QStringLiteral("PlusDeGazDansLEau"))->setChecked(!shown);
-}
-
-// ---- Colours -----------------------------------------------------------------------------------
-
-void MainWindow::applySchemeToServices() {
-    const bool night = m_state.preferences.nightVision();
-    paintApplication(m_state.colours, night);
-    m_services.help.setNightVision(night);
-    m_services.messages.setNightVision(night);
-}
-
-void MainWindow::applyColours() {
-    applySchemeToServices();
-    const auto paint = [](QWidget* widget, const QColor& background,
-                          std::optional<QColor> text = std::nullopt) {
-        QPalette palette = widget->palette();
-        palette.setColor(QPalette::Window, background);
-        palette.setColor(QPalette::Base, background);
-        if (text) {
-            palette.setColor(QPalette::WindowText, *text);
-            palette.setColor(QPalette::Text, *text);
-            palette.setColor(QPalette::ButtonText, *text);
-        }
-        widget->setPalette(palette);
-    };
-    const QColor window = toQColor(m_state.colours[ColourEntry::WindowBackground]);
-    const QColor text = toQColor(m_state.colours[ColourEntry::Text]);
-    paint(m_central, window, text);
-    for (QWidget* widget :
-         std::initializer_list<QWidget*>{m_commonZoneCheck, m_computerZoneCheck}) {
-        paint(widget, window, text);
-    }
-    for (QFrame* frame : m_frames) {
-        paint(frame, window, text);
-    }
-    for (QRadioButton* option : m_options) {
-        paint(option, window, text);
-    }
-    for (QLabel* label : m_labels) {
-        paint(label, window, text);
-    }
-    for (QWidget* list : std::initializer_list<QWidget*>{m_chartBox, m_zoneBox, m_radiusBox,
-                                                         m_portList, m_sourceList, m_nearbyList}) {
-        paint(list, toQColor(m_state.colours[ColourEntry::FieldBackground]), text);
-    }
-    // A drop-down list shows its current entry on a button face: the same colour, so that it
-    // follows the night colours as the lists do.
-    for (QWidget* combo : std::initializer_list<QWidget*>{m_chartBox, m_zoneBox, m_radiusBox}) {
-        QPalette palette = combo->palette();
-        palette.setColor(QPalette::Button, toQColor(m_state.colours[ColourEntry::FieldBackground]));
-        combo->setPalette(palette);
-    }
-    paint(m_copyTitleLabel, toQColor(m_state.colours[ColourEntry::TitleStrip]),
-          toQColor(m_state.colours[ColourEntry::TitleStripText]));
-    // The menu bar and its menus on the window's colours, their current entry and the selection
-    // of every list in the title strip's colours (TitleStrip and TitleStripText).
-    for (QWidget* widget : std::initializer_list<QWidget*>{menuBar(), m_central}) {
-        QPalette palette = widget->palette();
-        palette.setColor(QPalette::Highlight, toQColor(m_state.colours[ColourEntry::TitleStrip]));
-        palette.setColor(QPalette::HighlightedText,
-                         toQColor(m_state.colours[ColourEntry::TitleStripText]));
-        widget->setPalette(palette);
-    }
-    paint(menuBar(), window, text);
-    for (QMenu* menu : findChildren<QMenu*>()) {
-        QPalette palette = menu->palette();
-        palette.setColor(QPalette::Window, window);
-        palette.setColor(QPalette::Base, window);
-        palette.setColor(QPalette::Button, window);
-        palette.setColor(QPalette::WindowText, text);
-        palette.setColor(QPalette::Text, text);
-        palette.setColor(QPalette::ButtonText, text);
-        // An entry that cannot be chosen now (no port active, no printer) looks disabled.
-        const QColor greyed = greyedText(text, window);
-        palette.setColor(QPalette::Disabled, QPalette::WindowText, greyed);
-        palette.setColor(QPalette::Disabled, QPalette::Text, greyed);
-        palette.setColor(QPalette::Disabled, QPalette::ButtonText, greyed);
-        palette.setColor(QPalette::Highlight, toQColor(m_state.colours[ColourEntry::TitleStrip]));
-        palette.setColor(QPalette::HighlightedText,
-                         toQColor(m_state.colours[ColourEntry::TitleStripText]));
-        menu->setPalette(palette);
-    }
-    paint(m_chartPortLabel, toQColor(m_state.colours[ColourEntry::IndicatorOn]), text);
-    paint(m_atlasWorkPicture, Qt::black);
-    paint(m_copyPanelPicture, window);
-    paint(m_copyTrackPicture, toQColor(m_state.colours[ColourEntry::FieldBackground]));
-    paint(m_portDescriptionField, toQColor(m_state.colours[ColourEntry::FieldBackground]));
-    {
-        // The copy-progress message keeps its blue text by day; at night blue would barely show on
-        // the red: the scheme's text.
-        QPalette palette = m_copyMessageLabel->palette();
-        palette.setColor(QPalette::WindowText,
-                         m_state.preferences.nightVision() ? text : QColor(Qt::blue));
-        m_copyMessageLabel->setPalette(palette);
-    }
 }
 
 // ---- Activation --------------------------------------------------------------------------------
@@ -635,104 +403,6 @@ void MainWindow::onZoneListSelected(int entry) {
     m_state.inputChanges.note(InputChange::Zone);
 }
 
-// ---- Tide-observation folder and atlas menus ---------------------------------------------------
-
-void MainWindow::rescanObservationFolder() {
-    const TideGaugeFolder& folder = m_state.tideGaugeFolder;
-    m_lastScan = ScanTideGaugeFolder(QString::fromStdString(folder.drive),
-                                     QString::fromStdString(folder.path));
-    m_tideGaugeStationList->clear();
-    m_tideGaugeStationList->addItems(m_lastScan.stations);
-    m_shell.tideGaugeFiles = m_lastScan.stations;
-    menuEntry(QStringLiteral("NouveauMaregraf"))->setVisible(m_lastScan.newTideGaugeVisible());
-    menuEntry(QStringLiteral("SondeAutomatique"))->setVisible(m_lastScan.recordingVisible());
-    menuEntry(QStringLiteral("Exztractor"))->setVisible(m_lastScan.recordingVisible());
-    if (m_lastScan.folderGiven && !m_lastScan.folderReachable) {
-        // The folder is kept: it may only be unplugged. The user is told why the entries went.
-        MessageRequest request;
-        request.icon = MessageIcon::Information;
-        request.text =
-            m_state.language == Language::French
-                ? QStringLiteral("Le dossier des observations de la marée « %1 » est "
-                                 "inaccessible (support débranché ?). Il reste enregistré ; les "
-                                 "commandes des marégraphes sont masquées jusqu'à son retour.")
-                : QStringLiteral("The tide observation folder \"%1\" cannot be reached (a "
-                                 "removed drive?). It stays recorded; the tide gauge commands "
-                                 "are hidden until it is back.");
-        request.text = request.text.arg(QString::fromStdString(folder.path).trimmed());
-        m_services.messages.show(request);
-    }
-}
-
-void MainWindow::refreshAtlasMenus() {
-    const QString root = QString::fromStdString(m_state.preferences.streamAtlasFolder);
-    const auto listing = listAtlasCatalogue(root);
-    const std::vector<AtlasCatalogueEntry> none;
-    const std::vector<AtlasCatalogueEntry>& atlases = listing.ok() ? listing->atlases : none;
-    const int count = static_cast<int>(atlases.size());
-    m_shell.atlasCatalogueCount = count;
-    for (const AtlasArray& atlas : atlasArrays()) {
-        menuEntry(QString::fromLatin1(atlas.heading))->setVisible(count > 0);
-        for (int i = 1; i <= kAtlasMenuSize; ++i) {
-            QAction* item =
-                menuEntry(QString::fromLatin1(atlas.item) + QStringLiteral("(%1)").arg(i));
-            item->setVisible(i <= count);
-            if (i <= count) {
-                const QString name = atlases[static_cast<std::size_t>(i - 1)].name;
-                item->setText(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
-                item->setData(name);
-            } else {
-                item->setData(QString());
-            }
-        }
-    }
-    menuEntry(QStringLiteral("NouveauSiteCarteCourant"))->setVisible(count < kAtlasMenuSize);
-    menuEntry(QStringLiteral("ImporteAtlas"))->setVisible(count < kAtlasMenuSize);
-    tellAtlasCatalogueProblem(root, listing);
-}
-
-void MainWindow::tellAtlasCatalogueProblem(const QString& root,
-                                           const Outcome<AtlasCatalogueListing>& listing) {
-    const QString path = atlasCataloguePath(root);
-    const bool french = m_state.language == Language::French;
-    QString text;
-    if (listing.ok() && listing->overFull) {
-        text = french ? QStringLiteral("Le répertoire des atlas « %1 » en compte plus de %2, le "
-                                       "nombre le plus grand que le programme gère : seuls les %2 "
-                                       "premiers sont proposés dans les menus. Le répertoire est "
-                                       "laissé tel quel ; tant qu'il en compte plus de %2, aucun "
-                                       "atlas ne peut y être créé, importé, modifié ni supprimé.")
-                      : QStringLiteral("The atlas catalogue \"%1\" lists more than %2 atlases, "
-                                       "the most the program handles: only the first %2 are "
-                                       "offered in the menus. The catalogue is left as it is; "
-                                       "while it lists more than %2, no atlas can be made, "
-                                       "imported, edited or deleted in it.");
-        text = text.arg(path).arg(kMaxStreamAtlases);
-    } else if (!listing.ok()) {
-        text = fileRefusalText(m_state.language, listing);
-        if (text.isEmpty()) {
-            text = (french ? QStringLiteral("Le répertoire des atlas « %1 » ne peut pas être lu.")
-                           : QStringLiteral("The atlas catalogue \"%1\" cannot be read."))
-                       .arg(path);
-        }
-        text += french ? QStringLiteral(" Aucun atlas n'est proposé dans les menus.")
-                       : QStringLiteral(" No atlas is offered in the menus.");
-    }
-    const QString told =
-        text.isEmpty() ? QString()
-                       : path + QLatin1Char('\n') +
-                             QString::number(listing.ok() ? -1 : static_cast<int>(listing.error()));
-    if (told.isEmpty() || told == m_atlasCatalogueProblemTold) {
-        m_atlasCatalogueProblemTold = told;
-        return;
-    }
-    m_atlasCatalogueProblemTold = told;
-    MessageRequest request;
-    request.icon = MessageIcon::Exclamation;
-    request.text = text;
-    m_services.messages.show(request);
-}
-
 // ---- Menu commands of this window --------------------------------------------------------------
 
 void MainWindow::setToolTipsShown(bool shown) {
@@ -774,159 +444,7 @@ void MainWindow::showAbout() {
     m_services.messages.show(request);
 }
 
-// ---- Language switch ---------------------------------------------------------------------------
-
-void MainWindow::requestLanguage(Language language) {
-    if (m_fillingControls || m_exitChainRunning) {
-        return;
-    }
-    // A request while a switch is under way replaces the language asked for; the switch
-    // applies the last one.
-    if (!m_requestedLanguage) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_languageHelpCloseTimer->start();
-    }
-    m_requestedLanguage = language;
-}
-
-void MainWindow::closeHelpBeforeLanguageSwitch() {
-    // The help window of the old language is closed through the object that owns it.
-    m_services.help.closeAll();
-    m_languageSwitchTimer->start();
-}
-
-void MainWindow::applyRequestedLanguage() {
-    // A modal window opened since the request (an export's choices, a clock, a message), or any
-    // other nested loop of a window: the switch closes or rewrites the windows under it, so it
-    // waits until every such loop has returned, without the wait cursor meanwhile. Once the
-    // program ends, the switch is dropped (`beginEnd`).
-    if (m_requestedLanguage &&
-        (nestedLoopsRunning() > 0 || QApplication::activeModalWidget() != nullptr)) {
-        if (!m_languageWaitsForModal) {
-            QApplication::restoreOverrideCursor();
-            m_languageWaitsForModal = true;
-        }
-        m_languageSwitchTimer->start();
-        return;
-    }
-    if (!std::exchange(m_languageWaitsForModal, false)) {
-        QApplication::restoreOverrideCursor();
-    }
-    if (!m_requestedLanguage) {
-        return;
-    }
-    const Language language = *m_requestedLanguage;
-    m_requestedLanguage.reset();
-    m_state.language = language;
-    updateLanguageMarks();
-    if (const Status saved = SaveLanguage(m_state.paths, language); !saved.ok()) {
-        MessageRequest request;
-        request.text = language == Language::French
-                           ? QStringLiteral("Le choix de la langue n'a pas pu être enregistré "
-                                            "dans « %1 ».")
-                           : QStringLiteral("The language could not be saved in \"%1\".");
-        request.text =
-            withUnwritableReason(language, saved, request.text.arg(languagePath(m_state.paths)));
-        m_services.messages.show(request);
-        // The program's end began while the failure was told: the windows are not rewritten.
-        if (programEndBegun()) {
-            return;
-        }
-    }
-    m_fillingControls = true;
-    // Every other open window retranslates itself on a language-change event.
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window != this) {
-            QEvent change(QEvent::LanguageChange);
-            QCoreApplication::sendEvent(window, &change);
-        }
-    }
-    retranslate();
-    fillZoneList();
-    {
-        const QSignalBlocker blocker(m_zoneBox);
-        m_zoneBox->setCurrentIndex(zoneListEntryOfZone(m_state.activePort.port.displayZone));
-    }
-    onZoneListSelected(m_zoneBox->currentIndex());
-    fillChartList();
-    fillDataSourceList();
-    m_fillingControls = false;
-    emit m_shellSide->languageApplied(language);
-    clockTick();
-    emit m_shellSide->languageSwitched(language);
-}
-
-// ---- Exit --------------------------------------------------------------------------------------
-
-void MainWindow::shutdown() {
-    if (m_exitChainRunning) {
-        return;
-    }
-    if (m_shell.monitoringActive) {
-        QApplication::beep();
-        const QString station = m_shell.monitoredStationName;
-        MessageRequest request;
-        request.icon = MessageIcon::Question;
-        request.buttons = MessageButtons::YesNo;
-        request.defaultAnswer = MessageAnswer::No;
-        request.helpTopic = kHelpTopicQuitWhileRecording;
-        if (m_state.language == Language::French) {
-            request.title = QStringLiteral("AVERTISSEMENT IMPORTANT");
-            request.text =
-                QStringLiteral("     Un enregistrement automatique de la hauteur d'eau est en "
-                               "cours afin de déterminer les constantes harmoniques pour %1.\n\n"
-                               "     L'arrêt du programme va interrompre cette procédure.\n\n"
-                               "     Voulez-vous néanmoins fermer 'Zephrune' ?")
-                    .arg(station);
-        } else {
-            request.title = QStringLiteral("IMPORTANT WARNING");
-            request.text =
-                QStringLiteral("     To determine the harmonic constituents of the tide in %1, "
-                               "an automatic monitoring of water height is under way.\n\n"
-                               "     This process will be interrupted if you close the "
-                               "software.\n\n"
-                               "     Do you want to stop the execution of 'Zephrune' anyway ?")
-                    .arg(station);
-        }
-        // The system may have ended the program while the question waited.
-        if (m_services.messages.show(request) != MessageAnswer::Yes || m_exitChainRunning) {
-            return;
-        }
-    }
-    beginEnd();
-    m_exitHelpCloseTimer->start();
-}
-
-void MainWindow::endAtSystemRequest() {
-    // From now on, also within a chain that Quit began, a failure is told on the log.
-    m_state.endAskedBySystem = true;
-    if (m_programEnding || m_exitChainRunning) {
-        return;
-    }
-    beginEnd();
-    m_exitHelpCloseTimer->start();
-}
-
-void MainWindow::closeHelpBeforeExit() {
-    // The help window is closed through the object that owns it, never by a keystroke sent to
-    // whatever window is active.
-    m_services.help.closeAll();
-    m_exitEndTimer->start();
-}
-
-void MainWindow::endProgram() {
-    beginEnd();
-    // The dialogs, messages, clocks and choosers the windows run are ended first, the innermost
-    // first; the windows are told and closed once every one of those loops has returned.
-    m_endWaitsForLoops = true;
-    endNestedLoops(this, [this] {
-        m_endWaitsForLoops = false;
-        setProgramEnding(true);
-        announceOwnerClosing();
-        close();
-        emit m_shellSide->programEnded();
-    });
-}
+// ---- Keys --------------------------------------------------------------------------------------
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1) {
@@ -935,15 +453,6 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QMainWindow::keyPressEvent(event);
-}
-
-void MainWindow::closeEvent(QCloseEvent* event) {
-    if (m_programEnding) {
-        event->accept();
-        return;
-    }
-    event->ignore();
-    shutdown();
 }
 
 } // namespace zephrune

@@ -83,8 +83,11 @@ void MainWindow::runLoadStep() {
     emit m_shellSide->languageRead(m_state.language);
     setProgramEnding(false);
 
-    runSplash();
     // The system asked the program to end while the start waited on a window: it goes no further.
+    if (programEndBegun()) {
+        return;
+    }
+    runSplash();
     if (programEndBegun()) {
         return;
     }

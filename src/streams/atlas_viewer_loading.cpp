@@ -6,6 +6,7 @@
 #include "platform/message_service.h"
 #include "streams/atlas_conversion_window.h"
 #include "streams/atlas_viewer_texts.h"
+#include "streams/atlas_viewer_zoom.h"
 #include "ui/file_refusal.h"
 #include "ui/wait_cursor.h"
 
@@ -15,9 +16,9 @@
 
 #include <algorithm>
 
-// The atlas viewer's atlas: loading the atlas and its reference port, the period of slots around
-// the display start, the page of the start date, and the views of the slots kept in the atlas
-// folder.
+// The atlas viewer's atlas: loading the atlas and its reference port, and the period of slots
+// around the display start (the page finds the start date's page in it; the zoom keeps the slots'
+// views).
 namespace zephrune {
 
 namespace vt = viewer_texts;
@@ -31,14 +32,6 @@ bool bitmapChartsReadable(const QString& folder, const std::vector<ChartCatalogu
         const QString path = QDir(folder).filePath(chart.fileName);
         return QFileInfo(path).isFile() && QImageReader(path).canRead();
     });
-}
-
-StreamChartView fromRecord(const ChartPanZoom& v) {
-    return {v.panX, v.panY, v.paintWidth, v.paintHeight, v.zoomFactor};
-}
-
-ChartPanZoom toRecord(const StreamChartView& v) {
-    return {v.panX, v.paintWidth, v.panY, v.paintHeight, v.zoomFactor};
 }
 
 } // namespace
@@ -55,7 +48,7 @@ bool AtlasViewerWindow::loadAtlas(const QString& name) {
         m_reference.reset();
         m_charts.clear();
         m_slots.clear();
-        m_slotViews.clear();
+        m_zoom->forgetSlotViews();
         m_unreadableCharts.clear();
     };
     const auto refuseAtlas = [this, &forgetShownAtlas](const QString& text) {
@@ -160,13 +153,7 @@ bool AtlasViewerWindow::loadAtlas(const QString& name) {
         return refuse(vt::corruptedAtlasMessage(l));
     }
     // The linked view: the stored one, else the fit of the lowest chart, stored at once.
-    const auto linked = readLinkedZoom(m_atlasFolder);
-    if (linked.ok() && linked->has_value()) {
-        m_linkedView = fromRecord(**linked);
-    } else {
-        m_linkedView = m_charts.front().fit;
-        saveLinkedView();
-    }
+    m_zoom->readLinkedView(m_charts.front().fit);
     m_reference = *loaded;
     return true;
 }
@@ -187,104 +174,8 @@ bool AtlasViewerWindow::computePeriod() {
         return refuse(vt::corruptedAtlasMessage(m_state.language));
     }
     m_slots = std::move(built).value();
-    restoreSlotViews();
+    m_zoom->restoreSlotViews();
     return true;
-}
-
-bool AtlasViewerWindow::turnToStartDatePage() {
-    // At most one recomputation around the date: its window then holds the date.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (const auto page = FindStartPage(m_slots, m_start)) {
-            m_pageFirst = PageWithinCalendar(m_slots, *page);
-            return true;
-        }
-        if (attempt == 0 && !computePeriod()) {
-            return false;
-        }
-    }
-    // A date the slots still do not frame (an atlas of a few charts): the nearest full page.
-    const int last = static_cast<int>(m_slots.size()) - kSlotsPerPage;
-    int nearest = 0;
-    while (nearest < last && m_slots[static_cast<std::size_t>(nearest + 1)].time <= m_start) {
-        ++nearest;
-    }
-    m_pageFirst = PageWithinCalendar(m_slots, std::clamp(nearest, 0, last));
-    return true;
-}
-
-void AtlasViewerWindow::restoreSlotViews() {
-    m_slotViews.assign(m_slots.size(), StreamChartView{});
-    const int chartCount = static_cast<int>(m_charts.size());
-    const auto stored = readSlotViews(m_atlasFolder, chartCount);
-    std::size_t cursor = 0;
-    for (std::size_t s = 0; s < m_slots.size(); ++s) {
-        const ChartSlot& slot = m_slots[s];
-        m_slotViews[s] = m_charts[static_cast<std::size_t>(slot.chart)].fit;
-        if (!stored.ok()) {
-            continue;
-        }
-        const double ut = slot.time - static_cast<double>(m_zone) / 24.0;
-        for (std::size_t r = cursor; r < stored->size(); ++r) {
-            const SlotView& record = (*stored)[r];
-            // The view of the same chart at the same instant; a record of another chart (an atlas
-            // edited since) is not applied to this one.
-            if (record.slotTimeUt == ut && record.chartIndex == slot.chart + 1) {
-                m_slotViews[s] = fromRecord(record.view);
-                cursor = r + 1;
-                break;
-            }
-        }
-    }
-    saveSlotViews();
-}
-
-bool AtlasViewerWindow::keepsViews() const {
-    // A root another instance of the program holds is only read: it may be writing this atlas.
-    return !m_state.atlasRootLock.usedByAnother(
-        QString::fromStdString(m_state.preferences.streamAtlasFolder).trimmed());
-}
-
-void AtlasViewerWindow::saveSlotViews() {
-    if (!keepsViews()) {
-        return;
-    }
-    std::vector<SlotView> records;
-    records.reserve(m_slots.size());
-    for (std::size_t s = 0; s < m_slots.size(); ++s) {
-        SlotView record;
-        record.slotTimeUt = m_slots[s].time - static_cast<double>(m_zone) / 24.0;
-        record.chartIndex = m_slots[s].chart + 1;
-        record.view = toRecord(m_slotViews[s]);
-        records.push_back(record);
-    }
-    writeSlotViews(m_atlasFolder, records, static_cast<int>(m_charts.size()));
-}
-
-void AtlasViewerWindow::saveLinkedView() {
-    if (!keepsViews()) {
-        return;
-    }
-    writeLinkedZoom(m_atlasFolder, toRecord(m_linkedView));
-}
-
-StreamChartView AtlasViewerWindow::viewOfSlot(int slot) const {
-    if (m_state.preferences.linkedZoomMode) {
-        return m_linkedView;
-    }
-    if (slot < 0 || slot >= static_cast<int>(m_slotViews.size())) {
-        return {};
-    }
-    return m_slotViews[static_cast<std::size_t>(slot)];
-}
-
-void AtlasViewerWindow::setViewOfSlot(int slot, const StreamChartView& view) {
-    if (m_state.preferences.linkedZoomMode) {
-        m_linkedView = view;
-        saveLinkedView();
-    } else if (slot >= 0 && slot < static_cast<int>(m_slotViews.size())) {
-        m_slotViews[static_cast<std::size_t>(slot)] = view;
-        saveSlotViews();
-    }
 }
 
 } // namespace zephrune

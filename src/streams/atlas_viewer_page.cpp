@@ -1,6 +1,7 @@
 #include "streams/atlas_viewer_page.h"
 
 #include "data/app_state.h"
+#include "streams/atlas_time_line.h"
 #include "streams/atlas_viewer_texts.h"
 #include "streams/atlas_viewer_window.h"
 #include "ui/controls.h"
@@ -16,6 +17,7 @@
 #include <QPalette>
 
 #include <algorithm>
+#include <vector>
 
 namespace zephrune {
 
@@ -81,8 +83,9 @@ void ChartBox::focusOutEvent(QFocusEvent* event) {
 
 // ---- The page -----------------------------------------------------------------------------------
 
-AtlasViewerPage::AtlasViewerPage(AtlasViewerWindow& viewer, const AppState& state, QFrame* frame)
-    : m_viewer(viewer), m_state(state) {
+AtlasViewerPage::AtlasViewerPage(AtlasViewerWindow& viewer, AtlasTimeLine& timeLine,
+                                 const AppState& state, QFrame* frame)
+    : m_timeLine(timeLine), m_state(state) {
     namespace vp = atlas_viewer_page;
     for (int p = 0; p < kSlotsPerPage; ++p) {
         const int left = vp::kColumnLefts[p % 3];
@@ -141,6 +144,13 @@ AtlasViewerPage::~AtlasViewerPage() {
     m_enlargedPicture->focusChanged = nullptr;
 }
 
+QString AtlasViewerPage::captionOf(int position) const {
+    if (position < 0) {
+        return {};
+    }
+    return m_timeLine.slotCaption(slotAt(position));
+}
+
 void AtlasViewerPage::setCaptionColours(QLabel* label, bool active) const {
     if (m_state.preferences.nightVision()) {
         // At night from the scheme: the chart with the focus on the fields' colour.
@@ -170,11 +180,11 @@ void AtlasViewerPage::applyColours(const QColor& window, const QColor& text) {
 
 void AtlasViewerPage::retranslateCaptions() {
     for (int p = 0; p < kSlotsPerPage; ++p) {
-        setFittedText(m_captions[static_cast<std::size_t>(p)], m_viewer.captionOf(p),
+        setFittedText(m_captions[static_cast<std::size_t>(p)], captionOf(p),
                       atlas_viewer_page::kCaptionPoints);
     }
     if (m_enlarged >= 0) {
-        setFittedText(m_enlargedCaptionLabel, m_viewer.captionOf(m_enlarged),
+        setFittedText(m_enlargedCaptionLabel, captionOf(m_enlarged),
                       atlas_viewer_page::kEnlargedCaptionPoints);
     }
 }
@@ -224,10 +234,10 @@ void AtlasViewerPage::placeEnlarged() {
     m_enlargedPicture->setGeometry(twipsRect(left, 250, 7890, 6824));
     m_rightShadowPicture->setGeometry(twipsRect(left + 7890, 350, 60, 6824));
     m_bottomShadowPicture->setGeometry(twipsRect(left + 90, 7074, 7845, 70));
-    setFittedText(m_enlargedCaptionLabel, m_viewer.captionOf(m_enlarged),
+    setFittedText(m_enlargedCaptionLabel, captionOf(m_enlarged),
                   atlas_viewer_page::kEnlargedCaptionPoints);
     // Every tooltip of the viewer again (those of the enlarged view name where it can move).
-    m_viewer.updateToolTips();
+    m_timeLine.updateToolTips();
     m_enlargedPicture->update();
 }
 
@@ -248,7 +258,7 @@ bool AtlasViewerPage::enlargedCovers(int position, QPointF twips) const {
 
 void AtlasViewerPage::show() {
     for (int p = 0; p < kSlotsPerPage; ++p) {
-        setFittedText(m_captions[static_cast<std::size_t>(p)], m_viewer.captionOf(p),
+        setFittedText(m_captions[static_cast<std::size_t>(p)], captionOf(p),
                       atlas_viewer_page::kCaptionPoints);
         m_boxes[static_cast<std::size_t>(p)]->update();
     }
@@ -260,8 +270,8 @@ void AtlasViewerPage::show() {
 }
 
 void AtlasViewerPage::turnBy(int step) {
-    AtlasViewerWindow& v = m_viewer;
-    if (!v.m_showing || v.m_slots.empty()) {
+    AtlasTimeLine& t = m_timeLine;
+    if (!t.isShowingAtlas() || t.chartSlots().empty()) {
         return;
     }
     WaitCursor wait;
@@ -269,26 +279,27 @@ void AtlasViewerPage::turnBy(int step) {
     // slot lies before the one ahead of it in the list, and the page that holds a time is not the
     // page one slot on or back. The page on show (`origin`) and the page asked for (`target`) are
     // indices into the slots on show.
-    int origin = v.m_pageFirst;
-    int target = v.m_pageFirst + step;
+    int origin = m_first;
+    int target = m_first + step;
     // A page that leaves the period computes it again around the page's first slot (or the slot
     // of the period nearest it, when the page starts beyond the period), which is then found in
     // the new slots by its chart; both pages keep their distance in slots from it. The new period
     // holds days of slots on either side of it.
     for (int attempt = 0;
-         attempt < 2 && !PageLiesInPeriod(target, static_cast<int>(v.m_slots.size())); ++attempt) {
-        const int pivot = std::clamp(target, 0, static_cast<int>(v.m_slots.size()) - 1);
-        const ChartSlot anchor = v.m_slots[static_cast<std::size_t>(pivot)];
-        v.m_start = anchor.time;
-        if (!v.computePeriod()) {
+         attempt < 2 && !PageLiesInPeriod(target, static_cast<int>(t.chartSlots().size()));
+         ++attempt) {
+        const int pivot = std::clamp(target, 0, static_cast<int>(t.chartSlots().size()) - 1);
+        const ChartSlot anchor = t.chartSlots()[static_cast<std::size_t>(pivot)];
+        t.setDisplayStartDate(anchor.time);
+        if (!t.computePeriod()) {
             return;
         }
-        const auto same = FindSameSlot(v.m_slots, anchor);
+        const auto same = FindSameSlot(t.chartSlots(), anchor);
         if (!same) {
             if (m_enlarged >= 0) {
                 m_enlarged -= step;
             }
-            if (v.turnToStartDatePage()) {
+            if (turnToStartDate()) {
                 show();
             }
             return;
@@ -296,21 +307,46 @@ void AtlasViewerPage::turnBy(int step) {
         origin += *same - pivot;
         target += *same - pivot;
     }
-    const int lastPage = std::max(0, static_cast<int>(v.m_slots.size()) - kSlotsPerPage);
+    const std::vector<ChartSlot>& period = t.chartSlots();
+    const int lastPage = std::max(0, static_cast<int>(period.size()) - kSlotsPerPage);
     target = std::clamp(target, 0, lastPage); // a period of a few slots only
     // At the calendar's limits the page goes as far as its dates allow, and no further.
     const int back = step > 0 ? -1 : 1;
     while (target != origin && target + back >= 0 && target + back <= lastPage &&
-           !PageKeepsWithinCalendar(v.m_slots, target, step)) {
+           !PageKeepsWithinCalendar(period, target, step)) {
         target += back;
     }
     if (m_enlarged >= 0) {
         // The enlarged view keeps its chart while it stays on the page.
         m_enlarged -= target - origin;
     }
-    v.m_pageFirst = target;
-    v.m_start = v.m_slots[static_cast<std::size_t>(target)].time;
+    m_first = target;
+    t.setDisplayStartDate(period[static_cast<std::size_t>(target)].time);
     show();
+}
+
+bool AtlasViewerPage::turnToStartDate() {
+    AtlasTimeLine& t = m_timeLine;
+    // At most one recomputation around the date: its window then holds the date.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (const auto page = FindStartPage(t.chartSlots(), t.displayStartDate())) {
+            m_first = PageWithinCalendar(t.chartSlots(), *page);
+            return true;
+        }
+        if (attempt == 0 && !t.computePeriod()) {
+            return false;
+        }
+    }
+    // A date the slots still do not frame (an atlas of a few charts): the nearest full page.
+    const std::vector<ChartSlot>& period = t.chartSlots();
+    const int last = static_cast<int>(period.size()) - kSlotsPerPage;
+    int nearest = 0;
+    while (nearest < last &&
+           period[static_cast<std::size_t>(nearest + 1)].time <= t.displayStartDate()) {
+        ++nearest;
+    }
+    m_first = PageWithinCalendar(period, std::clamp(nearest, 0, last));
+    return true;
 }
 
 } // namespace zephrune

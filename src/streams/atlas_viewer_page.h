@@ -3,6 +3,7 @@
 #include "engine/chart_slots.h"
 
 #include <QPointF>
+#include <QString>
 #include <QWidget>
 
 #include <array>
@@ -16,6 +17,7 @@ class QMouseEvent;
 
 namespace zephrune {
 
+class AtlasTimeLine;
 class AtlasViewerWindow;
 struct AppState;
 
@@ -58,23 +60,34 @@ private:
 // `Picture1(5)` (two rows of three, in slot order) under their captions `Label1(p)`, and the
 // enlarged view `Picture3` of one page position at twice the slot scale, under its caption `Label4`
 // and over its shadows `Picture4` and `Picture5`, in the columns of its position. The page shows
-// the viewer's slots from the viewer's first slot on (AtlasViewerWindow::pageFirstSlot); the chart
-// that has the focus is the selected one, its caption in the active colours.
+// the slots of the viewer's time line from its first slot on (`firstSlot`); the chart that has the
+// focus is the selected one, its caption in the active colours.
 //
-// Paging (`turnBy`) moves the page in slot order and computes the viewer's period again through
-// the viewer when the page leaves it; the enlarged view keeps its chart while it stays on the page.
+// Paging (`turnBy`) moves the page in slot order, the display start date with it, and computes the
+// period again through the time line when the page leaves it; the enlarged view keeps its chart
+// while it stays on the page.
 class AtlasViewerPage {
 public:
     static constexpr double kSlotScale = 1.0 / 15.0;     // pixels a twip in a slot box
     static constexpr double kEnlargedScale = 2.0 / 15.0; // the enlarged view: twice the slot scale
 
     // Builds the boxes, captions and enlarged view inside `frame` (the viewer's `Frame1`), the
-    // enlarged view hidden. `state` gives the colours and night vision of the captions.
-    AtlasViewerPage(AtlasViewerWindow& viewer, const AppState& state, QFrame* frame);
+    // enlarged view hidden; the boxes paint through `viewer`. `timeLine` is the viewer's atlas and
+    // time line; `state` gives the colours and night vision of the captions.
+    AtlasViewerPage(AtlasViewerWindow& viewer, AtlasTimeLine& timeLine, const AppState& state,
+                    QFrame* frame);
     // The boxes outlive the page (children of the frame): they call it no more.
     ~AtlasViewerPage();
     AtlasViewerPage(const AtlasViewerPage&) = delete;
     AtlasViewerPage& operator=(const AtlasViewerPage&) = delete;
+
+    // The slot the page starts at (an index into the time line's slots), and the slot at page
+    // position `position` (0..5).
+    int firstSlot() const { return m_first; }
+    int slotAt(int position) const { return m_first + position; }
+    // The caption of page position `position`: its slot's caption; empty for no position (-1),
+    // beyond the period or while no atlas is on show.
+    QString captionOf(int position) const;
 
     const std::array<ChartBox*, kSlotsPerPage>& boxes() const { return m_boxes; }
     ChartBox* box(int position) const { return m_boxes[static_cast<std::size_t>(position)]; }
@@ -106,6 +119,11 @@ public:
     void show();
     // -6, -1, +1, +6: the page moves that many slots in slot order (AtlasViewerWindow::pageBy).
     void turnBy(int step);
+    // Makes the page that shows the display start date the page on show, the period computed again
+    // around the date when its slots do not frame it; false when that failed. A date near the
+    // calendar's limits shows the nearest page whose dates all keep within them. The page is not
+    // painted again (`show`).
+    bool turnToStartDate();
 
     // The captions of the page and of the enlarged view in the viewer's language (the viewer
     // showing an atlas).
@@ -121,8 +139,9 @@ private:
     // A caption's colours: those of the chart that has the focus (`active`) or of the others.
     void setCaptionColours(QLabel* label, bool active) const;
 
-    AtlasViewerWindow& m_viewer;
+    AtlasTimeLine& m_timeLine;
     const AppState& m_state;
+    int m_first = 0;
     int m_enlarged = -1;
     int m_selected = 0;
     std::array<ChartBox*, kSlotsPerPage> m_boxes{};

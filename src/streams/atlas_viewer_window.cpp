@@ -50,7 +50,6 @@ AtlasViewerWindow::AtlasViewerWindow(AppState& state, WindowServices services,
       m_clock(std::move(clock)), m_follower(state, *this, &AtlasViewerWindow::followProgram) {
     setObjectName(QStringLiteral("CourantsDeMaree"));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    m_zoom = std::make_unique<AtlasViewerZoom>(*this);
     buildUi();
     connectSignals();
     m_helpKey = new HelpKey(this, m_services.help, kHelpTopicTidalStreams);
@@ -71,7 +70,9 @@ void AtlasViewerWindow::buildUi() {
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(twipsRect(0, 0, 12120, 8280).size());
     m_chartsFrame = addFrame(this, QStringLiteral("Frame1"), twipsRect(0, 0, 12090, 7380));
-    m_page = std::make_unique<AtlasViewerPage>(*this, m_state, m_chartsFrame);
+    AtlasTimeLine& timeLine = *this;
+    m_page = std::make_unique<AtlasViewerPage>(*this, timeLine, m_state, m_chartsFrame);
+    m_zoom = std::make_unique<AtlasViewerZoom>(*this, timeLine, *m_page, m_state, m_services);
     m_commandsFrame = addFrame(this, QStringLiteral("Frame2"), twipsRect(0, 7380, 12090, 400));
     const int commandLefts[6] = {30, 2040, 4050, 6060, 8070, 10070};
     const int order[6] = {0, 1, 4, 5, 2, 3}; // Command1, 2, 5, 6, 3, 4 from left to right
@@ -127,7 +128,7 @@ void AtlasViewerWindow::connectSignals() {
         }
         // Both boxes give the point in twips of a slot box (the enlarged view is painted at twice
         // the slot scale).
-        const StreamChartView view = viewOfSlot(slotAt(p));
+        const StreamChartView view = viewOfSlot(m_page->slotAt(p));
         return isOnChart(view, static_cast<float>(twips.x()), static_cast<float>(twips.y()));
     };
     for (ChartBox* box : m_page->boxes()) {
@@ -302,7 +303,7 @@ bool AtlasViewerWindow::openAtlas(const QString& name) {
     m_showing = true;
     selectZoneInList();
     updateTitle();
-    if (!computePeriod() || !turnToStartDatePage()) {
+    if (!computePeriod() || !m_page->turnToStartDate()) {
         return false;
     }
     m_page->show();
@@ -311,8 +312,11 @@ bool AtlasViewerWindow::openAtlas(const QString& name) {
 }
 
 QString AtlasViewerWindow::captionOf(int position) const {
-    const int slot = slotAt(position);
-    if (!m_showing || position < 0 || slot < 0 || slot >= static_cast<int>(m_slots.size())) {
+    return m_page->captionOf(position);
+}
+
+QString AtlasViewerWindow::slotCaption(int slot) const {
+    if (!m_showing || slot < 0 || slot >= static_cast<int>(m_slots.size())) {
         return {};
     }
     return QString::fromStdString(
@@ -344,7 +348,7 @@ const QImage* AtlasViewerWindow::pictureOf(int chart) {
 
 bool AtlasViewerWindow::pageShowsAReadableChart() const {
     for (int position = 0; position < kSlotsPerPage; ++position) {
-        const int slot = slotAt(position);
+        const int slot = m_page->slotAt(position);
         if (slot < 0 || slot >= static_cast<int>(m_slots.size())) {
             continue;
         }
@@ -396,7 +400,7 @@ void AtlasViewerWindow::tellPictureFailure() {
 
 void AtlasViewerWindow::paintPosition(QPainter& painter, int position, double pixelsPerTwip) {
     const int p = position < 0 ? m_page->enlarged() : position;
-    const int slot = slotAt(p);
+    const int slot = m_page->slotAt(p);
     if (!m_showing || p < 0 || p >= kSlotsPerPage || slot >= static_cast<int>(m_slots.size())) {
         return;
     }
@@ -408,7 +412,7 @@ void AtlasViewerWindow::paintPosition(QPainter& painter, int position, double pi
     const AtlasChart& c = m_charts[static_cast<std::size_t>(chart)];
     if (!paintChartPicture(painter, *picture, c.crop, viewOfSlot(slot), pixelsPerTwip, {})) {
         // A view that cannot be painted gives way to the fitted view, saved at once.
-        setViewOfSlot(slot, c.fit);
+        m_zoom->setViewOfSlot(slot, c.fit);
         paintChartPicture(painter, *picture, c.crop, c.fit, pixelsPerTwip, {});
     }
 }
@@ -422,7 +426,7 @@ void AtlasViewerWindow::showCurrentDate() {
         return;
     }
     m_start = julianDayNow(m_services.clock) + static_cast<double>(m_zone) / 24.0;
-    if (turnToStartDatePage()) {
+    if (m_page->turnToStartDate()) {
         m_page->show();
     }
 }
@@ -440,7 +444,7 @@ void AtlasViewerWindow::chooseDate() {
     // another common zone while the clock was open (the main window's clock follows the
     // computer's zone into summer time): the instant chosen is kept, in the zone now on show.
     m_start = *chosen + static_cast<double>(m_zone - shownZone) / 24.0;
-    if (computePeriod() && turnToStartDatePage()) {
+    if (computePeriod() && m_page->turnToStartDate()) {
         m_page->show();
     }
 }
@@ -458,7 +462,7 @@ void AtlasViewerWindow::chooseZoneEntry(int entry) {
         saveSettingsOrTell(m_state, m_services.messages);
     }
     updateTitle();
-    if (m_showing && computePeriod() && turnToStartDatePage()) {
+    if (m_showing && computePeriod() && m_page->turnToStartDate()) {
         m_page->show();
     }
 }
@@ -475,12 +479,11 @@ void AtlasViewerWindow::setLinkedZoom(bool linked) {
         return;
     }
     // The view on show of the selected chart becomes the linked view.
-    const StreamChartView current = viewOfSlot(slotAt(m_page->selected()));
+    const StreamChartView current = viewOfSlot(m_page->slotAt(m_page->selected()));
     m_state.preferences.linkedZoomMode = linked;
     saveSettingsOrTell(m_state, m_services.messages);
     if (linked && m_showing) {
-        m_linkedView = current;
-        saveLinkedView();
+        m_zoom->setLinkedView(current);
     }
     m_page->show();
 }
@@ -498,6 +501,14 @@ void AtlasViewerWindow::hideEnlarged() {
 
 int AtlasViewerWindow::enlargedPosition() const {
     return m_page->enlarged();
+}
+
+int AtlasViewerWindow::pageFirstSlot() const {
+    return m_page->firstSlot();
+}
+
+StreamChartView AtlasViewerWindow::viewOfSlot(int slot) const {
+    return m_zoom->viewOfSlot(slot);
 }
 
 void AtlasViewerWindow::zoomAt(int position, float x, float y) {
@@ -535,7 +546,7 @@ void AtlasViewerWindow::followCommonZone() {
     m_zone = zone;
     selectZoneInList();
     updateTitle();
-    if (computePeriod() && turnToStartDatePage()) {
+    if (computePeriod() && m_page->turnToStartDate()) {
         m_page->show();
     }
 }

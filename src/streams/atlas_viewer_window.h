@@ -4,13 +4,13 @@
 #include "data/stream_reference_port.h"
 #include "engine/chart_slots.h"
 #include "engine/stream_chart_view.h"
+#include "streams/atlas_time_line.h"
 #include "streams/atlas_viewer_zone.h"
 #include "streams/chart_zoom_dialogs.h"
 #include "ui/shown_inputs.h"
 #include "ui/window_services.h"
 
 #include <QImage>
-#include <QRectF>
 #include <QWidget>
 
 #include <array>
@@ -38,17 +38,6 @@ class HelpKey;
 using AtlasClockRunner =
     std::function<std::optional<double>(double start, float zone, QWidget* owner)>;
 
-// One chart of the loaded atlas, in ascending order of offset.
-struct AtlasChart {
-    float hoursFromHighWater = 0.0f;
-    QRectF crop;         // twips of the picture at its natural size
-    QString fileName;    // in the atlas folder
-    StreamChartView fit; // the crop fitted into a slot box, factor 1
-    QImage picture;      // loaded at its first painting
-    QImage nightPicture; // the picture tinted red, made at its first painting at night
-    bool pictureTried = false;
-};
-
 // `CourantsDeMaree`: the atlas viewer. For a start date it shows the charts of the atlas on a time
 // line, six to a page (`Picture1(0)` to `Picture1(5)` under their captions `Label1(p)`): the slots
 // of the reference port's high and low waters over twelve days (engine/chart_slots.h). The user
@@ -59,12 +48,14 @@ struct AtlasChart {
 // zoom dialog) and shows a chart on the whole screen. Every view change is saved at once in the
 // atlas folder ("Cartes Liées.dat" or "Cartes Affichées.dat").
 //
-// The viewer keeps the atlas, its time line and the views of its charts (atlas_viewer_loading.cpp);
-// its parts do the rest: the page and its paging (AtlasViewerPage, streams/atlas_viewer_page.h),
-// the zoom dialog and full-screen chart that presses and keys ask for (AtlasViewerZoom,
-// streams/atlas_viewer_zoom.h), and its own zone list (AtlasViewerZoneList,
-// streams/atlas_viewer_zone.h).
-class AtlasViewerWindow : public QWidget {
+// The viewer keeps the atlas, its charts and the time line of their slots
+// (atlas_viewer_loading.cpp); its parts keep the rest, each with the state it works on: the page,
+// the slot it starts at and its paging (AtlasViewerPage, streams/atlas_viewer_page.h), the views of
+// the slots with the zoom dialog and full-screen chart that presses and keys ask for
+// (AtlasViewerZoom, streams/atlas_viewer_zoom.h), and its own zone list (AtlasViewerZoneList,
+// streams/atlas_viewer_zone.h). The page and the zoom read the atlas and turn the time line
+// through the viewer's AtlasTimeLine (streams/atlas_time_line.h), which only they are handed.
+class AtlasViewerWindow : public QWidget, private AtlasTimeLine {
     Q_OBJECT
 public:
     static constexpr float kBoxWidth = 3945.0f; // twips of a slot box
@@ -80,7 +71,7 @@ public:
     // user declines the atlas of a mixed tide in a viewer on show, whose atlas then stays.
     bool openAtlas(const QString& name);
     QString atlasName() const { return m_atlasName; }
-    bool isShowingAtlas() const { return m_showing; }
+    bool isShowingAtlas() const override { return m_showing; }
 
     // The user's commands, callable from tests.
     // -6, -1, +1, +6: the page moves that many slots in slot order (the period computed again
@@ -108,11 +99,11 @@ public:
     // instant on show. The viewer's follow step: it takes the program's unit with it.
     void followCommonZone();
 
-    const std::vector<ChartSlot>& chartSlots() const { return m_slots; }
-    const std::vector<AtlasChart>& charts() const { return m_charts; }
-    int pageFirstSlot() const { return m_pageFirst; }
-    double displayStartDate() const { return m_start; }
-    float displayZone() const { return m_zone; }
+    const std::vector<ChartSlot>& chartSlots() const override { return m_slots; }
+    const std::vector<AtlasChart>& charts() const override { return m_charts; }
+    int pageFirstSlot() const;
+    double displayStartDate() const override { return m_start; }
+    float displayZone() const override { return m_zone; }
     int enlargedPosition() const;
     // The view a slot is painted with (the linked view, or the slot's own).
     StreamChartView viewOfSlot(int slot) const;
@@ -128,28 +119,16 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // The page turns the time line and the zoom changes the views: both work on the viewer's
-    // atlas, slots and views, which stay the viewer's.
-    friend class AtlasViewerPage;
-    friend class AtlasViewerZoom;
-
     void buildUi();
     void connectSignals();
     bool loadAtlas(const QString& name);
-    bool computePeriod();
-    // Makes the page that shows the display start date the page on show (m_pageFirst), the period
-    // computed again around the date when its slots do not frame it; false when that failed. A
-    // date near the calendar's limits shows the nearest page whose dates all keep within them.
-    bool turnToStartDatePage();
-    void restoreSlotViews();
-    // Whether the views are kept in the atlas folder: not while another instance of the program
-    // holds the atlas root (they are then kept for the viewer's life only).
-    bool keepsViews() const;
-    void saveSlotViews();
-    void saveLinkedView();
-    void setViewOfSlot(int slot, const StreamChartView& view);
+    // The time line as the parts read and turn it (AtlasTimeLine).
+    QString atlasFolder() const override { return m_atlasFolder; }
+    void setDisplayStartDate(double date) override { m_start = date; }
+    bool computePeriod() override;
+    QString slotCaption(int slot) const override;
     void updateTitle();
-    void updateToolTips();
+    void updateToolTips() override;
     // The zone list shows the zone on show, disabled while the main window imposes its zone.
     void selectZoneInList();
     // The viewer's follow step: the program's unit, and the main window's zone mode (whether it
@@ -170,14 +149,12 @@ private:
     // Whether the page shows a chart that is not among those found unreadable.
     bool pageShowsAReadableChart() const;
     // The picture of chart `chart` as it shows: tinted red at night (tinted once, then kept).
-    const QImage* shownPictureOf(int chart);
-    int slotAt(int position) const { return m_pageFirst + position; }
+    const QImage* shownPictureOf(int chart) override;
 
     AppState& m_state;
     WindowServices m_services;
     AtlasClockRunner m_clock;
     HelpKey* m_helpKey = nullptr;
-    std::unique_ptr<AtlasViewerZoom> m_zoom;
 
     QString m_atlasName;
     QString m_atlasFolder;
@@ -190,9 +167,6 @@ private:
     CommonZoneMode m_commonZone;
     std::vector<AtlasChart> m_charts;
     std::vector<ChartSlot> m_slots;
-    std::vector<StreamChartView> m_slotViews;
-    StreamChartView m_linkedView;
-    int m_pageFirst = 0;
     double m_start = 0.0;
     bool m_startSet = false;
     float m_zone = 0.0f;
@@ -213,6 +187,7 @@ private:
     QFrame* m_zoomModeFrame = nullptr;
     QFrame* m_minimiseFrame = nullptr;
     std::unique_ptr<AtlasViewerPage> m_page; // in m_chartsFrame
+    std::unique_ptr<AtlasViewerZoom> m_zoom; // on m_page
     // Command1 .. Command4: a page back, a chart back, a chart on, a page on.
     std::array<QPushButton*, 4> m_pagingButtons{};
     QPushButton* m_currentDateButton = nullptr; // Command5

@@ -6,9 +6,9 @@
 //   its last instants: the signal's default action never comes back while the process lives.
 // - A duration chosen in the anchoring window, still waiting for its calculation, cannot be saved
 //   (a file-size limit set on the running program, which the program's own main keeps from ending
-//   it): at a system's request the program ends at once with status 0, no message box
-//   opens, the settings file is as it was and the failure is written to the standard error; at the
-//   close box the user is told, in a message box.
+//   it): at a system's request and at the close box, which both begin the end, the program ends
+//   at once with status 0, no message box opens, the settings file is as it was and the failure
+//   is written to the standard error.
 // - A language chosen in the main window and, before the switch comes, a clock or an export's
 //   choices opened in the anchoring window: the switch waits for that dialog. A system request
 //   then ends the program with status 0 within 2 s, the switch dropped (Language.dat as it was),
@@ -437,18 +437,16 @@ TEST(ProgramEnd, AFailedSaveAtASystemRequestNeverWaitsOnAMessage) {
         } else {
             x.sendCloseRequest(choice->main.id);
         }
-        // A system's request: no message box of the program while it ends, and it ends at once,
-        // as asked. The close box: the user is told, in a message box (answered by its close
-        // box), and the program ends.
+        // A system's request or the close box: the end has begun, so no message box of the
+        // program opens while it ends (one that did is closed, so that the test ends), the
+        // failure goes to its log, and it ends at once.
         std::optional<XClient::Window> box;
         const bool ended = QTest::qWaitFor(
             [&] {
                 for (const XClient::Window& window : x.windowsOf(program.pid())) {
                     if (window.title == kProgramTitle && !box) {
                         box = window;
-                        if (signalNumber == 0) {
-                            x.sendCloseRequest(window.id);
-                        }
+                        x.sendCloseRequest(window.id);
                     }
                 }
                 program.errors(); // the pipe never fills
@@ -457,16 +455,14 @@ TEST(ProgramEnd, AFailedSaveAtASystemRequestNeverWaitsOnAMessage) {
             kEndMs);
         EXPECT_TRUE(ended);
         EXPECT_EQ(program.ended(), std::optional<int>(0));
-        EXPECT_EQ(box.has_value(), signalNumber == 0);
+        EXPECT_FALSE(box.has_value());
         EXPECT_EQ(folders.dataFiles(), before);
         EXPECT_FALSE(QFileInfo::exists(folders.data + QStringLiteral("/.zephrune-lock")));
-        if (signalNumber != 0) {
-            EXPECT_TRUE(program.errors().contains("The settings could not be saved"))
-                << program.errors().toStdString();
-            // The reason, truly: the process's file-size limit, not a full disk.
-            EXPECT_TRUE(program.errors().contains("the file is larger than the system allows"))
-                << program.errors().toStdString();
-        }
+        EXPECT_TRUE(program.errors().contains("The settings could not be saved"))
+            << program.errors().toStdString();
+        // The reason, truly: the process's file-size limit, not a full disk.
+        EXPECT_TRUE(program.errors().contains("the file is larger than the system allows"))
+            << program.errors().toStdString();
     }
 }
 

@@ -351,8 +351,17 @@ TEST(SystemEndSaves, AFailedSaveAtASystemEndNeverWaitsOnAMessage) {
             // The file is whole and as it was, and nothing was left beside it.
             EXPECT_EQ(testing::folderSnapshot(run.folderOf(save)), before);
             const QString told = failureText(save);
-            // Once the end has begun nobody is asked: no message box, and the failure in the log.
-            EXPECT_TRUE(watcher.texts.isEmpty()) << watcher.texts.join(u'|').toStdString();
+            // Quit asks the user who is there whether to interrupt a recording, before the end
+            // begins; once it has begun nobody is asked: no message box, and the failure in the
+            // log.
+            QStringList boxes = watcher.texts;
+            if (ending == Ending::Quit && save == Save::HeldBackObservation) {
+                ASSERT_FALSE(boxes.isEmpty());
+                EXPECT_TRUE(boxes.front().contains(QStringLiteral("automatic monitoring")))
+                    << boxes.front().toStdString();
+                boxes.removeFirst();
+            }
+            EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
             if (!told.isEmpty()) {
                 EXPECT_TRUE(log.lines().join(u'\n').contains(told))
                     << log.lines().join(u'|').toStdString();

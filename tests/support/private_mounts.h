@@ -9,7 +9,8 @@
 // (root, or CAP_SYS_ADMIN); bindfs also needs its program and /dev/fuse. `reason()` says why a
 // mount could not be made. Every mount is undone by `unmountAll` (and the destructor), the last
 // one first.
-#include <sched.h>
+#include "support/private_mount_namespace.h"
+
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -33,13 +34,8 @@ namespace zephrune::testing {
 class PrivateMounts {
 public:
     PrivateMounts() {
-        if (::unshare(CLONE_NEWNS) != 0) {
-            m_reason = std::string("a mount namespace of its own is not allowed here: ") +
-                       std::strerror(errno);
-            return;
-        }
-        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-            m_reason = std::string("mounts cannot be made private here: ") + std::strerror(errno);
+        m_reason = enterPrivateMountNamespace();
+        if (!m_reason.empty()) {
             return;
         }
         m_ready = true;

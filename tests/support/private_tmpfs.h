@@ -5,7 +5,8 @@
 // other process sees it (but those the thread starts) and it goes with the test process however
 // the test ends. Making it needs the right to mount (root, or CAP_SYS_ADMIN); `reason()` says why
 // it could not be made otherwise.
-#include <sched.h>
+#include "support/private_mount_namespace.h"
+
 #include <sys/mount.h>
 
 #include <cerrno>
@@ -26,14 +27,9 @@ public:
             m_reason = "no temporary folder";
             return;
         }
-        if (::unshare(CLONE_NEWNS) != 0) {
-            m_reason = std::string("a mount namespace of its own is not allowed here: ") +
-                       std::strerror(errno);
-            return;
-        }
         // Mounts made from here on stay in this namespace.
-        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-            m_reason = std::string("mounts cannot be made private here: ") + std::strerror(errno);
+        m_reason = enterPrivateMountNamespace();
+        if (!m_reason.empty()) {
             return;
         }
         const std::string options = "size=" + std::to_string(kibibytes) + "k";

@@ -1,0 +1,135 @@
+// The program's end: Quit (asked again while a recording runs), the end the system asks for, and
+// the exit chain: the help window closed, the nested loops ended, the windows told and closed.
+#include "app/main_window.h"
+
+#include "data/app_state.h"
+#include "platform/help_service.h"
+#include "platform/help_topics.h"
+#include "platform/message_service.h"
+#include "platform/nested_loops.h"
+#include "ui/run_after_event.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QTimer>
+
+#include <utility>
+
+namespace zephrune {
+
+void MainWindow::announceOwnerClosing() {
+    if (m_ownerClosingAnnounced) {
+        return;
+    }
+    m_ownerClosingAnnounced = true;
+    emit m_shellSide->ownerClosing();
+}
+
+void MainWindow::setProgramEnding(bool ending) {
+    m_programEnding = ending;
+    if (!ending) {
+        // A new start: the chain of an end asked for before it (a system request while the
+        // program started) goes on.
+        m_exitChainRunning =
+            m_exitHelpCloseTimer->isActive() || m_exitEndTimer->isActive() || m_endWaitsForLoops;
+    }
+    markProgramEnding(*this, ending || m_exitChainRunning);
+}
+
+void MainWindow::beginEnd() {
+    // From now on no loop waits for a person.
+    beginProgramEnd();
+    m_exitChainRunning = true;
+    markProgramEnding(*this, true);
+    m_clockTimer->stop();
+    // A language switch still to come is dropped: the language stays as it is stored.
+    if (m_requestedLanguage) {
+        m_requestedLanguage.reset();
+        m_languageHelpCloseTimer->stop();
+        m_languageSwitchTimer->stop();
+        if (!std::exchange(m_languageWaitsForModal, false)) {
+            QApplication::restoreOverrideCursor();
+        }
+    }
+}
+
+void MainWindow::shutdown() {
+    if (m_exitChainRunning) {
+        return;
+    }
+    if (m_shell.monitoringActive) {
+        QApplication::beep();
+        const QString station = m_shell.monitoredStationName;
+        MessageRequest request;
+        request.icon = MessageIcon::Question;
+        request.buttons = MessageButtons::YesNo;
+        request.defaultAnswer = MessageAnswer::No;
+        request.helpTopic = kHelpTopicQuitWhileRecording;
+        if (m_state.language == Language::French) {
+            request.title = QStringLiteral("AVERTISSEMENT IMPORTANT");
+            request.text =
+                QStringLiteral("     Un enregistrement automatique de la hauteur d'eau est en "
+                               "cours afin de déterminer les constantes harmoniques pour %1.\n\n"
+                               "     L'arrêt du programme va interrompre cette procédure.\n\n"
+                               "     Voulez-vous néanmoins fermer 'Zephrune' ?")
+                    .arg(station);
+        } else {
+            request.title = QStringLiteral("IMPORTANT WARNING");
+            request.text =
+                QStringLiteral("     To determine the harmonic constituents of the tide in %1, "
+                               "an automatic monitoring of water height is under way.\n\n"
+                               "     This process will be interrupted if you close the "
+                               "software.\n\n"
+                               "     Do you want to stop the execution of 'Zephrune' anyway ?")
+                    .arg(station);
+        }
+        // The system may have ended the program while the question waited.
+        if (m_services.messages.show(request) != MessageAnswer::Yes || m_exitChainRunning) {
+            return;
+        }
+    }
+    beginEnd();
+    m_exitHelpCloseTimer->start();
+}
+
+void MainWindow::endAtSystemRequest() {
+    // From now on, also within a chain that Quit began, a failure is told on the log.
+    m_state.endAskedBySystem = true;
+    if (m_programEnding || m_exitChainRunning) {
+        return;
+    }
+    beginEnd();
+    m_exitHelpCloseTimer->start();
+}
+
+void MainWindow::closeHelpBeforeExit() {
+    // The help window is closed through the object that owns it, never by a keystroke sent to
+    // whatever window is active.
+    m_services.help.closeAll();
+    m_exitEndTimer->start();
+}
+
+void MainWindow::endProgram() {
+    beginEnd();
+    // The dialogs, messages, clocks and choosers the windows run are ended first, the innermost
+    // first; the windows are told and closed once every one of those loops has returned.
+    m_endWaitsForLoops = true;
+    endNestedLoops(this, [this] {
+        m_endWaitsForLoops = false;
+        setProgramEnding(true);
+        announceOwnerClosing();
+        close();
+        emit m_shellSide->programEnded();
+    });
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (m_programEnding) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    shutdown();
+}
+
+} // namespace zephrune

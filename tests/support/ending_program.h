@@ -1,0 +1,217 @@
+#pragma once
+
+// The whole program as a user starts it, watched for what it asks once its end has begun: the
+// message boxes and the dialogs that reach the scripted services after the start of the end are
+// counted, the questions the kit writes to the log instead are kept, and the data folder's files
+// can be compared byte for byte. And the ends a test asks for, as the system or the user asks.
+#include "app/main_window.h"
+#include "data/app_state.h"
+#include "data/data_folder.h"
+#include "data/preferences.h"
+#include "platform/message_service.h"
+#include "platform/nested_loops.h"
+#include "support/sanitizer_sweep.h"
+#include "support/scripted_program.h"
+
+#include <QAction>
+#include <QByteArray>
+#include <QDialog>
+#include <QDirIterator>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <QWindow>
+#include <QtGlobal>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <functional>
+#include <iterator>
+#include <map>
+
+namespace zephrune::testing {
+
+// The program ends within 2 s of the request; the sanitizers run it some thirty times slower.
+inline constexpr int kEndMs = kUnderSanitizers ? 60000 : 2000;
+
+// Every file under `folder`, its subfolders' included, by path within it, with its bytes.
+inline std::map<QString, QByteArray> treeSnapshot(const QString& folder) {
+    std::map<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        files[path.mid(folder.size() + 1)] = file.readAll();
+    }
+    return files;
+}
+
+// The names of the files that differ between two snapshots (added, removed or changed).
+inline QStringList changedFiles(const std::map<QString, QByteArray>& before,
+                                const std::map<QString, QByteArray>& after) {
+    QStringList changed;
+    for (const auto& [name, bytes] : before) {
+        const auto found = after.find(name);
+        if (found == after.end() || found->second != bytes) {
+            changed << name;
+        }
+    }
+    for (const auto& [name, bytes] : after) {
+        if (before.find(name) == before.end()) {
+            changed << name;
+        }
+    }
+    return changed;
+}
+
+// The lines the program writes to its log for what it did not ask once the end had begun.
+class UnaskedLog {
+public:
+    UnaskedLog() {
+        s_lines = &lines;
+        m_previous = qInstallMessageHandler(&UnaskedLog::handle);
+        s_previous = m_previous;
+    }
+    ~UnaskedLog() {
+        qInstallMessageHandler(m_previous);
+        s_lines = nullptr;
+    }
+    UnaskedLog(const UnaskedLog&) = delete;
+    UnaskedLog& operator=(const UnaskedLog&) = delete;
+
+    bool has(const QString& text) const {
+        return std::any_of(lines.cbegin(), lines.cend(),
+                           [&text](const QString& line) { return line.contains(text); });
+    }
+
+    QStringList lines;
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (s_lines != nullptr && text.contains(QStringLiteral("not asked, the program ends:"))) {
+            s_lines->append(text);
+        }
+        if (s_previous != nullptr) {
+            s_previous(type, context, text);
+        }
+    }
+
+    static inline QStringList* s_lines = nullptr;
+    static inline QtMessageHandler s_previous = nullptr;
+    QtMessageHandler m_previous = nullptr;
+};
+
+// The message boxes of the run: the scripted ones, each box counted when it is asked once the end
+// has begun (the kit gives none of those to the service); `onAsk` sees each box before it is
+// answered, as while it waits.
+class WatchedMessages : public MessageService {
+public:
+    explicit WatchedMessages(ScriptedMessageService& scripted) : m_scripted(scripted) {}
+    MessageAnswer ask(const MessageRequest& request) override {
+        if (programEndBegun()) {
+            ++askedAfterEnd;
+        }
+        if (onAsk) {
+            onAsk(request);
+        }
+        return m_scripted.ask(request);
+    }
+    void setNightVision(bool night) override { m_scripted.setNightVision(night); }
+
+    std::function<void(const MessageRequest&)> onAsk;
+    int askedAfterEnd = 0;
+
+private:
+    ScriptedMessageService& m_scripted;
+};
+
+// The whole program on a data folder filled from the shipped data, in French, started on Brest in
+// metres, with its questions watched: the boxes and the dialogs opened once the end has begun are
+// counted (the runner is reached only by a dialog the kit lets open).
+class EndingProgram : public ScriptedProgram {
+public:
+    EndingProgram() {
+        const FillReport fill =
+            fillDataFolder(folder.path(), QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR));
+        EXPECT_TRUE(fill.error.isEmpty()) << fill.error.toStdString();
+        state.paths = DataPaths::under(folder.path());
+        EXPECT_TRUE(SaveLanguage(state.paths, Language::French).ok());
+        scripted.clock.setUtc(QDateTime(QDate(2026, 12, 14), QTime(14, 0), Qt::UTC));
+        answerDialogsByGoingOn();
+        start();
+        window->menuEntry(QStringLiteral("Metrique"))->trigger();
+        const int brest = listedPortNamed("Brest");
+        EXPECT_GT(brest, 0);
+        installed->portLists->onPortListActivated(brest);
+        EXPECT_EQ(state.activePortIndex(), brest);
+        scripted.messages.clear();
+    }
+    ~EndingProgram() override { destroyMainWindow(); }
+
+    WindowServices windowServices() override {
+        return {messages,
+                scripted.help,
+                scripted.clock,
+                scripted.clipboard,
+                scripted.passwordPrompt,
+                scripted.colourChooser,
+                [this](QDialog& dialog) {
+                    if (programEndBegun()) {
+                        ++dialogsAfterEnd;
+                    }
+                    return scripted.runDialog ? scripted.runDialog(dialog) : dialog.exec();
+                }};
+    }
+
+    WatchedMessages messages{scripted.messages};
+    int dialogsAfterEnd = 0;
+};
+
+// The end: a system request (the signal), Quit, the close box of the main window, or SIGTERM then
+// SIGINT once the first is taken.
+inline constexpr int kQuit = 0;
+inline constexpr int kCloseBox = -1;
+inline constexpr int kSecondSignal = -2;
+inline constexpr int kEnds[] = {SIGTERM, SIGINT, SIGHUP, kQuit, kCloseBox, kSecondSignal};
+
+inline int endIndex(int end) {
+    return static_cast<int>(std::find(std::begin(kEnds), std::end(kEnds), end) - std::begin(kEnds));
+}
+
+inline const char* endName(int end) {
+    switch (end) {
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGINT:
+        return "SIGINT";
+    case SIGHUP:
+        return "SIGHUP";
+    case kQuit:
+        return "Quit";
+    case kCloseBox:
+        return "close box";
+    default:
+        return "second signal";
+    }
+}
+
+inline void askTheEnd(EndingProgram& run, int end) {
+    if (end > 0 || end == kSecondSignal) {
+        // The request is taken in the event loop under way.
+        ASSERT_EQ(::raise(end > 0 ? end : SIGTERM), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&run] { return run.state.endAskedBySystem; }, 5000));
+        if (end == kSecondSignal) {
+            ASSERT_EQ(::raise(SIGINT), 0);
+        }
+    } else if (end == kQuit) {
+        run.window->menuEntry(QStringLiteral("Fin"))->trigger();
+    } else {
+        run.window->windowHandle()->close();
+    }
+}
+
+} // namespace zephrune::testing
