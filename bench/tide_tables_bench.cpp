@@ -18,6 +18,7 @@
 #include "platform/jpeg_converter.h"
 #include "platform/pdf_printer_backend.h"
 #include "platform/scripted_message_service.h"
+#include "support/shown_now.h"
 #include "tables/annual_print_choice.h"
 #include "tables/conversion_window.h"
 #include "tables/month_page_printer.h"
@@ -61,8 +62,8 @@ void BM_TideTablePicturesOneYear(benchmark::State& bench) {
     for (auto _ : bench) {
         double start = kFirstDay;
         for (int month = 0; month < 12; ++month) {
-            auto page =
-                TideTablePage::compose(state, start, TideTablePageLayout::forPicture(), texts);
+            auto page = TideTablePage::compose(state, testing::shownNow(state), start,
+                                               TideTablePageLayout::forPicture(), texts);
             if (!page) {
                 bench.SkipWithError("a page could not be composed");
                 return;
@@ -115,8 +116,8 @@ void BM_TideTablePageCompose(benchmark::State& bench) {
     useExtendedPort(state);
     TideTablePageTexts texts;
     for (auto _ : bench) {
-        auto page =
-            TideTablePage::compose(state, kFirstDay, TideTablePageLayout::forPicture(), texts);
+        auto page = TideTablePage::compose(state, testing::shownNow(state), kFirstDay,
+                                           TideTablePageLayout::forPicture(), texts);
         benchmark::DoNotOptimize(page.ok());
     }
 }

@@ -71,7 +71,8 @@ AnchoringWindow::AnchoringWindow(AppState& state, WindowServices services, Depth
     : QWidget(parent, Qt::Window), m_state(state), m_services(std::move(services)),
       m_sounder(sounder), m_waiting(this, QStringLiteral("Timer1"), kDebounceMs,
                                     [this] { return applyWaitingChange(); }),
-      m_activation(new RunAfterEvent(this)) {
+      m_activation(new RunAfterEvent(this)),
+      m_follower(state, *this, &AnchoringWindow::followProgram) {
     setObjectName(QStringLiteral("CalculMouillage"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -81,7 +82,7 @@ AnchoringWindow::AnchoringWindow(AppState& state, WindowServices services, Depth
     if (m_state.preferences.anchoringDays <= 0) {
         m_state.preferences.anchoringDays = 1;
     }
-    followProgram(FollowStep(m_state));
+    m_follower.follow();
     m_start = clockMinuteOf(m_shown.now(m_services.clock));
     askCalculation();
     applyColours();
@@ -139,7 +140,7 @@ bool AnchoringWindow::recalculateIfNeeded() {
     // it.
     m_waiting.cancel();
     WaitCursor busy;
-    followProgram(FollowStep(m_state));
+    m_follower.follow();
     if (!prepare() || !run()) {
         return false;
     }

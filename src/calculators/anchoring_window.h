@@ -247,6 +247,8 @@ private:
     // have been still for a tick of 1,000 ms.
     WaitingCalculation m_waiting;
     RunAfterEvent* m_activation = nullptr; // the activation's work, once the window is active
+    // Makes the follow step and runs `followProgram` with it, wherever the window follows.
+    Follower<AnchoringWindow> m_follower;
 };
 
 } // namespace zephrune

@@ -15,7 +15,8 @@
 namespace zephrune {
 
 DailyGraphCommand::DailyGraphCommand(AppState& state, WindowServices services, QWidget* owner)
-    : QObject(owner), m_state(state), m_services(std::move(services)), m_owner(owner) {}
+    : QObject(owner), m_state(state), m_services(std::move(services)), m_owner(owner),
+      m_follower(state, *this, &DailyGraphCommand::followActivePort) {}
 
 CalendarPicker& DailyGraphCommand::calendar() {
     if (!m_calendar) {
@@ -31,7 +32,7 @@ void DailyGraphCommand::run() {
     }
     DailyGraphDates& dates = m_state.dailyGraph;
     dates.previousDisplayedDay = dates.dailyGraphDate;
-    followActivePort(FollowStep(m_state));
+    m_follower.follow();
     CalendarPicker& picker = calendar();
     // The present instant as a clock reading of the port's display zone.
     picker.setInstanceDate(m_opening.now(m_services.clock));

@@ -58,6 +58,8 @@ private:
     QPointer<CalendarPicker> m_calendar;
     std::function<void(DailyGraphWindow&)> m_windowMade;
     ShownInputs m_opening; // the port and zone the calendar opens in
+    // Makes the follow step and runs `followActivePort` with it when the command runs.
+    Follower<DailyGraphCommand> m_follower;
 };
 
 // Installs the daily graph on `shell`: the command `TheDay` (enabled while a port is active), the

@@ -79,7 +79,8 @@ QSize DailyGraphWindow::windowSize() {
 
 DailyGraphWindow::DailyGraphWindow(AppState& state, WindowServices services, QWidget* parent)
     : QWidget(parent, Qt::Window), m_state(state), m_services(std::move(services)),
-      m_extremes(std::make_unique<TideEventList>()), m_samples(std::make_unique<SampleDayPair>()) {
+      m_extremes(std::make_unique<TideEventList>()), m_samples(std::make_unique<SampleDayPair>()),
+      m_follower(state, *this, &DailyGraphWindow::followProgram) {
     setObjectName(QStringLiteral("Quotidienne"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -336,7 +337,7 @@ bool DailyGraphWindow::followProgramChanges() {
         const Parts refresh = partsWaiting();
         WaitCursor busy;
         m_recomputing = true;
-        followProgram(FollowStep(m_state));
+        m_follower.follow();
         double day = m_state.dailyGraph.dailyGraphDate;
         if (day <= 0.0) {
             day = midnightOf(m_shown.now(m_services.clock));

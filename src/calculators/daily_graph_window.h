@@ -234,6 +234,8 @@ private:
     QFrame* m_verticalPicture = nullptr;        // `Picture4`: the readout's vertical line
     QFrame* m_horizontalPicture = nullptr;      // `Picture5`: the readout's horizontal line
     QLabel* m_readoutField = nullptr;           // `Text4`
+    // Makes the follow step and runs `followProgram` with it, wherever the window follows.
+    Follower<DailyGraphWindow> m_follower;
 };
 
 } // namespace zephrune

@@ -91,7 +91,8 @@ HeightTableWindow::HeightTableWindow(AppState& state, WindowServices services, Q
     : QWidget(parent, Qt::Window), m_state(state), m_services(std::move(services)),
       m_waiting(this, QStringLiteral("Timer1"), height_table_window::kDebounceMilliseconds,
                 [this] { return applyWaitingChange(); }),
-      m_dragCalculation(new RunAfterEvent(this)) {
+      m_dragCalculation(new RunAfterEvent(this)),
+      m_follower(state, *this, &HeightTableWindow::followProgram) {
     setObjectName(QStringLiteral("HauteurParHeure"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -391,7 +392,7 @@ double HeightTableWindow::shownStart() const {
 
 bool HeightTableWindow::runCalculation() {
     // The start is an instant: following another zone writes it in that zone.
-    followProgram(FollowStep(m_state));
+    m_follower.follow();
     // Every minute the table lists writes a date of the calendar, in the zone it is written in:
     // a start that would run past an end is moved, as an instant, only as far as it must.
     const double written = shownStart();

@@ -199,6 +199,8 @@ private:
     WaitingCalculation m_waiting;
     // The calculation a dragged bar runs, once the bar's event is handled.
     RunAfterEvent* m_dragCalculation = nullptr;
+    // Makes the follow step and runs `followProgram` with it, wherever the window follows.
+    Follower<HeightTableWindow> m_follower;
 };
 
 } // namespace zephrune

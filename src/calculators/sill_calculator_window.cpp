@@ -99,7 +99,8 @@ SillCalculatorWindow::SillCalculatorWindow(AppState& state, WindowServices servi
                     }
                     return !m_calculationFailed;
                 },
-                [this](const Status& failure) { tellSillNotSaved(failure); }}) {
+                [this](const Status& failure) { tellSillNotSaved(failure); }}),
+      m_follower(state, *this, &SillCalculatorWindow::followProgram) {
     setObjectName(QStringLiteral("CalculSeuil"));
     m_enterCalculation = new RunAfterEvent(this);
     buildUi();
@@ -250,7 +251,7 @@ void SillCalculatorWindow::activate() {
     m_choice.finishWait();
     m_follows.followed(m_state.inputChanges);
     m_resetNeeded = false;
-    followProgram(FollowStep(m_state));
+    m_follower.follow();
     rebuildDisplay();
     calculate();
     m_activating = false;

@@ -222,6 +222,8 @@ private:
     // list choice is calculated at the next tick of 3,000 ms, a scroll-bar movement at the first
     // tick that finds the bar still since the tick before.
     SillPortChoice m_choice;
+    // Makes the follow step and runs `followProgram` with it, wherever the window follows.
+    Follower<SillCalculatorWindow> m_follower;
 };
 
 } // namespace zephrune

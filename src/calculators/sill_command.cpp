@@ -14,7 +14,8 @@
 namespace zephrune {
 
 SillCommand::SillCommand(AppState& state, WindowServices services, QWidget* owner)
-    : QObject(owner), m_state(state), m_services(std::move(services)), m_owner(owner) {}
+    : QObject(owner), m_state(state), m_services(std::move(services)), m_owner(owner),
+      m_follower(state, *this, &SillCommand::followActivePort) {}
 
 CalendarPicker& SillCommand::calendar() {
     if (!m_calendar) {
@@ -23,15 +24,16 @@ CalendarPicker& SillCommand::calendar() {
     return *m_calendar;
 }
 
-double SillCommand::followActivePortNow(const FollowStep& step) const {
-    return ShownInputs(step).now(m_services.clock);
+void SillCommand::followActivePort(const FollowStep& step) {
+    m_opening.follow(step);
 }
 
 void SillCommand::run() {
     if (!m_state.hasActivePort()) {
         return;
     }
-    const double now = followActivePortNow(FollowStep(m_state));
+    m_follower.follow();
+    const double now = m_opening.now(m_services.clock);
     CalendarPicker& picker = calendar();
     picker.setSillMode(SillCalendarMode::DebutSeuil);
     picker.setInstanceDate(now);

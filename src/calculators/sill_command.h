@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calculators/sill_calculator_window.h"
+#include "ui/shown_inputs.h"
 #include "ui/window_services.h"
 
 #include <QObject>
@@ -35,15 +36,18 @@ public:
     CalendarPicker& calendar();
 
 private:
-    // Today as a clock reading of the active port's display zone, taken from the program as it is
-    // when the command runs.
-    double followActivePortNow(const FollowStep& step) const;
+    // The command's follow step: the active port and its display zone as they are when the command
+    // runs, in which today is read for the calendar.
+    void followActivePort(const FollowStep& step);
 
     AppState& m_state;
     WindowServices m_services;
     QWidget* m_owner;
     QPointer<SillCalculatorWindow> m_window;
     QPointer<CalendarPicker> m_calendar;
+    ShownInputs m_opening; // the port and zone the calendar opens in
+    // Makes the follow step and runs `followActivePort` with it when the command runs.
+    Follower<SillCommand> m_follower;
 };
 
 // Installs the sill calculator on `shell`: the command `Seuil` (enabled while a port is active)

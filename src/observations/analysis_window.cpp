@@ -103,8 +103,9 @@ std::variant<AnalysisInput, AnalysisInputProblem> ParseAnalysisInput(const QStri
 AnalysisWindow::AnalysisWindow(AppState& state, const WindowServices& services,
                                WindowShell::AnalysedPortOpener openPort, QWidget* parent)
     : QDialog(parent), m_state(state), m_services(services), m_openPort(std::move(openPort)),
-      m_stationChoice(new RunAfterEvent(this)) {
-    followProgram(FollowStep(m_state));
+      m_stationChoice(new RunAfterEvent(this)),
+      m_follower(state, *this, &AnalysisWindow::followProgram) {
+    m_follower.follow();
     buildUi();
     connectSignals();
     retranslate();

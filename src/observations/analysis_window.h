@@ -128,6 +128,8 @@ private:
     QPlainTextEdit* m_fileField = nullptr;
     QPushButton* m_runButton = nullptr;
     QPushButton* m_closeButton = nullptr;
+    // Makes the follow step and runs `followProgram` with it, wherever the window follows.
+    Follower<AnalysisWindow> m_follower;
 };
 
 // Installs the harmonic-analysis command (`Exztractor`): the window, modal over the main window.

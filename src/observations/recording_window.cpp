@@ -183,7 +183,8 @@ RecordingWindow::RecordingWindow(AppState& state, ShellState& shell, const Windo
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_state(state), m_shell(shell), m_services(services), m_editOffset(std::move(editOffset)),
-      m_controller(services.clock, depths, std::move(write)) {
+      m_controller(services.clock, depths, std::move(write)),
+      m_follower(state, *this, &RecordingWindow::followProgram) {
     buildUi();
     connectSignals();
     retranslate();
@@ -292,7 +293,7 @@ void RecordingWindow::activate() {
     if (m_controller.running()) {
         return;
     }
-    followProgram(FollowStep(m_state));
+    m_follower.follow();
     {
         const QSignalBlocker block(m_stationBox);
         m_stationBox->clear();
@@ -452,7 +453,7 @@ void RecordingWindow::startRecording() {
     }
     // The window shows no height of its own: its offset questions name the offset in the unit of
     // the moment, that of the offset dialog they lead to.
-    followProgram(FollowStep(m_state));
+    m_follower.follow();
     const Language language = m_state.language;
     const QString name = trimStationName(m_stationBox->currentText());
     const auto exclamation = static_cast<int>(MessageIcon::Exclamation);

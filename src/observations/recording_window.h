@@ -113,6 +113,8 @@ private:
     QPushButton* m_minimiseButton = nullptr;
     QPushButton* m_closeButton = nullptr;
     QTimer* m_tickTimer = nullptr;
+    // Makes the follow step and runs `followProgram` with it, wherever the window follows.
+    Follower<RecordingWindow> m_follower;
 };
 
 } // namespace zephrune

@@ -87,8 +87,8 @@ SounderOffsetDialog::SounderOffsetDialog(SounderOffsetKind kind, AppState& state
                                          WindowServices services, DepthSource& sounder,
                                          QWidget* parent)
     : QDialog(parent), m_kind(kind), m_state(state), m_services(std::move(services)),
-      m_sounder(sounder) {
-    followProgram(FollowStep(m_state));
+      m_sounder(sounder), m_follower(state, *this, &SounderOffsetDialog::followProgram) {
+    m_follower.follow();
     setObjectName(kind == SounderOffsetKind::EchoSounder ? QStringLiteral("Offset")
                                                          : QStringLiteral("OffsetMaregraphe"));
     buildUi();

@@ -101,6 +101,8 @@ private:
     QFrame* m_buttonFrame = nullptr;
     QPushButton* m_saveButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
+    // Makes the follow step and runs `followProgram` with it, wherever the window follows.
+    Follower<SounderOffsetDialog> m_follower;
 };
 
 } // namespace zephrune

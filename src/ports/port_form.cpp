@@ -39,8 +39,9 @@ constexpr TextPair kDroppedConstituents = {
 PortForm::PortForm(AppState& state, WindowServices services, PortFormMode mode,
                    PortFormActions actions, QWidget* parent)
     : QDialog(parent), m_state(state), m_services(std::move(services)), m_mode(mode),
-      m_actions(std::move(actions)), m_shownSteps(new RunAfterEvent(this)) {
-    followProgram(FollowStep(m_state));
+      m_actions(std::move(actions)), m_shownSteps(new RunAfterEvent(this)),
+      m_follower(state, *this, &PortForm::followProgram) {
+    m_follower.follow();
     setObjectName(isEditForm() ? QStringLiteral("EditionPort") : QStringLiteral("CreationPort"));
     setModal(true);
     buildUi();

@@ -449,6 +449,8 @@ private:
     // order; nullptr for a row of the other form.
     std::vector<QWidget*> m_captionControls;
     std::vector<QWidget*> m_toolTipControls;
+    // Makes the follow step and runs `followProgram` with it, wherever the window follows.
+    Follower<PortForm> m_follower;
 };
 
 } // namespace zephrune

@@ -47,7 +47,7 @@ namespace vt = viewer_texts;
 AtlasViewerWindow::AtlasViewerWindow(AppState& state, WindowServices services,
                                      AtlasClockRunner clock, QWidget* parent)
     : QWidget(parent, Qt::Window), m_state(state), m_services(std::move(services)),
-      m_clock(std::move(clock)) {
+      m_clock(std::move(clock)), m_follower(state, *this, &AtlasViewerWindow::followProgram) {
     setObjectName(QStringLiteral("CourantsDeMaree"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     buildUi();
@@ -290,7 +290,7 @@ bool AtlasViewerWindow::openAtlas(const QString& name) {
     if (!loadAtlas(name)) {
         return false;
     }
-    followProgram(FollowStep(m_state));
+    m_follower.follow();
     const float zone = zoneToShow();
     if (!m_startSet) {
         m_start = julianDayNow(m_services.clock) + static_cast<double>(zone) / 24.0;
@@ -530,7 +530,7 @@ void AtlasViewerWindow::followProgram(const FollowStep& step) {
 }
 
 void AtlasViewerWindow::followCommonZone() {
-    followProgram(FollowStep(m_state));
+    m_follower.follow();
     if (!m_showing) {
         selectZoneInList();
         return;

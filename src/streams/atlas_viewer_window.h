@@ -198,6 +198,8 @@ private:
     QRadioButton* m_linkedZoomOption = nullptr;
     QRadioButton* m_independentZoomOption = nullptr;
     AtlasViewerZoneList* m_zoneList = nullptr; // in m_zoneFrame
+    // Makes the follow step and runs `followProgram` with it, wherever the window follows.
+    Follower<AtlasViewerWindow> m_follower;
 };
 
 // The viewer's install: the atlas menu's opener shows the viewer (one window, made at the first

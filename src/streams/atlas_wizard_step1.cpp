@@ -111,7 +111,8 @@ ReferencePortConstants constantsOf(const PortData& port) {
 AtlasWizardStep1::AtlasWizardStep1(AppState& state, WindowServices services,
                                    AtlasWizardSession& session, QWidget* parent)
     : QDialog(parent), m_state(state), m_services(std::move(services)), m_session(session),
-      m_keyAction(new RunAfterEvent(this)) {
+      m_keyAction(new RunAfterEvent(this)),
+      m_follower(state, *this, &AtlasWizardStep1::followProgram) {
     setObjectName(m_session.editing() ? QStringLiteral("EditionAtlas_Courant1")
                                       : QStringLiteral("Nouvel_Atlas_Courant1"));
     const WaitCursor wait;
@@ -217,8 +218,8 @@ void AtlasWizardStep1::retranslate() {
     tip(m_atlasNameField, atlas_wizard_step1::kTipNameField);
 }
 
-int AtlasWizardStep1::activePortIndexOf(const FollowStep& step) const {
-    return ShownInputs(step).portIndexIn(m_state);
+void AtlasWizardStep1::followProgram(const FollowStep& step) {
+    m_shown.follow(step);
 }
 
 void AtlasWizardStep1::activate() {
@@ -229,7 +230,8 @@ void AtlasWizardStep1::activate() {
     const QString wanted = m_session.portName.trimmed();
     int found = wanted.isEmpty() ? -1 : m_referencePortBox->findText(wanted);
     // The wizard's step is modal: the active port at its showing.
-    const int activeIndex = activePortIndexOf(FollowStep(m_state));
+    m_follower.follow();
+    const int activeIndex = m_shown.portIndexIn(m_state);
     const bool activeKnown = m_state.portList.isValidIndex(activeIndex);
     const QString active =
         activeKnown ? QString::fromStdString(m_state.portList.at(activeIndex).name).trimmed()

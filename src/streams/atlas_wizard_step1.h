@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/shown_inputs.h"
 #include "ui/window_services.h"
 
 #include <QDialog>
@@ -20,7 +21,6 @@ namespace zephrune {
 
 struct AppState;
 struct AtlasWizardSession;
-class FollowStep;
 class HelpKey;
 class RunAfterEvent;
 
@@ -48,8 +48,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The step's follow step, as it shows (it is modal): the active port's index in the list.
-    int activePortIndexOf(const FollowStep& step) const;
+    // The step's follow step, as it shows (it is modal): the active port, whose index in the list
+    // it proposes.
+    void followProgram(const FollowStep& step);
     void buildUi();
     void connectSignals();
     void applyColours();
@@ -73,6 +74,9 @@ private:
     QPushButton* m_nextButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
     std::vector<int> m_portIndexes; // list index (1-based) of each Combo1 entry
+    ShownInputs m_shown;            // the active port as the step showed
+    // Makes the follow step and runs `followProgram` with it, wherever the window follows.
+    Follower<AtlasWizardStep1> m_follower;
 };
 
 } // namespace zephrune

@@ -108,7 +108,8 @@ QRectF paperOf(const QPageSize& size) {
 
 MonthPagePrinter::MonthPagePrinter(AppState& state, PrinterBackend& printer,
                                    MessageService& messages, Hooks hooks)
-    : m_state(state), m_printer(printer), m_messages(messages), m_hooks(std::move(hooks)) {}
+    : m_state(state), m_printer(printer), m_messages(messages), m_hooks(std::move(hooks)),
+      m_follower(state, *this, &MonthPagePrinter::followProgram) {}
 
 TideTablePageLayout MonthPagePrinter::layoutFor(const QRectF& paperTwips,
                                                 const QMarginsF& marginsTwips) {
@@ -205,7 +206,8 @@ PagePrintOutcome
 MonthPagePrinter::printMonth(double pageStart, const PagePrintSetup& setup,
                              const TideTablePageTexts& texts, int helpTopic,
                              const std::function<void(const TideTablePage&)>& composed) {
-    return printFollowing(FollowStep(m_state), pageStart, setup, texts, helpTopic, false, composed);
+    m_follower.follow();
+    return printPage(m_moment, pageStart, setup, texts, helpTopic, false, composed);
 }
 
 PagePrintOutcome MonthPagePrinter::printTestPage(double day, const PagePrintSetup& setup,
@@ -215,15 +217,12 @@ PagePrintOutcome MonthPagePrinter::printTestPage(double day, const PagePrintSetu
     texts.weekdayLanguage = language;
     // Printed at the click of the test window, a modal window over the main window: the port, zone,
     // unit and method of that moment.
-    return printFollowing(FollowStep(m_state), day, setup, texts, helpTopic, true, {});
+    m_follower.follow();
+    return printPage(m_moment, day, setup, texts, helpTopic, true, {});
 }
 
-PagePrintOutcome
-MonthPagePrinter::printFollowing(const FollowStep& step, double pageStart,
-                                 const PagePrintSetup& setup, const TideTablePageTexts& texts,
-                                 int helpTopic, bool testPage,
-                                 const std::function<void(const TideTablePage&)>& composed) {
-    return printPage(ShownInputs(step), pageStart, setup, texts, helpTopic, testPage, composed);
+void MonthPagePrinter::followProgram(const FollowStep& step) {
+    m_moment.follow(step);
 }
 
 PagePrintOutcome

@@ -3,6 +3,7 @@
 #include "data/print_settings.h"
 #include "platform/printer_backend.h"
 #include "tables/tide_table_page.h"
+#include "ui/shown_inputs.h"
 
 #include <QMarginsF>
 #include <QString>
@@ -13,7 +14,6 @@ namespace zephrune {
 
 struct AppState;
 class MessageService;
-class FollowStep;
 class ShownInputs;
 
 // What a printed month page is printed with: the printer by name, the paper and its resolution,
@@ -84,10 +84,7 @@ public:
 
 private:
     // The follow step of a page of the moment: the port, zone, unit and method the program holds.
-    PagePrintOutcome printFollowing(const FollowStep& step, double pageStart,
-                                    const PagePrintSetup& setup, const TideTablePageTexts& texts,
-                                    int helpTopic, bool testPage,
-                                    const std::function<void(const TideTablePage&)>& composed);
+    void followProgram(const FollowStep& step);
     PagePrintOutcome printPage(const ShownInputs& shown, double pageStart,
                                const PagePrintSetup& setup, const TideTablePageTexts& texts,
                                int helpTopic, bool testPage,
@@ -106,6 +103,9 @@ private:
     PrinterBackend& m_printer;
     MessageService& m_messages;
     Hooks m_hooks;
+    ShownInputs m_moment; // a page of the moment is made for these
+    // Makes the follow step and runs `followProgram` with it, for a page of the moment.
+    Follower<MonthPagePrinter> m_follower;
 };
 
 } // namespace zephrune

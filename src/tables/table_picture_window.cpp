@@ -128,7 +128,8 @@ QString proposedTablesFolder(Language language) {
 
 TablePictureWindow::TablePictureWindow(AppState& state, AnnualPrintState& run,
                                        WindowServices services, QWidget* parent)
-    : QDialog(parent), m_state(state), m_run(run), m_services(std::move(services)) {
+    : QDialog(parent), m_state(state), m_run(run), m_services(std::move(services)),
+      m_follower(state, *this, &TablePictureWindow::followProgram) {
     setObjectName(QStringLiteral("ImpressionFichierAnnuaire"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
@@ -136,7 +137,7 @@ TablePictureWindow::TablePictureWindow(AppState& state, AnnualPrintState& run,
     buildUi();
     connectSignals();
     retranslate();
-    followProgram(FollowStep(m_state));
+    m_follower.follow();
     loadFromState();
 }
 
@@ -251,7 +252,7 @@ void TablePictureWindow::loadFromState() {
 
 void TablePictureWindow::activate() {
     retranslate();
-    followProgram(FollowStep(m_state));
+    m_follower.follow();
     const CalendarState start = JulianDayToDate(m_run.startDay);
     m_range->showRange(start.DateYear, start.DateMonth, m_run.monthCount);
 }

@@ -39,13 +39,9 @@ public:
     // What Activate does: texts, the window follows the program (`followProgram`), the lists set
     // to the start month.
     void activate();
-    // The window's follow step: the active port, its display zone, the unit and the method, those
-    // the pictures are made for, taken and shown in the port and zone labels; again at once when
-    // the zone changes while the window waits (the computer's zone at a change of summer time).
-    // While the pictures are written, nothing is followed: every month of the run, its picture and
-    // its file name, is made for the port and in the zone the labels showed when the run began,
-    // whatever the clock changes while a month's conversion runs.
-    void followProgram(const FollowStep& step);
+    // The window follows the program now (its follow step, `followProgram`): the shell's zone
+    // changed while the window waits.
+    void follow() { m_follower.follow(); }
     void retranslate();
     void applyColours();
 
@@ -70,6 +66,13 @@ signals:
     void calculationFailed();
 
 private:
+    // The window's follow step: the active port, its display zone, the unit and the method, those
+    // the pictures are made for, taken and shown in the port and zone labels; again at once when
+    // the zone changes while the window waits (the computer's zone at a change of summer time).
+    // While the pictures are written, nothing is followed: every month of the run, its picture and
+    // its file name, is made for the port and in the zone the labels showed when the run began,
+    // whatever the clock changes while a month's conversion runs.
+    void followProgram(const FollowStep& step);
     void buildUi();
     void connectSignals();
     void loadFromState();
@@ -104,6 +107,8 @@ private:
     QPushButton* m_cancelButton = nullptr;
     QPushButton* m_newFolderButton = nullptr;
     QPushButton* m_helpButton = nullptr;
+    // Makes the follow step and runs `followProgram` with it, wherever the window follows.
+    Follower<TablePictureWindow> m_follower;
 };
 
 } // namespace zephrune

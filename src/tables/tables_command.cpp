@@ -92,10 +92,10 @@ void TablesCommand::closePictureWindow(bool unload) {
 
 void TablesCommand::showZoneAgain() {
     if (m_bookWindow && m_bookWindow->isVisible()) {
-        m_bookWindow->followProgram(FollowStep(m_state));
+        m_bookWindow->follow();
     }
     if (m_pictureWindow && m_pictureWindow->isVisible()) {
-        m_pictureWindow->followProgram(FollowStep(m_state));
+        m_pictureWindow->follow();
     }
 }
 

@@ -97,19 +97,6 @@ TideTablePage::compose(AppState& state, const ShownInputs& shown, double pageSta
     return Result(std::shared_ptr<const TideTablePage>(std::move(page)));
 }
 
-Outcome<std::shared_ptr<const TideTablePage>>
-TideTablePage::compose(AppState& state, double pageStart, const TideTablePageLayout& layout,
-                       const TideTablePageTexts& texts) {
-    return composeFollowing(FollowStep(state), state, pageStart, layout, texts);
-}
-
-Outcome<std::shared_ptr<const TideTablePage>>
-TideTablePage::composeFollowing(const FollowStep& step, AppState& state, double pageStart,
-                                const TideTablePageLayout& layout,
-                                const TideTablePageTexts& texts) {
-    return compose(state, ShownInputs(step), pageStart, layout, texts);
-}
-
 bool TideTablePage::lastDayHasTides() const {
     return TidesOfTableDay(*m_month.events, m_month.lastDay, m_month.hasHarmonicData).hasTides;
 }

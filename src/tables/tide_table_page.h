@@ -26,7 +26,6 @@ class QPainter;
 namespace zephrune {
 
 struct AppState;
-class FollowStep;
 class ShownInputs;
 
 // How a page is worded.
@@ -46,11 +45,6 @@ public:
     static Outcome<std::shared_ptr<const TideTablePage>>
     compose(AppState& state, const ShownInputs& shown, double pageStart,
             const TideTablePageLayout& layout, const TideTablePageTexts& texts);
-    // The same for the program's active port, zone, unit and method as they are now, for a caller
-    // that reads them at once (the printer test page, the picture maker, tests).
-    static Outcome<std::shared_ptr<const TideTablePage>> compose(AppState& state, double pageStart,
-                                                                 const TideTablePageLayout& layout,
-                                                                 const TideTablePageTexts& texts);
 
     const TideTableMonth& month() const { return m_month; }
     const TideTablePageLayout& layout() const { return m_layout; }
@@ -86,11 +80,6 @@ public:
 
 private:
     TideTablePage() = default;
-
-    // The follow step of a page of the moment: the port, zone, unit and method the program holds.
-    static Outcome<std::shared_ptr<const TideTablePage>>
-    composeFollowing(const FollowStep& step, AppState& state, double pageStart,
-                     const TideTablePageLayout& layout, const TideTablePageTexts& texts);
 
     TideTableMonth m_month;
     TideTablePageLayout m_layout;

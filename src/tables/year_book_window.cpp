@@ -81,7 +81,8 @@ YearBookWindow::YearBookWindow(AppState& state, AnnualPrintState& run, WindowSer
                                PrinterBackend& printer, SetupSource setup,
                                MonthPagePrinter::Hooks hooks, QWidget* parent)
     : QDialog(parent), m_state(state), m_run(run), m_services(std::move(services)),
-      m_printer(printer), m_setup(std::move(setup)), m_hooks(std::move(hooks)) {
+      m_printer(printer), m_setup(std::move(setup)), m_hooks(std::move(hooks)),
+      m_follower(state, *this, &YearBookWindow::followProgram) {
     setObjectName(QStringLiteral("ImpressionAnnuaire"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
@@ -89,7 +90,7 @@ YearBookWindow::YearBookWindow(AppState& state, AnnualPrintState& run, WindowSer
     buildUi();
     connectSignals();
     retranslate();
-    followProgram(FollowStep(m_state));
+    m_follower.follow();
     loadFromState();
 }
 
@@ -184,7 +185,7 @@ void YearBookWindow::loadFromState() {
 
 void YearBookWindow::activate() {
     retranslate();
-    followProgram(FollowStep(m_state));
+    m_follower.follow();
     const CalendarState start = JulianDayToDate(m_run.startDay);
     m_range->showRange(start.DateYear, start.DateMonth, m_run.monthCount);
 }

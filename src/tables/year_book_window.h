@@ -43,13 +43,9 @@ public:
     // What each activation does: texts, the window follows the program (`followProgram`), the
     // lists set to the start.
     void activate();
-    // The window's follow step: the active port, its display zone, the unit and the method, those
-    // the pages are made for, taken and shown in the port and zone labels; again at once when the
-    // zone changes while the window waits (the computer's zone at a change of summer time). While
-    // the book prints, nothing is followed: every page of the run, its name and heading, is made
-    // for the port and in the zone the labels showed when Print was clicked, whatever the clock
-    // changes while a message of the run waits (the sheets to turn over, a page running over).
-    void followProgram(const FollowStep& step);
+    // The window follows the program now (its follow step, `followProgram`): the shell's zone
+    // changed while the window waits.
+    void follow() { m_follower.follow(); }
     void retranslate();
     void applyColours();
 
@@ -64,6 +60,13 @@ signals:
     void calculationFailed();
 
 private:
+    // The window's follow step: the active port, its display zone, the unit and the method, those
+    // the pages are made for, taken and shown in the port and zone labels; again at once when the
+    // zone changes while the window waits (the computer's zone at a change of summer time). While
+    // the book prints, nothing is followed: every page of the run, its name and heading, is made
+    // for the port and in the zone the labels showed when Print was clicked, whatever the clock
+    // changes while a message of the run waits (the sheets to turn over, a page running over).
+    void followProgram(const FollowStep& step);
     void buildUi();
     void connectSignals();
     void loadFromState();
@@ -96,6 +99,8 @@ private:
     QPushButton* m_printButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
     QPushButton* m_helpButton = nullptr;
+    // Makes the follow step and runs `followProgram` with it, wherever the window follows.
+    Follower<YearBookWindow> m_follower;
 };
 
 } // namespace zephrune

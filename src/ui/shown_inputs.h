@@ -14,15 +14,15 @@ class Clock;
 // The pass of a follow step. A function (or a lambda) that takes a FollowStep among its parameters
 // is a follow step: the one place a window reads the program's active port, display zone and its
 // mode, height unit and prediction method, and the shell's zones, which it hands to its
-// ShownInputs (`follow`) and to what it keeps beside them. The window makes one of its state at
-// the moment it follows and hands it to its step: `followProgram(FollowStep(m_state))`. A lambda
-// written inside a step, or a function the step calls, is no step: it receives what it needs.
+// ShownInputs (`follow`) and to what it keeps beside them. Only a `Follower` makes one, and hands
+// it to the one follow step its owner named when it was built; no output can make one of its own
+// to read the state of the moment. A lambda written inside a step, or a function the step calls,
+// is no step: it receives what it needs, never a pointer or a reference into the state.
 // `scripts/check-shown-reads` reads the windows' folders as the compiler does and refuses, outside
 // a follow step, every read of the program's state but those its allow-list names (the language,
 // the colours and night vision, the tooltips, the folders, the windows' own settings...).
 class FollowStep {
 public:
-    explicit FollowStep(const AppState& state) : m_state(state) {}
     FollowStep(const FollowStep&) = delete;
     FollowStep& operator=(const FollowStep&) = delete;
 
@@ -30,7 +30,39 @@ public:
     const AppState& program() const { return m_state; }
 
 private:
+    template <typename Owner> friend class Follower;
+
+    explicit FollowStep(const AppState& state) : m_state(state) {}
+
     const AppState& m_state;
+};
+
+// How a window (a command, a printer) takes its follow step: it holds one Follower, made among its
+// members when it is built with the program's state and its one follow step, a member function
+// that takes a FollowStep (`m_follower(state, *this, &Window::followProgram)`), and calls
+// `follow()` wherever it follows: its activation, a calculation asked for before it has followed,
+// a shell's signal, a command's run, a print of the moment. `follow()` makes a FollowStep of the
+// state as it is now and runs that step with it, and nothing else: the Follower is the only maker
+// of a FollowStep, and the step it runs is fixed when the owner is built.
+template <typename Owner> class Follower {
+public:
+    using Step = void (Owner::*)(const FollowStep&);
+
+    Follower(const AppState& state, Owner& owner, Step step)
+        : m_state(state), m_owner(owner), m_step(step) {}
+    Follower(const Follower&) = delete;
+    Follower& operator=(const Follower&) = delete;
+
+    // The owner's follow step, run now on the program's state.
+    void follow() const {
+        const FollowStep step(m_state);
+        (m_owner.*m_step)(step);
+    }
+
+private:
+    const AppState& m_state;
+    Owner& m_owner;
+    Step m_step;
 };
 
 // What a window shows: the inputs its results were built from. A window takes them once, in its

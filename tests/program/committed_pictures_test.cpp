@@ -17,6 +17,7 @@
 #include "support/poppler.h"
 #include "support/sanitizer_sweep.h"
 #include "support/shipped_port.h"
+#include "support/shown_now.h"
 #include "support/test_days.h"
 #include "tables/month_page_printer.h"
 #include "tables/table_picture_window.h"
@@ -85,7 +86,8 @@ TEST_F(CommittedPictures, TheTideTablePicturesAreWhatTheProgramDraws) {
         texts.language = c.language;
         texts.weekdayLanguage = c.language;
         texts.fourDigitYear = true;
-        const auto page = TideTablePage::compose(state, testing::midnightOfDate(2027, 2, 1),
+        const auto page = TideTablePage::compose(state, testing::shownNow(state),
+                                                 testing::midnightOfDate(2027, 2, 1),
                                                  TideTablePageLayout::forPicture(), texts);
         ASSERT_TRUE(page.ok());
         const QImage drawn = TablePictureWindow::renderPicture(**page);

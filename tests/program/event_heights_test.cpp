@@ -14,6 +14,7 @@
 #include "support/exact_hundredths.h"
 #include "support/qstring_print.h"
 #include "support/shipped_port.h"
+#include "support/shown_now.h"
 #include "support/test_days.h"
 #include "tables/tide_table_page.h"
 #include "ui/scripted_services.h"
@@ -70,7 +71,8 @@ std::shared_ptr<const TideTablePage> monthPage(AppState& state, int year, int mo
     TideTablePageTexts texts;
     texts.language = language;
     texts.weekdayLanguage = language;
-    const auto page = TideTablePage::compose(state, testing::midnightOfDate(year, month, 1),
+    const auto page = TideTablePage::compose(state, testing::shownNow(state),
+                                             testing::midnightOfDate(year, month, 1),
                                              TideTablePageLayout::forPicture(), texts);
     EXPECT_TRUE(page.ok());
     return page.ok() ? page.value() : nullptr;

@@ -11,6 +11,7 @@
 #include "engine/tide_table_layout.h"
 #include "ports/prediction_method.h"
 #include "support/shipped_port.h"
+#include "support/shown_now.h"
 #include "support/test_days.h"
 #include "tables/tide_table_page.h"
 #include "ui/scripted_services.h"
@@ -76,7 +77,8 @@ TEST(EventTimes, TheMonthPageShowsTheTimesOfTheDailyList) {
             testing::activateShippedPort(state, folder.path(), c.port, Language::French));
 
         TideTablePageTexts texts;
-        const auto page = TideTablePage::compose(state, testing::midnightOfDate(c.year, c.month, 1),
+        const auto page = TideTablePage::compose(state, testing::shownNow(state),
+                                                 testing::midnightOfDate(c.year, c.month, 1),
                                                  TideTablePageLayout::forPicture(), texts);
         ASSERT_TRUE(page.ok());
         int rounded = 0; // events whose seconds moved them into the next minute

@@ -8,6 +8,7 @@
 #include "engine/tide_table_layout.h"
 #include "support/qstring_print.h"
 #include "support/shipped_port.h"
+#include "support/shown_now.h"
 #include "support/test_days.h"
 #include "tables/tide_table_page.h"
 #include "ui/scripted_services.h"
@@ -61,7 +62,8 @@ TEST(MonthPageDays, ADayWithMoreTidesThanItsRowIsMarkedAndExplained) {
         TideTablePageTexts texts;
         texts.language = c.language;
         texts.weekdayLanguage = c.language;
-        const auto page = TideTablePage::compose(state, testing::midnightOfDate(2028, 1, 1),
+        const auto page = TideTablePage::compose(state, testing::shownNow(state),
+                                                 testing::midnightOfDate(2028, 1, 1),
                                                  TideTablePageLayout::forPicture(), texts);
         ASSERT_TRUE(page.ok());
         int marked = 0;

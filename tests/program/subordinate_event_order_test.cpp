@@ -15,6 +15,7 @@
 #include "support/direct_harmonic_sum.h"
 #include "support/qstring_print.h"
 #include "support/shipped_port.h"
+#include "support/shown_now.h"
 #include "support/test_days.h"
 #include "tables/tide_table_page.h"
 #include "ui/scripted_services.h"
@@ -126,8 +127,9 @@ TEST(SubordinateEventOrder, EaglePointsLowWaterBeforeMidnightIsInEveryListOfItsD
     TideTablePageTexts texts;
     texts.language = Language::English;
     texts.weekdayLanguage = Language::English;
-    const auto page = TideTablePage::compose(state, testing::midnightOfDate(2027, 1, 1),
-                                             TideTablePageLayout::forPicture(), texts);
+    const auto page =
+        TideTablePage::compose(state, testing::shownNow(state), testing::midnightOfDate(2027, 1, 1),
+                               TideTablePageLayout::forPicture(), texts);
     ASSERT_TRUE(page.ok());
     std::vector<std::string> pageThursday;
     for (const auto& cells : (*page)->tideTextsOfDay(7)) {

@@ -8,6 +8,7 @@
 #include "support/moon_chords.h"
 #include "support/picture_difference.h"
 #include "support/poppler.h"
+#include "support/shown_now.h"
 #include "support/test_ports.h"
 #include "tables/month_page_printer.h"
 #include "tables/table_picture_window.h"
@@ -51,7 +52,7 @@ protected:
                                                  bool fourDigitYear) {
         TideTablePageTexts texts;
         texts.fourDigitYear = fourDigitYear;
-        auto page = TideTablePage::compose(state, day, layout, texts);
+        auto page = TideTablePage::compose(state, testing::shownNow(state), day, layout, texts);
         EXPECT_TRUE(page.ok());
         return page.ok() ? page.value() : nullptr;
     }

@@ -3,6 +3,7 @@
 #include "data/app_state.h"
 #include "data/colour_scheme.h"
 #include "engine/calendar.h"
+#include "support/shown_now.h"
 #include "support/test_days.h"
 #include "support/test_ports.h"
 #include "ui/moon_picture.h"
@@ -27,8 +28,9 @@ std::shared_ptr<const TideTablePage> januaryPage(AppState& state, Language langu
     texts.language = language;
     texts.weekdayLanguage = language;
     texts.fourDigitYear = true;
-    auto page = TideTablePage::compose(state, testing::midnightOfDate(2024, 1, 1),
-                                       TideTablePageLayout::forPicture(), texts);
+    auto page =
+        TideTablePage::compose(state, testing::shownNow(state), testing::midnightOfDate(2024, 1, 1),
+                               TideTablePageLayout::forPicture(), texts);
     EXPECT_TRUE(page.ok());
     return page.ok() ? page.value() : nullptr;
 }
@@ -102,8 +104,9 @@ TEST(TideTablePage, APageComposedAtNightIsTheDaysPage) {
     texts.language = Language::English;
     texts.weekdayLanguage = Language::English;
     texts.fourDigitYear = true;
-    const auto nightPage = TideTablePage::compose(night, testing::midnightOfDate(2024, 1, 1),
-                                                  TideTablePageLayout::forPicture(), texts);
+    const auto nightPage =
+        TideTablePage::compose(night, testing::shownNow(night), testing::midnightOfDate(2024, 1, 1),
+                               TideTablePageLayout::forPicture(), texts);
     ASSERT_TRUE(dayPage);
     ASSERT_TRUE(nightPage.ok());
     const QImage dayPicture = render(*dayPage);
@@ -174,7 +177,8 @@ TEST(TideTablePage, TheHeadingOfALongPortNameStaysOnThePage) {
         state.activePort.port.name = c.name;
         TideTablePageTexts texts;
         texts.fourDigitYear = true;
-        const auto page = TideTablePage::compose(state, testing::midnightOfDate(2027, 2, 1),
+        const auto page = TideTablePage::compose(state, testing::shownNow(state),
+                                                 testing::midnightOfDate(2027, 2, 1),
                                                  TideTablePageLayout::forPicture(), texts);
         ASSERT_TRUE(page.ok()) << c.name;
         const QImage image = render(**page);
@@ -244,7 +248,8 @@ TEST(TideTablePage, ADayWithMoreTidesThanItsRowIsMarkedAndTheMarkExplained) {
             TideTablePageTexts texts;
             texts.language = c.language;
             texts.weekdayLanguage = c.language;
-            auto composed = TideTablePage::compose(state, testing::midnightOfDate(2024, 1, 1),
+            auto composed = TideTablePage::compose(state, testing::shownNow(state),
+                                                   testing::midnightOfDate(2024, 1, 1),
                                                    TideTablePageLayout::forPicture(), texts);
             ASSERT_TRUE(composed.ok());
             page = composed.value();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <type_traits>
 
 namespace zephrune {
 namespace {
@@ -28,6 +29,42 @@ void setTwoPorts(AppState& state) {
     state.activePort.hasHarmonicData = true;
     state.preferences.heightUnitFactor = 1.0f;
     state.predictionMethod = PredictionMethod::Simplified;
+}
+
+// A window's way of following: its Follower runs its one follow step.
+struct FollowingWindow {
+    explicit FollowingWindow(const AppState& state)
+        : follower(state, *this, &FollowingWindow::followProgram) {}
+    void followProgram(const FollowStep& step) {
+        ++steps;
+        shown.follow(step);
+        atOnce = ShownInputs(step);
+    }
+    int steps = 0;
+    ShownInputs shown;
+    ShownInputs atOnce; // taken at once, as a print of the moment takes it
+    Follower<FollowingWindow> follower;
+};
+
+// No output makes a follow step of its own: only a Follower makes one, for its owner's step.
+static_assert(!std::is_constructible_v<FollowStep, const AppState&>);
+static_assert(!std::is_constructible_v<FollowStep, AppState&>);
+static_assert(!std::is_copy_constructible_v<FollowStep>);
+static_assert(!std::is_copy_constructible_v<Follower<FollowingWindow>>);
+
+TEST(ShownInputsTest, AFollowerRunsItsOwnersStepOnTheStateAsItIsNow) {
+    AppState state;
+    setTwoPorts(state);
+    FollowingWindow window(state);
+    EXPECT_EQ(window.steps, 0);
+    EXPECT_FALSE(window.shown.taken());
+    window.follower.follow();
+    EXPECT_EQ(window.steps, 1);
+    EXPECT_EQ(window.shown.unit(), 1.0f);
+    state.preferences.heightUnitFactor = 0.3048f;
+    window.follower.follow();
+    EXPECT_EQ(window.steps, 2);
+    EXPECT_EQ(window.shown.unit(), 0.3048f);
 }
 
 TEST(ShownInputsTest, KeepsWhatItTookWhateverTheProgramChanges) {
@@ -52,9 +89,10 @@ TEST(ShownInputsTest, KeepsWhatItTookWhateverTheProgramChanges) {
         SCOPED_TRACE(c.what);
         AppState state;
         setTwoPorts(state);
-        ShownInputs shown;
+        FollowingWindow window(state);
+        const ShownInputs& shown = window.shown;
         EXPECT_FALSE(shown.taken());
-        shown.follow(FollowStep(state));
+        window.follower.follow();
         EXPECT_TRUE(shown.taken());
         c.change(state);
         // Every value is still the one taken.
@@ -66,8 +104,8 @@ TEST(ShownInputsTest, KeepsWhatItTookWhateverTheProgramChanges) {
         EXPECT_EQ(shown.observerLatitude(), 0.84f);
         EXPECT_TRUE(shown.hasHarmonicData());
         // The next follow step takes the change.
-        const ShownInputs again{FollowStep(state)};
-        shown.follow(FollowStep(state));
+        window.follower.follow();
+        const ShownInputs& again = window.atOnce;
         EXPECT_EQ(shown.hasPort(), state.hasActivePort());
         EXPECT_EQ(shown.unit(), state.preferences.heightUnitFactor);
         EXPECT_EQ(shown.method(), state.predictionMethod);
@@ -86,8 +124,9 @@ TEST(ShownInputsTest, KeepsWhatItTookWhateverTheProgramChanges) {
 TEST(ShownInputsTest, FollowsThePortThroughARenameAndTellsNoPortAfterward) {
     AppState state;
     setTwoPorts(state);
-    ShownInputs shown;
-    shown.follow(FollowStep(state));
+    FollowingWindow window(state);
+    ShownInputs& shown = window.shown;
+    window.follower.follow();
     EXPECT_EQ(shown.portIndexIn(state), 1);
     state.portKeyChanges.noteRenamed({"Brest", PortDatabaseId::BuiltIn},
                                      {"Brest Port", PortDatabaseId::BuiltIn});
@@ -95,7 +134,7 @@ TEST(ShownInputsTest, FollowsThePortThroughARenameAndTellsNoPortAfterward) {
     EXPECT_EQ(shown.portIndexIn(state), 1);
 
     state.preferences.activePortIndex = 0;
-    shown.follow(FollowStep(state));
+    window.follower.follow();
     EXPECT_FALSE(shown.hasPort());
     EXPECT_EQ(shown.portIndexIn(state), 0);
     shown.clear();
@@ -105,7 +144,9 @@ TEST(ShownInputsTest, FollowsThePortThroughARenameAndTellsNoPortAfterward) {
 TEST(ShownInputsTest, NowIsInTheShownZoneNotTheComputersNew) {
     AppState state;
     setTwoPorts(state);
-    const ShownInputs shown{FollowStep(state)};
+    FollowingWindow window(state);
+    window.follower.follow();
+    const ShownInputs& shown = window.atOnce;
     state.activePort.port.displayZone = 2.0f;
     const FakeClock clock(QDateTime(QDate(2027, 3, 28), QTime(1, 30), Qt::UTC), 7200);
     EXPECT_DOUBLE_EQ(shown.now(clock), julianDayNow(clock) + 1.0 / 24.0);

@@ -1,11 +1,14 @@
 // The check of scripts/test that keeps every read of the program's state in a window's follow step
 // (a function that takes a FollowStep): it reads the code as the compiler does, refuses each read
 // that its allow-list does not name outside a follow step, under any name and through any helper
-// of another folder, and passes what the rule allows. Each case is a small file of its own, made
-// of the real headers, which the check reads with the build's flags.
+// of another folder, and what a step would keep of the state past its end, and passes what the
+// rule allows. Each case is a small file of its own, made of the real headers, which the check
+// reads with the build's flags. Without python3-clang-14 the check cannot run: these tests are
+// skipped, saying so, and the check stops with its status 2.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -19,13 +22,47 @@ struct CheckRun {
     QString errors;
 };
 
-CheckRun runCheck(const QStringList& folders) {
+// The interpreter the check names on its first line.
+constexpr char kPython[] = "/usr/bin/python3";
+constexpr char kCheck[] = ZEPHRUNE_SOURCE_DIR "/scripts/check-shown-reads";
+
+// The check run by its interpreter, given `options` first (`-S`: without the system's packages).
+CheckRun runCheck(const QStringList& folders, const QStringList& options = {}) {
+    // The check's scratch (the headers it compiles once) goes into a folder of the test's own.
+    QTemporaryDir scratch;
+    EXPECT_TRUE(scratch.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), scratch.path());
     QProcess check;
-    check.start(QStringLiteral(ZEPHRUNE_SOURCE_DIR "/scripts/check-shown-reads"),
-                QStringList{QStringLiteral("-p"), QStringLiteral(ZEPHRUNE_BUILD_DIR)} + folders);
+    check.setProcessEnvironment(environment);
+    check.start(QString::fromLatin1(kPython),
+                options +
+                    QStringList{QString::fromLatin1(kCheck), QStringLiteral("-p"),
+                                QStringLiteral(ZEPHRUNE_BUILD_DIR)} +
+                    folders);
     EXPECT_TRUE(check.waitForFinished(280000));
     return {check.exitCode(), QString::fromUtf8(check.readAllStandardError())};
 }
+
+// Why the check cannot run here, or empty when it can.
+QString checkMissing() {
+    QProcess probe;
+    probe.start(QString::fromLatin1(kPython),
+                {QStringLiteral("-c"), QStringLiteral("import clang.cindex")});
+    if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit ||
+        probe.exitCode() != 0) {
+        return QStringLiteral("python3-clang-14 is missing (scripts/install-deps installs it)");
+    }
+    return {};
+}
+
+#define SKIP_WITHOUT_CLANG()                                                                       \
+    do {                                                                                           \
+        const QString missing = checkMissing();                                                    \
+        if (!missing.isEmpty()) {                                                                  \
+            GTEST_SKIP() << missing.toStdString();                                                 \
+        }                                                                                          \
+    } while (false)
 
 void writeFile(const QString& path, const QByteArray& text) {
     QFile file(path);
@@ -44,14 +81,20 @@ constexpr char kWindow[] = R"(#include "data/app_state.h"
 namespace zephrune {
 float unitText(float unit);
 struct Window {
+    Window(AppState& state, ShellState& shell);
     AppState& m_state;
     ShellState& m_shell;
     ShownInputs m_shown;
     std::function<float()> m_later;
+    std::function<DaySamplingInputs()> m_inputsLater;
     float m_unit = 0.0f;
+    const float* m_unitOf = nullptr;
+    const PortData* m_portOf = nullptr;
     void followProgram(const FollowStep& step);
     void followStartNow();
     void output();
+    void exportReport(const FollowStep& step);
+    Follower<Window> m_follower;
 };
 )";
 
@@ -92,13 +135,6 @@ const Case kRefused[] = {
     {"the preferences copied", "copy.cpp",
      "void Window::output() {\n    const PreferencesState copy = m_state.preferences;\n"
      "    unitText(copy.heightUnitFactor);\n}"},
-    {"a follow outside a follow step", "follow.cpp",
-     "void Window::output() { m_shown.follow(FollowStep(m_state)); }"},
-    {"a ShownInputs taken outside a follow step", "taken.cpp",
-     "void Window::output() { m_unit = ShownInputs(FollowStep(m_state)).unit(); }"},
-    {"a follow step's state read outside one", "program_of.cpp",
-     "void Window::output() {\n    const FollowStep step(m_state);\n"
-     "    unitText(step.program().preferences.heightUnitFactor);\n}"},
     {"a lambda written in a follow step and run later", "lambda.cpp",
      "void Window::followProgram(const FollowStep& step) {\n    m_shown.follow(step);\n"
      "    m_later = [this] { return m_state.preferences.heightUnitFactor; };\n}"},
@@ -122,6 +158,44 @@ const Case kRefused[] = {
     {"a read in a header's inline function", "window.h",
      "inline float unitOf(const AppState& state) { return state.preferences.heightUnitFactor; "
      "}"},
+    // What a follow step would keep of the state past its end, to be read by an output.
+    {"a pointer to the unit taken in a follow step, read by an output", "unit_pointer.cpp",
+     "void Window::followProgram(const FollowStep& step) {\n"
+     "    m_unitOf = &step.program().preferences.heightUnitFactor;\n}\n"
+     "void Window::output() { unitText(*m_unitOf); }"},
+    {"a pointer to the active port's record taken in a follow step", "port_pointer.cpp",
+     "void Window::followProgram(const FollowStep& step) {\n"
+     "    m_portOf = &step.program().activePort.port;\n}\n"
+     "void Window::output() { m_unit = m_portOf->displayZone; }"},
+    {"a static pointer to the active port's record", "static_pointer.cpp",
+     "const PortData* portOf(const FollowStep& step) {\n"
+     "    static const PortData& kept = step.program().activePort.port;\n    return &kept;\n}"},
+    {"a reference to the unit given back by a follow step", "returned.cpp",
+     "const float& unitOf(const FollowStep& step) {\n"
+     "    return step.program().preferences.heightUnitFactor;\n}"},
+    {"a std::bind of activePortSamplingInputs stored in a step and called later", "bind.cpp",
+     "void Window::followProgram(const FollowStep& step) {\n"
+     "    m_inputsLater = std::bind(activePortSamplingInputs, std::cref(step.program()));\n}\n"
+     "void Window::output() { m_unit = m_inputsLater().heightUnitFactor; }"},
+    {"a function template of the window's folder given the state", "template.cpp",
+     "template <typename Program> float unitOf(const Program& program) {\n"
+     "    return program.preferences.heightUnitFactor;\n}\n"
+     "void Window::output() { m_unit = unitOf(m_state); }"},
+    {"a generic lambda given the state", "generic.cpp",
+     "void Window::output() {\n"
+     "    const auto unitOf = [](const auto& program) { return "
+     "program.preferences.heightUnitFactor; "
+     "};\n    m_unit = unitOf(m_state);\n}"},
+    {"a Follower made at a click to run an output as a follow step", "forged.cpp",
+     "void Window::output() { Follower<Window>(m_state, *this, &Window::exportReport).follow(); }"},
+    {"a kit helper that takes the state under another type", "other_type.cpp",
+     "#include \"../other/helper.h\"\n"
+     "void Window::output() { m_unit = unitOfAny(&m_state); }"},
+    {"a kit relay's signal that carries the unit", "relay.cpp",
+     "#include \"../other/relay.h\"\n"
+     "void connectUnit(UnitRelay& relay, Window& window) {\n"
+     "    QObject::connect(&relay, &UnitRelay::unitChanged, &relay,\n"
+     "                     [&window](float unit) { window.m_unit = unit; });\n}"},
 };
 
 // What a window may do: every read in its follow step, and outside it the reads the allow-list
@@ -137,9 +211,27 @@ const Case kAllowed[] = {
      ": 0.0f;\n"
      "    m_unit += activePortSamplingInputs(program).heightUnitFactor;\n}"},
     {"a lambda that receives a follow step", "lambda_step.cpp",
-     "void Window::output() {\n    const auto take = [this](const FollowStep& step) {\n"
-     "        m_shown.follow(step);\n        return step.program().predictionMethod;\n    };\n"
-     "    (void)take(FollowStep(m_state));\n}"},
+     "void Window::followProgram(const FollowStep& step) {\n"
+     "    const auto take = [this](const FollowStep& pass) {\n"
+     "        m_shown.follow(pass);\n        return pass.program().predictionMethod;\n    };\n"
+     "    (void)take(step);\n}"},
+    {"a Follower among the window's members, followed at a click", "follower.cpp",
+     "Window::Window(AppState& state, ShellState& shell)\n"
+     "    : m_state(state), m_shell(shell), m_follower(state, *this, &Window::followProgram) {}\n"
+     "void Window::followProgram(const FollowStep& step) { m_shown.follow(step); }\n"
+     "void Window::output() {\n    m_follower.follow();\n    unitText(m_shown.unit());\n}"},
+    {"what a step reads used in it, and a pointer to what a window may read", "step_values.cpp",
+     "void Window::followProgram(const FollowStep& step) {\n"
+     "    const PortData& port = step.program().activePort.port;\n"
+     "    m_unit = step.program().preferences.heightUnitFactor + port.displayZone;\n"
+     "    m_later = std::bind(unitText, m_unit);\n"
+     "    m_unitOf = &step.program().preferences.draft;\n}"},
+    {"a template and a kit signal that carry no state", "no_state.cpp",
+     "#include \"../other/relay.h\"\n#include <algorithm>\n"
+     "void Window::output() { m_unit = std::max(m_shown.unit(), m_state.preferences.draft); }\n"
+     "void connectUnit(UnitRelay& relay, Window& window) {\n"
+     "    QObject::connect(&relay, &UnitRelay::changed, &relay, [&window] { "
+     "window.m_follower.follow(); });\n}"},
     {"what the window shows, whether a port is active and the state's allowed parts", "shown.cpp",
      "void Window::output() {\n    if (m_state.hasActivePort() && "
      "m_state.preferences.nightVision() "
@@ -152,12 +244,19 @@ const Case kAllowed[] = {
 };
 
 TEST(ShownReadsCheckTest, RefusesEachReadOutsideAFollowStepAndPassesTheRest) {
+    SKIP_WITHOUT_CLANG();
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     // A helper of another folder: a declaration the case's file includes.
     ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("other"))));
     writeFile(root.filePath(QStringLiteral("other/helper.h")),
-              "float unitOf(const PreferencesState& preferences);\n");
+              "float unitOf(const PreferencesState& preferences);\n"
+              "float unitOfAny(const void* program);\n");
+    // A relay of another folder: one signal tells a change, the other carries a value.
+    writeFile(
+        root.filePath(QStringLiteral("other/relay.h")),
+        "#pragma once\n#include <QObject>\nclass UnitRelay : public QObject {\n"
+        "    Q_OBJECT\nsignals:\n    void changed();\n    void unitChanged(float unit);\n};\n");
     QStringList folders;
     int number = 0;
     const auto write = [&](const Case& c) {
@@ -180,8 +279,7 @@ TEST(ShownReadsCheckTest, RefusesEachReadOutsideAFollowStepAndPassesTheRest) {
         const QString place = QStringLiteral("/%1/%2:").arg(++number).arg(QLatin1String(c.file));
         int found = 0;
         for (const QString& line : run.errors.split(QLatin1Char('\n'))) {
-            if (line.contains(place) &&
-                line.contains(QStringLiteral("read outside a follow step"))) {
+            if (line.contains(place) && line.contains(QStringLiteral("<- refused: "))) {
                 ++found;
             }
         }
@@ -197,7 +295,58 @@ TEST(ShownReadsCheckTest, RefusesEachReadOutsideAFollowStepAndPassesTheRest) {
     }
 }
 
+// Only a Follower makes a follow step: a window that makes one of its own, to hand an output the
+// state of the moment, is refused by the compiler, and the check stops with it.
+TEST(ShownReadsCheckTest, AFollowStepMadeByAWindowDoesNotCompile) {
+    SKIP_WITHOUT_CLANG();
+    const Case forged[] = {
+        {"an output given a follow step made at a click", "export.cpp",
+         "void Window::output() { exportReport(FollowStep(m_state)); }"},
+        {"a follow outside a follow step", "follow.cpp",
+         "void Window::output() { m_shown.follow(FollowStep(m_state)); }"},
+        {"a ShownInputs taken outside a follow step", "taken.cpp",
+         "void Window::output() { m_unit = ShownInputs(FollowStep(m_state)).unit(); }"},
+        {"a follow step's state read outside one", "program_of.cpp",
+         "void Window::output() {\n    const FollowStep step(m_state);\n"
+         "    unitText(step.program().preferences.heightUnitFactor);\n}"},
+    };
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    QStringList folders;
+    for (const Case& c : forged) {
+        const QString folder = root.filePath(QString::number(folders.size() + 1));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        writeFile(folder + QLatin1Char('/') + QString::fromLatin1(c.file),
+                  QByteArray(kWindow) + c.text + "\n} // namespace zephrune\n");
+        folders << folder;
+    }
+    const CheckRun run = runCheck(folders);
+    EXPECT_EQ(run.status, 2) << run.errors.toStdString();
+    for (int i = 0; i < folders.size(); ++i) {
+        SCOPED_TRACE(forged[i].what);
+        const QRegularExpression refused(
+            QRegularExpression::escape(QStringLiteral("/%1/%2 does not compile:")
+                                           .arg(i + 1)
+                                           .arg(QLatin1String(forged[i].file))) +
+            QStringLiteral("\\n[^\\n]*private"));
+        EXPECT_TRUE(refused.match(run.errors).hasMatch()) << run.errors.toStdString();
+    }
+}
+
+// The check's header promises the status 2 when it cannot run: without its clang bindings too,
+// rather than the 1 of a read found.
+TEST(ShownReadsCheckTest, TheCheckStopsWithoutItsClangBindings) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // `-S`: the interpreter without the system's packages, where the bindings live.
+    const CheckRun run = runCheck({folder.path()}, {QStringLiteral("-S")});
+    EXPECT_EQ(run.status, 2) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("python3-clang-14 is missing")))
+        << run.errors.toStdString();
+}
+
 TEST(ShownReadsCheckTest, AFolderThatIsNotThereStopsTheCheck) {
+    SKIP_WITHOUT_CLANG();
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     EXPECT_EQ(runCheck({folder.filePath(QStringLiteral("missing"))}).status, 2);

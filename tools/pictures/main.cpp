@@ -33,6 +33,7 @@
 #include "platform/serial_port.h"
 #include "ports/datum_window.h"
 #include "program/program_wiring.h"
+#include "support/shown_now.h"
 #include "tables/month_page_printer.h"
 #include "tables/table_picture_window.h"
 #include "tables/tide_table_page.h"
@@ -568,8 +569,9 @@ void tableScene(const Scene& scene, PictureSet& pictures, const QStringList& pri
     }
     if (pictures.wants(pictureNames)) {
         texts.fourDigitYear = true;
-        const auto page = TideTablePage::compose(program.state, firstOfMonth(2027, 2),
-                                                 TideTablePageLayout::forPicture(), texts);
+        const auto page =
+            TideTablePage::compose(program.state, testing::shownNow(program.state),
+                                   firstOfMonth(2027, 2), TideTablePageLayout::forPicture(), texts);
         if (!page.ok()) {
             pictures.fail(QStringLiteral("tide-table picture"));
         } else {
