@@ -345,6 +345,25 @@ TEST(ShownReadsCheckTest, TheCheckStopsWithoutItsClangBindings) {
         << run.errors.toStdString();
 }
 
+// The bindings import without libclang itself: the check cannot run then either, and says so.
+TEST(ShownReadsCheckTest, TheCheckStopsWithoutLibclang) {
+    SKIP_WITHOUT_CLANG();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const CheckRun run = runCheck(
+        {folder.path()},
+        {QStringLiteral("-c"),
+         QStringLiteral("import runpy, sys, clang.cindex as ci\n"
+                        "ci.Config.set_library_file(sys.argv[1] + '/libclang-missing.so')\n"
+                        "sys.argv = sys.argv[2:]\n"
+                        "runpy.run_path(sys.argv[0], run_name='__main__')\n"),
+         folder.path()});
+    EXPECT_EQ(run.status, 2) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("libclang cannot be loaded")))
+        << run.errors.toStdString();
+    EXPECT_FALSE(run.errors.contains(QStringLiteral("Traceback"))) << run.errors.toStdString();
+}
+
 TEST(ShownReadsCheckTest, AFolderThatIsNotThereStopsTheCheck) {
     SKIP_WITHOUT_CLANG();
     QTemporaryDir folder;
