@@ -6,6 +6,7 @@
 #include "platform/help_service.h"
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
+#include "platform/nested_loops.h"
 #include "ui/controls.h"
 #include "ui/password_confirmation.h"
 #include "ui/window_look.h"
@@ -169,7 +170,7 @@ bool PasswordWindowBase::eventFilter(QObject* watched, QEvent* event) {
     // A field that takes the focus selects its whole text.
     if (event->type() == QEvent::FocusIn) {
         if (auto* field = qobject_cast<QLineEdit*>(watched)) {
-            QMetaObject::invokeMethod(field, &QLineEdit::selectAll, Qt::QueuedConnection);
+            postUnlessEnding(field, [field] { field->selectAll(); });
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -7,6 +7,7 @@
 #include "platform/help_key.h"
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
+#include "platform/nested_loops.h"
 #include "ui/run_after_event.h"
 #include "ui/twips.h"
 
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -563,7 +563,7 @@ bool CalendarPicker::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_yearField) {
         if (event->type() == QEvent::FocusIn) {
             // Entering the year box selects its whole text (after a click has placed the cursor).
-            QTimer::singleShot(0, m_yearField, &QLineEdit::selectAll);
+            postUnlessEnding(m_yearField, [box = m_yearField] { box->selectAll(); });
         } else if (event->type() == QEvent::FocusOut) {
             yearBoxLeft(static_cast<QFocusEvent*>(event)->reason());
         }
@@ -582,7 +582,7 @@ void CalendarPicker::yearBoxLeft(Qt::FocusReason reason) {
     // takes the focus from the year box cancels without checking the year.
     if (reason == Qt::MouseFocusReason && QApplication::focusWidget() == m_cancelButton) {
         m_cancelledFromYearBox = true;
-        QMetaObject::invokeMethod(this, &CalendarPicker::cancel, Qt::QueuedConnection);
+        postUnlessEnding(this, [this] { cancel(); });
         return;
     }
     m_yearBoxLeaving = false;

@@ -7,6 +7,7 @@
 #include "platform/help_key.h"
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
+#include "platform/nested_loops.h"
 #include "ui/controls.h"
 #include "ui/position_lists.h"
 #include "ui/text_pair.h"
@@ -255,7 +256,7 @@ std::array<QComboBox*, 7> NewStationWindow::checkedLists() const {
 
 bool NewStationWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_nameField && event->type() == QEvent::FocusIn) {
-        QMetaObject::invokeMethod(m_nameField, &QLineEdit::selectAll, Qt::QueuedConnection);
+        postUnlessEnding(m_nameField, [box = m_nameField] { box->selectAll(); });
     }
     return QDialog::eventFilter(watched, event);
 }

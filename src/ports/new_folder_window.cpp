@@ -3,6 +3,7 @@
 #include "data/app_state.h"
 #include "platform/help_key.h"
 #include "platform/message_service.h"
+#include "platform/nested_loops.h"
 #include "ports/port_directory_texts.h"
 #include "ui/controls.h"
 #include "ui/twips.h"
@@ -104,7 +105,7 @@ void NewFolderWindow::create() {
 bool NewFolderWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_nameField && event->type() == QEvent::FocusIn) {
         // The whole name is selected, once the line edit has placed its cursor.
-        QMetaObject::invokeMethod(m_nameField, &QLineEdit::selectAll, Qt::QueuedConnection);
+        postUnlessEnding(m_nameField, [box = m_nameField] { box->selectAll(); });
     }
     return QDialog::eventFilter(watched, event);
 }

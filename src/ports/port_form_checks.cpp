@@ -5,6 +5,7 @@
 #include "data/app_state.h"
 #include "data/port_field_checks.h"
 #include "platform/message_service.h"
+#include "platform/nested_loops.h"
 #include "ports/port_form.h"
 #include "ports/port_save_messages.h"
 
@@ -17,7 +18,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QTimer>
 
 namespace zephrune {
 
@@ -96,7 +96,7 @@ void PortForm::onFocusChanged(QWidget* old, QWidget* now) {
         }
         if (auto* field = qobject_cast<QLineEdit*>(receiving)) {
             // Typing replaces the whole text; after the mouse press has placed the caret.
-            QTimer::singleShot(0, field, &QLineEdit::selectAll);
+            postUnlessEnding(field, [field] { field->selectAll(); });
         } else if (receiving == m_constituentZoneBox) {
             m_zoneIndexOnFocus = m_constituentZoneBox->currentIndex();
         } else if (receiving == m_referenceBox && m_referenceBox->lineEdit() != nullptr) {
@@ -104,9 +104,9 @@ void PortForm::onFocusChanged(QWidget* old, QWidget* now) {
             // text (its unset mark included) instead of going into the middle of it.
             QLineEdit* box = m_referenceBox->lineEdit();
             if (isEditForm()) {
-                QTimer::singleShot(0, box, [box] { box->setSelection(0, 36); });
+                postUnlessEnding(box, [box] { box->setSelection(0, 36); });
             } else {
-                QTimer::singleShot(0, box, &QLineEdit::selectAll);
+                postUnlessEnding(box, [box] { box->selectAll(); });
             }
         }
     }
@@ -132,7 +132,7 @@ void PortForm::queueFieldCheck(QWidget* leaving, QWidget* receiving) {
     const bool first = m_pendingChecks.empty();
     m_pendingChecks.push_back({leaving, receiving});
     if (first) {
-        QTimer::singleShot(0, this, [this] { runPendingFieldCheck(); });
+        postUnlessEnding(this, [this] { runPendingFieldCheck(); });
     }
 }
 

@@ -7,13 +7,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 #include "data/app_state.h"
 #include "platform/help_key.h"
 #include "platform/help_service.h"
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
+#include "platform/nested_loops.h"
 #include "print_setup/sheet_sketch.h"
 #include "ui/controls.h"
 #include "ui/run_after_event.h"
@@ -232,7 +232,7 @@ bool MarginsDialog::eventFilter(QObject* watched, QEvent* event) {
     if (field != m_marginFields.end()) {
         const auto index = static_cast<std::size_t>(field - m_marginFields.begin());
         if (event->type() == QEvent::FocusIn) {
-            QTimer::singleShot(0, *field, &QLineEdit::selectAll);
+            postUnlessEnding(*field, [box = *field] { box->selectAll(); });
         } else if (event->type() == QEvent::FocusOut) {
             clampField(index);
         } else if (event->type() == QEvent::KeyPress) {

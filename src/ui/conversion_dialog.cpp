@@ -2,6 +2,7 @@
 
 #include "data/app_state.h"
 #include "platform/help_key.h"
+#include "platform/nested_loops.h"
 #include "ui/controls.h"
 #include "ui/twips.h"
 #include "ui/window_look.h"
@@ -66,7 +67,7 @@ void ConversionDialog::showEvent(QShowEvent* event) {
         m_asked = true;
         m_accepted = !m_question || m_question();
         if (!m_accepted) {
-            QTimer::singleShot(0, this, &QDialog::reject);
+            postUnlessEnding(this, [this] { reject(); });
             return;
         }
     }
