@@ -31,7 +31,8 @@ namespace zephrune {
 // A popup menu open counts as a loop, Qt's own (a scroll bar's or a text box's context menu) too,
 // once `watchNestedLoops` has been called (the main window calls it as it is made).
 // Every loop is opened here: `runNestedDialog`, `runPopupMenu`, `waitNested`; no other code of the
-// program calls `exec` or makes an event loop (scripts/test checks it).
+// program runs a loop or deletes a window, and a run is posted here (`postUnlessEnding`) or by a
+// `RunAfterEvent` (scripts/check-loops checks it).
 // The main thread only.
 class NestedLoop {
 public:

@@ -1,0 +1,352 @@
+// The check of scripts/test that keeps every nested loop, every delete of a window and every run
+// posted to the event loop in the kit (platform/nested_loops.h): it reads the code as the compiler
+// does, so each way round a text match (another spelling, a pointer to the function, a macro, a
+// template, a quote that fools a text's blanking) is refused once, and what the kit and its named
+// exceptions do passes. The cases are a small source tree of the test's own, compiled through a
+// compile_commands.json it writes with the flags of the build's window libraries. Without
+// python3-clang-14 the check cannot run: these tests are skipped, saying so.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace zephrune {
+namespace {
+namespace loop_check_test {
+
+struct CheckRun {
+    int status = -1;
+    QString errors;
+};
+
+// The interpreter the checks name on their first line.
+constexpr char kPython[] = "/usr/bin/python3";
+constexpr char kCheck[] = ZEPHRUNE_SOURCE_DIR "/scripts/check-loops";
+
+// `program` run by the interpreter with `arguments`, its scratch in a folder of the test's own.
+CheckRun runPython(const QStringList& arguments) {
+    QTemporaryDir scratch;
+    EXPECT_TRUE(scratch.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), scratch.path());
+    QProcess check;
+    check.setProcessEnvironment(environment);
+    check.start(QString::fromLatin1(kPython), arguments);
+    EXPECT_TRUE(check.waitForFinished(280000));
+    return {check.exitCode(), QString::fromUtf8(check.readAllStandardError())};
+}
+
+bool clangMissing() {
+    QProcess probe;
+    probe.start(
+        QString::fromLatin1(kPython),
+        {QStringLiteral("-c"), QStringLiteral("import clang.cindex; clang.cindex.conf.lib")});
+    return !probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit ||
+           probe.exitCode() != 0;
+}
+
+#define SKIP_WITHOUT_CLANG()                                                                       \
+    do {                                                                                           \
+        if (clangMissing()) {                                                                      \
+            GTEST_SKIP() << "python3-clang-14 is missing (scripts/install-deps installs it)";      \
+        }                                                                                          \
+    } while (false)
+
+void writeFile(const QString& path, const QByteArray& text) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+// The compile command of a window library of the build: the fixture's files are compiled with its
+// flags.
+QJsonObject windowCommand() {
+    QFile file(QStringLiteral(ZEPHRUNE_BUILD_DIR "/compile_commands.json"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    for (const QJsonValue& value : QJsonDocument::fromJson(file.readAll()).array()) {
+        const QJsonObject command = value.toObject();
+        if (command.value(QStringLiteral("command"))
+                .toString()
+                .contains(QStringLiteral("-DQT_WIDGETS_LIB"))) {
+            return command;
+        }
+    }
+    return {};
+}
+
+// What each source file of the fixture begins with.
+constexpr char kPrelude[] = R"(#include "platform/nested_loops.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDrag>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QList>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QScopedPointer>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+)";
+
+struct Case {
+    const char* what;
+    const char* file; // under the fixture's source root
+    const char* text; // after the prelude; a .cpp file's in a namespace of its own
+    int refusals;     // the lines the check refuses in it
+};
+
+const Case kCases[] = {
+    // Deletes of a window, whatever their spelling.
+    {"delete(w)", "delete_paren.cpp", "void f(QWidget* w) { delete(w); }", 1},
+    {"delete[]", "delete_array.cpp", "void f(QWidget* w) { delete[] w; }", 1},
+    {"::operator delete", "operator_delete.cpp",
+     "void f(QWidget* w) { ::operator delete(static_cast<void*>(w)); }", 1},
+    {"a destructor called by hand", "destructor.cpp", "void f(QDialog* d) { d->~QDialog(); }", 1},
+    {"unique_ptr::reset of a dialog", "unique_reset.cpp",
+     "void f(std::unique_ptr<QDialog>& d) { d.reset(); }", 1},
+    {"a unique_ptr of a window given nullptr", "unique_null.cpp",
+     "void f(std::unique_ptr<QWidget>& w) { w = nullptr; }", 1},
+    {"QScopedPointer::reset of a window", "scoped_reset.cpp",
+     "void f(QScopedPointer<QWidget>& w) { w.reset(); }", 1},
+    {"an optional dialog emptied", "optional_reset.cpp",
+     "void f(std::optional<QDialog>& d) { d.reset(); }", 1},
+    {"qDeleteAll", "delete_all.cpp", "void f(const QList<QWidget*>& ws) { qDeleteAll(ws); }", 1},
+    {"a container of unique_ptr<QWidget> cleared", "container_clear.cpp",
+     "void f(std::vector<std::unique_ptr<QWidget>>& ws) { ws.clear(); }", 1},
+    {"a delete of a type the compiler cannot show", "delete_unknown.cpp",
+     "struct Hidden;\nvoid f(Hidden* h) { delete h; }", 1},
+    {"a dialog taken out of its window's hold", "set_parent.cpp",
+     "void f(QDialog* d) { d->setParent(nullptr); }", 1},
+    // Loops, whatever their spelling.
+    {"a sendPostedEvents wait", "send_posted.cpp",
+     "void f(const bool& done) {\n    while (!done) {\n"
+     "        QCoreApplication::sendPostedEvents();\n    }\n}",
+     1},
+    {"processEvents", "process_events.cpp", "void f() { QCoreApplication::processEvents(); }", 1},
+    {"std::invoke(&QDialog::exec, d)", "invoke_exec.cpp",
+     "int f(QDialog& d) { return std::invoke(&QDialog::exec, d); }", 1},
+    {"invokeMethod(d, \"exec\")", "invoke_by_name.cpp",
+     "void f(QDialog* d) { QMetaObject::invokeMethod(d, \"exec\"); }", 1},
+    {"invokeMethod by a name the check cannot read", "invoke_by_variable.cpp",
+     "void f(QDialog* d, const char* name) { QMetaObject::invokeMethod(d, name); }", 1},
+    {"a modal QProgressDialog, whose setValue runs events", "progress_modal.cpp",
+     "void f(QWidget* p) {\n    QProgressDialog progress(p);\n"
+     "    progress.setWindowModality(Qt::WindowModal);\n    progress.setValue(1);\n}",
+     1},
+    {"the setValue of a progress dialog made elsewhere", "progress_elsewhere.cpp",
+     "void f(QProgressDialog& progress) { progress.setValue(1); }", 1},
+    {"QTest::qWait", "qwait.cpp", "void f() { QTest::qWait(10); }", 1},
+    {"QThread::wait", "thread_wait.cpp", "void f(QThread& t) { t.wait(); }", 1},
+    {"a macro pasting ex##ec", "macro_exec.cpp",
+     "#define RUN_PASTED(d, a, b) d.a##b()\nint f(QDialog& d) { return RUN_PASTED(d, ex, ec); }",
+     1},
+    {"a '\"' on the same line", "quote_exec.cpp",
+     "int f(QDialog& d) { const char q = '\"'; return q == 0 ? 0 : d.exec(); }", 1},
+    {"a hand wait on QDialog::open", "open_wait.cpp",
+     "void f(QDialog& d) {\n    d.open();\n"
+     "    waitNested(&d, [&d](QObject* loop, const std::function<void()>& quit) {\n"
+     "        QObject::connect(&d, &QDialog::finished, loop, quit);\n    });\n}",
+     1},
+    {"a header's d.exec()", "header_exec.h",
+     "#pragma once\n#include <QDialog>\ninline int f(QDialog& d) { return d.exec(); }", 1},
+    {"a lambda's m.exec(p)", "lambda_menu.cpp",
+     "void f(QMenu& m, QPoint p) {\n    const auto run = [&] { m.exec(p); };\n    run();\n}", 1},
+    {"a template's exec on a type it depends on", "template_exec.cpp",
+     "template <typename D> int f(D& d) { return d.exec(); }", 1},
+    {"a drag", "drag.cpp", "void f(QDrag& drag) { drag.exec(); }", 1},
+    {"an event loop", "event_loop.cpp", "void f() {\n    QEventLoop loop;\n    loop.exec();\n}", 1},
+    {"a static box and a static chooser", "static_boxes.cpp",
+     "void f() {\n    QMessageBox::warning(nullptr, QString(), QString());\n"
+     "    (void)QFileDialog::getOpenFileName();\n}",
+     2},
+    // Runs posted by hand.
+    {"QTimer::singleShot", "single_shot.cpp",
+     "void f(QWidget* w) { QTimer::singleShot(0, w, [w] { w->update(); }); }", 1},
+    {"a queued invokeMethod", "queued_invoke.cpp",
+     "void f(QWidget* w) {\n"
+     "    QMetaObject::invokeMethod(w, [w] { w->update(); }, Qt::QueuedConnection);\n}",
+     1},
+    // What the rule lets a window do.
+    {"the kit's runners, posts and deletes, and what is no window", "allowed.cpp",
+     "struct Plain {};\n"
+     "int f(QDialog& d, QMenu& m, QWidget* w, QWidget* other, Plain* plain) {\n"
+     "    postUnlessEnding(w, [w] { w->update(); });\n"
+     "    afterNestedLoops(w, [w] { w->update(); });\n"
+     "    (void)runPopupMenu(m, QPoint());\n"
+     "    QMetaObject::invokeMethod(w, [w] { w->update(); });\n"
+     "    w->setParent(other);\n"
+     "    delete plain;\n"
+     "    std::unique_ptr<Plain> owned(new Plain);\n    owned.reset();\n"
+     "    std::vector<std::unique_ptr<Plain>> plains;\n    plains.clear();\n"
+     "    QProgressDialog progress(w);\n    progress.setValue(1);\n"
+     "    // d.exec(); delete w; QTimer::singleShot(0, w, [] {});\n"
+     "    (void)\"exec( delete w; processEvents\";\n"
+     "    w->deleteLater();\n    deleteWhenLoopsEnd(other);\n"
+     "    return runNestedDialog(d);\n}",
+     0},
+    // The kit opens the loops, posts and deletes for everyone.
+    {"the kit", "platform/nested_loops.cpp",
+     "void f(QDialog& d, QWidget* w) {\n    (void)d.exec();\n"
+     "    QTimer::singleShot(0, w, [w] { delete w; });\n}",
+     0},
+    // The application's loop in main.cpp's main, and nowhere else there.
+    {"main.cpp", "main.cpp",
+     "int again(QApplication& app) { return app.exec(); }\n"
+     "int main(int argc, char** argv) {\n    QApplication app(argc, argv);\n"
+     "    return app.exec();\n}",
+     1},
+};
+
+QByteArray caseText(const Case& c, int number) {
+    const QByteArray text(c.text);
+    if (QByteArray(c.file).endsWith(".h")) {
+        return text + '\n';
+    }
+    QByteArray prelude(kPrelude);
+    if (text.contains("QTest::")) {
+        prelude += "#include <QtTest/QTest>\n\n";
+    }
+    if (QByteArray(c.file) == "main.cpp") {
+        return prelude + text + '\n';
+    }
+    // Each in a namespace of its own: the check reads the files of one set of flags as one unit.
+    const QByteArray space =
+        "using namespace zephrune;\nnamespace case" + QByteArray::number(number) + " {\n";
+    return prelude + space + text + "\n}\n";
+}
+
+// The fixture's tree under `root`: its sources in src/, its compile_commands.json in build/.
+void writeFixture(const QString& root) {
+    const QJsonObject window = windowCommand();
+    ASSERT_FALSE(window.isEmpty()) << "no window library's command in the build";
+    QJsonArray commands;
+    int number = 0;
+    for (const Case& c : kCases) {
+        const QString path = root + QStringLiteral("/src/") + QString::fromLatin1(c.file);
+        writeFile(path, caseText(c, ++number));
+        if (path.endsWith(QStringLiteral(".cpp"))) {
+            QJsonObject command = window;
+            command.insert(QStringLiteral("file"), path);
+            commands.append(command);
+        }
+    }
+    writeFile(root + QStringLiteral("/build/compile_commands.json"),
+              QJsonDocument(commands).toJson());
+}
+
+CheckRun runCheck(const QString& root) {
+    return runPython({QString::fromLatin1(kCheck), QStringLiteral("-p"),
+                      root + QStringLiteral("/build"), QStringLiteral("--root"),
+                      root + QStringLiteral("/src")});
+}
+
+TEST(LoopCheckTest, RefusesEachWayRoundTheKitOnceAndPassesWhatItAllows) {
+    SKIP_WITHOUT_CLANG();
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    writeFixture(root.path());
+    const CheckRun run = runCheck(root.path());
+    EXPECT_EQ(run.status, 1) << run.errors.toStdString();
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const QString place = QStringLiteral("src/%1:").arg(QLatin1String(c.file));
+        int found = 0;
+        for (const QString& line : run.errors.split(QLatin1Char('\n'))) {
+            if (line.contains(place) && line.contains(QStringLiteral("    <- "))) {
+                ++found;
+            }
+        }
+        EXPECT_EQ(found, c.refusals) << run.errors.toStdString();
+    }
+}
+
+TEST(LoopCheckTest, ACleanTreePasses) {
+    SKIP_WITHOUT_CLANG();
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    writeFile(root.filePath(QStringLiteral("src/window.cpp")),
+              QByteArray(kPrelude) +
+                  "int f(QDialog& d) { return zephrune::runNestedDialog(d); }\n");
+    QJsonObject command = windowCommand();
+    command.insert(QStringLiteral("file"), root.filePath(QStringLiteral("src/window.cpp")));
+    writeFile(root.filePath(QStringLiteral("build/compile_commands.json")),
+              QJsonDocument(QJsonArray{command}).toJson());
+    const CheckRun run = runCheck(root.path());
+    EXPECT_EQ(run.status, 0) << run.errors.toStdString();
+}
+
+// Status 2, not the 1 of a fault found, when the check cannot run.
+TEST(LoopCheckTest, TheChecksStopWhenTheyCannotRun) {
+    SKIP_WITHOUT_CLANG();
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("src"))));
+    const QString build = root.filePath(QStringLiteral("build"));
+    ASSERT_TRUE(QDir().mkpath(build));
+    const QString src = root.filePath(QStringLiteral("src"));
+    // The bindings import, but libclang itself cannot be loaded.
+    const auto withoutLibclang = [&](const char* check, const QStringList& arguments) {
+        return runPython(
+            QStringList{
+                QStringLiteral("-c"),
+                QStringLiteral("import runpy, sys, clang.cindex as ci\n"
+                               "ci.Config.set_library_file(sys.argv[1] + '/libclang-missing.so')\n"
+                               "sys.argv = sys.argv[2:]\n"
+                               "runpy.run_path(sys.argv[0], run_name='__main__')\n"),
+                root.path(), QString::fromLatin1(check)} +
+            arguments);
+    };
+    struct Stop {
+        const char* what;
+        CheckRun run;
+        const char* said;
+    };
+    const Stop stops[] = {
+        {"check-loops without libclang",
+         withoutLibclang(kCheck, {QStringLiteral("-p"), build, QStringLiteral("--root"), src}),
+         "libclang cannot be loaded"},
+        {"check-loops without compile_commands.json",
+         runPython({QString::fromLatin1(kCheck), QStringLiteral("-p"), build,
+                    QStringLiteral("--root"), src}),
+         "compile_commands.json"},
+        {"check-loops without its bindings",
+         runPython({QStringLiteral("-S"), QString::fromLatin1(kCheck), QStringLiteral("-p"), build,
+                    QStringLiteral("--root"), src}),
+         "python3-clang-14 is missing"},
+        {"check-loops given a folder that is not there",
+         runPython({QString::fromLatin1(kCheck), QStringLiteral("-p"), build,
+                    QStringLiteral("--root"), src, root.filePath(QStringLiteral("missing"))}),
+         "no folder"},
+    };
+    for (const Stop& stop : stops) {
+        SCOPED_TRACE(stop.what);
+        EXPECT_EQ(stop.run.status, 2) << stop.run.errors.toStdString();
+        EXPECT_TRUE(stop.run.errors.contains(QString::fromLatin1(stop.said)))
+            << stop.run.errors.toStdString();
+        EXPECT_FALSE(stop.run.errors.contains(QStringLiteral("Traceback")))
+            << stop.run.errors.toStdString();
+    }
+}
+
+} // namespace loop_check_test
+} // namespace
+} // namespace zephrune
