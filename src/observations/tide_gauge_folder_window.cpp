@@ -372,7 +372,7 @@ void TideGaugeFolderWindow::createFolder() {
              static_cast<int>(MessageIcon::Exclamation));
         folder = open.filePath(existing);
     } else {
-        open.mkdir(name); // a failure shows in the write test below
+        makeFolderIn(m_openFolder, name); // a failure shows in the write test below
         folder = open.filePath(name);
     }
     const Status accepts = checkFolderAcceptsWrites(folder);
