@@ -4,7 +4,9 @@
 // answered (a box whose one button is Ok, a page the end closed). Among them the first start's
 // printer set-up ended at its "Recto/Verso" page, which then neither wrote the print settings nor
 // offered the test page, and New in the tide-gauge folder window on a folder that already holds
-// one, whose "already exists" box the end answered Ok, after which the folder was stored. In each
+// one, whose "already exists" box the end answered Ok, after which the folder was stored; the same
+// set-up from the menu; the duplex page from the menu; and the margins page's Apply, whose
+// question about a margin of 0 the user answered Ok as the end began. In each
 // the program ends within 2 s, asks and opens nothing more, sends no print job, and no file of the
 // data folder or of the user's folder is written, made or removed from the instant of the end.
 #include "app/main_window.h"
@@ -113,10 +115,10 @@ struct Step {
     std::function<void(EndingProgram&, UserFolder&, const std::function<void()>& endNow)> run;
 };
 
-// The printer set-up as the first start runs it (the question answered Ok, the printer, paper and
-// quality pages confirmed, the margins page applied), with the end while the "Recto/Verso" page
-// waits.
-void firstPrinterSetUp(EndingProgram& run, UserFolder&, const std::function<void()>& endNow) {
+// The printer set-up (the question answered Ok, the printer, paper and quality pages confirmed,
+// the margins page applied), with the end while the "Recto/Verso" page waits: as the first start
+// runs it, or from the menu.
+void printerSetUp(EndingProgram& run, const std::function<void()>& endNow, bool fromMenu) {
     run.scripted.messages.queue(MessageAnswer::Ok); // the set-up's question
     run.scripted.messages.queue(MessageAnswer::Ok); // a margin of 0 is kept
     bool duplexShown = false;
@@ -139,10 +141,47 @@ void firstPrinterSetUp(EndingProgram& run, UserFolder&, const std::function<void
         }
         return answer(dialog);
     };
-    // As the splash asks for it at the first start.
-    emit run.window->shell().printerCheckDue();
+    if (fromMenu) {
+        run.window->menuEntry(QStringLiteral("Reimpressionant"))->trigger();
+    } else {
+        // As the splash asks for it at the first start.
+        emit run.window->shell().printerCheckDue();
+    }
     run.scripted.runDialog = answer;
     EXPECT_TRUE(duplexShown);
+}
+
+// The duplex page or the margins page from the menu: the end comes while the page waits, or, for
+// the margins, while the question about a margin of 0 that Apply asks waits (answered Ok by the
+// user as the end began).
+void printPageFromMenu(EndingProgram& run, const std::function<void()>& endNow, bool margins) {
+    bool reached = false;
+    run.messages.onAsk = [&](const MessageRequest& request) {
+        if (request.text.contains(QStringLiteral("marges comme étant nulle"))) {
+            reached = true;
+            endNow();
+        }
+    };
+    run.scripted.messages.queue(MessageAnswer::Ok);
+    const DialogRunner answer = run.scripted.runDialog;
+    run.scripted.runDialog = [&](QDialog& dialog) {
+        if (auto* page = qobject_cast<MarginsDialog*>(&dialog); page != nullptr && margins) {
+            page->show();
+            page->apply();
+            return dialog.result();
+        }
+        if (qobject_cast<ManualDuplexWindow*>(&dialog) != nullptr && !margins) {
+            reached = true;
+            QTimer::singleShot(0, &dialog, endNow);
+            return dialog.exec();
+        }
+        return answer(dialog);
+    };
+    run.window->menuEntry(QString::fromLatin1(margins ? "Pagination" : "ChoixRectoVerso"))
+        ->trigger();
+    run.scripted.runDialog = answer;
+    run.messages.onAsk = nullptr;
+    EXPECT_TRUE(reached);
 }
 
 // New in the tide-gauge folder window on a folder that already holds the folder of the
@@ -175,7 +214,22 @@ void newTideGaugeFolderThatExists(EndingProgram& run, UserFolder& user,
 }
 
 const Step kSteps[] = {
-    {"first printer set up at its duplex page", &firstPrinterSetUp},
+    {"first printer set up at its duplex page",
+     [](EndingProgram& run, UserFolder&, const std::function<void()>& endNow) {
+         printerSetUp(run, endNow, false);
+     }},
+    {"printer set up from the menu at its duplex page",
+     [](EndingProgram& run, UserFolder&, const std::function<void()>& endNow) {
+         printerSetUp(run, endNow, true);
+     }},
+    {"duplex page from the menu",
+     [](EndingProgram& run, UserFolder&, const std::function<void()>& endNow) {
+         printPageFromMenu(run, endNow, false);
+     }},
+    {"margins page from the menu a margin of 0 kept",
+     [](EndingProgram& run, UserFolder&, const std::function<void()>& endNow) {
+         printPageFromMenu(run, endNow, true);
+     }},
     {"new tide gauge folder that exists", &newTideGaugeFolderThatExists},
 };
 
