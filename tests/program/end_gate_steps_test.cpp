@@ -1,15 +1,18 @@
 // Steps that write, print or open a window after a loop, with the program's end beginning while
 // that loop waits (SIGTERM, SIGINT, SIGHUP, Quit, a second signal), on the real main window with
 // every area installed: once the loop has returned, the step does nothing more, whatever the loop
-// answered (a box whose one button is Ok, a page the end closed). Among them the first start's
+// answered (a box whose one button is Ok, a page the end closed). The steps: the first start's
 // printer set-up ended at its "Recto/Verso" page, which then neither wrote the print settings nor
-// offered the test page, and New in the tide-gauge folder window on a folder that already holds
-// one, whose "already exists" box the end answered Ok, after which the folder was stored; the same
-// set-up from the menu; the duplex page from the menu; and the margins page's Apply, whose
-// question about a margin of 0 the user answered Ok as the end began. In each
-// the program ends within 2 s, asks and opens nothing more, sends no print job, and no file of the
-// data folder or of the user's folder is written, made or removed from the instant of the end.
+// offered the test page, and the same set-up from the menu; the duplex page from the menu; the
+// margins page's Apply, whose question about a margin of 0 the user answered Ok as the end began;
+// New in the tide-gauge folder window on a folder that already holds one, whose "already exists"
+// box the end answered Ok, after which the folder was stored; the password window's Save and Give
+// up, whose box says what was done. In each the program ends within 2 s, asks and opens nothing
+// more, sends no print job, no file of the data folder or of the user's folder is written, made or
+// removed from the instant of the end, and what the program holds (which the end's own saves
+// write) is as it was.
 #include "app/main_window.h"
+#include "app/password_windows.h"
 #include "app/system_end_wiring.h"
 #include "data/app_state.h"
 #include "observations/tide_gauge_folder_window.h"
@@ -21,6 +24,7 @@
 #include "support/sanitizer_sweep.h"
 #include "support/system_requests.h"
 #include "tables/manual_duplex_window.h"
+#include "ui/shell_state.h"
 #include "ui/window_shell.h"
 
 #include <QAction>
@@ -30,6 +34,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -213,6 +219,43 @@ void newTideGaugeFolderThatExists(EndingProgram& run, UserFolder& user,
     EXPECT_TRUE(told);
 }
 
+// The password window from the menu: a password typed twice and saved, or the window given up;
+// the end comes while the box that says so waits (its one button is Ok).
+void passwordWindow(EndingProgram& run, const std::function<void()>& endNow, bool giveUp) {
+    ASSERT_FALSE(run.state.preferences.databasePassword.isSet());
+    bool told = false;
+    run.messages.onAsk = [&](const MessageRequest& request) {
+        if (request.text.contains(QStringLiteral("maintenant protégés par un mot de passe")) ||
+            request.text.contains(QStringLiteral("Vous avez renoncé à créer un mot de passe"))) {
+            told = true;
+            endNow();
+        }
+    };
+    const DialogRunner answer = run.scripted.runDialog;
+    run.scripted.runDialog = [&](QDialog& dialog) {
+        if (qobject_cast<CreationPasswordWindow*>(&dialog) == nullptr) {
+            return answer(dialog);
+        }
+        dialog.show();
+        if (giveUp) {
+            dialog.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+        } else {
+            auto* typed = dialog.findChild<QLineEdit*>(QStringLiteral("Text1"));
+            QTest::keyClicks(typed, QStringLiteral("Houat56"));
+            QTest::keyClick(typed, Qt::Key_Return);
+            // The same text again turns Save on.
+            QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("Text2")),
+                             QStringLiteral("Houat56"));
+            dialog.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        }
+        return dialog.result();
+    };
+    run.window->menuEntry(QStringLiteral("MauxDpasse"))->trigger();
+    run.scripted.runDialog = answer;
+    run.messages.onAsk = nullptr;
+    EXPECT_TRUE(told);
+}
+
 const Step kSteps[] = {
     {"first printer set up at its duplex page",
      [](EndingProgram& run, UserFolder&, const std::function<void()>& endNow) {
@@ -231,6 +274,14 @@ const Step kSteps[] = {
          printPageFromMenu(run, endNow, true);
      }},
     {"new tide gauge folder that exists", &newTideGaugeFolderThatExists},
+    {"password created",
+     [](EndingProgram& run, UserFolder&, const std::function<void()>& endNow) {
+         passwordWindow(run, endNow, false);
+     }},
+    {"password given up",
+     [](EndingProgram& run, UserFolder&, const std::function<void()>& endNow) {
+         passwordWindow(run, endNow, true);
+     }},
 };
 
 // The top-level windows on the screen now.
@@ -264,6 +315,8 @@ TEST_P(EndGateSteps, NothingIsDoneOnceTheEndHasBegun) {
     SystemEndWiring systemEnd(requests);
     systemEnd.handOver(*run.window);
     const TideGaugeFolder tideGaugeFolder = run.state.tideGaugeFolder;
+    const bool passwordSet = run.state.preferences.databasePassword.isSet();
+    const bool accessGranted = run.window->shell().shellState().protectedAccessGranted;
     QSignalSpy ended(&run.window->shell(), &WindowShell::programEnded);
 
     // What there is at the instant of the end.
@@ -298,9 +351,12 @@ TEST_P(EndGateSteps, NothingIsDoneOnceTheEndHasBegun) {
     EXPECT_TRUE(data.isEmpty()) << data.join(QStringLiteral(", ")).toStdString();
     const QStringList mine = entriesChanged(userAtEnd, entriesUnder(user.dir.path()));
     EXPECT_TRUE(mine.isEmpty()) << mine.join(QStringLiteral(", ")).toStdString();
-    // The folder the program keeps is the one it had.
+    // What the program holds, which the end's own saves would write, is as it was: the
+    // tide-gauge folder, the password and the access it grants.
     EXPECT_EQ(run.state.tideGaugeFolder.drive, tideGaugeFolder.drive);
     EXPECT_EQ(run.state.tideGaugeFolder.path, tideGaugeFolder.path);
+    EXPECT_EQ(run.state.preferences.databasePassword.isSet(), passwordSet);
+    EXPECT_EQ(run.window->shell().shellState().protectedAccessGranted, accessGranted);
 }
 
 INSTANTIATE_TEST_SUITE_P(EndGateSteps, EndGateSteps,
