@@ -1,8 +1,11 @@
 // Every way the program changes the user's files, prints or opens a window, held once its end has
-// begun: a step that goes on after a loop the end answered writes nothing, sends no print job and
-// shows no window, and is told no failure (it has nothing to tell); the end's own work
-// (`EndOwnWork`) still does all of it, as a step does before the end. A step begun before the end
-// (a file opened, a job begun) and finished after it leaves nothing either.
+// begun: a step that goes on after a loop the end answered writes nothing (a file, a folder, a
+// change of several files, an atlas), sends no print job and shows no window, and is told no
+// failure (it has nothing to tell); the end's own work (`EndOwnWork`) still does all of it, as a
+// step does before the end. A step begun before the end (a file opened, a job begun) and finished
+// after it leaves nothing either.
+#include "data/atlas_build.h"
+#include "data/atlas_files.h"
 #include "data/change_journal.h"
 #include "data/data_folder.h"
 #include "data/observation_file.h"
@@ -155,6 +158,24 @@ const Sink kSinks[] = {
      }},
     {"a file deleted", [](const QDir& f) { put(f, QStringLiteral("Brest.bmp"), "BM"); },
      [](const QDir& f, Outside&) { return deleteFile(f.filePath(QStringLiteral("Brest.bmp"))); }},
+    {"an atlas built",
+     [](const QDir& f) {
+         put(f, QStringLiteral("scan.jpg"), "jpeg bytes");
+         ASSERT_TRUE(f.mkdir(QStringLiteral("Atlas")));
+     },
+     [](const QDir& f, Outside&) {
+         AtlasBuild build;
+         build.root = f.filePath(QStringLiteral("Atlas"));
+         build.name = QStringLiteral("Brest");
+         build.referencePortName = QStringLiteral("Brest");
+         AtlasChartSource source;
+         source.sourcePath = f.filePath(QStringLiteral("scan.jpg"));
+         source.chart.hoursFromHighWater = 0.0f;
+         source.chart.crop = {0, 100, 0, 50};
+         source.chart.fileName = streamChartFileName(0.0, Language::French, ChartNamePad::Blank);
+         build.charts.push_back(source);
+         return buildAtlas(build).ok();
+     }},
     {"a job of the PDF printer", nullptr,
      [](const QDir& f, Outside&) {
          PdfPrinterBackend printers(f.path());
