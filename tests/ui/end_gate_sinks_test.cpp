@@ -1,11 +1,12 @@
 // Every way the program changes the user's files, prints or opens a window, held once its end has
 // begun: a step that goes on after a loop the end answered writes nothing (a file, a folder, a
-// change of several files, an atlas), sends no print job and shows no window, and is told no
-// failure (it has nothing to tell); the end's own work (`EndOwnWork`) still does all of it, as a
-// step does before the end. A step begun before the end (a file opened, a job begun) and finished
-// after it leaves nothing either.
+// change of several files, an atlas, the atlas wizard's work), sends no print job and shows no
+// window, and is told no failure (it has nothing to tell); the end's own work (`EndOwnWork`) still
+// does all of it, as a step does before the end. A step begun before the end (a file opened, a job
+// begun) and finished after it leaves nothing either.
 #include "data/atlas_build.h"
 #include "data/atlas_files.h"
+#include "data/atlas_wizard_work.h"
 #include "data/change_journal.h"
 #include "data/data_folder.h"
 #include "data/observation_file.h"
@@ -80,6 +81,21 @@ bool printOneSheet(PrinterBackend& printers) {
     }
     start.job->painter().drawText(QPointF(100, 100), QStringLiteral("Brest PM 06:12"));
     return start.job->end();
+}
+
+// The atlas "Brest" of one chart, the picture "scan.jpg" of `f`, in the atlas root "Atlas" of `f`.
+AtlasBuild brestAtlas(const QDir& f) {
+    AtlasBuild build;
+    build.root = f.filePath(QStringLiteral("Atlas"));
+    build.name = QStringLiteral("Brest");
+    build.referencePortName = QStringLiteral("Brest");
+    AtlasChartSource source;
+    source.sourcePath = f.filePath(QStringLiteral("scan.jpg"));
+    source.chart.hoursFromHighWater = 0.0f;
+    source.chart.crop = {0, 100, 0, 50};
+    source.chart.fileName = streamChartFileName(0.0, Language::French, ChartNamePad::Blank);
+    build.charts.push_back(source);
+    return build;
 }
 
 // What a step did beyond the folder's files: jobs sent, windows put on the screen.
@@ -163,18 +179,21 @@ const Sink kSinks[] = {
          put(f, QStringLiteral("scan.jpg"), "jpeg bytes");
          ASSERT_TRUE(f.mkdir(QStringLiteral("Atlas")));
      },
+     [](const QDir& f, Outside&) { return buildAtlas(brestAtlas(f)).ok(); }},
+    {"an atlas's edit begun (its charts copied to the work folder)",
+     [](const QDir& f) {
+         put(f, QStringLiteral("scan.jpg"), "jpeg bytes");
+         ASSERT_TRUE(f.mkdir(QStringLiteral("Atlas")));
+         ASSERT_TRUE(buildAtlas(brestAtlas(f)).ok());
+     },
      [](const QDir& f, Outside&) {
-         AtlasBuild build;
-         build.root = f.filePath(QStringLiteral("Atlas"));
-         build.name = QStringLiteral("Brest");
-         build.referencePortName = QStringLiteral("Brest");
-         AtlasChartSource source;
-         source.sourcePath = f.filePath(QStringLiteral("scan.jpg"));
-         source.chart.hoursFromHighWater = 0.0f;
-         source.chart.crop = {0, 100, 0, 50};
-         source.chart.fileName = streamChartFileName(0.0, Language::French, ChartNamePad::Blank);
-         build.charts.push_back(source);
-         return buildAtlas(build).ok();
+         return startAtlasEditWork(f.filePath(QStringLiteral("Atlas")), QStringLiteral("Brest"))
+             .ok();
+     }},
+    {"a new atlas's work begun",
+     [](const QDir& f) { ASSERT_TRUE(f.mkdir(QStringLiteral("Atlas"))); },
+     [](const QDir& f, Outside&) {
+         return startNewAtlasWork(f.filePath(QStringLiteral("Atlas"))).ok();
      }},
     {"a job of the PDF printer", nullptr,
      [](const QDir& f, Outside&) {
