@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 
 #include "data/app_state.h"
+#include "engine/end_gate.h"
 #include "platform/help_service.h"
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
@@ -115,6 +116,9 @@ void MainWindow::endProgram() {
     // first; the windows are told and closed once every one of those loops has returned.
     m_endWaitsForLoops = true;
     endNestedLoops(this, [this] {
+        // What the windows save as they are told the owner closes, and as they close, is the
+        // end's own work: the gate lets it through.
+        const EndOwnWork ownWork;
         m_endWaitsForLoops = false;
         setProgramEnding(true);
         announceOwnerClosing();

@@ -200,6 +200,11 @@ void PasswordWindowBase::tell(const QString& text, int helpTopic) {
 }
 
 void PasswordWindowBase::storePassword(const QString& typed) {
+    // The box before it was ended by the program's end: nothing is stored, not even for the
+    // session (the end's own saves would keep it).
+    if (programEndBegun()) {
+        return;
+    }
     AppState& state = m_services.state;
     state.preferences.databasePassword = MakePasswordDigest(typed);
     m_services.accessGranted = true;

@@ -3,6 +3,7 @@
 #include "data/atlas_names.h"
 #include "data/atlas_wizard_work.h"
 #include "data/save_file.h"
+#include "engine/end_gate.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,6 +73,9 @@ AtlasBuildError checkCharts(const std::vector<AtlasChartSource>& charts) {
 } // namespace
 
 AtlasBuildResult buildAtlas(const AtlasBuild& build, const AtlasBuildSeams& seams) {
+    if (endRefusesSteps()) {
+        return {}; // the program's end has begun: nothing is built, and no failure told
+    }
     if (const AtlasBuildError chartError = checkCharts(build.charts);
         chartError != AtlasBuildError::None) {
         return failure(chartError);

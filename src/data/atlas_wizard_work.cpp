@@ -5,6 +5,7 @@
 #include "data/change_journal.h"
 #include "data/save_file.h"
 #include "engine/atlas_situations.h"
+#include "engine/end_gate.h"
 #include "files/file_rename.h"
 
 #include <QDir>
@@ -103,6 +104,9 @@ QString keptFileName(const QString& name, int number) {
 AtlasWorkSetAside setAsideAtlasWorkInTheWay(const QString& root, const QStringList& chartNames,
                                             const AtlasWorkObserver& observe) {
     AtlasWorkSetAside aside;
+    if (endRefusesSteps()) {
+        return aside; // the program's end has begun: nothing is set aside
+    }
     const QString work = atlasWorkFolderPath(root);
     const QFileInfo folder(work);
     if (!folder.isDir() || folder.isSymLink()) {
@@ -136,6 +140,9 @@ bool isAtlasWorkInTheWay(const QString& root) {
 }
 
 Status startNewAtlasWork(const QString& root) {
+    if (endRefusesSteps()) {
+        return success(); // the program's end has begun: no work folder is made
+    }
     const QString work = atlasWorkFolderPath(root);
     if (isAtlasWorkInTheWay(root)) {
         return inTheWay(work);
@@ -202,6 +209,9 @@ QStringList atlasWorkLeftovers(const QString& root) {
 Status startAtlasEditWork(const QString& root, const QString& name, const FileCopier& copy,
                           const std::function<void(int k, int n)>& progress,
                           const AtlasWorkObserver& observe) {
+    if (endRefusesSteps()) {
+        return success(); // the program's end has begun: nothing is copied
+    }
     const Outcome<QString> folder = atlasFolderPath(root, name);
     if (!folder || !QFileInfo(*folder).isDir()) {
         return Status::failure(ErrorCode::RecordNotFound, name.toStdString());

@@ -1,6 +1,7 @@
 #include "data/change_journal.h"
 
 #include "data/save_file.h"
+#include "engine/end_gate.h"
 
 #include <algorithm>
 #include <map>
@@ -518,6 +519,9 @@ Status commitChange(const std::vector<ChangedFile>& files, const ChangedFolders&
                     const std::function<Status(int replacedCount)>& restore,
                     const ChangeStepObserver& observe, ChangeScope scope) {
     assert(static_cast<int>(files.size()) <= kMaxJournalFiles);
+    if (endRefusesSteps()) {
+        return success(); // the program's end has begun: nothing is changed, and no failure told
+    }
     const auto told = [&observe](ChangeStep step, int file) {
         if (observe) {
             observe(step, file);

@@ -5,6 +5,7 @@
 #include "data/save_file.h"
 #include "data/tide_gauge_scan.h"
 #include "engine/calendar.h"
+#include "engine/end_gate.h"
 #include "engine/numeric.h"
 #include "engine/win1252.h"
 
@@ -452,6 +453,9 @@ AppendResult AppendObservationBytes(const QString& path, qint64 expectedSize,
     const QFileInfo info(path);
     if (!info.isFile() || info.size() != expectedSize) {
         return AppendResult::ChangedOnDisk;
+    }
+    if (endRefusesSteps()) {
+        return AppendResult::Written; // the program's end has begun: the file stays as it is
     }
     // Unbuffered: what the writer sends goes to the file at once, and nothing is held back that a
     // later flush or cut could trip on.

@@ -1,6 +1,7 @@
 #include "data/record_file.h"
 
 #include "data/save_file.h"
+#include "engine/end_gate.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -142,6 +143,9 @@ Status copyRegularFile(const QString& from, const QString& to, qint64 maxBytes) 
     }
     if (source.size() > maxBytes) {
         return Status::failure(ErrorCode::FileTooLarge, from.toStdString());
+    }
+    if (endRefusesSteps()) {
+        return success(); // the program's end has begun: no copy is made
     }
     QFile target(to);
     if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {

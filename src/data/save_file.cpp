@@ -1,5 +1,6 @@
 #include "data/save_file.h"
 
+#include "engine/end_gate.h"
 #include "files/file_rename.h"
 
 #include <algorithm>
@@ -185,6 +186,9 @@ Status checkFolderAcceptsWrites(const QString& folder) {
     if (folder.trimmed().isEmpty() || !QFileInfo(folder).isDir()) {
         return refused(0);
     }
+    if (endRefusesSteps()) {
+        return success(); // no probe once the end has begun: whatever follows writes nothing
+    }
     QTemporaryFile probe(
         temporarySaveTemplate(QDir(folder).filePath(QLatin1String(kWriteTestName))));
     errno = 0;
@@ -203,6 +207,18 @@ Status checkFolderAcceptsWrites(const QString& folder) {
     return success();
 }
 
+bool makeFolderPath(const QString& path) {
+    return endRefusesSteps() || QDir().mkpath(path);
+}
+
+bool makeFolderIn(const QString& parent, const QString& name) {
+    return endRefusesSteps() || QDir(parent).mkdir(name);
+}
+
+bool deleteFile(const QString& path) {
+    return endRefusesSteps() || QFile::remove(path);
+}
+
 SaveFile::SaveFile(const QString& target) : m_given(target), m_target(linkedTarget(target)) {}
 
 SaveFile::~SaveFile() {
@@ -219,6 +235,10 @@ Status SaveFile::fail(int errorNumber) {
 
 Status SaveFile::open() {
     assert(m_descriptor < 0);
+    if (endRefusesSteps()) {
+        m_refused = true; // no copy is made, and the target stays as it is
+        return success();
+    }
     const QByteArray target = QFile::encodeName(m_target);
     struct stat existing {};
     const bool exists = ::stat(target.constData(), &existing) == 0;
@@ -259,6 +279,9 @@ Status SaveFile::write(const char* bytes, qint64 size) {
     if (!m_failure.ok()) {
         return m_failure;
     }
+    if (m_refused) {
+        return success();
+    }
     assert(m_descriptor >= 0);
     while (size > 0) {
         const ssize_t written = ::write(m_descriptor, bytes, static_cast<size_t>(size));
@@ -278,6 +301,12 @@ Status SaveFile::write(const char* bytes, qint64 size) {
 }
 
 Status SaveFile::commit() {
+    if (m_refused || (m_failure.ok() && endRefusesSteps())) {
+        // The program's end began: the copy goes, the target stays as it was, and that is no
+        // failure of the step.
+        cancel();
+        return success();
+    }
     if (m_failure.ok() && m_descriptor < 0) {
         fail(EBADF);
     }

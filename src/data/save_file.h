@@ -43,7 +43,9 @@ QString targetOfTemporarySave(const QString& fileName);
 // kWriteTestName is made there (QTemporaryFile on temporarySaveTemplate's pattern), written, synced
 // to the disk and removed, so no file of the user's is ever opened. The folder is probed as given
 // (no blank is trimmed: it is the folder the caller writes in). FileUnwritable (detail: the folder)
-// with the system's cause when it is blank, no folder, or one of the steps fails.
+// with the system's cause when it is blank, no folder, or one of the steps fails. Once the
+// program's end has begun (engine/end_gate.h), no probe is made: a folder that exists passes, as
+// whatever the caller then writes is refused.
 Status checkFolderAcceptsWrites(const QString& folder);
 
 // A path in `folder` for a new entry named `prefix` (which starts with a dot: a hidden name, such
@@ -87,6 +89,16 @@ private:
     const ChosenTemporaryCopies* m_outer;
 };
 
+// The program's own changes of a folder's entries. Once the program's end has begun
+// (engine/end_gate.h), outside the end's own work, they are refused as SaveFile's writes are:
+// nothing is made or removed, and true is given.
+// Makes the folder `path` and every missing folder above it; true when it is there.
+bool makeFolderPath(const QString& path);
+// Makes the new folder `name` in `parent`; false when it could not be made (when it exists too).
+bool makeFolderIn(const QString& parent, const QString& name);
+// Removes the file (or link) `path`; false when it could not be removed.
+bool deleteFile(const QString& path);
+
 // Flushes a folder's entries (renames, removals) to the disk, as every write that renames a file
 // into place does with its folder. False when the folder cannot be opened or synced.
 bool syncFolder(const QString& folder);
@@ -109,7 +121,10 @@ bool isSameOrInsideFolder(const QString& folder, const QString& container);
 // leads to (as far as 32 links), so that replacing a linked file keeps the link; a target that
 // exists keeps its permissions. Its copy takes a name drawn at random, or the one chosen for it
 // (ChosenTemporaryCopies). Every failure is FileUnwritable with the path given as detail and
-// the system's cause, and leaves the target untouched and no copy behind.
+// the system's cause, and leaves the target untouched and no copy behind. Once the program's end
+// has begun (engine/end_gate.h), outside the end's own work, every step succeeds and writes
+// nothing: no copy is made, and a copy opened before is removed at the commit; the target stays as
+// it was.
 class SaveFile {
 public:
     explicit SaveFile(const QString& target);
@@ -140,6 +155,7 @@ private:
     QString m_temporary;
     int m_descriptor = -1;
     Status m_failure = success();
+    bool m_refused = false; // opened once the program's end had begun: nothing is written
 };
 
 } // namespace zephrune

@@ -1,6 +1,7 @@
 #include "data/tide_table_files.h"
 
 #include "data/record_file.h"
+#include "data/save_file.h"
 #include "engine/tide_table_month.h"
 
 #include <QDir>
@@ -170,7 +171,7 @@ QStringList removeReplacedTableBitmaps(const QString& folder,
     for (const ReplacedTableBitmap& leftover :
          replacedTableBitmaps(QDir(folder).entryList(QDir::Files, QDir::Name))) {
         if (isDroppableTableBitmap(folder, leftover, readsWhole) &&
-            QFile::remove(QDir(folder).filePath(leftover.bitmap))) {
+            deleteFile(QDir(folder).filePath(leftover.bitmap))) {
             removed << leftover.bitmap;
         }
     }
@@ -246,7 +247,7 @@ Status deleteTables(const QString& folder, const QStringList& names) {
             name == QStringLiteral("..") || name == QStringLiteral(".") || name.isEmpty()) {
             return Status::failure(ErrorCode::FileUnwritable, name.toStdString());
         }
-        if (!QFile::remove(dir.filePath(name))) {
+        if (!deleteFile(dir.filePath(name))) {
             return Status::failure(ErrorCode::FileUnwritable, name.toStdString());
         }
     }

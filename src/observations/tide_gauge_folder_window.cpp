@@ -7,6 +7,7 @@
 #include "platform/help_key.h"
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
+#include "platform/nested_loops.h"
 #include "ui/controls.h"
 #include "ui/drive_list.h"
 #include "ui/file_refusal.h"
@@ -370,9 +371,13 @@ void TideGaugeFolderWindow::createFolder() {
     if (!existing.isEmpty()) {
         tell(tide_gauge_folder_window::kFolderExists.in(language).arg(name),
              static_cast<int>(MessageIcon::Exclamation));
+        // The box's Ok came from the program's end, not from the user: nothing is stored.
+        if (programEndBegun()) {
+            return;
+        }
         folder = open.filePath(existing);
     } else {
-        open.mkdir(name); // a failure shows in the write test below
+        makeFolderIn(m_openFolder, name); // a failure shows in the write test below
         folder = open.filePath(name);
     }
     const Status accepts = checkFolderAcceptsWrites(folder);

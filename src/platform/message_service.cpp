@@ -7,9 +7,11 @@ namespace zephrune {
 MessageAnswer MessageService::show(const MessageRequest& request) {
     if (programEndBegun()) {
         logUnasked(request.text);
-        return escapeAnswerFor(request.buttons);
+        return MessageAnswer::NotAsked;
     }
-    return ask(request);
+    const MessageAnswer answer = ask(request);
+    // The end began while the box waited: the box was ended by it, not answered by a person.
+    return programEndBegun() ? MessageAnswer::NotAsked : answer;
 }
 
 } // namespace zephrune

@@ -57,7 +57,9 @@ inline QString programWindowTitle(const QString& windowName) {
 
 enum class MessageIcon { None, Information, Exclamation, Critical, Question };
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
-enum class MessageAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+// `NotAsked`: no button's answer; the box was never shown because the program's end had begun. A
+// step takes it as it takes Cancel (it does not go on), whatever buttons the box had.
+enum class MessageAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore, NotAsked };
 
 // One message box: title, text, icon, buttons and, when `helpTopic` is not 0, a Help button that
 // opens that help topic without closing the box. The title is the program's name unless the
@@ -124,7 +126,8 @@ inline MessageAnswer enterAnswerOf(const MessageRequest& request) {
 // answer them. `show` is modal and returns the button the user pressed (Escape or closing the box
 // gives Cancel, or No for Yes/No boxes, or Ok for a lone Ok button). Once the program's end has
 // begun (`programEndBegun`, platform/nested_loops.h) no box opens: `show` writes the text to the
-// program's log and gives the box's Escape answer at once, whatever the service.
+// program's log and gives `MessageAnswer::NotAsked` at once, whatever the service: the end's
+// answer is never taken for a person's, not even a lone Ok box's.
 class MessageService {
 public:
     virtual ~MessageService() = default;

@@ -1,5 +1,6 @@
 #include "platform/nested_loops.h"
 
+#include "engine/end_gate.h"
 #include "platform/message_service.h"
 
 #include <QAction>
@@ -50,7 +51,6 @@ QPointer<DeleteHold> hold;
 QPointer<QTimer> endTurns;
 std::vector<Step> afterEnd;
 QPointer<QWidget> lastRejected;
-bool endBegun = false;
 
 // A popup menu open runs a loop of its own (QMenu::exec), Qt's own widgets' menus included.
 QWidget* openPopup() {
@@ -77,8 +77,32 @@ bool isPopup(const QObject* object) {
     return object->isWidgetType() && static_cast<const QWidget*>(object)->windowType() == Qt::Popup;
 }
 
+// A window of its own (no popup, no tooltip) that a step shows: it opens no more once the end has
+// begun, but for the end's own work.
+bool isOwnWindow(const QObject* object) {
+    if (!object->isWidgetType()) {
+        return false;
+    }
+    const auto* widget = static_cast<const QWidget*>(object);
+    return widget->isWindow() && widget->windowType() != Qt::Popup &&
+           widget->windowType() != Qt::ToolTip && widget->windowType() != Qt::Desktop;
+}
+
 bool DeleteHold::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Show && endBegun && isPopup(watched)) {
+    if (event->type() == QEvent::Show && !event->spontaneous() && endRefusesSteps() &&
+        isOwnWindow(watched)) {
+        // The Show event comes before the window is put on the screen: it never gets there, and
+        // is hidden at the next turn.
+        auto* window = static_cast<QWidget*>(watched);
+        window->setAttribute(Qt::WA_DontShowOnScreen);
+        QTimer::singleShot(0, window, [window] {
+            window->hide();
+            window->setAttribute(Qt::WA_DontShowOnScreen, false);
+        });
+        logUnasked(window->windowTitle().isEmpty() ? window->objectName() : window->windowTitle());
+        return false;
+    }
+    if (event->type() == QEvent::Show && programEndBegun() && isPopup(watched)) {
         // Qt's own menus open outside runPopupMenu; closed from within their loop.
         auto* popup = static_cast<QWidget*>(watched);
         QTimer::singleShot(0, popup, [popup] { popup->close(); });
@@ -207,15 +231,15 @@ int nestedLoopsRunning() {
 }
 
 void beginProgramEnd() {
-    nested_loops::endBegun = true;
+    closeEndGate();
 }
 
 bool programEndBegun() {
-    return nested_loops::endBegun;
+    return endGateClosed();
 }
 
 void forgetProgramEnd() {
-    nested_loops::endBegun = false;
+    forgetEndGate();
 }
 
 void logUnasked(const QString& question) {

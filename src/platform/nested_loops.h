@@ -58,11 +58,15 @@ void afterNestedLoops(QObject* context, std::function<void()> step);
 // The program's end. From the moment it begins (Quit answered, the main window's close box, the
 // system's request) no loop waits for a person: a dialog, a message, the password prompt, the
 // colour chooser or a popup menu asked for then does not open; its runner answers at once as
-// Cancel would (a dialog Rejected, a message its Escape answer, the password not given, the colour
-// unchanged, no menu entry) and writes what it would have asked to the program's log
-// (`logUnasked`). A step that waited on a loop the end ended asks `programEndBegun()` once the
-// loop has returned and stops there. `forgetProgramEnd` is for a new program in the same process
-// (a main window made anew, as tests do).
+// Cancel would (a dialog Rejected, a message `MessageAnswer::NotAsked`, which no button gives, the
+// password not given, the colour unchanged, no menu entry) and writes what it would have asked to
+// the program's log (`logUnasked`); a message the end found waiting answers NotAsked too. A step
+// that waited on a loop the end ended asks `programEndBegun()` once the loop has returned and stops
+// there; should it go on, the end's gate (engine/end_gate.h, which these functions close and open)
+// holds it at the sinks: its writes change nothing, its print jobs are discarded, and a window it
+// shows (once `watchNestedLoops` has been called) never gets on the screen and is hidden at the
+// next turn, but within the end's own work (`EndOwnWork`). `forgetProgramEnd` is for a new program
+// in the same process (a main window made anew, as tests do).
 void beginProgramEnd();
 bool programEndBegun();
 void forgetProgramEnd();
@@ -70,7 +74,8 @@ void forgetProgramEnd();
 void logUnasked(const QString& question);
 
 // Installs the application-wide watch: a popup menu open counts as a nested loop, and one shown
-// once the end has begun is closed at once. Once per application; later calls do nothing.
+// once the end has begun is closed at once; a window shown then outside the end's own work stays
+// off the screen and is hidden. Once per application; later calls do nothing.
 void watchNestedLoops();
 
 // Runs `dialog` modally as a nested loop, through `run` (its own `exec` when none is given), and

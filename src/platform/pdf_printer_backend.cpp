@@ -271,7 +271,7 @@ QString PdfPrinterBackend::defaultPrinterName() const {
     return m_printerName;
 }
 
-PrintJobStart PdfPrinterBackend::beginJob(const PrintJobSettings& settings) {
+PrintJobStart PdfPrinterBackend::openJob(const PrintJobSettings& settings) {
     if (!settings.printerName.isEmpty() && settings.printerName != m_printerName) {
         return {nullptr, PrintRefusal::NoPrinter};
     }

@@ -48,10 +48,12 @@ public:
 
     QStringList printerNames() const override;
     QString defaultPrinterName() const override;
-    PrintJobStart beginJob(const PrintJobSettings& settings) override;
 
     // The files of the jobs sent so far, in order.
     const QStringList& writtenFiles() const { return m_written; }
+
+protected:
+    PrintJobStart openJob(const PrintJobSettings& settings) override;
 
 private:
     QString m_folder;

@@ -96,8 +96,15 @@ public:
     virtual QStringList printerNames() const = 0;
     // The system's default printer, or an empty text when there is none.
     virtual QString defaultPrinterName() const = 0;
-    // Opens a job with `settings`; nothing is printed until `PrintJob::end`.
-    virtual PrintJobStart beginJob(const PrintJobSettings& settings) = 0;
+    // Opens a job with `settings`; nothing is printed until `PrintJob::end`. Whatever the printer,
+    // a job that ends once the program's end has begun (engine/end_gate.h), outside the end's own
+    // work, is discarded (`abort`) and its `end` gives true: nothing is printed, and that is no
+    // failure to tell.
+    PrintJobStart beginJob(const PrintJobSettings& settings);
+
+protected:
+    // The printer's own opening of a job.
+    virtual PrintJobStart openJob(const PrintJobSettings& settings) = 0;
 };
 
 } // namespace zephrune

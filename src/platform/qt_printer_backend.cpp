@@ -108,7 +108,7 @@ QString QtPrinterBackend::defaultPrinterName() const {
     return QPrinterInfo::defaultPrinterName();
 }
 
-PrintJobStart QtPrinterBackend::beginJob(const PrintJobSettings& settings) {
+PrintJobStart QtPrinterBackend::openJob(const PrintJobSettings& settings) {
     const QStringList names = printerNames();
     const QString name =
         settings.printerName.isEmpty() ? defaultPrinterName() : settings.printerName;

@@ -10,7 +10,9 @@ class QtPrinterBackend : public PrinterBackend {
 public:
     QStringList printerNames() const override;
     QString defaultPrinterName() const override;
-    PrintJobStart beginJob(const PrintJobSettings& settings) override;
+
+protected:
+    PrintJobStart openJob(const PrintJobSettings& settings) override;
 };
 
 } // namespace zephrune

@@ -266,7 +266,7 @@ std::vector<const RecordedJob*> RecordingPrinterBackend::sentJobs() const {
     return sent;
 }
 
-PrintJobStart RecordingPrinterBackend::beginJob(const PrintJobSettings& settings) {
+PrintJobStart RecordingPrinterBackend::openJob(const PrintJobSettings& settings) {
     const int number = ++m_begun;
     const QString printer =
         settings.printerName.isEmpty() ? m_defaultPrinter : settings.printerName;

@@ -50,7 +50,6 @@ public:
 
     QStringList printerNames() const override { return m_printers; }
     QString defaultPrinterName() const override { return m_defaultPrinter; }
-    PrintJobStart beginJob(const PrintJobSettings& settings) override;
 
     // Every job begun (refused ones are not kept), in order.
     const std::vector<RecordedJob>& jobs() const { return m_jobs; }
@@ -60,6 +59,9 @@ public:
     // "resolution N", "paper NAME", "copies N"; refused calls end with " refused".
     const QStringList& settingCalls() const { return m_calls; }
     int beginCount() const { return m_begun; }
+
+protected:
+    PrintJobStart openJob(const PrintJobSettings& settings) override;
 
 private:
     bool refuses(PrintRefusal refusal, int jobNumber) const;

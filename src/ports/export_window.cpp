@@ -85,7 +85,7 @@ void ExportWindow::newFolder() {
     if (m_services.run(ask) != QDialog::Accepted || ask.folderName().isEmpty()) {
         return;
     }
-    if (!QDir(m_folder).mkdir(ask.folderName())) {
+    if (!makeFolderIn(m_folder, ask.folderName())) {
         tell(folderCreationFailedText(language(), m_folder), MessageIcon::Critical, true);
         return;
     }

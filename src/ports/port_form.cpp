@@ -271,7 +271,7 @@ void PortForm::warnOfDroppedConstituents() {
     request.icon = MessageIcon::Exclamation;
     request.buttons = MessageButtons::OkCancel;
     request.helpTopic = kEditHelpTopic;
-    if (m_services.messages.show(request) == MessageAnswer::Cancel) {
+    if (m_services.messages.show(request) != MessageAnswer::Ok) {
         reject();
         return;
     }

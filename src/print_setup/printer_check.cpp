@@ -5,6 +5,7 @@
 #include "data/app_state.h"
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
+#include "platform/nested_loops.h"
 #include "platform/printer_setup.h"
 #include "print_setup/margins_dialog.h"
 #include "print_setup/printer_choice_dialog.h"
@@ -229,6 +230,10 @@ void PrinterCheck::setUpDialogs(QWidget* owner) {
     settings.margins = saneMargins(settings.margins);
     if (m_duplex) {
         m_duplex(owner, true);
+        // The program's end ended the duplex page: nothing is written, and no test page asked.
+        if (programEndBegun()) {
+            return;
+        }
     }
     writePrintSettingsOrTell(m_context);
     if (m_testWindow) {

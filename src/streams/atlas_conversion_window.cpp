@@ -138,7 +138,7 @@ void AtlasConversionWindow::convertAtlas() {
             }
             const QString bitmap = charts[i].fileName;
             append(kCr + kCr + kRemoving.in(language) + bitmap + QStringLiteral("..."));
-            if (QFile::remove(dir.filePath(bitmap))) {
+            if (deleteFile(dir.filePath(bitmap))) {
                 append(kCr + kSuccessWord.in(language));
             } else {
                 append(kCr + kFailureWord.in(language));

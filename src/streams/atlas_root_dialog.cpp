@@ -285,7 +285,8 @@ void AtlasRootDialog::createRoot() {
     const QString root =
         atlas_root_dialog::withSeparator(m_openFolder) + atlasRootFolderName(m_state.language);
     // An existing folder of that name is reused.
-    QDir().mkdir(root);
+    makeFolderIn(atlas_root_dialog::withSeparator(m_openFolder),
+                 atlasRootFolderName(m_state.language));
     if (!atlas_root_dialog::fitsField(root)) {
         tellPathError(atlas_root_dialog::R5);
         return;

@@ -201,7 +201,7 @@ void FolderConversionWindow::convertTables() {
         if (!conversionFailed) {
             for (const QString& name : done) {
                 logName(name);
-                if (QFile::remove(dir.filePath(name))) {
+                if (deleteFile(dir.filePath(name))) {
                     status(kDeletionDone);
                 } else {
                     status(kDeletionFailed);
@@ -227,7 +227,7 @@ void FolderConversionWindow::convertTables() {
             bool kept = false;
             for (const QString& name : unreadable) {
                 logName(name);
-                if (QFile::remove(dir.filePath(name))) {
+                if (deleteFile(dir.filePath(name))) {
                     status(kDeletionDone);
                 } else {
                     status(kDeletionFailed);

@@ -314,7 +314,7 @@ void TablePictureWindow::createTablesFolder() {
         return;
     }
     const QString target = QDir(m_folder).filePath(kFolderName.in(language));
-    QDir().mkpath(target);
+    makeFolderPath(target);
     if (!setFolder(target)) {
         return;
     }
@@ -398,7 +398,7 @@ void TablePictureWindow::writePictures() {
     // The window follows nothing until the run ends.
     const QScopedValueRollback<bool> running(m_writing, true);
     const ShownInputs& shown = m_shown;
-    QDir().mkpath(m_folder); // the folder proposed is made at the first writing
+    makeFolderPath(m_folder); // the folder proposed is made at the first writing
     // What an earlier run stopped just before a table took its place left is removed first.
     removeInterruptedSaves(m_folder, [](const QString& name) { return isTablePictureName(name); });
     double pageStart = midnightOf(m_run.startDay);

@@ -2,6 +2,7 @@
 
 #include "data/app_state.h"
 #include "data/change_journal.h"
+#include "data/save_file.h"
 #include "engine/tide_table_month.h"
 #include "platform/clipboard_service.h"
 #include "platform/help_key.h"
@@ -337,7 +338,7 @@ void TableViewerWindow::listTables() {
         folder = m_state.paths.dataFolder;
     }
     if (!QFileInfo(folder).isDir()) {
-        QDir().mkpath(folder); // a folder that cannot be made lists empty
+        makeFolderPath(folder); // a folder that cannot be made lists empty
     }
     m_pathLabel->setText(folder);
     m_invalidFolder = !isTideTablesFolder(folder);

@@ -35,7 +35,7 @@ using testing::SystemRequestsRestored;
 // The system's requests: a shutdown, a logout, Ctrl+C.
 constexpr int kRequests[] = {SIGTERM, SIGHUP, SIGINT};
 
-TEST(SystemEndWiring, BeforeTheMainWindowAQuestionUnderWayIsLeftWithItsEscapeAnswer) {
+TEST(SystemEndWiring, BeforeTheMainWindowAQuestionUnderWayIsLeftUnanswered) {
     for (const int signalNumber : kRequests) {
         SCOPED_TRACE(signalNumber);
         // Each round is a new start: no end begun yet.
@@ -49,16 +49,16 @@ TEST(SystemEndWiring, BeforeTheMainWindowAQuestionUnderWayIsLeftWithItsEscapeAns
         question.text = QStringLiteral("Take the lock over?");
         question.buttons = MessageButtons::YesNo;
         question.defaultAnswer = MessageAnswer::Yes; // even so, never Yes
-        // The request comes while the question waits for its answer.
+        // The request comes while the question waits for its answer: no button's answer.
         QTimer::singleShot(0, qApp, [signalNumber] { ::raise(signalNumber); });
-        EXPECT_EQ(messages.show(question), MessageAnswer::No);
+        EXPECT_EQ(messages.show(question), MessageAnswer::NotAsked);
         EXPECT_TRUE(wiring.askedToEnd());
         EXPECT_FALSE(wiring.programEnded());
         EXPECT_EQ(wiring.stoppedStart(1), 0);
         // A message that would follow does not wait either.
         MessageRequest notice;
         notice.text = QStringLiteral("The data folder cannot be made.");
-        EXPECT_EQ(messages.show(notice), MessageAnswer::Ok);
+        EXPECT_EQ(messages.show(notice), MessageAnswer::NotAsked);
     }
     // With the loops working again, a start that is not asked to end stops with its own status.
     forgetProgramEnd();

@@ -13,6 +13,7 @@
 #include "data/app_state.h"
 #include "data/sounder_settings.h"
 #include "observations/sounder_link.h"
+#include "platform/nested_loops.h"
 #include "platform/printer_setup.h"
 #include "platform/recording_printer_backend.h"
 #include "platform/serial_port.h"
@@ -31,6 +32,9 @@ namespace zephrune::testing {
 class ScriptedProgram {
 public:
     ScriptedProgram() {
+        // A new program: no end has begun, from the filling of its data folder on (a program
+        // ended before it in this process leaves its end behind until a main window is made).
+        forgetProgramEnd();
         EXPECT_TRUE(folder.isValid());
         printer.setPrinters({QStringLiteral("PDF")}, QStringLiteral("PDF"));
         printers.printers = {QStringLiteral("PDF")};

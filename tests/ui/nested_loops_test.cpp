@@ -299,24 +299,21 @@ TEST(NestedLoops, OnceTheEndHasBegunNothingAsksAPersonAndWhatWouldHaveBeenAskedI
     EXPECT_FALSE(opened);
     EXPECT_TRUE(log.contains(QStringLiteral("Export choices")));
 
-    // The message service, scripted or real: the box's Escape answer, nothing shown.
-    struct Box {
-        MessageButtons buttons;
-        MessageAnswer answer;
-    };
-    for (const Box box : {Box{MessageButtons::Ok, MessageAnswer::Ok},
-                          Box{MessageButtons::OkCancel, MessageAnswer::Cancel},
-                          Box{MessageButtons::YesNo, MessageAnswer::No},
-                          Box{MessageButtons::YesNoCancel, MessageAnswer::Cancel},
-                          Box{MessageButtons::RetryCancel, MessageAnswer::Cancel},
-                          Box{MessageButtons::AbortRetryIgnore, MessageAnswer::Abort}}) {
+    // The message service, scripted or real: nothing shown, and an answer no button gives, a lone
+    // Ok box's included.
+    for (const MessageButtons buttons :
+         {MessageButtons::Ok, MessageButtons::OkCancel, MessageButtons::YesNo,
+          MessageButtons::YesNoCancel, MessageButtons::RetryCancel,
+          MessageButtons::AbortRetryIgnore}) {
         MessageRequest request;
         request.text = QStringLiteral("Do you still keep these settings ?");
-        request.buttons = box.buttons;
+        request.buttons = buttons;
         services.messages.queue(MessageAnswer::Yes);
-        EXPECT_EQ(services.messages.show(request), box.answer);
+        EXPECT_EQ(services.messages.show(request), MessageAnswer::NotAsked);
         QtMessageService real(nullptr, {});
-        EXPECT_EQ(real.show(request), box.answer);
+        EXPECT_EQ(real.show(request), MessageAnswer::NotAsked);
+        const std::vector<MessageAnswer> given = answersOf(buttons);
+        EXPECT_EQ(std::find(given.begin(), given.end(), MessageAnswer::NotAsked), given.end());
     }
     EXPECT_TRUE(services.messages.requests().empty());
     EXPECT_TRUE(log.contains(QStringLiteral("Do you still keep these settings ?")));

@@ -1,0 +1,35 @@
+#pragma once
+
+// The gate the program's end closes: once the end has begun, no step of the program goes on to
+// write the user's files, print, or open a window, whatever a loop it waited on answered. The
+// sinks ask it (the writers of data/, the printers and the window watch of platform/), so no step
+// can miss it; the end's own work (the exit chain that tells the windows the owner closes, and
+// what they save then) runs within an `EndOwnWork` scope, which the gate lets through.
+//
+// The end, once begun, stays begun for the rest of the process (`forgetEndGate` is for a new
+// program in the same process, as tests make). Any thread may ask; the end begins and its scopes
+// open in the main thread.
+namespace zephrune {
+
+// The end has begun: from now on the gate is closed outside the end's own work.
+void closeEndGate();
+// A new program in the same process: the gate opens again.
+void forgetEndGate();
+// Whether the end has begun.
+bool endGateClosed();
+// Whether a step is refused now: the end has begun and no `EndOwnWork` scope is open. A refused
+// write changes nothing on the disk and is no failure (nothing is told); a refused print job is
+// discarded; a refused window does not show.
+bool endRefusesSteps();
+
+// The end's own work (its saves), let through the closed gate while the object lives. Scopes
+// nest.
+class EndOwnWork {
+public:
+    EndOwnWork();
+    ~EndOwnWork();
+    EndOwnWork(const EndOwnWork&) = delete;
+    EndOwnWork& operator=(const EndOwnWork&) = delete;
+};
+
+} // namespace zephrune
