@@ -11,6 +11,7 @@
 #include "data/app_state.h"
 #include "data/colour_scheme.h"
 #include "data/preferences.h"
+#include "support/calendar_answer.h"
 #include "support/command_window.h"
 #include "support/export_choice.h"
 #include "support/left_button.h"
@@ -84,10 +85,7 @@ protected:
     // hold it.
     int answer(QDialog& dialog) {
         if (auto* calendar = qobject_cast<CalendarPicker*>(&dialog)) {
-            calendar->setInstanceDate(calendarDay + 0.5);
-            dialog.show();
-            dialog.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
-            return dialog.result();
+            return testing::confirmCalendarOn(*calendar, calendarDay + 0.5);
         }
         if (auto* choice = qobject_cast<ExportChoiceDialog*>(&dialog)) {
             return testing::answerExportChoice(*choice);
@@ -260,14 +258,8 @@ TEST_F(DailyGraphFollowTest, ShowsTheDayItIsGivenForTheChangeItHadNotFollowed) {
                 // A graph opened after the change on the day and period the trigger shows.
                 closeWindow();
                 open(kJune21of2026 + trigger.dayOffset, trigger.period);
-                const Shown opened = shown();
-                ASSERT_NE(opened, unchanged) << "the change shows";
-
-                if (trigger.follows) {
-                    EXPECT_EQ(reached, opened);
-                } else {
-                    EXPECT_EQ(reached, unchanged);
-                }
+                ASSERT_NO_FATAL_FAILURE(
+                    testing::expectFollowedOrKept(reached, shown(), unchanged, trigger.follows));
                 if (trigger.exports) {
                     scripted.clipboard.clear();
                     trigger.reach();

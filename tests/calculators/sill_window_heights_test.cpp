@@ -7,6 +7,7 @@
 #include "data/port_records.h"
 #include "engine/height_table.h"
 #include "support/export_choice.h"
+#include "support/unit_trip.h"
 
 #include <QComboBox>
 #include <QScrollBar>
@@ -55,7 +56,7 @@ TEST_F(SillWindowTest, AfterAUnitSwitchTheHeightShownIsTheHeightUsed) {
         state.portList.entries[1].sillHeight = c.setMetres;
         state.preferences.heightUnitFactor = c.switchWhileOpen ? c.setUnit : c.shownUnit;
         const QByteArray stored = readList();
-        SillCalculatorWindow& w = open(dateOf(2026, 6, 21));
+        SillCalculatorWindow& w = open(testing::midnightOfDate(2026, 6, 21));
         auto* combo = w.findChild<QComboBox*>(QStringLiteral("Combo1"));
         ASSERT_NE(combo, nullptr);
         if (c.switchWhileOpen) {
@@ -124,9 +125,7 @@ TEST_F(SillWindowTest, AfterAScrollBarStepTheListShowsTheHeightUsed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
-        state.portList.entries[1].sillHeight = 0.0f;
-        state.preferences.heightUnitFactor = c.unit;
-        SillCalculatorWindow& w = open(dateOf(2026, 6, 21));
+        SillCalculatorWindow& w = openInUnit(c.unit);
         auto* combo = w.findChild<QComboBox*>(QStringLiteral("Combo1"));
         auto* bar = w.findChild<QScrollBar*>(QStringLiteral("VScroll1"));
         ASSERT_TRUE(combo && bar);
@@ -219,9 +218,7 @@ TEST_F(SillWindowTest, AUnitRoundTripKeepsTheHeightSetAndEveryCrossing) {
     all.push_back({highestUnit, topEntry.constData(), false, highest});
     for (const Case& c : all) {
         SCOPED_TRACE(c.entry);
-        state.portList.entries[1].sillHeight = 0.0f;
-        state.preferences.heightUnitFactor = c.unit;
-        SillCalculatorWindow& w = open(dateOf(2026, 6, 21));
+        SillCalculatorWindow& w = openInUnit(c.unit);
         auto* combo = w.findChild<QComboBox*>(QStringLiteral("Combo1"));
         auto* bar = w.findChild<QScrollBar*>(QStringLiteral("VScroll1"));
         ASSERT_TRUE(combo && bar);
@@ -244,11 +241,7 @@ TEST_F(SillWindowTest, AUnitRoundTripKeepsTheHeightSetAndEveryCrossing) {
             EXPECT_EQ(before >= c.metres, !crossing.rising) << crossing.instant;
         }
 
-        std::vector<float> trip = {kMetres, kFeet, kFathoms};
-        std::rotate(trip.begin(), std::find(trip.begin(), trip.end(), c.unit), trip.end());
-        trip.erase(trip.begin());
-        trip.push_back(c.unit);
-        for (const float unit : trip) {
+        for (const float unit : testing::unitRoundTrip(c.unit)) {
             SCOPED_TRACE(unit);
             state.preferences.heightUnitFactor = unit;
             state.inputChanges.note(InputChange::Unit);

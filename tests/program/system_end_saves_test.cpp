@@ -182,11 +182,7 @@ class ProgramAtItsEnd : public testing::ScriptedProgram {
 public:
     ProgramAtItsEnd() : messages(scripted.messages) {
         EXPECT_TRUE(stations.isValid());
-        const FillReport fill =
-            fillDataFolder(folder.path(), QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR));
-        EXPECT_TRUE(fill.error.isEmpty()) << fill.error.toStdString();
-        state.paths = DataPaths::under(folder.path());
-        EXPECT_TRUE(SaveLanguage(state.paths, Language::English).ok());
+        prepareShippedStart(QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR), Language::English);
         // The first start is over; the echo sounder's offset is set (-0.50 m).
         PreferencesState preferences = defaultPreferences(state.paths);
         preferences.firstRunPending = false;
@@ -203,8 +199,6 @@ public:
             port->queue(kDepthSentence);
             return port;
         };
-        scripted.clock.setUtc(QDateTime(QDate(2026, 12, 14), QTime(14, 0), Qt::UTC));
-        answerDialogsByGoingOn();
         start();
         systemEnd.handOver(*window);
         installed->portLists->onPortListActivated(listedPortNamed("Brest"));
@@ -214,15 +208,7 @@ public:
     // The program goes before the wiring and the test process's loops and signals come back.
     ~ProgramAtItsEnd() override { destroyMainWindow(); }
 
-    WindowServices windowServices() override {
-        return {messages,
-                scripted.help,
-                scripted.clock,
-                scripted.clipboard,
-                scripted.passwordPrompt,
-                scripted.colourChooser,
-                scripted.services().runDialog};
-    }
+    WindowServices windowServices() override { return scripted.servicesWith(messages); }
 
     // Makes `save` wait: a choice whose calculation waits, or an observation held back by a full
     // disk. False when it could not be made to wait.

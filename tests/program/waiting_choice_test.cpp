@@ -61,16 +61,10 @@ namespace waiting_choice {
 class ProgramWithSill : public testing::ScriptedProgram {
 public:
     explicit ProgramWithSill(const std::function<void(const QString& portsFolder)>& prepare = {}) {
-        const FillReport fill =
-            fillDataFolder(folder.path(), QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR));
-        EXPECT_TRUE(fill.error.isEmpty()) << fill.error.toStdString();
-        state.paths = DataPaths::under(folder.path());
+        prepareShippedStart(QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR), Language::French);
         if (prepare) {
             prepare(state.paths.portsFolder);
         }
-        EXPECT_TRUE(SaveLanguage(state.paths, Language::French).ok());
-        scripted.clock.setUtc(QDateTime(QDate(2026, 12, 14), QTime(14, 0), Qt::UTC));
-        answerDialogsByGoingOn();
         start();
     }
 

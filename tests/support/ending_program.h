@@ -135,13 +135,7 @@ private:
 class EndingProgram : public ScriptedProgram {
 public:
     EndingProgram() {
-        const FillReport fill =
-            fillDataFolder(folder.path(), QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR));
-        EXPECT_TRUE(fill.error.isEmpty()) << fill.error.toStdString();
-        state.paths = DataPaths::under(folder.path());
-        EXPECT_TRUE(SaveLanguage(state.paths, Language::French).ok());
-        scripted.clock.setUtc(QDateTime(QDate(2026, 12, 14), QTime(14, 0), Qt::UTC));
-        answerDialogsByGoingOn();
+        prepareShippedStart(QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR), Language::French);
         start();
         window->menuEntry(QStringLiteral("Metrique"))->trigger();
         const int brest = listedPortNamed("Brest");
@@ -153,18 +147,12 @@ public:
     ~EndingProgram() override { destroyMainWindow(); }
 
     WindowServices windowServices() override {
-        return {messages,
-                scripted.help,
-                scripted.clock,
-                scripted.clipboard,
-                scripted.passwordPrompt,
-                scripted.colourChooser,
-                [this](QDialog& dialog) {
-                    if (programEndBegun()) {
-                        ++dialogsAfterEnd;
-                    }
-                    return scripted.runDialog ? scripted.runDialog(dialog) : dialog.exec();
-                }};
+        return scripted.servicesWith(messages, [this](QDialog& dialog) {
+            if (programEndBegun()) {
+                ++dialogsAfterEnd;
+            }
+            return scripted.runDialog ? scripted.runDialog(dialog) : dialog.exec();
+        });
     }
 
     WatchedMessages messages{scripted.messages};
