@@ -313,17 +313,20 @@ int ChartView::pickChartForPort(int portIndex) {
     }
     const ChartPort& port = m_ports[static_cast<std::size_t>(portIndex)];
     const ChartChoice choice = ChooseChartForPort(entries, port.latitude, port.longitude);
-    const Status written =
-        WriteChartView(indexPath(), choice.CurrentChartIndex, choice.CentreLatitude,
-                       choice.CentreLongitude, choice.ZoomFactor);
-    if (!written) {
+    storeChartView(choice.CurrentChartIndex, choice.CentreLatitude, choice.CentreLongitude,
+                   choice.ZoomFactor);
+    return choice.CurrentChartIndex;
+}
+
+void ChartView::storeChartView(int chart, float centreLatitude, float centreLongitude,
+                               float zoom) const {
+    if (!WriteChartView(indexPath(), chart, centreLatitude, centreLongitude, zoom)) {
         tell(QStringLiteral("Le centre et le zoom de la carte n'ont pu être enregistrés dans « %1 "
                             "».")
                  .arg(indexPath()),
              QStringLiteral("The centre and zoom of the chart could not be saved in \"%1\".")
                  .arg(indexPath()));
     }
-    return choice.CurrentChartIndex;
 }
 
 QSizeF ChartView::pictureSize() const {

@@ -205,6 +205,8 @@ private:
     bool stampDots(QPainter& painter, double radius) const;
     void paintLegend(QPainter& painter) const;
     void applyChartView(float centreLatitude, float centreLongitude, float zoom);
+    // Writes the centre and zoom of chart `chart` (1-based) to the chart index; a failure is told.
+    void storeChartView(int chart, float centreLatitude, float centreLongitude, float zoom) const;
     // What a right click chose: the chart shown at the press and the position under it there.
     struct ChartPick {
         int chart = 0;          // the chart's index (1-based)

@@ -227,15 +227,7 @@ void ChartView::applyChartView(float centreLatitude, float centreLongitude, floa
     m_chart->CentreLatitude = centreLatitude;
     m_chart->CentreLongitude = centreLongitude;
     m_chart->ZoomFactor = zoom;
-    const Status written =
-        WriteChartView(indexPath(), m_chart->index, centreLatitude, centreLongitude, zoom);
-    if (!written) {
-        tell(QStringLiteral("Le centre et le zoom de la carte n'ont pu être enregistrés dans « %1 "
-                            "».")
-                 .arg(indexPath()),
-             QStringLiteral("The centre and zoom of the chart could not be saved in \"%1\".")
-                 .arg(indexPath()));
-    }
+    storeChartView(m_chart->index, centreLatitude, centreLongitude, zoom);
     redraw();
     emit viewChanged();
 }

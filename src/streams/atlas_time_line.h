@@ -44,9 +44,9 @@ public:
     // Computes the period of slots again around the display start date, the slots' views taken
     // from the atlas folder; false, the user told and the viewer closed, when it cannot be.
     virtual bool computePeriod() = 0;
-    // The caption of slot `slot` in the viewer's zone and language; empty beyond the period or
-    // while no atlas is on show.
-    virtual QString slotCaption(int slot) const = 0;
+    // The caption of slot `slot` in the viewer's zone and language (SlotCaption of
+    // engine/chart_slots.h); empty beyond the period or while no atlas is on show.
+    virtual QString describeSlot(int slot) const = 0;
     // The picture of chart `chart` as it shows (tinted red at night), read at its first use; null
     // when it cannot be read, which is told once the window is drawn.
     virtual const QImage* shownPictureOf(int chart) = 0;

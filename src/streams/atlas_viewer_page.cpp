@@ -148,7 +148,7 @@ QString AtlasViewerPage::captionOf(int position) const {
     if (position < 0) {
         return {};
     }
-    return m_timeLine.slotCaption(slotAt(position));
+    return m_timeLine.describeSlot(slotAt(position));
 }
 
 void AtlasViewerPage::setCaptionColours(QLabel* label, bool active) const {

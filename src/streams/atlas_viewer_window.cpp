@@ -315,7 +315,7 @@ QString AtlasViewerWindow::captionOf(int position) const {
     return m_page->captionOf(position);
 }
 
-QString AtlasViewerWindow::slotCaption(int slot) const {
+QString AtlasViewerWindow::describeSlot(int slot) const {
     if (!m_showing || slot < 0 || slot >= static_cast<int>(m_slots.size())) {
         return {};
     }

@@ -126,7 +126,7 @@ private:
     QString atlasFolder() const override { return m_atlasFolder; }
     void setDisplayStartDate(double date) override { m_start = date; }
     bool computePeriod() override;
-    QString slotCaption(int slot) const override;
+    QString describeSlot(int slot) const override;
     void updateTitle();
     void updateToolTips() override;
     // The zone list shows the zone on show, disabled while the main window imposes its zone.

@@ -8,6 +8,8 @@
 #include "ui/password_prompt.h"
 #include "ui/window_services.h"
 
+#include <utility>
+
 namespace zephrune {
 
 // The scripted doubles of every window service, side by side, for tests: script them through
@@ -30,6 +32,17 @@ struct ScriptedServices {
                 passwordPrompt,
                 colourChooser,
                 [this](QDialog& dialog) { return runDialog ? runDialog(dialog) : dialog.exec(); }};
+    }
+
+    // services(), but with the message service `other`, and dialogs run by `run` when it is given.
+    WindowServices servicesWith(MessageService& other, DialogRunner run = {}) {
+        return {other,
+                help,
+                clock,
+                clipboard,
+                passwordPrompt,
+                colourChooser,
+                run ? std::move(run) : services().runDialog};
     }
 };
 

@@ -6,6 +6,7 @@
 #include "data/preferences.h"
 #include "platform/scripted_help_service.h"
 #include "platform/scripted_message_service.h"
+#include "support/sanitizer_sweep.h"
 
 #include <QFile>
 #include <QLabel>
@@ -15,6 +16,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace zephrune {
 namespace {
@@ -33,8 +36,22 @@ protected:
 
     PasswordWindowServices services() { return {state, granted, messages, help}; }
 
+    // Stores a digest of `password` as MakePasswordDigest makes it; under the sanitizers, which
+    // run the digest some thirty times slower, of that many times fewer iterations (a digest keeps
+    // its own count), so that the check each keystroke makes takes the time it takes in the
+    // ordinary build.
     void setStoredPassword(const QString& password) {
-        state.preferences.databasePassword = MakePasswordDigest(password);
+        PasswordDigest digest = MakePasswordDigest(password);
+        if (testing::kUnderSanitizers) {
+            digest.iterations = kPasswordIterations / testing::kSanitizerSlowdown;
+            const QByteArray hash =
+                Pbkdf2HmacSha256(normalisedPassword(password).toUtf8(),
+                                 QByteArrayView(reinterpret_cast<const char*>(digest.salt.data()),
+                                                static_cast<qsizetype>(digest.salt.size())),
+                                 digest.iterations, static_cast<int>(digest.hash.size()));
+            std::copy(hash.cbegin(), hash.cend(), digest.hash.begin());
+        }
+        state.preferences.databasePassword = digest;
         ASSERT_TRUE(storePreferences(state).ok());
     }
 

@@ -11,6 +11,7 @@
 #include "support/export_choice.h"
 #include "support/program_changes.h"
 #include "support/test_ports.h"
+#include "support/unit_trip.h"
 #include "ui/run_after_event.h"
 #include "ui/scripted_services.h"
 
@@ -700,11 +701,7 @@ TEST_F(AnchoringWindowTest, AUnitRoundTripKeepsEveryValueSetAndEveryEvent) {
             EXPECT_GE(kinds[1], 2);
         }
 
-        std::vector<float> trip = {kMetres, kFeet, kFathoms};
-        std::rotate(trip.begin(), std::find(trip.begin(), trip.end(), c.unit), trip.end());
-        trip.erase(trip.begin());
-        trip.push_back(c.unit);
-        for (const float unit : trip) {
+        for (const float unit : testing::unitRoundTrip(c.unit)) {
             SCOPED_TRACE(unit);
             state.preferences.heightUnitFactor = unit;
             state.inputChanges.note(InputChange::Unit);

@@ -11,6 +11,8 @@
 #include "data/app_state.h"
 #include "data/colour_scheme.h"
 #include "data/preferences.h"
+#include "support/calendar_answer.h"
+#include "support/case_name.h"
 #include "support/command_window.h"
 #include "support/export_choice.h"
 #include "support/left_button.h"
@@ -35,8 +37,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <tuple>
 #include <variant>
 
 namespace zephrune {
@@ -67,7 +73,9 @@ std::ostream& operator<<(std::ostream& out, const Shown& shown) {
     return out;
 }
 
-class DailyGraphFollowTest : public ::testing::Test,
+// A change of the program (by its index in testing::kProgramChanges) and whether the window is
+// minimised when it comes: one test each.
+class DailyGraphFollowTest : public ::testing::TestWithParam<std::tuple<std::size_t, bool>>,
                              protected testing::CommandWindow<DailyGraphCommand> {
 protected:
     DailyGraphFollowTest() {
@@ -84,10 +92,7 @@ protected:
     // hold it.
     int answer(QDialog& dialog) {
         if (auto* calendar = qobject_cast<CalendarPicker*>(&dialog)) {
-            calendar->setInstanceDate(calendarDay + 0.5);
-            dialog.show();
-            dialog.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
-            return dialog.result();
+            return testing::confirmCalendarOn(*calendar, calendarDay + 0.5);
         }
         if (auto* choice = qobject_cast<ExportChoiceDialog*>(&dialog)) {
             return testing::answerExportChoice(*choice);
@@ -177,7 +182,9 @@ protected:
     double calendarDay = kJune21of2026;
 };
 
-TEST_F(DailyGraphFollowTest, ShowsTheDayItIsGivenForTheChangeItHadNotFollowed) {
+TEST_P(DailyGraphFollowTest, ShowsTheDayItIsGivenForTheChangeItHadNotFollowed) {
+    const auto [changeIndex, minimised] = GetParam();
+    const testing::ProgramChange& change = testing::kProgramChanges[changeIndex];
     // What reaches the window before it has followed the change, on the graph opened on Sunday
     // 21 June 2026 in `opened`; then the day and period it shows. `follows`: it shows what a
     // graph opened on that day after the change shows; else what it would show had nothing
@@ -227,57 +234,55 @@ TEST_F(DailyGraphFollowTest, ShowsTheDayItIsGivenForTheChangeItHadNotFollowed) {
          },
          0, DailyPeriod::Day, true, false},
     };
-    const bool minimisedStates[] = {false, true};
+    for (const Trigger& trigger : triggers) {
+        SCOPED_TRACE(std::string(change.what) + (minimised ? ", minimised, " : ", ") +
+                     trigger.what);
+        // The reference without the change.
+        reset();
+        open(kJune21of2026, trigger.opened);
+        if (minimised) {
+            command->window()->showMinimized();
+        }
+        scripted.clipboard.clear();
+        trigger.reach();
+        const Shown unchanged = shown();
 
-    for (const testing::ProgramChange& change : testing::kProgramChanges) {
-        for (const bool minimised : minimisedStates) {
-            for (const Trigger& trigger : triggers) {
-                SCOPED_TRACE(std::string(change.what) + (minimised ? ", minimised, " : ", ") +
-                             trigger.what);
-                // The reference without the change.
-                reset();
-                open(kJune21of2026, trigger.opened);
-                if (minimised) {
-                    command->window()->showMinimized();
-                }
-                scripted.clipboard.clear();
-                trigger.reach();
-                const Shown unchanged = shown();
+        reset();
+        open(kJune21of2026, trigger.opened);
+        if (minimised) {
+            command->window()->showMinimized();
+        }
+        change.make(state);
+        scripted.clipboard.clear();
+        trigger.reach();
+        const std::variant<QString, QImage> exported = lastExport();
+        const Shown reached = shown();
+        EXPECT_EQ(reached.day, kJune21of2026 + trigger.dayOffset);
+        EXPECT_EQ(reached.period, trigger.period);
 
-                reset();
-                open(kJune21of2026, trigger.opened);
-                if (minimised) {
-                    command->window()->showMinimized();
-                }
-                change.make(state);
-                scripted.clipboard.clear();
-                trigger.reach();
-                const std::variant<QString, QImage> exported = lastExport();
-                const Shown reached = shown();
-                EXPECT_EQ(reached.day, kJune21of2026 + trigger.dayOffset);
-                EXPECT_EQ(reached.period, trigger.period);
-
-                // A graph opened after the change on the day and period the trigger shows.
-                closeWindow();
-                open(kJune21of2026 + trigger.dayOffset, trigger.period);
-                const Shown opened = shown();
-                ASSERT_NE(opened, unchanged) << "the change shows";
-
-                if (trigger.follows) {
-                    EXPECT_EQ(reached, opened);
-                } else {
-                    EXPECT_EQ(reached, unchanged);
-                }
-                if (trigger.exports) {
-                    scripted.clipboard.clear();
-                    trigger.reach();
-                    EXPECT_TRUE(lastExport() == exported);
-                }
-            }
+        // A graph opened after the change on the day and period the trigger shows.
+        closeWindow();
+        open(kJune21of2026 + trigger.dayOffset, trigger.period);
+        ASSERT_NO_FATAL_FAILURE(
+            testing::expectFollowedOrKept(reached, shown(), unchanged, trigger.follows));
+        if (trigger.exports) {
+            scripted.clipboard.clear();
+            trigger.reach();
+            EXPECT_TRUE(lastExport() == exported);
         }
     }
     closeWindow();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EachChange, DailyGraphFollowTest,
+    ::testing::Combine(::testing::Range(std::size_t{0}, std::size(testing::kProgramChanges)),
+                       ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<std::size_t, bool>>& info) {
+        return testing::caseName(
+            std::string(testing::kProgramChanges[std::get<0>(info.param)].what) +
+            (std::get<1>(info.param) ? "_minimised" : ""));
+    });
 
 } // namespace daily_graph_follow
 } // namespace

@@ -223,14 +223,8 @@ TEST_F(HeightTableFollowTest, ShowsItsTableUntilItCalculatesAndThenFollowsTheCha
                 state.heightTable.universalStart = start;
                 open();
                 tickUntilStill();
-                const Shown opened = shown();
-                ASSERT_NE(opened, unchanged) << "the change shows";
-
-                if (trigger.follows) {
-                    EXPECT_EQ(reached, opened);
-                } else {
-                    EXPECT_EQ(reached, unchanged);
-                }
+                ASSERT_NO_FATAL_FAILURE(
+                    testing::expectFollowedOrKept(reached, shown(), unchanged, trigger.follows));
             }
         }
     }

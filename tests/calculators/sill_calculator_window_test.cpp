@@ -27,7 +27,7 @@ namespace zephrune {
 namespace {
 
 TEST_F(SillWindowTest, TheEndOfThePeriodIsRefusedBeforeTheStartOrAYearLater) {
-    SillCalculatorWindow& w = open(dateOf(2026, 3, 15));
+    SillCalculatorWindow& w = open(testing::midnightOfDate(2026, 3, 15));
     struct Case {
         double end;
         bool accepted;
@@ -35,11 +35,12 @@ TEST_F(SillWindowTest, TheEndOfThePeriodIsRefusedBeforeTheStartOrAYearLater) {
         const char* message; // when refused
     };
     const Case cases[] = {
-        {dateOf(2027, 3, 15), false, 0,
+        {testing::midnightOfDate(2027, 3, 15), false, 0,
          "The duration of calculation cannot be longer than one year."},
-        {dateOf(2027, 3, 14), true, 365, nullptr},
-        {dateOf(2026, 3, 14), false, 0, "The end date for calculation must be subsequent"},
-        {dateOf(2026, 3, 21), true, 7, nullptr},
+        {testing::midnightOfDate(2027, 3, 14), true, 365, nullptr},
+        {testing::midnightOfDate(2026, 3, 14), false, 0,
+         "The end date for calculation must be subsequent"},
+        {testing::midnightOfDate(2026, 3, 21), true, 7, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.end);
@@ -61,9 +62,9 @@ TEST_F(SillWindowTest, TheEndOfThePeriodIsRefusedBeforeTheStartOrAYearLater) {
         }
     }
     // A new start sets a one-day period.
-    chosenDate = dateOf(2026, 4, 2);
+    chosenDate = testing::midnightOfDate(2026, 4, 2);
     w.chooseStart();
-    EXPECT_EQ(w.periodStart(), dateOf(2026, 4, 2));
+    EXPECT_EQ(w.periodStart(), testing::midnightOfDate(2026, 4, 2));
     EXPECT_EQ(w.periodDays(), 1);
 }
 
@@ -77,7 +78,7 @@ TEST_F(SillWindowTest, TheCalendarStandsOverTheSillWindowThatOpensIt) {
                                                 scripted.services(), &mainWindow);
     window = std::make_unique<SillCalculatorWindow>(state, scripted.services(), &mainWindow);
     window->setCalendar(calendar.get());
-    window->startPeriod(dateOf(2026, 6, 21));
+    window->startPeriod(testing::midnightOfDate(2026, 6, 21));
     window->show();
     window->activate();
     std::vector<bool> overTheSillWindow;
@@ -99,7 +100,7 @@ TEST_F(SillWindowTest, TheCalendarStandsOverTheSillWindowThatOpensIt) {
 // A list choice recalculates at the first tick; a scroll-bar movement at the first tick after a
 // whole interval without movement.
 TEST_F(SillWindowTest, TheSillInputsRecalculateAfterTheDebounce) {
-    SillCalculatorWindow& w = open(dateOf(2026, 6, 21));
+    SillCalculatorWindow& w = open(testing::midnightOfDate(2026, 6, 21));
     auto* combo = w.findChild<QComboBox*>(QStringLiteral("Combo1"));
     auto* bar = w.findChild<QScrollBar*>(QStringLiteral("VScroll1"));
     auto* timer = w.findChild<QTimer*>(QStringLiteral("Timer1"));
@@ -136,7 +137,7 @@ TEST_F(SillWindowTest, TheSillInputsRecalculateAfterTheDebounce) {
 // Enter in the height list recalculates once the key is handled: the calculation may tell that the
 // sill could not be saved.
 TEST_F(SillWindowTest, EnterInTheHeightListRecalculatesOnceTheKeyIsHandled) {
-    SillCalculatorWindow& w = open(dateOf(2026, 6, 21));
+    SillCalculatorWindow& w = open(testing::midnightOfDate(2026, 6, 21));
     auto* combo = w.findChild<QComboBox*>(QStringLiteral("Combo1"));
     ASSERT_NE(combo, nullptr);
     combo->setCurrentIndex(combo->findText(QStringLiteral("  2.00  m")));
@@ -160,7 +161,7 @@ TEST_F(SillWindowTest, TheFocusStaysWhereTheUserLeftItAcrossARecalculation) {
         {"Combo1", Qt::Key_Down, 1},
         {"List1", Qt::Key_Down, 0}, // no recalculation: the focus is left alone
     };
-    SillCalculatorWindow& w = open(dateOf(2026, 6, 21));
+    SillCalculatorWindow& w = open(testing::midnightOfDate(2026, 6, 21));
     // A sill of 2 m, with room to move both ways.
     auto* heights = w.findChild<QComboBox*>(QStringLiteral("Combo1"));
     heights->setCurrentIndex(heights->findText(QStringLiteral("  2.00  m")));
@@ -215,7 +216,7 @@ TEST_F(SillWindowTest, CaptionsAndTooltipsInBothLanguages) {
          "Click here to change the end date for calculations"},
         {Language::English, false, "Sill, tide lock", "&Change", ""},
     };
-    SillCalculatorWindow& w = open(dateOf(2026, 6, 21));
+    SillCalculatorWindow& w = open(testing::midnightOfDate(2026, 6, 21));
     for (const Case& c : cases) {
         state.language = c.language;
         state.preferences.toolTipsOn = c.tips;
@@ -248,11 +249,11 @@ TEST_F(SillWindowTest, TheCommandFollowsThePortAndTheWindowClosesWhenItMust) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        chosenDate = dateOf(2026, 6, 21);
+        chosenDate = testing::midnightOfDate(2026, 6, 21);
         ASSERT_TRUE(shell.runCommand(CommandId::SillCalculator));
         ASSERT_NE(command->window(), nullptr);
         EXPECT_TRUE(command->window()->isVisible());
-        EXPECT_EQ(command->window()->periodStart(), dateOf(2026, 6, 21));
+        EXPECT_EQ(command->window()->periodStart(), testing::midnightOfDate(2026, 6, 21));
         EXPECT_EQ(command->window()->periodDays(), 1);
         c.close();
         EXPECT_TRUE(command->window() == nullptr || !command->window()->isVisible());

@@ -9,7 +9,8 @@
 #include "data/colour_scheme.h"
 #include "data/port_database.h"
 #include "data/port_records.h"
-#include "engine/calendar.h"
+#include "support/calendar_answer.h"
+#include "support/test_days.h"
 #include "support/test_ports.h"
 #include "ui/scripted_services.h"
 
@@ -29,15 +30,6 @@ namespace zephrune {
 
 class SillWindowTest : public ::testing::Test {
 protected:
-    // The Julian day of a date of the calendar, at 0 h.
-    static double dateOf(int year, int month, int day) {
-        CalendarState date;
-        date.DateYear = year;
-        date.DateMonth = month;
-        date.DateDay = day;
-        return DateToJulianDay(date);
-    }
-
     SillWindowTest() {
         state.paths = DataPaths::under(folder.path());
         QDir().mkpath(state.paths.portsFolder);
@@ -70,10 +62,7 @@ protected:
                 if (chosenDate == 0.0) {
                     return int(QDialog::Rejected);
                 }
-                calendar->setInstanceDate(chosenDate);
-                dialog.show();
-                dialog.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
-                return dialog.result();
+                return testing::confirmCalendarOn(*calendar, chosenDate);
             }
             return dialog.exec();
         };
@@ -110,6 +99,14 @@ protected:
         window->show();
         window->activate();
         return *window;
+    }
+
+    // The window on 21 June 2026 with its heights in `unit` (metres a unit), the test port's sill
+    // at 0 m.
+    SillCalculatorWindow& openInUnit(float unit) {
+        state.portList.entries[1].sillHeight = 0.0f;
+        state.preferences.heightUnitFactor = unit;
+        return open(testing::midnightOfDate(2026, 6, 21));
     }
 
     QTemporaryDir folder;

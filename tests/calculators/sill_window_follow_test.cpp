@@ -47,7 +47,7 @@ TEST_F(SillWindowTest, UntilItFollowsTheWindowShowsItsOwnPortZoneAndUnit) {
         SCOPED_TRACE(c.what);
         useTwoPorts();
         state.portList.entries[1].sillHeight = 2.0f;
-        SillCalculatorWindow& w = open(dateOf(2026, 6, 21));
+        SillCalculatorWindow& w = open(testing::midnightOfDate(2026, 6, 21));
         auto* list = w.findChild<QListWidget*>(QStringLiteral("List1"));
         const auto lines = [list] {
             QStringList texts;
@@ -124,7 +124,7 @@ TEST_F(SillWindowTest, EachInputChangeRecalculatesThroughItsMarkAtTheNextActivat
         SCOPED_TRACE(c.what);
         useTwoPorts();
         state.portList.entries[1].sillHeight = 2.0f;
-        SillCalculatorWindow& w = open(dateOf(2026, 6, 21));
+        SillCalculatorWindow& w = open(testing::midnightOfDate(2026, 6, 21));
         ASSERT_FLOAT_EQ(w.sillHeight(), 2.0f);
         const std::vector<SillCrossing> before = w.results().front().crossings;
         const double first = firstCrossing(w);
@@ -158,7 +158,7 @@ TEST_F(SillWindowTest, ItFollowsTheChangesOfThePortZoneUnitMethodAndStart) {
         {InputChange::NoPort, false, false},
     };
     useTwoPorts();
-    SillCalculatorWindow& w = open(dateOf(2026, 6, 21));
+    SillCalculatorWindow& w = open(testing::midnightOfDate(2026, 6, 21));
     ASSERT_TRUE(w.inputsFollowed());
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.noted));

@@ -3,6 +3,7 @@
 #include "calculators/calendar_picker.h"
 #include "calculators/export_options_dialogs.h"
 #include "calculators/sill_window_fixture.h"
+#include "support/calendar_answer.h"
 #include "support/export_choice.h"
 
 #include <QApplication>
@@ -25,8 +26,8 @@ namespace zephrune {
 namespace {
 
 TEST_F(SillWindowTest, TheGraphShowsADaysCrossingsAndSelectsItsLine) {
-    SillCalculatorWindow& w = open(dateOf(2026, 6, 21));
-    chosenDate = dateOf(2026, 6, 27);
+    SillCalculatorWindow& w = open(testing::midnightOfDate(2026, 6, 21));
+    chosenDate = testing::midnightOfDate(2026, 6, 27);
     w.chooseEnd();
     auto* combo = w.findChild<QComboBox*>(QStringLiteral("Combo1"));
     combo->setCurrentIndex(combo->findText(QStringLiteral("  2.00  m")));
@@ -49,7 +50,7 @@ TEST_F(SillWindowTest, TheGraphShowsADaysCrossingsAndSelectsItsLine) {
 // The graph's tooltip would cover the first line of the day's balloon: over the days only the
 // balloon shows; over the scale, where the balloon hides, the tooltip does.
 TEST_F(SillWindowTest, TheGraphsTooltipNeverCoversTheBalloon) {
-    SillCalculatorWindow& w = open(dateOf(2026, 6, 21));
+    SillCalculatorWindow& w = open(testing::midnightOfDate(2026, 6, 21));
     auto* graph = w.findChild<QWidget*>(QStringLiteral("Picture1"));
     ASSERT_NE(graph, nullptr);
     ASSERT_FALSE(graph->toolTip().isEmpty());
@@ -113,10 +114,7 @@ private:
 TEST_F(SillWindowTest, ALongExportShowsItsProgressPanel) {
     scripted.runDialog = [this](QDialog& dialog) {
         if (auto* calendar = qobject_cast<CalendarPicker*>(&dialog)) {
-            calendar->setInstanceDate(chosenDate);
-            dialog.show();
-            dialog.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
-            return dialog.result();
+            return testing::confirmCalendarOn(*calendar, chosenDate);
         }
         if (auto* choice = qobject_cast<ExportChoiceDialog*>(&dialog)) {
             return testing::answerExportChoice(*choice);
@@ -129,8 +127,8 @@ TEST_F(SillWindowTest, ALongExportShowsItsProgressPanel) {
     };
     for (const Case c : {Case{8, true}, Case{7, false}, Case{31, true}}) {
         SCOPED_TRACE(c.days);
-        SillCalculatorWindow& w = open(dateOf(2026, 1, 28));
-        chosenDate = dateOf(2026, 1, 28) + (c.days - 1);
+        SillCalculatorWindow& w = open(testing::midnightOfDate(2026, 1, 28));
+        chosenDate = testing::midnightOfDate(2026, 1, 28) + (c.days - 1);
         w.chooseEnd();
         ASSERT_EQ(w.periodDays(), c.days);
         auto* panel = w.findChild<QWidget*>(QStringLiteral("Picture4"));

@@ -7,6 +7,7 @@
 #include "data/port_records.h"
 #include "engine/height_table.h"
 #include "support/export_choice.h"
+#include "support/unit_trip.h"
 
 #include <QComboBox>
 #include <QScrollBar>
@@ -23,6 +24,20 @@
 
 namespace zephrune {
 namespace {
+
+// Each crossing is the first minute on the new side of `height` (metres) at the active port: the
+// height of its minute at or above `height` and that of the minute before below it when it rises,
+// the other way round when it falls.
+void expectCrossingsOf(const AppState& state, const std::vector<SillCrossing>& crossings,
+                       float height) {
+    const DaySamplingInputs inputs = activePortSamplingInputs(state);
+    for (const SillCrossing& crossing : crossings) {
+        const float at = *ComputeHeightAtInstant(inputs, crossing.instant);
+        const float before = *ComputeHeightAtInstant(inputs, crossing.instant - testing::kMinute);
+        EXPECT_EQ(at >= height, crossing.rising) << crossing.instant;
+        EXPECT_EQ(before >= height, !crossing.rising) << crossing.instant;
+    }
+}
 
 // A sill set in one unit and shown in another: the height stays the one set, which the list shows
 // on an entry of its own as the export writes it, and which the crossings, the export and the port
@@ -55,7 +70,7 @@ TEST_F(SillWindowTest, AfterAUnitSwitchTheHeightShownIsTheHeightUsed) {
         state.portList.entries[1].sillHeight = c.setMetres;
         state.preferences.heightUnitFactor = c.switchWhileOpen ? c.setUnit : c.shownUnit;
         const QByteArray stored = readList();
-        SillCalculatorWindow& w = open(dateOf(2026, 6, 21));
+        SillCalculatorWindow& w = open(testing::midnightOfDate(2026, 6, 21));
         auto* combo = w.findChild<QComboBox*>(QStringLiteral("Combo1"));
         ASSERT_NE(combo, nullptr);
         if (c.switchWhileOpen) {
@@ -68,20 +83,8 @@ TEST_F(SillWindowTest, AfterAUnitSwitchTheHeightShownIsTheHeightUsed) {
         EXPECT_FLOAT_EQ(w.sillHeight(), c.shownMetres);
 
         // Each crossing is the first minute on the new side of the shown height.
-        const DaySamplingInputs inputs = activePortSamplingInputs(state);
-        const std::vector<SillCrossing>& crossings = w.results().front().crossings;
-        ASSERT_GE(crossings.size(), 3u);
-        for (const SillCrossing& crossing : crossings) {
-            const float at = *ComputeHeightAtInstant(inputs, crossing.instant);
-            const float before = *ComputeHeightAtInstant(inputs, crossing.instant - 1.0 / 1440.0);
-            if (crossing.rising) {
-                EXPECT_GE(at, c.shownMetres);
-                EXPECT_LT(before, c.shownMetres);
-            } else {
-                EXPECT_LT(at, c.shownMetres);
-                EXPECT_GE(before, c.shownMetres);
-            }
-        }
+        ASSERT_GE(w.results().front().crossings.size(), 3u);
+        expectCrossingsOf(state, w.results().front().crossings, c.shownMetres);
 
         scripted.clipboard.clear();
         w.exportReport();
@@ -124,9 +127,7 @@ TEST_F(SillWindowTest, AfterAScrollBarStepTheListShowsTheHeightUsed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
-        state.portList.entries[1].sillHeight = 0.0f;
-        state.preferences.heightUnitFactor = c.unit;
-        SillCalculatorWindow& w = open(dateOf(2026, 6, 21));
+        SillCalculatorWindow& w = openInUnit(c.unit);
         auto* combo = w.findChild<QComboBox*>(QStringLiteral("Combo1"));
         auto* bar = w.findChild<QScrollBar*>(QStringLiteral("VScroll1"));
         ASSERT_TRUE(combo && bar);
@@ -143,20 +144,8 @@ TEST_F(SillWindowTest, AfterAScrollBarStepTheListShowsTheHeightUsed) {
         const float shown = c.shownUnits * c.unit;
         EXPECT_NEAR(w.sillHeight(), shown, 0.0005 * c.unit);
 
-        const DaySamplingInputs inputs = activePortSamplingInputs(state);
-        const std::vector<SillCrossing>& crossings = w.results().front().crossings;
-        ASSERT_GE(crossings.size(), 3u);
-        for (const SillCrossing& crossing : crossings) {
-            const float at = *ComputeHeightAtInstant(inputs, crossing.instant);
-            const float before = *ComputeHeightAtInstant(inputs, crossing.instant - 1.0 / 1440.0);
-            if (crossing.rising) {
-                EXPECT_GE(at, shown);
-                EXPECT_LT(before, shown);
-            } else {
-                EXPECT_LT(at, shown);
-                EXPECT_GE(before, shown);
-            }
-        }
+        ASSERT_GE(w.results().front().crossings.size(), 3u);
+        expectCrossingsOf(state, w.results().front().crossings, shown);
 
         scripted.clipboard.clear();
         w.exportReport();
@@ -219,9 +208,7 @@ TEST_F(SillWindowTest, AUnitRoundTripKeepsTheHeightSetAndEveryCrossing) {
     all.push_back({highestUnit, topEntry.constData(), false, highest});
     for (const Case& c : all) {
         SCOPED_TRACE(c.entry);
-        state.portList.entries[1].sillHeight = 0.0f;
-        state.preferences.heightUnitFactor = c.unit;
-        SillCalculatorWindow& w = open(dateOf(2026, 6, 21));
+        SillCalculatorWindow& w = openInUnit(c.unit);
         auto* combo = w.findChild<QComboBox*>(QStringLiteral("Combo1"));
         auto* bar = w.findChild<QScrollBar*>(QStringLiteral("VScroll1"));
         ASSERT_TRUE(combo && bar);
@@ -236,19 +223,9 @@ TEST_F(SillWindowTest, AUnitRoundTripKeepsTheHeightSetAndEveryCrossing) {
         ASSERT_EQ(w.sillHeight(), c.metres);
         const std::vector<SillCrossing> crossings = w.results().front().crossings;
         ASSERT_GE(crossings.size(), c.metres < highest ? 3u : 0u);
-        const DaySamplingInputs inputs = activePortSamplingInputs(state);
-        for (const SillCrossing& crossing : crossings) {
-            const float at = *ComputeHeightAtInstant(inputs, crossing.instant);
-            const float before = *ComputeHeightAtInstant(inputs, crossing.instant - 1.0 / 1440.0);
-            EXPECT_EQ(at >= c.metres, crossing.rising) << crossing.instant;
-            EXPECT_EQ(before >= c.metres, !crossing.rising) << crossing.instant;
-        }
+        expectCrossingsOf(state, crossings, c.metres);
 
-        std::vector<float> trip = {kMetres, kFeet, kFathoms};
-        std::rotate(trip.begin(), std::find(trip.begin(), trip.end(), c.unit), trip.end());
-        trip.erase(trip.begin());
-        trip.push_back(c.unit);
-        for (const float unit : trip) {
+        for (const float unit : testing::unitRoundTrip(c.unit)) {
             SCOPED_TRACE(unit);
             state.preferences.heightUnitFactor = unit;
             state.inputChanges.note(InputChange::Unit);

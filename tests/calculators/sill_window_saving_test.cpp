@@ -34,7 +34,7 @@ namespace {
 TEST_F(SillWindowTest, TheSillSettingsGoToThePortsOwnRecordOnly) {
     const QByteArray before = readList();
     state.preferences.chartedDepth = 9.5f; // pending input of another window
-    SillCalculatorWindow& w = open(dateOf(2026, 6, 21));
+    SillCalculatorWindow& w = open(testing::midnightOfDate(2026, 6, 21));
     auto* combo = w.findChild<QComboBox*>(QStringLiteral("Combo1"));
     combo->setCurrentIndex(combo->findText(QStringLiteral("  2.35  m")));
     w.timerTick();
@@ -153,7 +153,7 @@ TEST_F(SillWindowTest, AFailedSillSaveTellsTheFileAndTheSystemsReason) {
             std::printf("passed over: %s: chattr +i is not allowed here\n", c.what);
             continue;
         }
-        SillCalculatorWindow& w = open(dateOf(2026, 6, 21));
+        SillCalculatorWindow& w = open(testing::midnightOfDate(2026, 6, 21));
         auto* combo = w.findChild<QComboBox*>(QStringLiteral("Combo1"));
         ASSERT_NE(combo, nullptr);
         scripted.messages.clear();

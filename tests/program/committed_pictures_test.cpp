@@ -105,6 +105,22 @@ TEST_F(CommittedPictures, EveryPictureTheMakerDrawsIsTheCommittedOne) {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) {
         GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
     }
+    QStringList committed;
+    for (const char* folder : {"docs", "help/en/images", "help/fr/images"}) {
+        const QDir dir(sourcePath(folder));
+        for (const QString& name : dir.entryList({QStringLiteral("*.png")}, QDir::Files)) {
+            committed << QStringLiteral("%1/%2").arg(QString::fromLatin1(folder), name);
+        }
+    }
+    ASSERT_GE(committed.size(), 40);
+    // Every picture; under the sanitizers every eighth committed one (the first and the last
+    // included), asked for by its path.
+    QStringList asked;
+    for (int index = 0; index < committed.size(); ++index) {
+        if (testing::sweepStride(8) > 1 && testing::inSweep(index, committed.size(), 8)) {
+            asked << committed[index];
+        }
+    }
     QTemporaryDir root;
     for (const char* folder : {"docs", "help/en/images", "help/fr/images"}) {
         ASSERT_TRUE(QDir(root.path()).mkpath(QString::fromLatin1(folder)));
@@ -118,8 +134,11 @@ TEST_F(CommittedPictures, EveryPictureTheMakerDrawsIsTheCommittedOne) {
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("TMPDIR"), scratch.path());
     maker.setProcessEnvironment(environment);
-    maker.start(QStringLiteral(ZEPHRUNE_PICTURES_EXECUTABLE), {root.path()});
-    ASSERT_TRUE(maker.waitForFinished(testing::programTimeBoundMs(100000)))
+    maker.start(QStringLiteral(ZEPHRUNE_PICTURES_EXECUTABLE), QStringList{root.path()} + asked);
+    // A picture's scene (the program started, a window opened and grabbed) takes 2.5 s at the
+    // most.
+    const int pictures = asked.isEmpty() ? committed.size() : asked.size();
+    ASSERT_TRUE(maker.waitForFinished(testing::programTimeBoundMs(2500 * pictures)))
         << "the picture maker did not finish";
     const QString standardError = QString::fromLocal8Bit(maker.readAllStandardError());
     ASSERT_EQ(maker.exitStatus(), QProcess::NormalExit);
@@ -132,13 +151,13 @@ TEST_F(CommittedPictures, EveryPictureTheMakerDrawsIsTheCommittedOne) {
     for (const QString& line : lines) {
         made << line.section(u' ', 0, 0);
     }
-    EXPECT_GE(made.size(), 40);
-    QStringList committed;
-    for (const char* folder : {"docs", "help/en/images", "help/fr/images"}) {
-        const QDir dir(sourcePath(folder));
-        for (const QString& name : dir.entryList({QStringLiteral("*.png")}, QDir::Files)) {
-            committed << QStringLiteral("%1/%2").arg(QString::fromLatin1(folder), name);
-        }
+    if (asked.isEmpty()) {
+        EXPECT_GE(made.size(), 40);
+    } else {
+        QStringList drawnAsked = made;
+        drawnAsked.sort();
+        asked.sort();
+        EXPECT_EQ(drawnAsked, asked);
     }
     for (const QString& path : made) {
         SCOPED_TRACE(path.toStdString());

@@ -8,7 +8,6 @@
 // written and every file of the data folder, the atlases' root in it included, keeps its bytes.
 // The steps the end finds mid-way: end_mid_step_test.cpp.
 #include "app/main_window.h"
-#include "app/system_end_wiring.h"
 #include "app/unexpected_error_window.h"
 #include "calculators/anchoring_window.h"
 #include "calculators/calendar_picker.h"
@@ -22,13 +21,12 @@
 #include "data/password_digest.h"
 #include "observations/analysis_window.h"
 #include "platform/nested_loops.h"
-#include "platform/termination_signals.h"
 #include "ports/port_form.h"
 #include "print_setup/margins_dialog.h"
 #include "print_setup/printer_choice_dialog.h"
 #include "streams/atlas_wizard_step1.h"
+#include "support/end_table.h"
 #include "support/ending_program.h"
-#include "support/sanitizer_sweep.h"
 #include "support/system_requests.h"
 #include "tables/year_book_window.h"
 #include "ui/window_shell.h"
@@ -37,19 +35,15 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <csignal>
 #include <cstddef>
 #include <functional>
@@ -61,16 +55,15 @@ namespace zephrune {
 namespace end_asks_no_one_test {
 namespace {
 
-using testing::askTheEnd;
-using testing::changedFiles;
-using testing::endIndex;
 using testing::EndingProgram;
-using testing::endName;
 using testing::kCloseBox;
-using testing::kEndMs;
-using testing::kEnds;
+using testing::kQuit;
+using testing::kSecondSignal;
 using testing::treeSnapshot;
 using testing::UnaskedLog;
+
+// Every end: the close box comes before a modal window opens (the modal window blocks it).
+constexpr int kEnds[] = {SIGTERM, SIGINT, SIGHUP, kQuit, kCloseBox, kSecondSignal};
 
 // A window whose Escape, done or close is its own, as the program opens it.
 struct Opening {
@@ -213,19 +206,14 @@ void runCase(const Opening& row, When when, int end) {
     const testing::SystemRequestsRestored restored;
     UnaskedLog log;
     EndingProgram run;
-    TerminationSignals requests;
-    ASSERT_TRUE(requests.installed());
-    SystemEndWiring systemEnd(requests);
-    systemEnd.handOver(*run.window);
+    const testing::WiredSystemEnd systemEnd(run);
+    ASSERT_TRUE(systemEnd.installed());
     const std::map<QString, QByteArray> before = treeSnapshot(run.folder.path());
-    QSignalSpy ended(&run.window->shell(), &WindowShell::programEnded);
-
-    QElapsedTimer sinceEnd;
+    testing::EndWatch watch(run);
     int passwordsAtEnd = 0;
     const auto endNow = [&] {
-        sinceEnd.start();
         passwordsAtEnd = run.scripted.passwordPrompt.asked();
-        askTheEnd(run, end);
+        watch.ask(end);
     };
     bool loopRan = false;
     bool changed = false;
@@ -261,14 +249,11 @@ void runCase(const Opening& row, When when, int end) {
             endNow();
         }
     }
-    EXPECT_TRUE(QTest::qWaitFor([&ended] { return !ended.isEmpty(); }, kEndMs * 5));
+    watch.waitForIt();
     run.scripted.runDialog = answer;
-    ASSERT_EQ(ended.count(), 1);
-    EXPECT_LE(sinceEnd.elapsed(), kEndMs);
-    EXPECT_EQ(nestedLoopsRunning(), 0);
-    // Nobody was asked anything once the end had begun.
-    EXPECT_EQ(run.messages.askedAfterEnd, 0) << "a message box opened after the end began";
-    EXPECT_EQ(run.dialogsAfterEnd, 0) << "a dialog opened after the end began";
+    ASSERT_NO_FATAL_FAILURE(watch.expectEndedInTime());
+    // Nobody was asked anything once the end had begun, nothing was written.
+    run.expectNoOneAskedAndNothingWritten(before);
     EXPECT_EQ(run.scripted.passwordPrompt.asked(), passwordsAtEnd);
     if (row.loggedQuestion != nullptr && loopRan) {
         EXPECT_TRUE(log.has(QString::fromUtf8(row.loggedQuestion)))
@@ -277,22 +262,16 @@ void runCase(const Opening& row, When when, int end) {
     if (row.change && when == When::WhileItWaits) {
         EXPECT_TRUE(changed);
     }
-    // Nothing written: every file of the data folder as it was.
-    const QStringList differ = changedFiles(before, treeSnapshot(run.folder.path()));
-    EXPECT_TRUE(differ.isEmpty()) << differ.join(QStringLiteral(", ")).toStdString();
 }
 
 // One end and one window per test, at each instant (the close box only before a modal window
 // opens: the modal window blocks it). Under the sanitizers, which run a case some thirty times
 // slower, every third combination is tried (the first and the last included).
-class EndAsksNoOne : public ::testing::TestWithParam<std::tuple<int, std::size_t>> {};
+class EndAsksNoOne : public ::testing::TestWithParam<testing::EndCase> {};
 
 TEST_P(EndAsksNoOne, TheProgramEndsAsksNoOneAndWritesNothing) {
     const auto [end, rowIndex] = GetParam();
-    const int combination =
-        static_cast<int>(rowIndex) + static_cast<int>(std::size(kOpenings)) * endIndex(end);
-    const int combinations = static_cast<int>(std::size(kEnds) * std::size(kOpenings));
-    if (!testing::inSweep(combination, combinations, 3)) {
+    if (!testing::endCaseRuns(kEnds, end, rowIndex, std::size(kOpenings))) {
         GTEST_SKIP() << "outside the sanitizers' sweep";
     }
     const Opening& row = kOpenings[rowIndex];
@@ -300,7 +279,7 @@ TEST_P(EndAsksNoOne, TheProgramEndsAsksNoOneAndWritesNothing) {
         if (end == kCloseBox && when == When::WhileItWaits && row.isIt) {
             continue;
         }
-        SCOPED_TRACE(std::string(row.what) + ", " + whenName(when) + ", " + endName(end));
+        SCOPED_TRACE(std::string(row.what) + ", " + whenName(when) + ", " + testing::endName(end));
         runCase(row, when, end);
         if (HasFatalFailure()) {
             return;
@@ -308,21 +287,11 @@ TEST_P(EndAsksNoOne, TheProgramEndsAsksNoOneAndWritesNothing) {
     }
 }
 
-std::string testName(const std::string& text) {
-    std::string name = text;
-    name.erase(std::remove_if(
-                   name.begin(), name.end(),
-                   [](char c) { return !std::isalnum(static_cast<unsigned char>(c)) && c != '_'; }),
-               name.end());
-    return name;
-}
-
 INSTANTIATE_TEST_SUITE_P(EndAsksNoOne, EndAsksNoOne,
-                         ::testing::Combine(::testing::ValuesIn(kEnds),
-                                            ::testing::Range(std::size_t{0}, std::size(kOpenings))),
-                         [](const ::testing::TestParamInfo<std::tuple<int, std::size_t>>& info) {
-                             return testName(std::string(endName(std::get<0>(info.param))) + "_" +
-                                             kOpenings[std::get<1>(info.param)].what);
+                         testing::endTableCases(kEnds, std::size(kOpenings)),
+                         [](const ::testing::TestParamInfo<testing::EndCase>& info) {
+                             return testing::endCaseName(std::get<0>(info.param),
+                                                         {kOpenings[std::get<1>(info.param)].what});
                          });
 
 } // namespace

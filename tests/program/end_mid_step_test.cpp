@@ -8,19 +8,17 @@
 // failed apply nothing once the end has begun while the failure was told. In each the program
 // ends within 2 s, asks nobody anything more and leaves every file of the data folder as it was.
 #include "app/main_window.h"
-#include "app/system_end_wiring.h"
 #include "data/app_state.h"
 #include "data/observation_file.h"
 #include "observations/analysis_window.h"
 #include "platform/help_topics.h"
 #include "platform/nested_loops.h"
-#include "platform/termination_signals.h"
 #include "ports/port_form.h"
 #include "print_setup/margins_dialog.h"
 #include "print_setup/printer_choice_dialog.h"
+#include "support/end_table.h"
 #include "support/ending_program.h"
 #include "support/file_size_limit.h"
-#include "support/sanitizer_sweep.h"
 #include "support/system_requests.h"
 #include "tables/year_book_window.h"
 #include "ui/window_shell.h"
@@ -28,21 +26,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <csignal>
 #include <cstddef>
@@ -56,11 +50,7 @@ namespace zephrune {
 namespace end_mid_step_test {
 namespace {
 
-using testing::askTheEnd;
-using testing::changedFiles;
 using testing::EndingProgram;
-using testing::endName;
-using testing::kEndMs;
 using testing::kQuit;
 using testing::kSecondSignal;
 using testing::treeSnapshot;
@@ -105,6 +95,24 @@ struct Step {
     std::function<void(EndingProgram&, const Seen&, const UnaskedLog&)> check;
 };
 
+// The main window's entry `entry` run: the window of type W it opens is shown and handed to `act`,
+// its result the window's; the other dialogs are answered as before.
+template <typename W>
+void runEntryWith(EndingProgram& run, const char* entry, const std::function<void(W&)>& act) {
+    const DialogRunner answer = run.scripted.runDialog;
+    run.scripted.runDialog = [&](QDialog& dialog) {
+        auto* window = qobject_cast<W*>(&dialog);
+        if (window == nullptr) {
+            return answer(dialog);
+        }
+        dialog.show();
+        act(*window);
+        return dialog.result();
+    };
+    run.window->menuEntry(QString::fromLatin1(entry))->trigger();
+    run.scripted.runDialog = answer;
+}
+
 // The year book of four months, printed in manual duplex: the odd months, then the bundle is to
 // be turned; the end comes while that message waits.
 void printYearBook(EndingProgram& run, const std::function<void()>& endNow, Seen& seen) {
@@ -114,18 +122,10 @@ void printYearBook(EndingProgram& run, const std::function<void()>& endNow, Seen
             endNow();
         }
     };
-    const DialogRunner answer = run.scripted.runDialog;
-    run.scripted.runDialog = [&](QDialog& dialog) {
-        if (qobject_cast<YearBookWindow*>(&dialog) == nullptr) {
-            return answer(dialog);
-        }
-        dialog.show();
-        dialog.findChild<QScrollBar*>(QStringLiteral("HScroll1"))->setValue(4);
-        dialog.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
-        return dialog.result();
-    };
-    run.window->menuEntry(QStringLiteral("LaMareeATable"))->trigger();
-    run.scripted.runDialog = answer;
+    runEntryWith<YearBookWindow>(run, "LaMareeATable", [](YearBookWindow& book) {
+        book.findChild<QScrollBar*>(QStringLiteral("HScroll1"))->setValue(4);
+        book.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    });
 }
 
 // The print set-up from the menu: the question answered Ok, the printer, paper and quality pages
@@ -165,7 +165,7 @@ void switchFailing(EndingProgram& run, const std::function<void()>& endNow, cons
     };
     run.window->menuEntry(QString::fromLatin1(entry))->trigger();
     // The language switch comes from the window's timers.
-    EXPECT_TRUE(QTest::qWaitFor([&told] { return told; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&told] { return told; }, testing::programTimeBoundMs(5000)));
     run.messages.onAsk = nullptr;
 }
 
@@ -190,21 +190,13 @@ void analyse(EndingProgram& run, const std::function<void()>& endNow, Seen& seen
             endNow();
         }
     };
-    const DialogRunner answer = run.scripted.runDialog;
-    run.scripted.runDialog = [&](QDialog& dialog) {
-        if (qobject_cast<AnalysisWindow*>(&dialog) == nullptr) {
-            return answer(dialog);
-        }
-        dialog.show();
+    runEntryWith<AnalysisWindow>(run, "Exztractor", [&](AnalysisWindow& analysis) {
         FitWatch fits(seen.fitsAfterEnd);
-        dialog.findChild<QPushButton*>(QStringLiteral("Command2"))->installEventFilter(&fits);
-        dialog.findChild<QPlainTextEdit*>(QStringLiteral("RichTextBox1"))
+        analysis.findChild<QPushButton*>(QStringLiteral("Command2"))->installEventFilter(&fits);
+        analysis.findChild<QPlainTextEdit*>(QStringLiteral("RichTextBox1"))
             ->setPlainText(decodeObservationText(text));
-        static_cast<AnalysisWindow&>(dialog).runAnalysis();
-        return dialog.result();
-    };
-    run.window->menuEntry(QStringLiteral("Exztractor"))->trigger();
-    run.scripted.runDialog = answer;
+        analysis.runAnalysis();
+    });
 }
 
 // A copy of Brest saved from its port form: the question answered Ok by the user just as the end
@@ -218,21 +210,13 @@ void saveCopy(EndingProgram& run, const std::function<void()>& endNow, Seen&) {
         }
     };
     run.scripted.messages.queue(MessageAnswer::Ok);
-    const DialogRunner answer = run.scripted.runDialog;
-    run.scripted.runDialog = [&](QDialog& dialog) {
-        if (qobject_cast<PortForm*>(&dialog) == nullptr) {
-            return answer(dialog);
-        }
-        dialog.show();
-        auto* copy = dialog.findChild<QPushButton*>(QStringLiteral("Command4"));
+    runEntryWith<PortForm>(run, "DescriptionPort", [](PortForm& form) {
+        auto* copy = form.findChild<QPushButton*>(QStringLiteral("Command4"));
         EXPECT_TRUE(copy != nullptr && copy->isEnabled());
         if (copy != nullptr) {
             copy->click();
         }
-        return dialog.result();
-    };
-    run.window->menuEntry(QStringLiteral("DescriptionPort"))->trigger();
-    run.scripted.runDialog = answer;
+    });
     run.messages.onAsk = nullptr;
 }
 
@@ -279,71 +263,48 @@ const Step kStepsMidWay[] = {
 
 // One end and one step per test. Under the sanitizers, which run a case some thirty times slower,
 // every third combination is tried (the first and the last included).
-class EndMidStep : public ::testing::TestWithParam<std::tuple<int, std::size_t>> {};
+class EndMidStep : public ::testing::TestWithParam<testing::EndCase> {};
 
 TEST_P(EndMidStep, TheStepStopsWhereTheEndFoundIt) {
     const auto [end, stepIndex] = GetParam();
-    const int endAt =
-        static_cast<int>(std::find(std::begin(kEnds), std::end(kEnds), end) - std::begin(kEnds));
-    const int combination =
-        static_cast<int>(stepIndex) + static_cast<int>(std::size(kStepsMidWay)) * endAt;
-    if (!testing::inSweep(combination, static_cast<int>(std::size(kEnds) * std::size(kStepsMidWay)),
-                          3)) {
+    if (!testing::endCaseRuns(kEnds, end, stepIndex, std::size(kStepsMidWay))) {
         GTEST_SKIP() << "outside the sanitizers' sweep";
     }
     const Step& step = kStepsMidWay[stepIndex];
     const testing::SystemRequestsRestored restored;
     UnaskedLog log;
     EndingProgram run;
-    TerminationSignals requests;
-    ASSERT_TRUE(requests.installed());
-    SystemEndWiring systemEnd(requests);
-    systemEnd.handOver(*run.window);
+    const testing::WiredSystemEnd systemEnd(run);
+    ASSERT_TRUE(systemEnd.installed());
     if (step.prepare) {
         step.prepare(run);
     }
     const auto before = treeSnapshot(run.folder.path());
-    QSignalSpy ended(&run.window->shell(), &WindowShell::programEnded);
-
-    QElapsedTimer sinceEnd;
+    testing::EndWatch watch(run);
     bool endAsked = false;
     const std::function<void()> endNow = [&] {
         endAsked = true;
-        sinceEnd.start();
-        askTheEnd(run, end);
+        watch.ask(end);
     };
     Seen seen;
     seen.quitText = run.window->menuEntry(QStringLiteral("Fin"))->text();
     seen.palette = QApplication::palette();
     step.run(run, endNow, seen);
     ASSERT_TRUE(endAsked) << "the step never reached its loop";
-    EXPECT_TRUE(QTest::qWaitFor([&ended] { return !ended.isEmpty(); }, kEndMs * 5));
+    watch.waitForIt();
     run.messages.onAsk = nullptr;
-    ASSERT_EQ(ended.count(), 1);
-    EXPECT_LE(sinceEnd.elapsed(), kEndMs);
-    EXPECT_EQ(nestedLoopsRunning(), 0);
-    EXPECT_EQ(run.messages.askedAfterEnd, 0) << "a message box opened after the end began";
-    EXPECT_EQ(run.dialogsAfterEnd, 0) << "a dialog opened after the end began";
-    const QStringList differ = changedFiles(before, treeSnapshot(run.folder.path()));
-    EXPECT_TRUE(differ.isEmpty()) << differ.join(QStringLiteral(", ")).toStdString();
+    ASSERT_NO_FATAL_FAILURE(watch.expectEndedInTime());
+    run.expectNoOneAskedAndNothingWritten(before);
     step.check(run, seen, log);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EndMidStep, EndMidStep,
-    ::testing::Combine(::testing::ValuesIn(kEnds),
-                       ::testing::Range(std::size_t{0}, std::size(kStepsMidWay))),
-    [](const ::testing::TestParamInfo<std::tuple<int, std::size_t>>& info) {
-        std::string name = std::string(endName(std::get<0>(info.param))) + "_" +
-                           kStepsMidWay[std::get<1>(info.param)].what;
-        name.erase(std::remove_if(name.begin(), name.end(),
-                                  [](char c) {
-                                      return !std::isalnum(static_cast<unsigned char>(c)) &&
-                                             c != '_';
-                                  }),
-                   name.end());
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(EndMidStep, EndMidStep,
+                         testing::endTableCases(kEnds, std::size(kStepsMidWay)),
+                         [](const ::testing::TestParamInfo<testing::EndCase>& info) {
+                             return testing::endCaseName(
+                                 std::get<0>(info.param),
+                                 {kStepsMidWay[std::get<1>(info.param)].what});
+                         });
 
 } // namespace
 } // namespace end_mid_step_test

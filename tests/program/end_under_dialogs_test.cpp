@@ -11,7 +11,6 @@
 // once the end has begun) x the end (SIGTERM, SIGINT, SIGHUP, Quit; the close box of the main
 // window, which a modal window blocks, before the loop opens).
 #include "app/main_window.h"
-#include "app/system_end_wiring.h"
 #include "calculators/anchoring_window.h"
 #include "calculators/clock_picker.h"
 #include "calculators/daily_graph_window.h"
@@ -21,27 +20,22 @@
 #include "data/app_state.h"
 #include "data/preferences.h"
 #include "platform/nested_loops.h"
-#include "platform/termination_signals.h"
+#include "support/end_table.h"
 #include "support/program_as_shown.h"
-#include "support/sanitizer_sweep.h"
 #include "support/system_requests.h"
 #include "ui/window_shell.h"
 
 #include <QAction>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <csignal>
 #include <cstddef>
 #include <functional>
@@ -53,11 +47,9 @@ namespace zephrune {
 namespace end_under_dialogs_test {
 namespace {
 
+using testing::kCloseBox;
+using testing::kQuit;
 using testing::as_shown::Program;
-
-// The program ends within 2 s of the request (support/sanitizer_sweep.h scales it for the
-// sanitizers).
-constexpr int kEndMs = testing::programTimeBoundMs(2000);
 
 // A loop a window runs: the window opened, the action that runs the loop, and the dialog it is.
 struct WindowLoop {
@@ -131,41 +123,8 @@ const char* whenName(When when) {
     return "?";
 }
 
-// The end: a system request (the signal), or 0 for Quit, -1 for the close box.
-constexpr int kQuit = 0;
-constexpr int kCloseBox = -1;
+// The ends that may come (a modal window blocks the close box: it comes before the loop opens).
 constexpr int kEnds[] = {SIGTERM, SIGINT, SIGHUP, kQuit, kCloseBox};
-
-int endIndex(int end) {
-    return static_cast<int>(std::find(std::begin(kEnds), std::end(kEnds), end) - std::begin(kEnds));
-}
-
-const char* endName(int end) {
-    switch (end) {
-    case SIGTERM:
-        return "SIGTERM";
-    case SIGINT:
-        return "SIGINT";
-    case SIGHUP:
-        return "SIGHUP";
-    case kQuit:
-        return "Quit";
-    default:
-        return "close box";
-    }
-}
-
-void askTheEnd(Program& run, int end) {
-    if (end > 0) {
-        // The request is taken in the event loop under way.
-        ASSERT_EQ(::raise(end), 0);
-        ASSERT_TRUE(QTest::qWaitFor([&run] { return run.state.endAskedBySystem; }, 5000));
-    } else if (end == kQuit) {
-        run.window->menuEntry(QStringLiteral("Fin"))->trigger();
-    } else {
-        run.window->windowHandle()->close();
-    }
-}
 
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
@@ -183,23 +142,17 @@ void runCase(const Case& c) {
     // The process's loops and signals as they were, once the system's request has ended them.
     const testing::SystemRequestsRestored restored;
     Program run(HeightUnit::Metres);
-    TerminationSignals requests;
-    ASSERT_TRUE(requests.installed());
-    SystemEndWiring systemEnd(requests);
-    systemEnd.handOver(*run.window);
+    const testing::WiredSystemEnd systemEnd(run);
+    ASSERT_TRUE(systemEnd.installed());
     const QString languageFile = languagePath(run.state.paths);
     const QByteArray languageBefore = fileBytes(languageFile);
     QPointer<QWidget> window = c.loop.open(run);
     ASSERT_NE(window, nullptr);
-    QSignalSpy ended(&run.window->shell(), &WindowShell::programEnded);
+    testing::EndWatch end(run);
     auto* switchTimer = run.window->findChild<QTimer*>(QStringLiteral("Timer8"));
     ASSERT_NE(switchTimer, nullptr);
 
-    QElapsedTimer sinceEnd;
-    const auto end = [&] {
-        sinceEnd.start();
-        askTheEnd(run, c.end);
-    };
+    const auto askTheEnd = [&] { end.ask(c.end); };
     bool loopRan = false;
     bool windowAtReturn = false;
     bool loopLeftByTheEnd = false;
@@ -214,14 +167,14 @@ void runCase(const Case& c) {
         const auto inside = [&] {
             switch (c.when) {
             case When::BeforeTheLoop:
-                end();
+                askTheEnd();
                 break;
             case When::WhileItWaits:
                 c.step.ask(run);
-                end();
+                askTheEnd();
                 break;
             case When::DuringTheEnd:
-                end();
+                askTheEnd();
                 c.step.ask(run);
                 break;
             }
@@ -234,14 +187,14 @@ void runCase(const Case& c) {
         }
         const int result = dialog.exec();
         windowAtReturn = window != nullptr;
-        loopLeftByTheEnd = ended.isEmpty();
+        loopLeftByTheEnd = !end.hasEnded();
         return result;
     };
     if (c.end == kCloseBox) {
         // The close box of the main window, then the loop opens in the same batch (a modal
         // window blocks the close box while it shows).
         c.step.ask(run);
-        end();
+        askTheEnd();
         if (window != nullptr) {
             c.loop.runLoop(window);
         }
@@ -251,21 +204,19 @@ void runCase(const Case& c) {
             c.loop.runLoop(window);
         }
         if (!loopRan) {
-            end();
+            askTheEnd();
         }
     } else {
         c.loop.runLoop(window);
         ASSERT_TRUE(loopRan);
     }
     run.scripted.runDialog = answer;
-    EXPECT_TRUE(QTest::qWaitFor([&ended] { return !ended.isEmpty(); }, kEndMs * 5));
-    ASSERT_EQ(ended.count(), 1);
-    EXPECT_LE(sinceEnd.elapsed(), kEndMs);
+    end.waitForIt();
+    ASSERT_NO_FATAL_FAILURE(end.expectEndedInTime());
     if (loopRan) {
         EXPECT_TRUE(windowAtReturn) << "the window went while its loop waited";
         EXPECT_TRUE(loopLeftByTheEnd) << "the program ended before the loop returned";
     }
-    EXPECT_EQ(nestedLoopsRunning(), 0);
     // No switch once the end has begun: the language stays as it was stored, and so does the
     // night vision unless it was switched before the loop opened.
     EXPECT_EQ(run.state.language, Language::French);
@@ -283,12 +234,8 @@ class EndUnderDialogs : public ::testing::TestWithParam<std::tuple<int, std::siz
 
 TEST_P(EndUnderDialogs, TheLoopEndsBeforeItsWindowAndNoSwitchFollowsTheEnd) {
     const auto [end, loopIndex, stepIndex] = GetParam();
-    const int combination =
-        static_cast<int>(loopIndex * std::size(kSteps) + stepIndex) +
-        static_cast<int>(std::size(kWindowLoops) * std::size(kSteps)) * endIndex(end);
-    const int combinations =
-        static_cast<int>(std::size(kEnds) * std::size(kWindowLoops) * std::size(kSteps));
-    if (!testing::inSweep(combination, combinations, 3)) {
+    if (!testing::endCaseRuns(kEnds, end, loopIndex * std::size(kSteps) + stepIndex,
+                              std::size(kWindowLoops) * std::size(kSteps))) {
         GTEST_SKIP() << "outside the sanitizers' sweep";
     }
     const WindowLoop& loop = kWindowLoops[loopIndex];
@@ -298,7 +245,7 @@ TEST_P(EndUnderDialogs, TheLoopEndsBeforeItsWindowAndNoSwitchFollowsTheEnd) {
             continue;
         }
         SCOPED_TRACE(std::string(loop.what) + ", " + step.what + ", " + whenName(when) + ", " +
-                     endName(end));
+                     testing::endName(end));
         runCase({loop, step, when, end});
         if (HasFatalFailure()) {
             return;
@@ -312,16 +259,9 @@ INSTANTIATE_TEST_SUITE_P(
                        ::testing::Range(std::size_t{0}, std::size(kWindowLoops)),
                        ::testing::Range(std::size_t{0}, std::size(kSteps))),
     [](const ::testing::TestParamInfo<std::tuple<int, std::size_t, std::size_t>>& info) {
-        std::string name = std::string(endName(std::get<0>(info.param))) + "_" +
-                           kWindowLoops[std::get<1>(info.param)].what + "_" +
-                           kSteps[std::get<2>(info.param)].what;
-        name.erase(std::remove_if(name.begin(), name.end(),
-                                  [](char c) {
-                                      return !std::isalnum(static_cast<unsigned char>(c)) &&
-                                             c != '_';
-                                  }),
-                   name.end());
-        return name;
+        return testing::endCaseName(
+            std::get<0>(info.param),
+            {kWindowLoops[std::get<1>(info.param)].what, kSteps[std::get<2>(info.param)].what});
     });
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "calculators/sill_calculator_window.h"
 #include "data/app_state.h"
 #include "platform/scripted_clipboard_service.h"
+#include "support/calendar_answer.h"
 #include "support/civil_calendar.h"
 #include "support/export_choice.h"
 #include "support/shipped_port.h"
@@ -52,10 +53,7 @@ protected:
         // Calendars confirm `chosenDate`; export choices export with their first box checked.
         scripted.runDialog = [this](QDialog& dialog) {
             if (auto* calendar = qobject_cast<CalendarPicker*>(&dialog)) {
-                calendar->setInstanceDate(chosenDate);
-                dialog.show();
-                dialog.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
-                return dialog.result();
+                return testing::confirmCalendarOn(*calendar, chosenDate);
             }
             if (auto* choices = qobject_cast<ExportChoiceDialog*>(&dialog)) {
                 return testing::answerExportChoice(*choices, {testing::tickFirstBox});

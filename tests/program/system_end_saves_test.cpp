@@ -20,8 +20,10 @@
 #include "platform/qt_message_service.h"
 #include "platform/serial_port.h"
 #include "platform/termination_signals.h"
+#include "support/case_name.h"
 #include "support/file_size_limit.h"
 #include "support/files.h"
+#include "support/sanitizer_sweep.h"
 #include "support/scripted_program.h"
 #include "support/system_requests.h"
 #include "ui/scripted_services.h"
@@ -49,13 +51,16 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <tuple>
 
 namespace zephrune {
 namespace {
 namespace system_end_saves {
 
-constexpr int kWaitMs = 10000;
+// The bound on the end's wait: its rule for the ordinary build, scaled for the sanitizers.
+constexpr int kWaitMs = testing::programTimeBoundMs(10000);
 
 // The message service of the run: the scripted one while the test sets the run up, then the real
 // message boxes of the program (modal dialogs in their own event loop) for the end.
@@ -182,11 +187,7 @@ class ProgramAtItsEnd : public testing::ScriptedProgram {
 public:
     ProgramAtItsEnd() : messages(scripted.messages) {
         EXPECT_TRUE(stations.isValid());
-        const FillReport fill =
-            fillDataFolder(folder.path(), QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR));
-        EXPECT_TRUE(fill.error.isEmpty()) << fill.error.toStdString();
-        state.paths = DataPaths::under(folder.path());
-        EXPECT_TRUE(SaveLanguage(state.paths, Language::English).ok());
+        prepareShippedStart(QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR), Language::English);
         // The first start is over; the echo sounder's offset is set (-0.50 m).
         PreferencesState preferences = defaultPreferences(state.paths);
         preferences.firstRunPending = false;
@@ -203,8 +204,6 @@ public:
             port->queue(kDepthSentence);
             return port;
         };
-        scripted.clock.setUtc(QDateTime(QDate(2026, 12, 14), QTime(14, 0), Qt::UTC));
-        answerDialogsByGoingOn();
         start();
         systemEnd.handOver(*window);
         installed->portLists->onPortListActivated(listedPortNamed("Brest"));
@@ -214,15 +213,7 @@ public:
     // The program goes before the wiring and the test process's loops and signals come back.
     ~ProgramAtItsEnd() override { destroyMainWindow(); }
 
-    WindowServices windowServices() override {
-        return {messages,
-                scripted.help,
-                scripted.clock,
-                scripted.clipboard,
-                scripted.passwordPrompt,
-                scripted.colourChooser,
-                scripted.services().runDialog};
-    }
+    WindowServices windowServices() override { return scripted.servicesWith(messages); }
 
     // Makes `save` wait: a choice whose calculation waits, or an observation held back by a full
     // disk. False when it could not be made to wait.
@@ -335,40 +326,55 @@ QString failureText(Save save) {
     return QString();
 }
 
-TEST(SystemEndSaves, AFailedSaveAtASystemEndNeverWaitsOnAMessage) {
-    for (const Save save : {Save::SillHeight, Save::AnchoringDuration, Save::WaterHeightDuration,
-                            Save::HeldBackObservation}) {
-        for (const Ending ending :
-             {Ending::Term, Ending::HangUp, Ending::Interrupt, Ending::Quit}) {
-            SCOPED_TRACE(std::string(saveName(save)) + ", " + endingName(ending));
-            ProgramAtItsEnd run;
-            ASSERT_TRUE(run.makeWaiting(save));
-            const auto before = testing::folderSnapshot(run.folderOf(save));
-            ASSERT_FALSE(before.empty());
-            const LogCapture log;
-            ModalWatcher watcher;
-            ASSERT_TRUE(run.end(ending));
-            // The file is whole and as it was, and nothing was left beside it.
-            EXPECT_EQ(testing::folderSnapshot(run.folderOf(save)), before);
-            const QString told = failureText(save);
-            // Quit asks the user who is there whether to interrupt a recording, before the end
-            // begins; once it has begun nobody is asked: no message box, and the failure in the
-            // log.
-            QStringList boxes = watcher.texts;
-            if (ending == Ending::Quit && save == Save::HeldBackObservation) {
-                ASSERT_FALSE(boxes.isEmpty());
-                EXPECT_TRUE(boxes.front().contains(QStringLiteral("automatic monitoring")))
-                    << boxes.front().toStdString();
-                boxes.removeFirst();
-            }
-            EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
-            if (!told.isEmpty()) {
-                EXPECT_TRUE(log.lines().join(u'\n').contains(told))
-                    << log.lines().join(u'|').toStdString();
-            }
-        }
+void PrintTo(Save save, std::ostream* out) {
+    *out << saveName(save);
+}
+
+void PrintTo(Ending ending, std::ostream* out) {
+    *out << endingName(ending);
+}
+
+// One save and one end per test, each on a program of its own.
+class FailedSaveAtTheEnd : public ::testing::TestWithParam<std::tuple<Save, Ending>> {};
+
+TEST_P(FailedSaveAtTheEnd, AFailedSaveAtASystemEndNeverWaitsOnAMessage) {
+    const auto [save, ending] = GetParam();
+    ProgramAtItsEnd run;
+    ASSERT_TRUE(run.makeWaiting(save));
+    const auto before = testing::folderSnapshot(run.folderOf(save));
+    ASSERT_FALSE(before.empty());
+    const LogCapture log;
+    ModalWatcher watcher;
+    ASSERT_TRUE(run.end(ending));
+    // The file is whole and as it was, and nothing was left beside it.
+    EXPECT_EQ(testing::folderSnapshot(run.folderOf(save)), before);
+    const QString told = failureText(save);
+    // Quit asks the user who is there whether to interrupt a recording, before the end
+    // begins; once it has begun nobody is asked: no message box, and the failure in the
+    // log.
+    QStringList boxes = watcher.texts;
+    if (ending == Ending::Quit && save == Save::HeldBackObservation) {
+        ASSERT_FALSE(boxes.isEmpty());
+        EXPECT_TRUE(boxes.front().contains(QStringLiteral("automatic monitoring")))
+            << boxes.front().toStdString();
+        boxes.removeFirst();
+    }
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
+    if (!told.isEmpty()) {
+        EXPECT_TRUE(log.lines().join(u'\n').contains(told)) << log.lines().join(u'|').toStdString();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    SystemEndSaves, FailedSaveAtTheEnd,
+    ::testing::Combine(::testing::Values(Save::SillHeight, Save::AnchoringDuration,
+                                         Save::WaterHeightDuration, Save::HeldBackObservation),
+                       ::testing::Values(Ending::Term, Ending::HangUp, Ending::Interrupt,
+                                         Ending::Quit)),
+    [](const ::testing::TestParamInfo<std::tuple<Save, Ending>>& info) {
+        return testing::caseName(std::string(saveName(std::get<0>(info.param))) + "_" +
+                                 endingName(std::get<1>(info.param)));
+    });
 
 // Quit, with a choice that waited (a sill height, an anchoring duration) that cannot be saved, then
 // a shutdown (a logout, Ctrl+C) as the end goes on: no message box at all, both failures in the

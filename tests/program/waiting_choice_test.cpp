@@ -22,6 +22,8 @@
 #include "data/preferences.h"
 #include "platform/message_service.h"
 #include "ports/port_lists.h"
+#include "support/case_name.h"
+#include "support/sanitizer_sweep.h"
 #include "support/scripted_program.h"
 #include "ui/scripted_services.h"
 #include "ui/window_shell.h"
@@ -61,16 +63,10 @@ namespace waiting_choice {
 class ProgramWithSill : public testing::ScriptedProgram {
 public:
     explicit ProgramWithSill(const std::function<void(const QString& portsFolder)>& prepare = {}) {
-        const FillReport fill =
-            fillDataFolder(folder.path(), QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR));
-        EXPECT_TRUE(fill.error.isEmpty()) << fill.error.toStdString();
-        state.paths = DataPaths::under(folder.path());
+        prepareShippedStart(QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR), Language::French);
         if (prepare) {
             prepare(state.paths.portsFolder);
         }
-        EXPECT_TRUE(SaveLanguage(state.paths, Language::French).ok());
-        scripted.clock.setUtc(QDateTime(QDate(2026, 12, 14), QTime(14, 0), Qt::UTC));
-        answerDialogsByGoingOn();
         start();
     }
 
@@ -134,129 +130,140 @@ int listedPortOfAnotherDatabase(const ProgramWithSill& run, PortDatabaseId datab
     return 0;
 }
 
-TEST(WaitingChoiceTest, ASillHeightChosenJustBeforeAChangeIsKeptForItsPort) {
-    const Case cases[] = {
-        {"another port",
-         [](ProgramWithSill& run) { run.choosePort(run.listedPortNamed("Le Conquet")); },
-         After::Waited, "Le Conquet"},
-        {"another port, then the sill window activated",
-         [](ProgramWithSill& run) {
-             run.choosePort(run.listedPortNamed("Le Conquet"));
-             run.sill()->activate();
-         },
-         After::Waited, "Le Conquet"},
-        {"the sill command run again",
-         [](ProgramWithSill& run) { run.window->menuEntry(QStringLiteral("Seuil"))->trigger(); },
-         After::Waited, "Brest"},
-        {"a port of another database",
-         [](ProgramWithSill& run) {
-             const int brest = run.listedPortNamed("Brest");
-             const int other =
-                 listedPortOfAnotherDatabase(run, run.state.portList.at(brest).database);
-             ASSERT_GT(other, 0);
-             run.choosePort(other);
-         },
-         After::Waited, nullptr},
-        {"another zone",
-         [](ProgramWithSill& run) {
-             auto* zones = run.window->findChild<QComboBox*>(QStringLiteral("Combo2"));
-             const float before = run.state.activePort.port.displayZone;
-             zones->setCurrentIndex(zones->currentIndex() + 4);
-             EXPECT_NE(run.state.activePort.port.displayZone, before);
-         },
-         After::Waited, "Brest"},
-        {"the same zone for every port",
-         [](ProgramWithSill& run) {
-             run.window->findChild<QCheckBox*>(QStringLiteral("Check1"))->click();
-             EXPECT_TRUE(run.state.preferences.keepDisplayZone);
-         },
-         After::Waited, "Brest"},
-        {"another unit",
-         [](ProgramWithSill& run) {
-             run.window->menuEntry(QStringLiteral("NonMetrique"))->trigger();
-             EXPECT_EQ(run.state.preferences.heightUnitFactor, heightUnitFactor(HeightUnit::Feet));
-         },
-         After::Waited, "Brest"},
-        {"another language",
-         [](ProgramWithSill& run) {
-             run.window->menuEntry(QStringLiteral("Anglais"))->trigger();
-             EXPECT_TRUE(
-                 QTest::qWaitFor([&] { return run.state.language == Language::English; }, 10000));
-         },
-         After::Closed, nullptr},
-        {"the window closed", [](ProgramWithSill& run) { run.sill()->close(); }, After::Closed,
-         nullptr},
-        {"no port active any more",
-         [](ProgramWithSill& run) { run.window->shell().setPortActive(false); }, After::Closed,
-         nullptr},
-        {"the program quit",
-         [](ProgramWithSill& run) {
-             QSignalSpy ended(&run.window->shell(), &WindowShell::programEnded);
-             run.window->menuEntry(QStringLiteral("Fin"))->trigger();
-             EXPECT_TRUE(ended.wait(10000));
-         },
-         After::Ended, nullptr},
-        {"the main window destroyed without the exit chain",
-         [](ProgramWithSill& run) { run.destroyMainWindow(); }, After::Ended, nullptr},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ProgramWithSill run;
-        const int brest = run.listedPortNamed("Brest");
-        ASSERT_GT(brest, 0);
-        ASSERT_TRUE(isReadOnlyDatabase(run.state.portList.at(brest).database));
-        run.choosePort(brest);
-        run.window->menuEntry(QStringLiteral("Seuil"))->trigger();
-        ASSERT_NE(run.sill(), nullptr);
-        ASSERT_EQ(run.shownPort(), QStringLiteral("Brest"));
-        // Brest at 2.55 m, saved after the wait; then 3.00 m, which waits.
-        ASSERT_NO_FATAL_FAILURE(run.chooseSillHeight("  2.55  m"));
+const Case kChangesWhileTheHeightWaits[] = {
+    {"another port",
+     [](ProgramWithSill& run) { run.choosePort(run.listedPortNamed("Le Conquet")); }, After::Waited,
+     "Le Conquet"},
+    {"another port, then the sill window activated",
+     [](ProgramWithSill& run) {
+         run.choosePort(run.listedPortNamed("Le Conquet"));
+         run.sill()->activate();
+     },
+     After::Waited, "Le Conquet"},
+    {"the sill command run again",
+     [](ProgramWithSill& run) { run.window->menuEntry(QStringLiteral("Seuil"))->trigger(); },
+     After::Waited, "Brest"},
+    {"a port of another database",
+     [](ProgramWithSill& run) {
+         const int brest = run.listedPortNamed("Brest");
+         const int other = listedPortOfAnotherDatabase(run, run.state.portList.at(brest).database);
+         ASSERT_GT(other, 0);
+         run.choosePort(other);
+     },
+     After::Waited, nullptr},
+    {"another zone",
+     [](ProgramWithSill& run) {
+         auto* zones = run.window->findChild<QComboBox*>(QStringLiteral("Combo2"));
+         const float before = run.state.activePort.port.displayZone;
+         zones->setCurrentIndex(zones->currentIndex() + 4);
+         EXPECT_NE(run.state.activePort.port.displayZone, before);
+     },
+     After::Waited, "Brest"},
+    {"the same zone for every port",
+     [](ProgramWithSill& run) {
+         run.window->findChild<QCheckBox*>(QStringLiteral("Check1"))->click();
+         EXPECT_TRUE(run.state.preferences.keepDisplayZone);
+     },
+     After::Waited, "Brest"},
+    {"another unit",
+     [](ProgramWithSill& run) {
+         run.window->menuEntry(QStringLiteral("NonMetrique"))->trigger();
+         EXPECT_EQ(run.state.preferences.heightUnitFactor, heightUnitFactor(HeightUnit::Feet));
+     },
+     After::Waited, "Brest"},
+    {"another language",
+     [](ProgramWithSill& run) {
+         run.window->menuEntry(QStringLiteral("Anglais"))->trigger();
+         EXPECT_TRUE(QTest::qWaitFor([&] { return run.state.language == Language::English; },
+                                     testing::programTimeBoundMs(10000)));
+     },
+     After::Closed, nullptr},
+    {"the window closed", [](ProgramWithSill& run) { run.sill()->close(); }, After::Closed,
+     nullptr},
+    {"no port active any more",
+     [](ProgramWithSill& run) { run.window->shell().setPortActive(false); }, After::Closed,
+     nullptr},
+    {"the program quit",
+     [](ProgramWithSill& run) {
+         QSignalSpy ended(&run.window->shell(), &WindowShell::programEnded);
+         run.window->menuEntry(QStringLiteral("Fin"))->trigger();
+         EXPECT_TRUE(ended.wait(testing::programTimeBoundMs(10000)));
+     },
+     After::Ended, nullptr},
+    {"the main window destroyed without the exit chain",
+     [](ProgramWithSill& run) { run.destroyMainWindow(); }, After::Ended, nullptr},
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.what;
+}
+
+// One change per test, each on a program of its own.
+class SillHeightWaitingAtAChange : public ::testing::TestWithParam<Case> {};
+
+TEST_P(SillHeightWaitingAtAChange, ASillHeightChosenJustBeforeAChangeIsKeptForItsPort) {
+    const Case& c = GetParam();
+    ProgramWithSill run;
+    const int brest = run.listedPortNamed("Brest");
+    ASSERT_GT(brest, 0);
+    ASSERT_TRUE(isReadOnlyDatabase(run.state.portList.at(brest).database));
+    run.choosePort(brest);
+    run.window->menuEntry(QStringLiteral("Seuil"))->trigger();
+    ASSERT_NE(run.sill(), nullptr);
+    ASSERT_EQ(run.shownPort(), QStringLiteral("Brest"));
+    // Brest at 2.55 m, saved after the wait; then 3.00 m, which waits.
+    ASSERT_NO_FATAL_FAILURE(run.chooseSillHeight("  2.55  m"));
+    run.endTheWait();
+    const PortList before = run.storedPortList();
+    ASSERT_FLOAT_EQ(before.at(brest).sillHeight, 2.55f);
+    ASSERT_NO_FATAL_FAILURE(run.chooseSillHeight("  3.00  m"));
+    const float chosen = run.sill()->sillHeight();
+    ASSERT_FLOAT_EQ(chosen, 3.0f);
+    ASSERT_TRUE(run.timer()->isActive());
+
+    ASSERT_NO_FATAL_FAILURE(c.act(run));
+    const QPointer<SillCalculatorWindow> sill = run.window ? run.sill() : nullptr;
+    if (c.after == After::Waited) {
+        ASSERT_NE(sill, nullptr);
         run.endTheWait();
-        const PortList before = run.storedPortList();
-        ASSERT_FLOAT_EQ(before.at(brest).sillHeight, 2.55f);
-        ASSERT_NO_FATAL_FAILURE(run.chooseSillHeight("  3.00  m"));
-        const float chosen = run.sill()->sillHeight();
-        ASSERT_FLOAT_EQ(chosen, 3.0f);
-        ASSERT_TRUE(run.timer()->isActive());
-
-        ASSERT_NO_FATAL_FAILURE(c.act(run));
-        const QPointer<SillCalculatorWindow> sill = run.window ? run.sill() : nullptr;
-        if (c.after == After::Waited) {
-            ASSERT_NE(sill, nullptr);
-            run.endTheWait();
-            EXPECT_FALSE(run.timer()->isActive());
-            // The window follows the active port, with the height stored for it.
-            const int active = run.state.activePortIndex();
-            const QString followed =
-                c.followedPort != nullptr
-                    ? QString::fromLatin1(c.followedPort)
-                    : QString::fromStdString(run.state.portList.at(active).name);
-            EXPECT_EQ(run.shownPort(), followed);
-            EXPECT_TRUE(sill->findChild<QListWidget*>(QStringLiteral("List1"))->isEnabled());
-            if (active != brest) {
-                EXPECT_EQ(sill->sillHeight(), before.at(active).sillHeight);
-            } else {
-                EXPECT_FLOAT_EQ(sill->sillHeight(), chosen);
-            }
-        } else if (c.after == After::Closed && run.window) {
-            // The window goes with its close (deleted once the events are handled).
-            EXPECT_TRUE(QTest::qWaitFor([&] { return sill == nullptr; }, 5000));
+        EXPECT_FALSE(run.timer()->isActive());
+        // The window follows the active port, with the height stored for it.
+        const int active = run.state.activePortIndex();
+        const QString followed = c.followedPort != nullptr
+                                     ? QString::fromLatin1(c.followedPort)
+                                     : QString::fromStdString(run.state.portList.at(active).name);
+        EXPECT_EQ(run.shownPort(), followed);
+        EXPECT_TRUE(sill->findChild<QListWidget*>(QStringLiteral("List1"))->isEnabled());
+        if (active != brest) {
+            EXPECT_EQ(sill->sillHeight(), before.at(active).sillHeight);
+        } else {
+            EXPECT_FLOAT_EQ(sill->sillHeight(), chosen);
         }
+    } else if (c.after == After::Closed && run.window) {
+        // The window goes with its close (deleted once the events are handled).
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return sill == nullptr; }, testing::programTimeBoundMs(5000)));
+    }
 
-        // Brest has the height chosen for it; no other port's sill changed.
-        const PortList after = run.storedPortList();
-        ASSERT_EQ(after.count(), before.count());
-        EXPECT_FLOAT_EQ(after.at(brest).sillHeight, chosen);
-        for (int index = 1; index <= after.count(); ++index) {
-            if (index != brest) {
-                EXPECT_EQ(after.at(index).sillHeight, before.at(index).sillHeight)
-                    << after.at(index).name;
-                EXPECT_EQ(after.at(index).sillStyle, before.at(index).sillStyle)
-                    << after.at(index).name;
-            }
+    // Brest has the height chosen for it; no other port's sill changed.
+    const PortList after = run.storedPortList();
+    ASSERT_EQ(after.count(), before.count());
+    EXPECT_FLOAT_EQ(after.at(brest).sillHeight, chosen);
+    for (int index = 1; index <= after.count(); ++index) {
+        if (index != brest) {
+            EXPECT_EQ(after.at(index).sillHeight, before.at(index).sillHeight)
+                << after.at(index).name;
+            EXPECT_EQ(after.at(index).sillStyle, before.at(index).sillStyle)
+                << after.at(index).name;
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(WaitingChoiceTest, SillHeightWaitingAtAChange,
+                         ::testing::ValuesIn(kChangesWhileTheHeightWaits),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                             return testing::caseName(info.param.what);
+                         });
 
 // The anchoring calculator saves a new duration, and the water-height table a new duration of
 // its table, once the input has been still for their wait: the window closed, a language switch
@@ -291,7 +298,7 @@ TEST(WaitingChoiceTest, ADurationChosenJustBeforeTheWindowGoesIsSaved) {
          [](ProgramWithSill& run, QWidget*) {
              QSignalSpy ended(&run.window->shell(), &WindowShell::programEnded);
              run.window->menuEntry(QStringLiteral("Fin"))->trigger();
-             EXPECT_TRUE(ended.wait(10000));
+             EXPECT_TRUE(ended.wait(testing::programTimeBoundMs(10000)));
          }},
         {"the main window destroyed without the exit chain",
          [](ProgramWithSill& run, QWidget*) { run.destroyMainWindow(); }},
@@ -561,81 +568,94 @@ void editPort(ProgramWithSill& run, const char* name, const char* newName, const
 // read again and the ports move): the height is saved for the port it was chosen for under its
 // new name, wherever it now stands; for no port once that port is gone, though another now bears
 // its name; and nothing else of the list changes.
-TEST(WaitingChoiceTest, AWaitingSillHeightFollowsItsPortThroughTheChangesOfTheList) {
-    struct Case {
-        const char* what;
-        std::function<void(ProgramWithSill&)> act;
-        const char* holder; // the port that gets the height; nothing: no port
-    };
-    const Case cases[] = {
-        {"renamed",
-         [](ProgramWithSill& run) { editPort(run, "Mon Port", "Mon Port Nord", "Command1"); },
-         "Mon Port Nord"},
-        {"renamed twice",
-         [](ProgramWithSill& run) {
-             editPort(run, "Mon Port", "Mon Port Nord", "Command1");
-             editPort(run, "Mon Port Nord", "Mon Port Sud", "Command1");
-         },
-         "Mon Port Sud"},
-        {"renamed, its old name then given to a copy of another port",
-         [](ProgramWithSill& run) {
-             editPort(run, "Mon Port", "Mon Port Nord", "Command1");
-             editPort(run, "Mon Autre Port", "Mon Port", "Command4");
-         },
-         "Mon Port Nord"},
-        {"another port saved: the list read again, the port one place up",
-         [](ProgramWithSill& run) { editPort(run, "Mon Autre Port", nullptr, "Command1"); },
-         "Mon Port"},
-        {"deleted while another port is active",
-         [](ProgramWithSill& run) {
-             run.choosePort(run.listedPortNamed("Mon Autre Port"));
-             editPort(run, "Mon Port", nullptr, "Command3");
-         },
-         nullptr},
-        {"deleted, its name then given to a copy of another port",
-         [](ProgramWithSill& run) {
-             run.choosePort(run.listedPortNamed("Mon Autre Port"));
-             editPort(run, "Mon Port", nullptr, "Command3");
-             editPort(run, "Mon Autre Port", "Mon Port", "Command4");
-         },
-         nullptr},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ProgramWithSill run([](const QString& portsFolder) {
-            addOwnPort(portsFolder, "Mon Autre Port");
-            addOwnPort(portsFolder, "Mon Port");
-        });
-        const int port = run.listedPortNamed("Mon Port");
-        ASSERT_GT(port, 0);
-        run.choosePort(port);
-        run.window->menuEntry(QStringLiteral("Seuil"))->trigger();
-        ASSERT_NE(run.sill(), nullptr);
-        ASSERT_NO_FATAL_FAILURE(run.chooseSillHeight("  2.55  m"));
-        run.endTheWait();
-        ASSERT_NO_FATAL_FAILURE(run.chooseSillHeight("  3.00  m"));
-        ASSERT_TRUE(run.timer()->isActive());
+struct ListChange {
+    const char* what;
+    std::function<void(ProgramWithSill&)> act;
+    const char* holder; // the port that gets the height; nothing: no port
+};
 
-        ASSERT_NO_FATAL_FAILURE(c.act(run));
-        const PortList changed = run.storedPortList();
-        ASSERT_NE(run.sill(), nullptr);
-        ASSERT_TRUE(run.timer()->isActive());
-        run.endTheWait();
+const ListChange kListChangesWhileTheHeightWaits[] = {
+    {"renamed",
+     [](ProgramWithSill& run) { editPort(run, "Mon Port", "Mon Port Nord", "Command1"); },
+     "Mon Port Nord"},
+    {"renamed twice",
+     [](ProgramWithSill& run) {
+         editPort(run, "Mon Port", "Mon Port Nord", "Command1");
+         editPort(run, "Mon Port Nord", "Mon Port Sud", "Command1");
+     },
+     "Mon Port Sud"},
+    {"renamed, its old name then given to a copy of another port",
+     [](ProgramWithSill& run) {
+         editPort(run, "Mon Port", "Mon Port Nord", "Command1");
+         editPort(run, "Mon Autre Port", "Mon Port", "Command4");
+     },
+     "Mon Port Nord"},
+    {"another port saved: the list read again, the port one place up",
+     [](ProgramWithSill& run) { editPort(run, "Mon Autre Port", nullptr, "Command1"); },
+     "Mon Port"},
+    {"deleted while another port is active",
+     [](ProgramWithSill& run) {
+         run.choosePort(run.listedPortNamed("Mon Autre Port"));
+         editPort(run, "Mon Port", nullptr, "Command3");
+     },
+     nullptr},
+    {"deleted, its name then given to a copy of another port",
+     [](ProgramWithSill& run) {
+         run.choosePort(run.listedPortNamed("Mon Autre Port"));
+         editPort(run, "Mon Port", nullptr, "Command3");
+         editPort(run, "Mon Autre Port", "Mon Port", "Command4");
+     },
+     nullptr},
+};
 
-        PortList expected = changed;
-        if (c.holder != nullptr) {
-            const int holder = indexOfPort(expected, {c.holder, PortDatabaseId::Own});
-            ASSERT_GT(holder, 0);
-            expected.at(holder).sillHeight = 3.0f;
-            EXPECT_EQ(run.state.portList.at(holder).sillHeight, 3.0f);
-        }
-        EXPECT_EQ(run.storedPortList().entries, expected.entries);
-        // The window follows the active port, with the sill stored for it.
-        const PortListEntry& active = run.state.portList.at(run.state.activePortIndex());
-        EXPECT_EQ(run.shownPort(), QString::fromStdString(active.name));
-        EXPECT_EQ(run.sill()->sillHeight(), active.sillHeight);
-    }
+void PrintTo(const ListChange& c, std::ostream* out) {
+    *out << c.what;
 }
+
+// One change of the list per test, each on a program of its own.
+class SillHeightWaitingAtAListChange : public ::testing::TestWithParam<ListChange> {};
+
+TEST_P(SillHeightWaitingAtAListChange, AWaitingSillHeightFollowsItsPortThroughTheChangesOfTheList) {
+    const ListChange& c = GetParam();
+    ProgramWithSill run([](const QString& portsFolder) {
+        addOwnPort(portsFolder, "Mon Autre Port");
+        addOwnPort(portsFolder, "Mon Port");
+    });
+    const int port = run.listedPortNamed("Mon Port");
+    ASSERT_GT(port, 0);
+    run.choosePort(port);
+    run.window->menuEntry(QStringLiteral("Seuil"))->trigger();
+    ASSERT_NE(run.sill(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(run.chooseSillHeight("  2.55  m"));
+    run.endTheWait();
+    ASSERT_NO_FATAL_FAILURE(run.chooseSillHeight("  3.00  m"));
+    ASSERT_TRUE(run.timer()->isActive());
+
+    ASSERT_NO_FATAL_FAILURE(c.act(run));
+    const PortList changed = run.storedPortList();
+    ASSERT_NE(run.sill(), nullptr);
+    ASSERT_TRUE(run.timer()->isActive());
+    run.endTheWait();
+
+    PortList expected = changed;
+    if (c.holder != nullptr) {
+        const int holder = indexOfPort(expected, {c.holder, PortDatabaseId::Own});
+        ASSERT_GT(holder, 0);
+        expected.at(holder).sillHeight = 3.0f;
+        EXPECT_EQ(run.state.portList.at(holder).sillHeight, 3.0f);
+    }
+    EXPECT_EQ(run.storedPortList().entries, expected.entries);
+    // The window follows the active port, with the sill stored for it.
+    const PortListEntry& active = run.state.portList.at(run.state.activePortIndex());
+    EXPECT_EQ(run.shownPort(), QString::fromStdString(active.name));
+    EXPECT_EQ(run.sill()->sillHeight(), active.sillHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(WaitingChoiceTest, SillHeightWaitingAtAListChange,
+                         ::testing::ValuesIn(kListChangesWhileTheHeightWaits),
+                         [](const ::testing::TestParamInfo<ListChange>& info) {
+                             return testing::caseName(info.param.what);
+                         });
 
 } // namespace waiting_choice
 } // namespace

@@ -61,15 +61,7 @@ std::set<double> includedHours(const std::vector<WizardChart>& charts) {
 
 class AtlasWizardTicksTest : public AtlasWizardTest {
 protected:
-    WindowServices services() {
-        return {messages,
-                scripted.help,
-                scripted.clock,
-                scripted.clipboard,
-                scripted.passwordPrompt,
-                scripted.colourChooser,
-                [this](QDialog& dialog) { return scripted.runDialog(dialog); }};
-    }
+    WindowServices services() { return scripted.servicesWith(messages); }
     // A click on the box of situation `hours` of step 2's list.
     static void clickBox(QListWidget* situations, double hours) {
         QListWidgetItem* item = situations->item(situation(hours));

@@ -3,14 +3,13 @@
 // The whole program as a user starts it, watched for what it asks once its end has begun: the
 // message boxes and the dialogs that reach the scripted services after the start of the end are
 // counted, the questions the kit writes to the log instead are kept, and the data folder's files
-// can be compared byte for byte. And the ends a test asks for, as the system or the user asks.
+// can be compared byte for byte. The ends a test asks for: support/end_table.h.
 #include "app/main_window.h"
 #include "data/app_state.h"
 #include "data/data_folder.h"
 #include "data/preferences.h"
 #include "platform/message_service.h"
 #include "platform/nested_loops.h"
-#include "support/sanitizer_sweep.h"
 #include "support/scripted_program.h"
 
 #include <QAction>
@@ -20,22 +19,15 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
-#include <QTest>
-#include <QWindow>
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <functional>
-#include <iterator>
 #include <map>
 
 namespace zephrune::testing {
-
-// The program ends within 2 s of the request; the sanitizers run it some thirty times slower.
-inline constexpr int kEndMs = kUnderSanitizers ? 60000 : 2000;
 
 // Every file under `folder`, its subfolders' included, by path within it, with its bytes.
 inline std::map<QString, QByteArray> treeSnapshot(const QString& folder) {
@@ -135,13 +127,7 @@ private:
 class EndingProgram : public ScriptedProgram {
 public:
     EndingProgram() {
-        const FillReport fill =
-            fillDataFolder(folder.path(), QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR));
-        EXPECT_TRUE(fill.error.isEmpty()) << fill.error.toStdString();
-        state.paths = DataPaths::under(folder.path());
-        EXPECT_TRUE(SaveLanguage(state.paths, Language::French).ok());
-        scripted.clock.setUtc(QDateTime(QDate(2026, 12, 14), QTime(14, 0), Qt::UTC));
-        answerDialogsByGoingOn();
+        prepareShippedStart(QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR), Language::French);
         start();
         window->menuEntry(QStringLiteral("Metrique"))->trigger();
         const int brest = listedPortNamed("Brest");
@@ -153,65 +139,25 @@ public:
     ~EndingProgram() override { destroyMainWindow(); }
 
     WindowServices windowServices() override {
-        return {messages,
-                scripted.help,
-                scripted.clock,
-                scripted.clipboard,
-                scripted.passwordPrompt,
-                scripted.colourChooser,
-                [this](QDialog& dialog) {
-                    if (programEndBegun()) {
-                        ++dialogsAfterEnd;
-                    }
-                    return scripted.runDialog ? scripted.runDialog(dialog) : dialog.exec();
-                }};
+        return scripted.servicesWith(messages, [this](QDialog& dialog) {
+            if (programEndBegun()) {
+                ++dialogsAfterEnd;
+            }
+            return scripted.runDialog ? scripted.runDialog(dialog) : dialog.exec();
+        });
+    }
+
+    // Once the program has ended: nobody was asked anything once its end had begun, and every
+    // file of the data folder is as `before` holds it.
+    void expectNoOneAskedAndNothingWritten(const std::map<QString, QByteArray>& before) const {
+        EXPECT_EQ(messages.askedAfterEnd, 0) << "a message box opened after the end began";
+        EXPECT_EQ(dialogsAfterEnd, 0) << "a dialog opened after the end began";
+        const QStringList differ = changedFiles(before, treeSnapshot(folder.path()));
+        EXPECT_TRUE(differ.isEmpty()) << differ.join(QStringLiteral(", ")).toStdString();
     }
 
     WatchedMessages messages{scripted.messages};
     int dialogsAfterEnd = 0;
 };
-
-// The end: a system request (the signal), Quit, the close box of the main window, or SIGTERM then
-// SIGINT once the first is taken.
-inline constexpr int kQuit = 0;
-inline constexpr int kCloseBox = -1;
-inline constexpr int kSecondSignal = -2;
-inline constexpr int kEnds[] = {SIGTERM, SIGINT, SIGHUP, kQuit, kCloseBox, kSecondSignal};
-
-inline int endIndex(int end) {
-    return static_cast<int>(std::find(std::begin(kEnds), std::end(kEnds), end) - std::begin(kEnds));
-}
-
-inline const char* endName(int end) {
-    switch (end) {
-    case SIGTERM:
-        return "SIGTERM";
-    case SIGINT:
-        return "SIGINT";
-    case SIGHUP:
-        return "SIGHUP";
-    case kQuit:
-        return "Quit";
-    case kCloseBox:
-        return "close box";
-    default:
-        return "second signal";
-    }
-}
-
-inline void askTheEnd(EndingProgram& run, int end) {
-    if (end > 0 || end == kSecondSignal) {
-        // The request is taken in the event loop under way.
-        ASSERT_EQ(::raise(end > 0 ? end : SIGTERM), 0);
-        ASSERT_TRUE(QTest::qWaitFor([&run] { return run.state.endAskedBySystem; }, 5000));
-        if (end == kSecondSignal) {
-            ASSERT_EQ(::raise(SIGINT), 0);
-        }
-    } else if (end == kQuit) {
-        run.window->menuEntry(QStringLiteral("Fin"))->trigger();
-    } else {
-        run.window->windowHandle()->close();
-    }
-}
 
 } // namespace zephrune::testing

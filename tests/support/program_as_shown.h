@@ -48,13 +48,7 @@ public:
     explicit Program(const struct Change& change);
 
     Program(HeightUnit unit, const std::function<void(Program&)>* prepare) {
-        const FillReport fill =
-            fillDataFolder(folder.path(), QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR));
-        EXPECT_TRUE(fill.error.isEmpty()) << fill.error.toStdString();
-        state.paths = DataPaths::under(folder.path());
-        EXPECT_TRUE(SaveLanguage(state.paths, Language::French).ok());
-        scripted.clock.setUtc(QDateTime(QDate(2026, 12, 14), QTime(14, 0), Qt::UTC));
-        answerDialogsByGoingOn();
+        prepareShippedStart(QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR), Language::French);
         start();
         setUnit(unit);
         choosePort("Brest");

@@ -12,6 +12,8 @@
 #include "engine/tide_day.h"
 #include "support/test_ports.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 
 namespace zephrune::testing {
@@ -99,5 +101,16 @@ inline const FollowedKind kCalculatorFollows[] = {
     {"a method, then no port", InputChange::Method, true, true},
     {"the start, then no port", InputChange::Start, true, false},
 };
+
+// What a window shows once a change it had not followed reaches it, `reached`: what a window opened
+// after the change shows, `opened`, when what reached it makes it follow (`follows`); else what it
+// showed had nothing changed, `unchanged`. The change shows: `opened` differs from `unchanged`
+// (a failure is fatal to the caller, ASSERT_NO_FATAL_FAILURE).
+template <typename Shown>
+void expectFollowedOrKept(const Shown& reached, const Shown& opened, const Shown& unchanged,
+                          bool follows) {
+    ASSERT_NE(opened, unchanged) << "the change shows";
+    EXPECT_EQ(reached, follows ? opened : unchanged);
+}
 
 } // namespace zephrune::testing

@@ -22,6 +22,9 @@
 #endif
 #endif
 
+#include <cstdlib>
+#include <cstring>
+
 namespace zephrune::testing {
 
 #ifdef ZEPHRUNE_UNDER_SANITIZERS
@@ -49,6 +52,20 @@ constexpr int sweepStride(int sanitizerStride) {
 // build; under the sanitizers every `sanitizerStride`th from the first, and the last.
 constexpr bool inSweep(int index, int count, int sanitizerStride) {
     return index % sweepStride(sanitizerStride) == 0 || index == count - 1;
+}
+
+// Whether the whole domain of a table of tests is asked for under the sanitizers too: the
+// environment variable ZEPHRUNE_WHOLE_SWEEPS set to 1 (`ctest --preset sanitize-whole-ends`), for a
+// machine with the time to spare. A table whose cases are tests of their own reads it, so that a
+// test's time stays one case's time whichever part of the table runs.
+inline bool wholeSweepsAsked() {
+    const char* asked = std::getenv("ZEPHRUNE_WHOLE_SWEEPS");
+    return asked != nullptr && std::strcmp(asked, "1") == 0;
+}
+
+// inSweep, or every element when the whole domain is asked for.
+inline bool inSweepOrWhole(int index, int count, int sanitizerStride) {
+    return wholeSweepsAsked() || inSweep(index, count, sanitizerStride);
 }
 
 } // namespace zephrune::testing

@@ -11,6 +11,8 @@
 #include "app/splash_window.h"
 #include "calculators/calendar_picker.h"
 #include "data/app_state.h"
+#include "data/data_folder.h"
+#include "data/preferences.h"
 #include "data/sounder_settings.h"
 #include "observations/sounder_link.h"
 #include "platform/nested_loops.h"
@@ -20,7 +22,9 @@
 #include "program/program_wiring.h"
 #include "ui/scripted_services.h"
 
+#include <QDateTime>
 #include <QPushButton>
+#include <QString>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -68,6 +72,18 @@ public:
         window->show();
         window->activate();
         return *window;
+    }
+
+    // The data folder filled from the shipped data in `shippedData`, the language `language`
+    // stored, the clock at 14 December 2026, 14:00 UTC, and dialogs answered by going on: the
+    // program as a user finds it, ready for start().
+    void prepareShippedStart(const QString& shippedData, Language language) {
+        const FillReport fill = fillDataFolder(folder.path(), shippedData);
+        EXPECT_TRUE(fill.error.isEmpty()) << fill.error.toStdString();
+        state.paths = DataPaths::under(folder.path());
+        EXPECT_TRUE(SaveLanguage(state.paths, language).ok());
+        scripted.clock.setUtc(QDateTime(QDate(2026, 12, 14), QTime(14, 0), Qt::UTC));
+        answerDialogsByGoingOn();
     }
 
     // Dialogs answered as by a user who goes on: the splash ends, a calendar confirms the date it
