@@ -3,7 +3,6 @@
 #include "app/main_window.h"
 
 #include "data/app_state.h"
-#include "engine/end_gate.h"
 #include "platform/help_service.h"
 #include "platform/help_topics.h"
 #include "platform/message_service.h"

@@ -3,7 +3,7 @@
 #include "data/atlas_names.h"
 #include "data/atlas_wizard_work.h"
 #include "data/save_file.h"
-#include "engine/end_gate.h"
+#include "files/end_gate.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "data/change_journal.h"
 #include "data/save_file.h"
 #include "engine/atlas_situations.h"
-#include "engine/end_gate.h"
+#include "files/end_gate.h"
 #include "files/file_rename.h"
 
 #include <QDir>

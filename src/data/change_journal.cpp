@@ -1,7 +1,7 @@
 #include "data/change_journal.h"
 
 #include "data/save_file.h"
-#include "engine/end_gate.h"
+#include "files/end_gate.h"
 
 #include <algorithm>
 #include <map>

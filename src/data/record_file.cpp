@@ -1,7 +1,7 @@
 #include "data/record_file.h"
 
 #include "data/save_file.h"
-#include "engine/end_gate.h"
+#include "files/end_gate.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "data/save_file.h"
 
-#include "engine/end_gate.h"
+#include "files/end_gate.h"
 #include "files/file_rename.h"
 
 #include <algorithm>

@@ -44,7 +44,7 @@ QString targetOfTemporarySave(const QString& fileName);
 // to the disk and removed, so no file of the user's is ever opened. The folder is probed as given
 // (no blank is trimmed: it is the folder the caller writes in). FileUnwritable (detail: the folder)
 // with the system's cause when it is blank, no folder, or one of the steps fails. Once the
-// program's end has begun (engine/end_gate.h), no probe is made: a folder that exists passes, as
+// program's end has begun (files/end_gate.h), no probe is made: a folder that exists passes, as
 // whatever the caller then writes is refused.
 Status checkFolderAcceptsWrites(const QString& folder);
 
@@ -90,7 +90,7 @@ private:
 };
 
 // The program's own changes of a folder's entries. Once the program's end has begun
-// (engine/end_gate.h), outside the end's own work, they are refused as SaveFile's writes are:
+// (files/end_gate.h), outside the end's own work, they are refused as SaveFile's writes are:
 // nothing is made or removed, and true is given.
 // Makes the folder `path` and every missing folder above it; true when it is there.
 bool makeFolderPath(const QString& path);
@@ -122,7 +122,7 @@ bool isSameOrInsideFolder(const QString& folder, const QString& container);
 // exists keeps its permissions. Its copy takes a name drawn at random, or the one chosen for it
 // (ChosenTemporaryCopies). Every failure is FileUnwritable with the path given as detail and
 // the system's cause, and leaves the target untouched and no copy behind. Once the program's end
-// has begun (engine/end_gate.h), outside the end's own work, every step succeeds and writes
+// has begun (files/end_gate.h), outside the end's own work, every step succeeds and writes
 // nothing: no copy is made, and a copy opened before is removed at the commit; the target stays as
 // it was.
 class SaveFile {

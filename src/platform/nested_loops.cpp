@@ -1,6 +1,6 @@
 #include "platform/nested_loops.h"
 
-#include "engine/end_gate.h"
+#include "files/end_gate.h"
 #include "platform/message_service.h"
 
 #include <QAction>

@@ -1,5 +1,8 @@
 #pragma once
 
+// The end's own work (`EndOwnWork`) is opened by the windows through this header.
+#include "files/end_gate.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -62,7 +65,7 @@ void afterNestedLoops(QObject* context, std::function<void()> step);
 // password not given, the colour unchanged, no menu entry) and writes what it would have asked to
 // the program's log (`logUnasked`); a message the end found waiting answers NotAsked too. A step
 // that waited on a loop the end ended asks `programEndBegun()` once the loop has returned and stops
-// there; should it go on, the end's gate (engine/end_gate.h, which these functions close and open)
+// there; should it go on, the end's gate (files/end_gate.h, which these functions close and open)
 // holds it at the sinks: its writes change nothing, its print jobs are discarded, and a window it
 // shows (once `watchNestedLoops` has been called) never gets on the screen and is hidden at the
 // next turn, but within the end's own work (`EndOwnWork`). `forgetProgramEnd` is for a new program

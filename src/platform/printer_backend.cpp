@@ -1,6 +1,6 @@
 #include "platform/printer_backend.h"
 
-#include "engine/end_gate.h"
+#include "files/end_gate.h"
 
 #include <QPainter>
 

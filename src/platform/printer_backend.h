@@ -97,7 +97,7 @@ public:
     // The system's default printer, or an empty text when there is none.
     virtual QString defaultPrinterName() const = 0;
     // Opens a job with `settings`; nothing is printed until `PrintJob::end`. Whatever the printer,
-    // a job that ends once the program's end has begun (engine/end_gate.h), outside the end's own
+    // a job that ends once the program's end has begun (files/end_gate.h), outside the end's own
     // work, is discarded (`abort`) and its `end` gives true: nothing is printed, and that is no
     // failure to tell.
     PrintJobStart beginJob(const PrintJobSettings& settings);

@@ -14,7 +14,7 @@
 #include "data/print_settings.h"
 #include "data/record_file.h"
 #include "data/save_file.h"
-#include "engine/end_gate.h"
+#include "files/end_gate.h"
 #include "platform/nested_loops.h"
 #include "platform/pdf_printer_backend.h"
 #include "platform/recording_printer_backend.h"

@@ -1,4 +1,4 @@
-#include "engine/end_gate.h"
+#include "files/end_gate.h"
 
 #include <atomic>
 #include <cassert>
