@@ -6,6 +6,7 @@
 // lock given back and every file of its data folder as it was. Without a writer that drops what
 // cannot be written at once, the first such line would hold the program in its write for ever,
 // the lock kept.
+#include "support/blocked_error_output.h"
 #include "support/files.h"
 #include "support/sanitizer_sweep.h"
 #include "support/started_program.h"
@@ -20,17 +21,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
 #include <map>
 #include <optional>
 #include <string>
-#include <utility>
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <termios.h>
-#include <unistd.h>
+#include <sys/resource.h>
 
 namespace zephrune {
 namespace blocked_error_output_test {
@@ -42,130 +38,20 @@ constexpr int kEndBoundMs = testing::programTimeBoundMs(2000);
 // How long the test waits for an end before it fails: well past the bound.
 constexpr int kEndMs = std::max(20000, 2 * kEndBoundMs);
 
-// Where standard error goes; the test holds its own ends of it until the program has ended.
-enum class ErrorsInto { StoppedTerminal, FullPipe, ClosedPipe, DevFull };
-
-const char* intoName(ErrorsInto into) {
-    switch (into) {
-    case ErrorsInto::StoppedTerminal:
-        return "a terminal stopped by Ctrl+S";
-    case ErrorsInto::FullPipe:
-        return "a full pipe";
-    case ErrorsInto::ClosedPipe:
-        return "a pipe whose reader has gone";
-    case ErrorsInto::DevFull:
-        return "/dev/full";
-    }
-    return "?";
-}
-
-class BlockedErrors {
-public:
-    explicit BlockedErrors(ErrorsInto into) {
-        switch (into) {
-        case ErrorsInto::StoppedTerminal:
-            openStoppedTerminal();
-            break;
-        case ErrorsInto::FullPipe:
-        case ErrorsInto::ClosedPipe: {
-            int ends[2] = {-1, -1};
-            if (::pipe2(ends, O_CLOEXEC) != 0) {
-                return;
-            }
-            m_held = ends[0];
-            m_descriptor = ends[1];
-            if (into == ErrorsInto::ClosedPipe) {
-                ::close(std::exchange(m_held, -1));
-            } else {
-                // Another writer filled it, through a description of its own that does not block.
-                const int filler = ::open(("/proc/self/fd/" + std::to_string(ends[1])).c_str(),
-                                          O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-                const std::string block(4096, 'x');
-                while (filler >= 0 && ::write(filler, block.data(), block.size()) > 0) {
-                }
-                while (filler >= 0 && ::write(filler, "x", 1) == 1) {
-                }
-                m_ready = filler >= 0;
-                ::close(filler);
-                return;
-            }
-            m_ready = true;
-            break;
-        }
-        case ErrorsInto::DevFull:
-            m_descriptor = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
-            m_ready = m_descriptor >= 0;
-            break;
-        }
-    }
-    ~BlockedErrors() {
-        for (const int descriptor : {m_descriptor, m_held}) {
-            if (descriptor >= 0) {
-                ::close(descriptor);
-            }
-        }
-    }
-    BlockedErrors(const BlockedErrors&) = delete;
-    BlockedErrors& operator=(const BlockedErrors&) = delete;
-
-    bool ready() const { return m_ready; }
-    // The program's standard error.
-    int descriptor() const { return m_descriptor; }
-
-private:
-    // A pseudo-terminal as a terminal is (IXON: Ctrl+S stops its output), Ctrl+S typed on it.
-    void openStoppedTerminal() {
-        m_held = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (m_held < 0 || ::grantpt(m_held) != 0 || ::unlockpt(m_held) != 0) {
-            return;
-        }
-        m_descriptor = ::open(::ptsname(m_held), O_RDWR | O_NOCTTY | O_CLOEXEC);
-        termios modes{};
-        if (m_descriptor < 0 || ::tcgetattr(m_descriptor, &modes) != 0) {
-            return;
-        }
-        modes.c_iflag |= IXON;
-        ::tcsetattr(m_descriptor, TCSANOW, &modes);
-        ::fcntl(m_held, F_SETFL, ::fcntl(m_held, F_GETFL) | O_NONBLOCK);
-        if (::write(m_held, "\x13", 1) != 1) {
-            return;
-        }
-        // The terminal reads what is typed in its own time: stopped once a byte written without
-        // waiting is refused.
-        const int probe = ::open(::ptsname(m_held), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        m_ready = probe >= 0 && QTest::qWaitFor(
-                                    [this, probe] {
-                                        char drained[256];
-                                        while (::read(m_held, drained, sizeof drained) > 0) {
-                                        }
-                                        return ::write(probe, ".", 1) < 0 && errno == EAGAIN;
-                                    },
-                                    kEndMs);
-        if (probe >= 0) {
-            ::close(probe);
-        }
-    }
-
-    int m_descriptor = -1;
-    int m_held = -1; // the pipe's reading end, the terminal's other side
-    bool m_ready = false;
-};
-
 // What the program writes to standard error in each situation.
+// Both are first starts: the data folder holds only its language.
 struct Situation {
     const char* what;
-    // The data folder before the start: a language only (a first start), or filled.
-    bool firstStart;
     rlim_t fileSizeLimit;
 };
 
 const Situation kSituations[] = {
     // The shipped port lists are larger than the limit: the start's message says which files it
     // could not copy, and waits; the end writes that question to standard error, not asked.
-    {"a first start's message, a file-size limit of 1 MiB", true, rlim_t{1} << 20},
+    {"a first start's message, a file-size limit of 1 MiB", rlim_t{1} << 20},
     // The lock cannot be written: the start says so on standard error in both languages, and the
     // program runs without it; its messages of a first start wait as above.
-    {"a start without its lock, no byte allowed", true, 0},
+    {"a start without its lock, no byte allowed", 0},
 };
 
 // The ends: a request, or SIGTERM then SIGINT (0).
@@ -184,17 +70,16 @@ std::map<QString, QByteArray> dataFiles(const QString& data) {
 
 TEST(BlockedErrorOutput, EveryRequestEndsTheProgramAtOnceWhateverStandardErrorTakes) {
     for (const Situation& situation : kSituations) {
-        for (const ErrorsInto into : {ErrorsInto::StoppedTerminal, ErrorsInto::FullPipe,
-                                      ErrorsInto::ClosedPipe, ErrorsInto::DevFull}) {
+        for (const testing::ErrorsInto into : testing::kBlockedErrors) {
             for (const int end : kEnds) {
-                SCOPED_TRACE(std::string(situation.what) + ", " + intoName(into) + ", " +
+                SCOPED_TRACE(std::string(situation.what) + ", " + testing::intoName(into) + ", " +
                              endName(end));
                 QTemporaryDir top;
                 ASSERT_TRUE(top.isValid());
                 const QString data = top.filePath(QStringLiteral("data"));
                 ASSERT_TRUE(QDir().mkpath(data));
                 testing::writeFile(data + QStringLiteral("/Language.dat"), "Anglais ");
-                const BlockedErrors errors(into);
+                const testing::BlockedErrors errors(into);
                 ASSERT_TRUE(errors.ready());
                 testing::ProgramStart start;
                 start.top = top.path();
