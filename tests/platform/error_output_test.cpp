@@ -36,7 +36,7 @@ constexpr std::string_view kLine = "Zephrune: not asked, the program ends: Save 
 // A write that returns at once returns well within this.
 constexpr int kAtOnceMs = testing::programTimeBoundMs(2000);
 
-// What the bytes a descriptor reads now (it does not block), appended to `into`.
+// The bytes `descriptor` has now (it does not block), appended to `into`.
 void readAvailable(int descriptor, QByteArray& into) {
     char bytes[4096];
     ssize_t count = 0;
@@ -116,8 +116,7 @@ std::shared_ptr<Output> pipeOutput(PipeState state) {
     output->taken = state == PipeState::Free;
     if (state == PipeState::Full) {
         fill(pipe->ends[1]);
-        QByteArray filled;
-        output->release = [pipe, filled]() mutable { readAvailable(pipe->ends[0], filled); };
+        output->release = [pipe] { readAvailable(pipe->ends[0], pipe->got); };
     }
     if (state == PipeState::ReaderGoneBefore) {
         ::close(std::exchange(pipe->ends[0], -1));
