@@ -3,6 +3,7 @@
 #include "app/system_end_wiring.h"
 #include "data/data_folder.h"
 #include "data/data_folder_lock.h"
+#include "platform/error_output.h"
 #include "platform/message_service.h"
 #include "platform/qt_message_service.h"
 #include "platform/start_command_line.h"
@@ -15,9 +16,10 @@
 #include <QCoreApplication>
 #include <QStandardPaths>
 
-#include <cstdio>
-
 int main(int argc, char* argv[]) {
+    // The program's lines and Qt's warnings on standard error never wait: a line that standard
+    // error cannot take at once (a terminal stopped by Ctrl+S, a pipe nobody reads) is dropped.
+    zephrune::installErrorOutput();
     // A write past the file-size limit, or into a closed pipe, fails with its error and is told as
     // any failed write is: it never ends the program.
     zephrune::ignoreWriteSignals();
@@ -67,11 +69,9 @@ int main(int argc, char* argv[]) {
     if (unlockedReason != 0) {
         for (const zephrune::Language language :
              {zephrune::Language::French, zephrune::Language::English}) {
-            std::fputs(
-                qPrintable(QStringLiteral("Zephrune: ") +
-                           zephrune::unlockedDataFolderText(language, folder, unlockedReason) +
-                           QLatin1Char('\n')),
-                stderr);
+            zephrune::writeErrorLine(
+                QStringLiteral("Zephrune: ") +
+                zephrune::unlockedDataFolderText(language, folder, unlockedReason));
         }
     }
     if (systemEnd.askedToEnd()) {

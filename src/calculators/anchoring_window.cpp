@@ -14,6 +14,7 @@
 #include "platform/depth_source.h"
 #include "platform/help_key.h"
 #include "platform/message_service.h"
+#include "platform/nested_loops.h"
 #include "ui/captions.h"
 #include "ui/controls.h"
 #include "ui/run_after_event.h"
@@ -560,6 +561,9 @@ void AnchoringWindow::readSounder() {
     {
         WaitCursor busy;
         reading = m_sounder.readDepth(this);
+    }
+    if (programEndBegun()) {
+        return; // the end ended the reading: nothing is told, nothing changes
     }
     MessageRequest request;
     if (!reading) {

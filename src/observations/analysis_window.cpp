@@ -376,7 +376,8 @@ std::optional<Outcome<ConstituentSet>> AnalysisWindow::fitInBackground(const Ana
     });
     progress.start();
     std::thread worker;
-    waitNested(this, [&](QObject*, const std::function<void()>& quit) {
+    // The worker reads this frame's data: the end waits for the fit, which it cannot stop.
+    waitNested(this, WaitEnd::OnItsOwn, [&](QObject*, const std::function<void()>& quit) {
         worker = std::thread([&, quit] {
             const FitProgress report = [&done](int count) { done.store(count); };
             const float zone = input.header.zoneHours;

@@ -2,6 +2,7 @@
 
 #include "observations/sounder_link.h"
 #include "observations/sounder_offset_dialog.h"
+#include "platform/nested_loops.h"
 #include "ui/window_place.h"
 #include "ui/window_registry.h"
 #include "ui/window_shell.h"
@@ -32,6 +33,9 @@ void SounderCommands::openOffset() {
     SounderOffsetDialog dialog(SounderOffsetKind::EchoSounder, m_state, m_services, m_link,
                                m_owner);
     dialog.readAtOpening();
+    if (programEndBegun()) {
+        return; // the end ended the reading: the dialog does not open
+    }
     m_services.run(dialog);
 }
 
@@ -39,6 +43,9 @@ bool editTideGaugeOffset(AppState& state, const WindowServices& services, DepthS
                          QWidget* owner) {
     SounderOffsetDialog dialog(SounderOffsetKind::TideGauge, state, services, sounder, owner);
     dialog.readAtOpening();
+    if (programEndBegun()) {
+        return false; // the end ended the reading: the dialog does not open
+    }
     services.run(dialog);
     return dialog.saved();
 }

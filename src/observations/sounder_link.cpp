@@ -22,14 +22,26 @@ SounderLink::~SounderLink() {
 }
 
 std::optional<float> SounderLink::readDepth(QWidget* window) {
+    if (programEndBegun()) {
+        return std::nullopt; // the port is not opened
+    }
     if (!m_inFlight) {
         start();
     }
     if (m_inFlight) {
         // Every waiter's loop quits at the end of the reading; nested waiters unwind in turn.
-        waitNested(window, [this](QObject* loop, const std::function<void()>& quit) {
-            connect(this, &SounderLink::readingFinished, loop, quit);
-        });
+        const bool finished =
+            waitNested(window, WaitEnd::AtProgramEnd,
+                       [this](QObject* loop, const std::function<void()>& quit) {
+                           connect(this, &SounderLink::readingFinished, loop, quit);
+                       });
+        if (!finished) {
+            // The program's end began: the reading ends now, without a depth.
+            if (m_inFlight) {
+                finish(std::nullopt);
+            }
+            return std::nullopt;
+        }
     }
     return m_depth;
 }

@@ -25,7 +25,8 @@ class QTimer;
 // (every 200 ms), and goes back to the port itself as soon as the display stops reading: it never
 // waits on a display that no longer reads. One reading at a time: a request made while one is in
 // flight (a recording tick during a dialog's reading) waits for the same reading and gets its
-// result.
+// result. The program's end ends a reading under way at once (no depth, the port closed), and a
+// reading asked once it has begun gives no depth without opening the port.
 namespace zephrune {
 
 class SounderLink : public QObject, public DepthSource {
@@ -43,7 +44,8 @@ public:
     ~SounderLink() override;
 
     // Runs a reading to its end in a local event loop (user input held back, timers of the other
-    // windows firing) and gives its depth below the transducer, metres.
+    // windows firing) and gives its depth below the transducer, metres; none once the program's
+    // end has begun.
     std::optional<float> readDepth(QWidget* owner) override;
     // The transducer offset of the DPT sentences of the last reading, metres.
     std::optional<float> lastDptOffset() const override { return m_offset; }

@@ -16,6 +16,7 @@
 #include "platform/help_key.h"
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
+#include "platform/nested_loops.h"
 #include "ui/controls.h"
 #include "ui/settings_save.h"
 #include "ui/text_pair.h"
@@ -242,6 +243,9 @@ void SounderOffsetDialog::readAtOpening() {
         m_depth = m_sounder.readDepth(this);
         m_dptOffset = m_sounder.lastDptOffset();
     }
+    if (programEndBegun()) {
+        return; // the end ended the reading: nothing is told
+    }
     showReading(true);
 }
 
@@ -250,6 +254,9 @@ void SounderOffsetDialog::readSounder() {
         WaitCursor busy;
         m_depth = m_sounder.readDepth(this);
         m_dptOffset = m_sounder.lastDptOffset();
+    }
+    if (programEndBegun()) {
+        return; // the end ended the reading: nothing is told
     }
     showReading(false);
 }

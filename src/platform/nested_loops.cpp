@@ -51,6 +51,8 @@ QPointer<DeleteHold> hold;
 QPointer<QTimer> endTurns;
 std::vector<Step> afterEnd;
 QPointer<QWidget> lastRejected;
+// The waits that the program's end ends (WaitEnd::AtProgramEnd), the innermost last.
+std::vector<QEventLoop*> endedWaits;
 
 // A popup menu open runs a loop of its own (QMenu::exec), Qt's own widgets' menus included.
 QWidget* openPopup() {
@@ -187,7 +189,7 @@ void endTurn() {
     }
     QWidget* modal = QApplication::activeModalWidget();
     if (modal == nullptr) {
-        return; // a wait for a reading or a computation: it ends on its own
+        return; // a wait for a computation: it ends on its own
     }
     auto* dialog = qobject_cast<QDialog*>(modal);
     if (dialog == nullptr) {
@@ -232,6 +234,10 @@ int nestedLoopsRunning() {
 
 void beginProgramEnd() {
     closeEndGate();
+    // Each returns as soon as the loops within it have.
+    for (QEventLoop* wait : nested_loops::endedWaits) {
+        wait->quit();
+    }
 }
 
 bool programEndBegun() {
@@ -275,15 +281,35 @@ QAction* runPopupMenu(QMenu& menu, const QPoint& at) {
     return menu.exec(at);
 }
 
-void waitNested(QWidget* window,
+bool waitNested(QWidget* window, WaitEnd ends,
                 const std::function<void(QObject* loop, const std::function<void()>& quit)>& arm) {
+    namespace nl = nested_loops;
+    const bool endedByTheEnd = ends == WaitEnd::AtProgramEnd;
+    if (endedByTheEnd && programEndBegun()) {
+        return false;
+    }
     QEventLoop loop;
     QEventLoop* const waiting = &loop;
-    // Queued: a quit may come from a worker thread; the loop lives until it has come.
-    arm(waiting,
-        [waiting] { QMetaObject::invokeMethod(waiting, &QEventLoop::quit, Qt::QueuedConnection); });
+    bool quitCame = false;
+    // Queued: a quit may come from a worker thread; the call runs only while the loop lives.
+    arm(waiting, [waiting, came = &quitCame] {
+        QMetaObject::invokeMethod(
+            waiting,
+            [waiting, came] {
+                *came = true;
+                waiting->quit();
+            },
+            Qt::QueuedConnection);
+    });
     const NestedLoop nested(window);
+    if (endedByTheEnd) {
+        nl::endedWaits.push_back(waiting);
+    }
     loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (endedByTheEnd) {
+        nl::endedWaits.erase(std::find(nl::endedWaits.begin(), nl::endedWaits.end(), waiting));
+    }
+    return quitCame;
 }
 
 void postUnlessEnding(QObject* context, std::function<void()> run) {

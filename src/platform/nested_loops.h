@@ -69,7 +69,8 @@ void afterNestedLoops(QObject* context, std::function<void()> step);
 // holds it at the sinks: its writes change nothing, its print jobs are discarded, and a window it
 // shows (once `watchNestedLoops` has been called) never gets on the screen and is hidden at the
 // next turn, but within the end's own work (`EndOwnWork`). `forgetProgramEnd` is for a new program
-// in the same process (a main window made anew, as tests do).
+// in the same process (a main window made anew, as tests do). The waits for a reading end as the
+// end begins.
 void beginProgramEnd();
 bool programEndBegun();
 void forgetProgramEnd();
@@ -89,11 +90,22 @@ int runNestedDialog(QDialog& dialog, const std::function<int(QDialog&)>& run = {
 // chosen, or none; once the end has begun, none without opening it.
 QAction* runPopupMenu(QMenu& menu, const QPoint& at);
 
+// How a wait ends besides its own quit.
+enum class WaitEnd {
+    // A reading (the echo sounder's): it ends as the program's end begins, and one asked once the
+    // end has begun does not start; the caller then has no reading and stops there.
+    AtProgramEnd,
+    // A computation on a worker thread that works on the caller's data: the caller needs it
+    // finished before it goes on, so it runs at the end too and ends on its own.
+    OnItsOwn,
+};
+
 // Waits in a nested loop that takes no user input until `arm`'s quit is called (from any thread):
 // `arm` is given the loop as a connection's context and the quit to call. `window`: the widget
-// that waits, if any. A wait for a reading or a computation is no question: it runs at the end too
-// and ends on its own.
-void waitNested(QWidget* window,
+// that waits, if any. A wait is no question: it neither opens nor is ended as a dialog is; `ends`
+// says whether the program's end (`beginProgramEnd`) ends it. Gives true when the quit came, false
+// when the program's end ended the wait or kept it from starting (`arm` is then not called).
+bool waitNested(QWidget* window, WaitEnd ends,
                 const std::function<void(QObject* loop, const std::function<void()>& quit)>& arm);
 
 // Posts `run` to the event loop, as a zero-time timer does, while `context` exists; it does nothing
@@ -110,9 +122,9 @@ void deleteWhenLoopsEnd(QWidget* window);
 // or closed when it is no dialog; a dialog that refuses (a computation under way, a step back, a
 // question) is ended by force at its next turn (`QDialog::done(Rejected)`). A loop opened
 // meanwhile (a message that a rejected dialog's caller shows) is ended in turn; a wait for a
-// reading or a computation ends on its own. Once none runs, `then` runs from the event loop,
-// unless `context` has gone (at once when no loop runs). A second call while the loops are being
-// ended adds its `then`.
+// reading has ended as the end began, one for a computation ends on its own. Once none runs, `then`
+// runs from the event loop, unless `context` has gone (at once when no loop runs). A second call
+// while the loops are being ended adds its `then`.
 void endNestedLoops(QObject* context, std::function<void()> then);
 
 } // namespace zephrune

@@ -1,5 +1,6 @@
 #include "platform/start_command_line.h"
 
+#include "platform/error_output.h"
 #include "platform/folder_obstacle.h"
 #include "platform/message_service.h"
 #include "platform/system_error_text.h"
@@ -266,7 +267,7 @@ int printCommandLineAnswer(const StartCommandLine& commandLine) {
         std::fflush(stdout);
         return 0;
     case StartCommandLine::Answer::Error:
-        std::fputs(qPrintable(commandLine.text), stderr);
+        writeErrorLine(commandLine.text);
         return 1;
     }
     return 1;

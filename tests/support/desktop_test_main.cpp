@@ -1,6 +1,7 @@
 // main() for the tests that need a window manager: the X display of the environment when DISPLAY
 // is set, else the offscreen platform (where those tests skip), with the program's font
 // substitutes installed once.
+#include "platform/error_output.h"
 #include "platform/write_signals.h"
 #include "support/program_end_reset.h"
 #include "support/window_leftovers.h"
@@ -12,6 +13,7 @@
 
 int main(int argc, char** argv) {
     // The process the program's main sets up.
+    zephrune::installErrorOutput();
     zephrune::ignoreWriteSignals();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");

@@ -1,4 +1,5 @@
 // main() for test executables that need a QApplication (widgets, fonts, the clipboard).
+#include "platform/error_output.h"
 #include "platform/write_signals.h"
 #include "support/program_end_reset.h"
 #include "support/window_leftovers.h"
@@ -9,6 +10,7 @@
 
 int main(int argc, char** argv) {
     // The process the program's main sets up.
+    zephrune::installErrorOutput();
     zephrune::ignoreWriteSignals();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");

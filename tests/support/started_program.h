@@ -48,13 +48,16 @@ struct ProgramStart {
     // Its standard error is kept (`errors()`), through a pipe: a file would take no byte once the
     // disk is full for the process.
     bool errorsKept = false;
+    // Its standard error is this descriptor of the test instead (a terminal, a pipe, a device),
+    // when it is not -1.
+    int errorsInto = -1;
 };
 
 class StartedProgram {
 public:
     StartedProgram(const QString& top, const QString& data, int ignoredAtStart = 0)
-        : StartedProgram(ProgramStart{top, data, {}, false, ignoredAtStart, RLIM_INFINITY, false}) {
-    }
+        : StartedProgram(
+              ProgramStart{top, data, {}, false, ignoredAtStart, RLIM_INFINITY, false, -1}) {}
 
     explicit StartedProgram(const ProgramStart& start) {
         const std::string executable = ZEPHRUNE_EXECUTABLE;
@@ -89,6 +92,8 @@ public:
             }
             if (errors[1] >= 0) {
                 ::dup2(errors[1], STDERR_FILENO);
+            } else if (start.errorsInto >= 0) {
+                ::dup2(start.errorsInto, STDERR_FILENO);
             }
             if (!start.onDisplay) {
                 ::setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -1,5 +1,6 @@
 // main() for the window tests: a QApplication on the offscreen platform unless another is asked
 // for, with the program's font substitutes installed once, as the program does at start.
+#include "platform/error_output.h"
 #include "platform/write_signals.h"
 #include "support/program_end_reset.h"
 #include "support/window_leftovers.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv) {
     // The process the program's main sets up.
+    zephrune::installErrorOutput();
     zephrune::ignoreWriteSignals();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");

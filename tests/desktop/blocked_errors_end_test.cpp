@@ -1,0 +1,165 @@
+// The program itself on an X display under its window manager, its standard error somewhere that
+// takes no line (a terminal whose output Ctrl+S stopped, a full pipe, a pipe whose reader has
+// gone, /dev/full), ended as a desktop ends it while its end has lines to write there:
+// - a duration chosen in the anchoring window that cannot be saved (the disk full for it), ended
+//   by SIGTERM, SIGINT, SIGHUP, a second signal after the first, Quit or the close box: the end
+//   writes the failed save to standard error;
+// - a dialog open in the anchoring window (its export's choices), ended by each system's request:
+//   the end writes what it did not ask.
+// Each time the program ends with status 0 within 2 s, its lock given back and every file of its
+// data folder as it was: no line it writes ever waits. The tests skip without a display.
+#include "desktop/program_on_display.h"
+#include "support/blocked_error_output.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace zephrune {
+namespace {
+namespace blocked_errors_end_test {
+
+using testing::XClient;
+
+// The ends: a system's request, or these.
+constexpr int kSecondSignal = 0;
+constexpr int kQuit = -1;
+constexpr int kCloseBox = -2;
+
+std::string endName(int end) {
+    switch (end) {
+    case kSecondSignal:
+        return "a second signal";
+    case kQuit:
+        return "Quit";
+    case kCloseBox:
+        return "the close box";
+    default:
+        return "signal " + std::to_string(end);
+    }
+}
+
+// Asks the end of `program`, whose main window is `main`; `clock` starts as the end is asked.
+void askTheEnd(XClient& x, testing::StartedProgram& program, const XClient::Window& main, int end,
+               QElapsedTimer& clock) {
+    if (end == kQuit) {
+        // The menu bar's Quit, by its underlined letter, the main window active. A window that
+        // shows meanwhile (the help window) may take the focus back: the main window is asked for
+        // again until it has it.
+        QElapsedTimer asked;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                if (!asked.isValid() || asked.hasExpired(1000)) {
+                    x.activate(main.id);
+                    asked.start();
+                }
+                return x.inputFocus() == main.id;
+            },
+            testing::kStartMs));
+        clock.start();
+        ASSERT_TRUE(x.typeKey(main.id, 'q', true));
+        return;
+    }
+    clock.start();
+    if (end == kCloseBox) {
+        x.sendCloseRequest(main.id);
+    } else {
+        ASSERT_EQ(::kill(program.pid(), end == kSecondSignal ? SIGTERM : end), 0);
+        if (end == kSecondSignal) {
+            ASSERT_EQ(::kill(program.pid(), SIGINT), 0);
+        }
+    }
+}
+
+// The program ended as asked: status 0 within the bound, the lock given back, the files as they
+// were.
+void expectEndedAtOnce(testing::StartedProgram& program, const testing::Folders& folders,
+                       const std::map<QString, QByteArray>& before, const QElapsedTimer& clock) {
+    EXPECT_EQ(program.waitForEnd(testing::kEndMs), std::optional<int>(0));
+    EXPECT_LE(clock.elapsed(), testing::kEndBoundMs);
+    EXPECT_FALSE(QFileInfo::exists(folders.data + QStringLiteral("/.zephrune-lock")));
+    EXPECT_EQ(folders.dataFiles(), before);
+}
+
+TEST(BlockedErrorsEnd, AFailedSaveAtEachEndNeverWaitsOnStandardError) {
+    XClient x;
+    if (const QString why = testing::whyNoDisplay(x); !why.isEmpty()) {
+        GTEST_SKIP() << why.toStdString();
+    }
+    for (const testing::ErrorsInto into : testing::kBlockedErrors) {
+        for (const int end : {SIGTERM, SIGINT, SIGHUP, kSecondSignal, kQuit, kCloseBox}) {
+            SCOPED_TRACE(std::string(testing::intoName(into)) + ", " + endName(end));
+            testing::Folders folders;
+            ASSERT_TRUE(folders.ready);
+            const testing::BlockedErrors errors(into);
+            ASSERT_TRUE(errors.ready());
+            testing::ProgramStart start = folders.start();
+            start.errorsKept = false;
+            start.errorsInto = errors.descriptor();
+            testing::StartedProgram program(start);
+            const std::optional<testing::AnchoringChoice> choice =
+                testing::chooseAnchoringDuration(x, program);
+            ASSERT_TRUE(choice.has_value());
+            const std::map<QString, QByteArray> before = folders.dataFiles();
+            ASSERT_TRUE(testing::fillTheDiskFor(program));
+            QElapsedTimer clock;
+            ASSERT_NO_FATAL_FAILURE(askTheEnd(x, program, choice->main, end, clock));
+            expectEndedAtOnce(program, folders, before, clock);
+        }
+    }
+}
+
+TEST(BlockedErrorsEnd, ASystemRequestWhileADialogWaitsNeverWaitsOnStandardError) {
+    XClient x;
+    if (const QString why = testing::whyNoDisplay(x); !why.isEmpty()) {
+        GTEST_SKIP() << why.toStdString();
+    }
+    for (const testing::ErrorsInto into : testing::kBlockedErrors) {
+        for (const int end : {SIGTERM, SIGINT, SIGHUP, kSecondSignal}) {
+            SCOPED_TRACE(std::string(testing::intoName(into)) + ", " + endName(end));
+            testing::Folders folders;
+            ASSERT_TRUE(folders.ready);
+            const testing::BlockedErrors errors(into);
+            ASSERT_TRUE(errors.ready());
+            testing::ProgramStart start = folders.start();
+            start.errorsKept = false;
+            start.errorsInto = errors.descriptor();
+            testing::StartedProgram program(start);
+            const std::optional<XClient::Window> main = testing::startedMainWindow(x, program);
+            ASSERT_TRUE(main.has_value());
+            // Miscellaneous calculations > Anchoring, beaching; then its export's choices.
+            ASSERT_TRUE(x.typeKey(main->id, 'm', true) && x.typeKey(main->id, 'a'));
+            std::optional<XClient::Window> anchoring;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    for (const XClient::Window& w : x.windowsOf(program.pid())) {
+                        if (w.id != main->id && w.title.contains(QStringLiteral("Anchoring"))) {
+                            anchoring = w;
+                        }
+                    }
+                    return anchoring && x.inputFocus() == anchoring->id;
+                },
+                testing::kStartMs));
+            const std::size_t windowsBefore = x.windowsOf(program.pid()).size();
+            ASSERT_TRUE(x.typeKey(anchoring->id, 'e', true));
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return x.windowsOf(program.pid()).size() > windowsBefore; },
+                                testing::kStartMs));
+            const std::map<QString, QByteArray> before = folders.dataFiles();
+            QElapsedTimer clock;
+            ASSERT_NO_FATAL_FAILURE(askTheEnd(x, program, *main, end, clock));
+            expectEndedAtOnce(program, folders, before, clock);
+        }
+    }
+}
+
+} // namespace blocked_errors_end_test
+} // namespace
+} // namespace zephrune

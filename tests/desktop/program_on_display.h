@@ -1,0 +1,357 @@
+#pragma once
+
+// The program itself on the X display of the environment, under its window manager, as the
+// desktop tests start and drive it: an X client of the test's own that lists the program's
+// windows and sends them the window manager's close requests and the keyboard's keys, a data
+// folder ready for a start, the program's main window once started, and a duration chosen in its
+// anchoring window that is still to be saved.
+#include "data/data_folder.h"
+#include "data/preferences.h"
+#include "data/print_settings.h"
+#include "desktop/window_manager_check.h"
+#include "platform/message_service.h"
+#include "support/files.h"
+#include "support/sanitizer_sweep.h"
+#include "support/started_program.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include <sys/resource.h>
+
+namespace zephrune::testing {
+
+// A client of the X display of the environment: it finds the program's windows as the window
+// manager lists them and sends them what the window manager and the keyboard send.
+class XClient {
+public:
+    XClient() : m_connection(xcb_connect(nullptr, nullptr)) {
+        if (!ok()) {
+            return;
+        }
+        const xcb_setup_t* setup = xcb_get_setup(m_connection);
+        m_root = xcb_setup_roots_iterator(setup).data->root;
+        m_clientList = atom("_NET_CLIENT_LIST");
+        m_pidAtom = atom("_NET_WM_PID");
+        m_nameAtom = atom("_NET_WM_NAME");
+        m_utf8 = atom("UTF8_STRING");
+        m_protocols = atom("WM_PROTOCOLS");
+        m_deleteWindow = atom("WM_DELETE_WINDOW");
+        m_activeWindow = atom("_NET_ACTIVE_WINDOW");
+        readKeyboardMap(setup);
+    }
+    ~XClient() { xcb_disconnect(m_connection); }
+    XClient(const XClient&) = delete;
+    XClient& operator=(const XClient&) = delete;
+
+    bool ok() const { return xcb_connection_has_error(m_connection) == 0; }
+
+    struct Window {
+        xcb_window_t id = 0;
+        QString title;
+    };
+
+    // The windows of process `pid` that the window manager manages, in the order it lists them.
+    std::vector<Window> windowsOf(pid_t pid) {
+        std::vector<Window> found;
+        const QByteArray clients = property(m_root, m_clientList, XCB_ATOM_WINDOW, 4096);
+        std::vector<xcb_window_t> ids(static_cast<std::size_t>(clients.size()) / 4);
+        if (!ids.empty()) {
+            std::memcpy(ids.data(), clients.constData(), ids.size() * 4);
+        }
+        for (const xcb_window_t id : ids) {
+            const QByteArray owner = property(id, m_pidAtom, XCB_ATOM_CARDINAL, 1);
+            quint32 ownerPid = 0;
+            if (owner.size() == 4) {
+                std::memcpy(&ownerPid, owner.constData(), 4);
+            }
+            if (ownerPid == static_cast<quint32>(pid)) {
+                found.push_back({id, QString::fromUtf8(property(id, m_nameAtom, m_utf8, 256))});
+            }
+        }
+        return found;
+    }
+
+    // The window that has the keyboard's focus.
+    xcb_window_t inputFocus() {
+        xcb_get_input_focus_reply_t* reply =
+            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
+        const xcb_window_t focus = reply != nullptr ? reply->focus : xcb_window_t{XCB_NONE};
+        std::free(reply);
+        return focus;
+    }
+
+    // Asks the window manager to activate `window` (as a pager or a task bar asks it).
+    void activate(xcb_window_t window) {
+        xcb_client_message_event_t event;
+        std::memset(&event, 0, sizeof event);
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = m_activeWindow;
+        event.data.data32[0] = 2; // from a pager
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(m_connection, 0, m_root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+        xcb_flush(m_connection);
+    }
+
+    // The close request that the window manager sends when the window's close box is pressed.
+    void sendCloseRequest(xcb_window_t window) {
+        xcb_client_message_event_t event;
+        std::memset(&event, 0, sizeof event);
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = m_protocols;
+        event.data.data32[0] = m_deleteWindow;
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&event));
+        xcb_flush(m_connection);
+    }
+
+    // A key pressed and released in `window` (which has the focus), with Alt held when `alt`.
+    // The key is given by its symbol (X keysym: 'a' is 0x61, Tab 0xff09, Down 0xff54, F1 0xffbe).
+    bool typeKey(xcb_window_t window, xcb_keysym_t symbol, bool alt = false) {
+        const auto code = m_keyCodes.find(symbol);
+        if (code == m_keyCodes.end()) {
+            return false;
+        }
+        for (const uint8_t type : {uint8_t{XCB_KEY_PRESS}, uint8_t{XCB_KEY_RELEASE}}) {
+            xcb_key_press_event_t event;
+            std::memset(&event, 0, sizeof event);
+            event.response_type = type;
+            event.detail = code->second;
+            event.time = XCB_CURRENT_TIME;
+            event.root = m_root;
+            event.event = window;
+            event.child = XCB_NONE;
+            event.same_screen = 1;
+            event.state = alt ? uint16_t{XCB_MOD_MASK_1} : uint16_t{0};
+            xcb_send_event(m_connection, 1, window,
+                           type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS
+                                                 : XCB_EVENT_MASK_KEY_RELEASE,
+                           reinterpret_cast<const char*>(&event));
+        }
+        xcb_flush(m_connection);
+        return true;
+    }
+
+private:
+    xcb_atom_t atom(const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            m_connection,
+            xcb_intern_atom(m_connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
+            nullptr);
+        const xcb_atom_t found = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return found;
+    }
+
+    // The value of `name` on `window`, at most `length` units of 32 bits.
+    QByteArray property(xcb_window_t window, xcb_atom_t name, xcb_atom_t type, uint32_t length) {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, window, name, type, 0, length),
+            nullptr);
+        QByteArray value;
+        if (reply != nullptr) {
+            value = QByteArray(static_cast<const char*>(xcb_get_property_value(reply)),
+                               xcb_get_property_value_length(reply));
+        }
+        std::free(reply);
+        return value;
+    }
+
+    // The first key code of each symbol, from the server's keyboard map.
+    void readKeyboardMap(const xcb_setup_t* setup) {
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        xcb_get_keyboard_mapping_reply_t* map = xcb_get_keyboard_mapping_reply(
+            m_connection,
+            xcb_get_keyboard_mapping(m_connection, setup->min_keycode, static_cast<uint8_t>(count)),
+            nullptr);
+        if (map == nullptr) {
+            return;
+        }
+        const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(map);
+        for (int code = 0; code < count; ++code) {
+            for (int level = 0; level < map->keysyms_per_keycode; ++level) {
+                const xcb_keysym_t symbol = symbols[code * map->keysyms_per_keycode + level];
+                m_keyCodes.emplace(symbol, static_cast<uint8_t>(setup->min_keycode + code));
+            }
+        }
+        std::free(map);
+    }
+
+    xcb_connection_t* m_connection;
+    xcb_window_t m_root = 0;
+    xcb_atom_t m_clientList = 0;
+    xcb_atom_t m_pidAtom = 0;
+    xcb_atom_t m_nameAtom = 0;
+    xcb_atom_t m_utf8 = 0;
+    xcb_atom_t m_protocols = 0;
+    xcb_atom_t m_deleteWindow = 0;
+    xcb_atom_t m_activeWindow = 0;
+    std::map<xcb_keysym_t, uint8_t> m_keyCodes;
+};
+
+// The reason these tests cannot run here, or an empty text.
+inline QString whyNoDisplay(const XClient& x) {
+    if (const QString why = whyNoWindowManager(); !why.isEmpty()) {
+        return why;
+    }
+    return x.ok() ? QString() : QStringLiteral("the test's own X client cannot reach the display");
+}
+
+// A data folder filled from the shipped data, its first start over, in English, a port active;
+// the program prints into PDF files, and its stored printer is away (printing is off, and the
+// start asks nothing about it).
+struct Folders {
+    QTemporaryDir top;
+    QString data = top.filePath(QStringLiteral("data"));
+    QString pdf = top.filePath(QStringLiteral("pdf"));
+    bool ready = false;
+
+    Folders() {
+        const DataPaths paths = DataPaths::under(data);
+        PreferencesState preferences = defaultPreferences(paths);
+        preferences.firstRunPending = false;
+        preferences.activePortIndex = 1;
+        PrintSettings printing = defaultPrintSettings();
+        printing.printerName = QStringLiteral("Away");
+        ready = top.isValid() && QDir().mkpath(pdf) &&
+                fillDataFolder(data, QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR)).error.isEmpty() &&
+                SavePreferences(paths, preferences).ok() &&
+                SaveLanguage(paths, Language::English).ok() &&
+                WritePrintSettings(PrintSettingsPaths::in(data), printing).ok();
+    }
+
+    ProgramStart start() const {
+        ProgramStart start;
+        start.top = top.path();
+        start.data = data;
+        start.arguments = {QStringLiteral("--print-to-pdf"), pdf};
+        start.onDisplay = true;
+        start.errorsKept = true;
+        return start;
+    }
+
+    // The files of the data folder and their bytes, the folder's lock aside.
+    std::map<QString, QByteArray> dataFiles() const {
+        std::map<QString, QByteArray> files = folderSnapshot(data);
+        files.erase(QStringLiteral(".zephrune-lock"));
+        return files;
+    }
+};
+
+inline constexpr int kStartMs = 60000;
+// A system's request ends the program within 2 s: the bound of the in-process ends too
+// (tests/program/end_under_dialogs_test.cpp), scaled for the sanitizers by the same rule
+// (support/sanitizer_sweep.h).
+inline constexpr int kEndBoundMs = programTimeBoundMs(2000);
+// How long a test waits for an end before it fails: well past the bound.
+inline constexpr int kEndMs = std::max(20000, 2 * kEndBoundMs);
+
+// The program's main window once the program has started (its title shows the clock) and nothing
+// else of the program is on the screen. The start's notice (the rights, within the splash) is
+// closed by its close box, as a user may close it.
+inline std::optional<XClient::Window> startedMainWindow(XClient& x, StartedProgram& program) {
+    std::optional<XClient::Window> main;
+    const QString clockTitle = kProgramVersionTitle + QStringLiteral("  :  ");
+    std::vector<xcb_window_t> closed;
+    [[maybe_unused]] const bool settled = QTest::qWaitFor(
+        [&] {
+            const std::vector<XClient::Window> windows = x.windowsOf(program.pid());
+            for (const XClient::Window& window : windows) {
+                if (window.title == kProgramTitle &&
+                    std::find(closed.begin(), closed.end(), window.id) == closed.end()) {
+                    x.sendCloseRequest(window.id);
+                    closed.push_back(window.id);
+                }
+            }
+            if (windows.size() == 1 && windows.front().title.contains(clockTitle)) {
+                main = windows.front();
+            }
+            return main.has_value() || program.ended().has_value();
+        },
+        kStartMs);
+    return main;
+}
+
+// The program with a duration chosen in its anchoring window that waits for its calculation
+// (1 s still), the disk then full for it.
+struct AnchoringChoice {
+    XClient::Window main;
+    XClient::Window anchoring;
+};
+
+inline std::optional<AnchoringChoice> chooseAnchoringDuration(XClient& x, StartedProgram& program) {
+    const std::optional<XClient::Window> main = startedMainWindow(x, program);
+    if (!main) {
+        ADD_FAILURE() << "the main window did not show";
+        return std::nullopt;
+    }
+    // Miscellaneous calculations > Anchoring, beaching, from the keyboard.
+    if (!x.typeKey(main->id, 'm', true) || !x.typeKey(main->id, 'a')) {
+        ADD_FAILURE() << "no key for M or A on this keyboard";
+        return std::nullopt;
+    }
+    std::optional<XClient::Window> anchoring;
+    const bool focused = QTest::qWaitFor(
+        [&] {
+            for (const XClient::Window& window : x.windowsOf(program.pid())) {
+                if (window.id != main->id && window.title.contains(QStringLiteral("Anchoring"))) {
+                    anchoring = window;
+                }
+            }
+            return anchoring && x.inputFocus() == anchoring->id;
+        },
+        kStartMs);
+    if (!focused) {
+        ADD_FAILURE() << "the anchoring window did not take the focus";
+        return std::nullopt;
+    }
+    // The focus goes from "Change the date or time" past "Current date and time" to the duration's
+    // scroll bar, which Down moves to 2 days. F1 then opens the help window: once it shows, the
+    // keys before it have been handled.
+    const std::size_t before = x.windowsOf(program.pid()).size();
+    for (const xcb_keysym_t key :
+         {xcb_keysym_t{0xff09}, xcb_keysym_t{0xff09}, xcb_keysym_t{0xff54}, xcb_keysym_t{0xffbe}}) {
+        if (!x.typeKey(anchoring->id, key)) {
+            ADD_FAILURE() << "no key " << key << " on this keyboard";
+            return std::nullopt;
+        }
+    }
+    if (!QTest::qWaitFor([&] { return x.windowsOf(program.pid()).size() > before; }, kStartMs)) {
+        ADD_FAILURE() << "the help window did not show";
+        return std::nullopt;
+    }
+    return AnchoringChoice{*main, *anchoring};
+}
+
+// A full disk for the program from now on: every byte it writes past 0 is refused.
+inline bool fillTheDiskFor(const StartedProgram& program) {
+    rlimit full{};
+    if (::prlimit(program.pid(), RLIMIT_FSIZE, nullptr, &full) != 0) {
+        return false;
+    }
+    full.rlim_cur = 0;
+    return ::prlimit(program.pid(), RLIMIT_FSIZE, &full, nullptr) == 0;
+}
+
+} // namespace zephrune::testing

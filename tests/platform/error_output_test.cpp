@@ -1,0 +1,309 @@
+// The program's lines to standard error never wait: whatever standard error is (a pipe, a terminal,
+// a socket, a device, a file), a write returns at once; a line that cannot be written whole then
+// is dropped, and one that can arrives whole. The description the descriptor shares with the shell
+// keeps its flags.
+#include "platform/error_output.h"
+#include "support/sanitizer_sweep.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace zephrune {
+namespace {
+namespace error_output_test {
+
+constexpr std::string_view kLine = "Zephrune: not asked, the program ends: Save the changes?\n";
+// A write that returns at once returns well within this.
+constexpr int kAtOnceMs = testing::programTimeBoundMs(2000);
+
+// The bytes `descriptor` has now (it does not block), appended to `into`.
+void readAvailable(int descriptor, QByteArray& into) {
+    char bytes[4096];
+    ssize_t count = 0;
+    while ((count = ::read(descriptor, bytes, sizeof bytes)) > 0) {
+        into.append(bytes, static_cast<qsizetype>(count));
+    }
+}
+
+void setNonBlocking(int descriptor) {
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) | O_NONBLOCK);
+}
+
+// Fills what `descriptor` leads to until it takes no more, through a description of its own that
+// does not block (the one under test stays blocking, as a shell hands it on).
+void fill(int descriptor) {
+    const std::string path = "/proc/self/fd/" + std::to_string(descriptor);
+    const int filler = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(filler, 0);
+    const std::string block(4096, 'x');
+    while (::write(filler, block.data(), block.size()) > 0) {
+    }
+    // The last bytes, one at a time, until not one more goes.
+    while (::write(filler, "x", 1) == 1) {
+    }
+    ::close(filler);
+}
+
+// One kind of standard error, made for the writer.
+struct Output {
+    // The descriptor the writer writes to.
+    int descriptor = -1;
+    // Whether a line goes whole.
+    bool taken = false;
+    // Makes what blocked take bytes again (the reader reads, the terminal starts), so that a test
+    // whose write waited ends.
+    std::function<void()> release = [] {};
+    // What reached the other side so far (empty where nothing can be read back).
+    std::function<QByteArray()> received = [] { return QByteArray(); };
+    // Closes what the case opened.
+    std::function<void()> close = [] {};
+    // What happens once the writer is made (the pipe's reader goes).
+    std::function<void()> afterWriter = [] {};
+};
+
+// A pipe: free, full (nobody reads it), or whose reader has gone before or after the writer was
+// made.
+enum class PipeState { Free, Full, ReaderGoneBefore, ReaderGoneAfter };
+
+struct PipeOutput {
+    int ends[2] = {-1, -1};
+    QByteArray got;
+};
+
+// A pseudo-terminal, the program's side of it as its standard error: free, or its output stopped
+// by Ctrl+S typed on it (IXON) or by tcflow(TCOOFF).
+enum class TerminalState { Free, StoppedByCtrlS, StoppedByTcflow };
+
+struct TerminalOutput {
+    int master = -1;
+    int slave = -1;
+    QByteArray got;
+};
+
+struct Case {
+    const char* name;
+    std::function<std::shared_ptr<Output>(QTemporaryDir&)> make;
+};
+
+std::shared_ptr<Output> pipeOutput(PipeState state) {
+    auto pipe = std::make_shared<PipeOutput>();
+    auto output = std::make_shared<Output>();
+    if (::pipe2(pipe->ends, O_CLOEXEC) != 0) {
+        return output;
+    }
+    setNonBlocking(pipe->ends[0]); // the test's reads never block
+    output->descriptor = pipe->ends[1];
+    output->taken = state == PipeState::Free;
+    if (state == PipeState::Full) {
+        fill(pipe->ends[1]);
+        output->release = [pipe] { readAvailable(pipe->ends[0], pipe->got); };
+    }
+    if (state == PipeState::ReaderGoneBefore) {
+        ::close(std::exchange(pipe->ends[0], -1));
+    }
+    output->received = [pipe] {
+        if (pipe->ends[0] >= 0) {
+            readAvailable(pipe->ends[0], pipe->got);
+        }
+        return pipe->got;
+    };
+    output->close = [pipe] {
+        for (int& end : pipe->ends) {
+            if (end >= 0) {
+                ::close(std::exchange(end, -1));
+            }
+        }
+    };
+    if (state == PipeState::ReaderGoneAfter) {
+        output->afterWriter = [pipe] { ::close(std::exchange(pipe->ends[0], -1)); };
+    }
+    return output;
+}
+
+std::shared_ptr<Output> terminalOutput(TerminalState state) {
+    auto terminal = std::make_shared<TerminalOutput>();
+    auto output = std::make_shared<Output>();
+    terminal->master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (terminal->master < 0 || ::grantpt(terminal->master) != 0 ||
+        ::unlockpt(terminal->master) != 0) {
+        return output;
+    }
+    setNonBlocking(terminal->master);
+    terminal->slave = ::open(::ptsname(terminal->master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    // Bytes pass as they are, and Ctrl+S and Ctrl+Q stop and start the output, as in a terminal.
+    termios modes{};
+    ::tcgetattr(terminal->slave, &modes);
+    ::cfmakeraw(&modes);
+    modes.c_iflag |= IXON;
+    ::tcsetattr(terminal->slave, TCSANOW, &modes);
+    output->descriptor = terminal->slave;
+    output->taken = state == TerminalState::Free;
+    const auto probe = [terminal] {
+        // A byte the terminal takes no more: its output is stopped.
+        const std::string path = "/proc/self/fd/" + std::to_string(terminal->slave);
+        const int own = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        const bool stopped = own >= 0 && ::write(own, ".", 1) < 0 && errno == EAGAIN;
+        if (own >= 0) {
+            ::close(own);
+        }
+        readAvailable(terminal->master, terminal->got);
+        return stopped;
+    };
+    if (state == TerminalState::StoppedByCtrlS) {
+        EXPECT_EQ(::write(terminal->master, "\x13", 1), 1);
+        // The terminal reads what is typed in its own time.
+        EXPECT_TRUE(QTest::qWaitFor(probe, kAtOnceMs));
+        output->release = [terminal] { ::write(terminal->master, "\x11", 1); };
+    } else if (state == TerminalState::StoppedByTcflow) {
+        EXPECT_EQ(::tcflow(terminal->slave, TCOOFF), 0);
+        EXPECT_TRUE(probe());
+        output->release = [terminal] { ::tcflow(terminal->slave, TCOON); };
+    }
+    terminal->got.clear();
+    output->received = [terminal] {
+        readAvailable(terminal->master, terminal->got);
+        return terminal->got;
+    };
+    output->close = [terminal] {
+        ::close(terminal->slave);
+        ::close(terminal->master);
+    };
+    return output;
+}
+
+std::shared_ptr<Output> socketOutput(bool full) {
+    auto output = std::make_shared<Output>();
+    auto ends = std::make_shared<std::array<int, 2>>();
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends->data()) != 0) {
+        return output;
+    }
+    setNonBlocking((*ends)[1]);
+    output->descriptor = (*ends)[0];
+    output->taken = !full;
+    auto got = std::make_shared<QByteArray>();
+    if (full) {
+        const std::string block(4096, 'x');
+        while (::send((*ends)[0], block.data(), block.size(), MSG_DONTWAIT) > 0) {
+        }
+        while (::send((*ends)[0], "x", 1, MSG_DONTWAIT) == 1) {
+        }
+        output->release = [ends, got] { readAvailable((*ends)[1], *got); };
+    }
+    output->received = [ends, got] {
+        readAvailable((*ends)[1], *got);
+        return *got;
+    };
+    output->close = [ends] {
+        ::close((*ends)[0]);
+        ::close((*ends)[1]);
+    };
+    return output;
+}
+
+const Case kCases[] = {
+    {"a free pipe", [](QTemporaryDir&) { return pipeOutput(PipeState::Free); }},
+    {"a full pipe", [](QTemporaryDir&) { return pipeOutput(PipeState::Full); }},
+    {"a pipe whose reader had gone",
+     [](QTemporaryDir&) { return pipeOutput(PipeState::ReaderGoneBefore); }},
+    {"a pipe whose reader goes",
+     [](QTemporaryDir&) { return pipeOutput(PipeState::ReaderGoneAfter); }},
+    {"a free terminal", [](QTemporaryDir&) { return terminalOutput(TerminalState::Free); }},
+    {"a terminal stopped by Ctrl+S",
+     [](QTemporaryDir&) { return terminalOutput(TerminalState::StoppedByCtrlS); }},
+    {"a terminal stopped by tcflow",
+     [](QTemporaryDir&) { return terminalOutput(TerminalState::StoppedByTcflow); }},
+    {"/dev/full",
+     [](QTemporaryDir&) {
+         auto output = std::make_shared<Output>();
+         output->descriptor = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+         output->close = [descriptor = output->descriptor] { ::close(descriptor); };
+         return output;
+     }},
+    {"a free socket", [](QTemporaryDir&) { return socketOutput(false); }},
+    {"a full socket", [](QTemporaryDir&) { return socketOutput(true); }},
+    {"a file opened for appending",
+     [](QTemporaryDir& top) {
+         auto output = std::make_shared<Output>();
+         const QByteArray path = QFile::encodeName(top.filePath(QStringLiteral("errors.log")));
+         QFile before(top.filePath(QStringLiteral("errors.log")));
+         EXPECT_TRUE(before.open(QIODevice::WriteOnly) && before.write("earlier\n") == 8);
+         before.close();
+         output->descriptor = ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+         output->taken = true;
+         output->received = [path] {
+             QFile file(QFile::decodeName(path));
+             QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+             // What was there stays, before the line.
+             return bytes.startsWith("earlier\n") ? bytes.mid(8) : QByteArray("overwritten");
+         };
+         output->close = [descriptor = output->descriptor] { ::close(descriptor); };
+         return output;
+     }},
+    {"a descriptor that is not open",
+     [](QTemporaryDir&) {
+         auto output = std::make_shared<Output>();
+         // A descriptor just closed is not open.
+         output->descriptor = ::dup(STDIN_FILENO);
+         ::close(output->descriptor);
+         return output;
+     }},
+};
+
+TEST(ErrorOutput, AWriteReturnsAtOnceAndALineGoesWholeOrNotAtAll) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir top;
+        ASSERT_TRUE(top.isValid());
+        const std::shared_ptr<Output> output = c.make(top);
+        const int flagsBefore = ::fcntl(output->descriptor, F_GETFL);
+        const ErrorOutput writer(output->descriptor);
+        output->afterWriter();
+        // In a thread of its own, so that a write that waits fails the test and is let go.
+        std::future<bool> written =
+            std::async(std::launch::async, [&writer] { return writer.write(kLine); });
+        const bool returned =
+            written.wait_for(std::chrono::milliseconds(kAtOnceMs)) == std::future_status::ready;
+        EXPECT_TRUE(returned) << "the write waited";
+        if (!returned) {
+            while (written.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+                output->release();
+            }
+        }
+        EXPECT_EQ(written.get(), output->taken);
+        // The shell's description is as it was.
+        EXPECT_EQ(::fcntl(output->descriptor, F_GETFL), flagsBefore);
+        if (output->taken) {
+            EXPECT_EQ(output->received(), QByteArray(kLine.data(), kLine.size()));
+        } else {
+            // Let go, the other side never gets the line, nor a part of it.
+            output->release();
+            EXPECT_FALSE(output->received().contains("Zephrune"))
+                << output->received().right(200).toStdString();
+        }
+        output->close();
+    }
+}
+
+} // namespace error_output_test
+} // namespace
+} // namespace zephrune
