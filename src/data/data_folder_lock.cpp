@@ -626,7 +626,14 @@ DataFolderLock::Holder DataFolderLock::judgeHolder(const LockFileReading& readin
     const bool listedHere = procListsOwnNamespace();
     if (reading.processNamespace) {
         if (!ours || *reading.processNamespace != *ours || !listedHere) {
-            return Holder::OutOfSight;
+            // Never gone by its number; proved elsewhere where this process sees it from
+            // outside (a program in a sandbox, seen from the computer's own namespace).
+            const qint64 seen = processSeenFromHere(
+                reading.processNamespace->device, reading.processNamespace->inode, reading.process);
+            return seen != 0 && m_folderHandle >= 0 &&
+                           lockHeldOnOtherFoldersOnly(seen, m_folderHandle)
+                       ? Holder::ProvedElsewhere
+                       : Holder::OutOfSight;
         }
         if (processIsGone(reading.process, reading.program)) {
             return Holder::Gone;

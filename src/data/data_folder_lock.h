@@ -137,7 +137,8 @@ LockFileReading readLockFile(const QString& path, const LockRereadPause& pause);
 //
 // A number of another namespace (a program in a sandbox: its 2 is another process here), or of a
 // lock that names none (an earlier version's) whose process of this namespace does not hold that
-// very file open, says nothing of its holder here: such a lock is never free by its number. While
+// very file open, says nothing of its holder here: such a lock is never free by its number, only
+// by the proof where this process sees that namespace from outside (processSeenFromHere). While
 // a program holds the file locked it is refused (HeldOutOfSight); else the user is asked
 // (HolderOutOfSight): a program that reached the folder under a name that does not pass the file's
 // locks on (a bindfs view) may hold it. A lock of another computer (a data folder on a USB stick

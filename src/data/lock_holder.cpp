@@ -133,6 +133,48 @@ bool holdsFileOpen(qint64 process, const struct stat& file) {
     return holds;
 }
 
+qint64 processSeenFromHere(std::uint64_t device, std::uint64_t inode, qint64 number) {
+    if (number < 1) {
+        return 0;
+    }
+    DIR* processes = ::opendir("/proc");
+    if (processes == nullptr) {
+        return 0;
+    }
+    qint64 seen = 0;
+    const QByteArray innermost = QByteArray::number(number);
+    while (const dirent* entry = ::readdir(processes)) {
+        const QByteArray name(entry->d_name);
+        bool isNumber = false;
+        const qint64 process = name.toLongLong(&isNumber);
+        struct stat space {};
+        if (!isNumber || process < 1 ||
+            ::fstatat(::dirfd(processes), (name + "/ns/pid").constData(), &space, 0) != 0 ||
+            static_cast<std::uint64_t>(space.st_dev) != device ||
+            static_cast<std::uint64_t>(space.st_ino) != inode) {
+            continue;
+        }
+        // "NSpid:" ends with the process's number in its own namespace.
+        QFile status(QStringLiteral("/proc/%1/status").arg(process));
+        if (!status.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("NSpid:")) {
+                if (line.mid(6).simplified().split(' ').last() == innermost) {
+                    seen = process;
+                }
+                break;
+            }
+        }
+        if (seen != 0) {
+            break;
+        }
+    }
+    ::closedir(processes);
+    return seen;
+}
+
 bool lockHeldOnOtherFoldersOnly(qint64 process, int folderHandle) {
     if (process < 1 || folderHandle < 0) {
         return false;

@@ -5,7 +5,9 @@
 //   bind mount or through a bindfs view (which does not pass the file's locks on), either one on
 //   the second name: the second is refused, saying in both languages that the process the lock
 //   names cannot be looked at from here (held locked: already running; else asked, No by
-//   default); the first's lock stays as it was, and the first runs on;
+//   default); the first's lock stays as it was, and the first runs on; on a copy (cp -a) of the
+//   sandboxed first's folder made while it runs, the second, outside, sees the first from outside
+//   and starts, while inside a sandbox a copy of the outside first's folder is asked about;
 // - a read-only copy of a folder whose program was killed, its lock left: the program runs
 //   without the lock, saying so, and the lock stays;
 // - a hard-linked copy (cp -al) of a folder in use: the program starts on it, takes the copy's
@@ -141,7 +143,7 @@ testing::StartedProgram* startOutside(std::unique_ptr<testing::StartedProgram>& 
 }
 
 // How the second name of the data folder is made.
-enum class Name { SamePath, BindMount, BindfsView };
+enum class Name { SamePath, BindMount, BindfsView, CopyByCp };
 
 struct SandboxCase {
     const char* name;
@@ -151,6 +153,9 @@ struct SandboxCase {
     // The second finds the file held locked (a name that passes the file's locks on): it is told
     // that the program already runs; else it is asked.
     bool heldLockedSeen;
+    // The second starts: on a copy (cp -a) of the first's folder, made while the first runs, whose
+    // holder it sees from outside the sandbox and proves to hold its lock on the first's folder.
+    bool secondStarts;
 };
 
 void PrintTo(const SandboxCase& c, std::ostream* out) {
@@ -183,7 +188,9 @@ TEST_P(SandboxedHolderStart, ASecondProgramIsToldTheHolderCannotBeLookedAt) {
     const QString folder = m_top.filePath(QStringLiteral("data"));
     ASSERT_TRUE(QDir().mkpath(folder));
     QString other = folder;
-    if (c.how != Name::SamePath) {
+    if (c.how == Name::CopyByCp) {
+        other = m_top.filePath(QStringLiteral("copy"));
+    } else if (c.how != Name::SamePath) {
         other = m_top.filePath(QStringLiteral("other"));
         ASSERT_TRUE(QDir().mkpath(other));
         m_mounts = std::make_unique<testing::PrivateMounts>();
@@ -218,6 +225,25 @@ TEST_P(SandboxedHolderStart, ASecondProgramIsToldTheHolderCannotBeLookedAt) {
     }
     const QByteArray held = bytesOf(lockOf(folder));
     ASSERT_EQ(lockHolder(folder), firstNumber());
+    if (c.how == Name::CopyByCp) {
+        ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), folder, other}),
+                  0);
+        ASSERT_EQ(bytesOf(lockOf(other)), held) << "the copy carries the first's lock";
+    }
+
+    if (c.secondStarts) {
+        // It takes the copy's lock, goes on past it, and gives it back at its end.
+        testing::StartedProgram* second = startOutside(m_outside, m_top.path(), secondFolder);
+        ASSERT_TRUE(holdsTheFolder(*second, secondFolder, [second] { return second->pid(); }))
+            << second->errors().toStdString();
+        EXPECT_TRUE(endAsAsked(*second));
+        EXPECT_FALSE(QFileInfo::exists(lockOf(secondFolder)));
+        EXPECT_EQ(bytesOf(lockOf(folder)), held);
+        EXPECT_TRUE(firstRuns());
+        EXPECT_TRUE(endFirst());
+        EXPECT_FALSE(QFileInfo::exists(lockOf(folder)));
+        return;
+    }
 
     // The second: refused at its message, the first's lock as it was.
     QByteArray errors;
@@ -260,16 +286,21 @@ TEST_P(SandboxedHolderStart, ASecondProgramIsToldTheHolderCannotBeLookedAt) {
 INSTANTIATE_TEST_SUITE_P(
     Names, SandboxedHolderStart,
     ::testing::Values(
-        SandboxCase{"SandboxedFirstSamePath", Name::SamePath, true, false, true},
-        SandboxCase{"SandboxedFirstBindMountSecondOnIt", Name::BindMount, true, false, true},
-        SandboxCase{"SandboxedFirstBindMountFirstOnIt", Name::BindMount, true, true, true},
-        SandboxCase{"SandboxedFirstBindfsSecondOnIt", Name::BindfsView, true, false, false},
-        SandboxCase{"SandboxedFirstBindfsFirstOnIt", Name::BindfsView, true, true, false},
-        SandboxCase{"SandboxedSecondSamePath", Name::SamePath, false, false, true},
-        SandboxCase{"SandboxedSecondBindMountSecondOnIt", Name::BindMount, false, false, true},
-        SandboxCase{"SandboxedSecondBindMountFirstOnIt", Name::BindMount, false, true, true},
-        SandboxCase{"SandboxedSecondBindfsSecondOnIt", Name::BindfsView, false, false, false},
-        SandboxCase{"SandboxedSecondBindfsFirstOnIt", Name::BindfsView, false, true, false}),
+        SandboxCase{"SandboxedFirstSamePath", Name::SamePath, true, false, true, false},
+        SandboxCase{"SandboxedFirstBindMountSecondOnIt", Name::BindMount, true, false, true, false},
+        SandboxCase{"SandboxedFirstBindMountFirstOnIt", Name::BindMount, true, true, true, false},
+        SandboxCase{"SandboxedFirstBindfsSecondOnIt", Name::BindfsView, true, false, false, false},
+        SandboxCase{"SandboxedFirstBindfsFirstOnIt", Name::BindfsView, true, true, false, false},
+        SandboxCase{"SandboxedFirstCopyByCp", Name::CopyByCp, true, false, false, true},
+        SandboxCase{"SandboxedSecondSamePath", Name::SamePath, false, false, true, false},
+        SandboxCase{"SandboxedSecondBindMountSecondOnIt", Name::BindMount, false, false, true,
+                    false},
+        SandboxCase{"SandboxedSecondBindMountFirstOnIt", Name::BindMount, false, true, true, false},
+        SandboxCase{"SandboxedSecondBindfsSecondOnIt", Name::BindfsView, false, false, false,
+                    false},
+        SandboxCase{"SandboxedSecondBindfsFirstOnIt", Name::BindfsView, false, true, false, false},
+        // Inside the sandbox the first's process cannot be seen: the copy is asked about.
+        SandboxCase{"SandboxedSecondCopyByCp", Name::CopyByCp, false, false, false, false}),
     [](const ::testing::TestParamInfo<SandboxCase>& info) { return std::string(info.param.name); });
 
 // The program on a data folder prepared beside a first program that holds `first` (made here):
