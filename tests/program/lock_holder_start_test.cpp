@@ -111,6 +111,13 @@ bool waitsForTheUser(
     return started && !program.ended().has_value();
 }
 
+// Whether the standard error `errors` holds a whole line of the program's own: what its start
+// tells (the lock's message, or that it runs without the lock) is written there before it waits.
+bool hasToldWhy(const QByteArray& errors) {
+    const qsizetype line = errors.indexOf("Zephrune: ");
+    return line >= 0 && errors.indexOf('\n', line) > line;
+}
+
 // Ends `program` as a system's request does: true when it ends with status 0.
 template <class Program> bool endAsAsked(Program& program) {
     return program.pid() > 0 && ::kill(program.pid(), SIGTERM) == 0 &&
@@ -249,13 +256,16 @@ TEST_P(SandboxedHolderStart, ASecondProgramIsToldTheHolderCannotBeLookedAt) {
     QByteArray errors;
     if (c.firstSandboxed) {
         testing::StartedProgram* second = startOutside(m_outside, m_top.path(), secondFolder);
-        ASSERT_TRUE(waitsForTheUser(*second)) << second->errors().toStdString();
+        ASSERT_TRUE(waitsForTheUser(*second, [second] { return hasToldWhy(second->errors()); }))
+            << second->errors().toStdString();
         EXPECT_EQ(bytesOf(lockOf(folder)), held);
         errors = second->errors();
         EXPECT_TRUE(endAsAsked(*second));
     } else {
         m_sandboxed = std::make_unique<testing::SandboxedProgram>(m_top.path(), secondFolder);
-        ASSERT_TRUE(waitsForTheUser(*m_sandboxed)) << m_sandboxed->errors().toStdString();
+        ASSERT_TRUE(waitsForTheUser(*m_sandboxed, [this] {
+            return hasToldWhy(m_sandboxed->errors());
+        })) << m_sandboxed->errors().toStdString();
         EXPECT_EQ(bytesOf(lockOf(folder)), held);
         errors = m_sandboxed->errors();
         EXPECT_TRUE(endAsAsked(*m_sandboxed));
@@ -394,7 +404,8 @@ TEST_P(PreparedFolderStart, TheLockIsJudgedByWhatIsTrue) {
     testing::StartedProgram* program = startOutside(m_second, m_top.path(), folder);
     if (c.what == Prepared::ReadOnlyCopyOfAKilledProgramsFolder) {
         // It runs without the lock and says so; the lock is left.
-        ASSERT_TRUE(waitsForTheUser(*program)) << program->errors().toStdString();
+        ASSERT_TRUE(waitsForTheUser(*program, [program] { return hasToldWhy(program->errors()); }))
+            << program->errors().toStdString();
         const QString told = QString::fromUtf8(program->errors());
         for (const char* part : {"n'a pas pu être verrouillé", "could not be locked"}) {
             EXPECT_TRUE(told.contains(QString::fromUtf8(part))) << part << "\n"
