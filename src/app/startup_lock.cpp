@@ -10,7 +10,10 @@
 
 #include <QDir>
 
+#include <QtGlobal>
+
 #include <cassert>
+#include <cerrno>
 
 namespace zephrune {
 
@@ -28,13 +31,54 @@ MessageRequest lockMessage(QString text, MessageIcon icon) {
     return request;
 }
 
+// Shows `request`, and writes its text to the standard error first, on one line: a start from a
+// terminal or a script tells there why it stops.
+MessageAnswer tell(MessageService& messages, const MessageRequest& request) {
+    qWarning("%s", qUtf8Printable(QString(kProgramTitle) + QStringLiteral(": ") +
+                                  request.text.simplified()));
+    return messages.show(request);
+}
+
 // The question that offers to take over what stands in the lock's place, No by default; true when
 // the user answered Yes.
 bool askToTakeOver(MessageService& messages, QString text) {
     MessageRequest question = lockMessage(std::move(text), MessageIcon::Exclamation);
     question.buttons = MessageButtons::YesNo;
     question.defaultAnswer = MessageAnswer::No;
-    return messages.show(question) == MessageAnswer::Yes;
+    return tell(messages, question) == MessageAnswer::Yes;
+}
+
+// Why what stands in the lock's place could not be removed (DataFolderLock::errorNumber after a
+// takeOver that failed), and what the user can do.
+QString notTakenOverText(const QString& lockFile, int errorNumber) {
+    switch (errorNumber) {
+    case EWOULDBLOCK:
+        return bothLanguages(
+                   "Le verrou « %1 » n'a pas pu être repris : un programme en cours le tient à "
+                   "cet instant (Zephrune vient d'être ouvert sur ce dossier). Fermez ce "
+                   "programme, puis ouvrez de nouveau Zephrune.",
+                   "The lock \"%1\" could not be taken over: a running program holds it at this "
+                   "moment (Zephrune has just been opened on this folder). Close that program, "
+                   "then start Zephrune again.")
+            .arg(lockFile);
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        return bothLanguages(
+                   "Le verrou « %1 » n'a pas pu être repris : le dossier de données est protégé "
+                   "en écriture (%2). Ouvrez-en une copie modifiable : copiez le dossier là où "
+                   "vous pouvez écrire, et ouvrez le programme sur la copie.",
+                   "The lock \"%1\" could not be taken over: the data folder is write-protected "
+                   "(%3). Open a writable copy of it: copy the folder to a place where you may "
+                   "write, and start the program on the copy.")
+            .arg(lockFile, systemErrorText(Language::French, errorNumber),
+                 systemErrorText(Language::English, errorNumber));
+    default:
+        return bothLanguages("Le verrou « %1 » n'a pas pu être repris : %2.",
+                             "The lock \"%1\" could not be taken over: %3.")
+            .arg(lockFile, systemErrorText(Language::French, errorNumber),
+                 systemErrorText(Language::English, errorNumber));
+    }
 }
 
 // The question for each state that may be taken over.
@@ -76,6 +120,30 @@ QString takeOverQuestion(const DataFolderLock& lock, const QString& shownFolder,
                    "the same folder would lose stations. Otherwise you can replace this file and "
                    "take the lock over.\n\nTake the lock over and open the folder?")
             .arg(shownFolder, lockFile);
+    case DataFolderLock::State::HolderOutOfSight:
+        return bothLanguages(
+                   "Le fichier de verrou « %3 » du dossier de données « %1 » nomme le processus "
+                   "%2, que Zephrune ne peut pas examiner d'ici : ce numéro a été donné dans un "
+                   "autre espace de numéros de processus (un bac à sable comme Flatpak ou "
+                   "bubblewrap, un conteneur), ou le verrou a été écrit par une version antérieure "
+                   "du programme. Aucun programme ne tient ce fichier vu d'ici, mais un programme "
+                   "qui a atteint le dossier sous un autre nom peut encore y être ouvert.\n\nSi "
+                   "Zephrune est ouvert sur ce dossier, dans un bac à sable ou ailleurs, répondez "
+                   "Non et fermez-le d'abord : deux programmes ouverts sur le même dossier "
+                   "perdraient des ports. Sinon, vous pouvez reprendre le verrou.\n\nReprendre le "
+                   "verrou et ouvrir le dossier ?",
+                   "The lock file \"%3\" of the data folder \"%1\" names the process %2, which "
+                   "Zephrune cannot look at from here: that number was given in another "
+                   "process-number namespace (a sandbox such as Flatpak or bubblewrap, a "
+                   "container), or the lock was written by an earlier version of the program. No "
+                   "program holds the file as seen from here, but a program that reached the "
+                   "folder under another name may still be open on it.\n\nIf Zephrune is open on "
+                   "this folder, in a sandbox or elsewhere, answer No and close it first: two "
+                   "programs open on the same folder would lose stations. Otherwise you can take "
+                   "the lock over.\n\nTake the lock over and open the folder?")
+            .arg(shownFolder)
+            .arg(lock.holderProcess())
+            .arg(lockFile);
     default:
         assert(lock.state() == DataFolderLock::State::EmptyFolder);
         return bothLanguages(
@@ -99,54 +167,81 @@ bool settleDataFolderLock(DataFolderLock& lock, const QString& folder, MessageSe
     case DataFolderLock::State::Unavailable:
         return true;
     case DataFolderLock::State::HeldElsewhere:
-        messages.show(lockMessage(
-            bothLanguages("Zephrune est déjà ouvert sur le dossier de données « %1 » (processus "
-                          "%2). Fermez-le avant d'ouvrir le programme une seconde fois.",
-                          "Zephrune is already running on the data folder \"%1\" (process %2). "
-                          "Close it before starting the program a second time.")
-                .arg(shownFolder)
-                .arg(lock.holderProcess()),
-            MessageIcon::Critical));
+        tell(messages,
+             lockMessage(bothLanguages(
+                             "Zephrune est déjà ouvert sur le dossier de données « %1 » (processus "
+                             "%2). Fermez-le avant d'ouvrir le programme une seconde fois.",
+                             "Zephrune is already running on the data folder \"%1\" (process %2). "
+                             "Close it before starting the program a second time.")
+                             .arg(shownFolder)
+                             .arg(lock.holderProcess()),
+                         MessageIcon::Critical));
+        return false;
+    case DataFolderLock::State::HeldOutOfSight:
+        tell(messages,
+             lockMessage(
+                 bothLanguages(
+                     "Zephrune est déjà ouvert sur le dossier de données « %1 » : un programme "
+                     "tient son fichier de verrou « %3 », et le processus %2 que nomme ce verrou "
+                     "ne peut pas être examiné d'ici (il tourne dans un autre espace de numéros de "
+                     "processus, comme un bac à sable Flatpak ou bubblewrap, ou un conteneur). "
+                     "Fermez ce programme avant d'ouvrir de nouveau Zephrune sur ce dossier.",
+                     "Zephrune is already running on the data folder \"%1\": a program holds its "
+                     "lock file \"%3\", and the process %2 that the lock names cannot be looked at "
+                     "from here (it runs in another process-number namespace, such as a Flatpak "
+                     "or bubblewrap sandbox, or a container). Close that program before starting "
+                     "Zephrune again on this folder.")
+                     .arg(shownFolder)
+                     .arg(lock.holderProcess())
+                     .arg(lockFile),
+                 MessageIcon::Critical));
         return false;
     case DataFolderLock::State::Folder:
-        messages.show(lockMessage(
-            bothLanguages("À la place du fichier de verrou du dossier de données « %1 » se "
-                          "trouve un dossier, « %2 », qui n'est pas vide : Zephrune ne peut pas "
-                          "s'en servir comme verrou et n'y touche pas. Déplacez-le ou renommez-le, "
-                          "puis ouvrez de nouveau le programme.",
-                          "In the place of the lock file of the data folder \"%1\" stands a "
-                          "folder, \"%2\", which is not empty: Zephrune cannot use it as its lock "
-                          "and leaves it alone. Move it or rename it, then start the program "
-                          "again.")
-                .arg(shownFolder, lockFile),
-            MessageIcon::Critical));
+        tell(messages,
+             lockMessage(
+                 bothLanguages(
+                     "À la place du fichier de verrou du dossier de données « %1 » se "
+                     "trouve un dossier, « %2 », qui n'est pas vide : Zephrune ne peut pas "
+                     "s'en servir comme verrou et n'y touche pas. Déplacez-le ou renommez-le, "
+                     "puis ouvrez de nouveau le programme.",
+                     "In the place of the lock file of the data folder \"%1\" stands a "
+                     "folder, \"%2\", which is not empty: Zephrune cannot use it as its lock "
+                     "and leaves it alone. Move it or rename it, then start the program "
+                     "again.")
+                     .arg(shownFolder, lockFile),
+                 MessageIcon::Critical));
         return false;
     case DataFolderLock::State::NotRegular:
-        messages.show(lockMessage(
-            bothLanguages("Le fichier de verrou « %2 » du dossier de données « %1 » n'est pas un "
-                          "fichier ordinaire (c'est un tube nommé, un périphérique, une socket, "
-                          "ou un lien vers l'un d'eux ou vers un dossier) : Zephrune ne l'ouvre "
-                          "pas. Supprimez-le, puis ouvrez de nouveau le programme.",
-                          "The lock file \"%2\" of the data folder \"%1\" is not a regular file "
-                          "(it is a named pipe, a device, a socket, or a link to one of them or "
-                          "to a folder): Zephrune does not open it. Remove it, then start the "
-                          "program again.")
-                .arg(shownFolder, lockFile),
-            MessageIcon::Critical));
+        tell(
+            messages,
+            lockMessage(bothLanguages(
+                            "Le fichier de verrou « %2 » du dossier de données « %1 » n'est pas un "
+                            "fichier ordinaire (c'est un tube nommé, un périphérique, une socket, "
+                            "ou un lien vers l'un d'eux ou vers un dossier) : Zephrune ne l'ouvre "
+                            "pas. Supprimez-le, puis ouvrez de nouveau le programme.",
+                            "The lock file \"%2\" of the data folder \"%1\" is not a regular file "
+                            "(it is a named pipe, a device, a socket, or a link to one of them or "
+                            "to a folder): Zephrune does not open it. Remove it, then start the "
+                            "program again.")
+                            .arg(shownFolder, lockFile),
+                        MessageIcon::Critical));
         return false;
     case DataFolderLock::State::Unseen:
-        messages.show(lockMessage(
-            bothLanguages("Le fichier de verrou « %2 » du dossier de données « %1 » ne peut pas "
-                          "être examiné : %3. Zephrune ne peut donc pas savoir s'il est déjà "
-                          "ouvert sur ce dossier, et ne l'ouvre pas.",
-                          "The lock file \"%2\" of the data folder \"%1\" cannot be looked at: "
-                          "%4. Zephrune therefore cannot tell whether it is already running on "
-                          "this folder, and does not open it.")
-                .arg(shownFolder, lockFile, systemErrorText(Language::French, lock.errorNumber()),
-                     systemErrorText(Language::English, lock.errorNumber())),
-            MessageIcon::Critical));
+        tell(messages,
+             lockMessage(bothLanguages(
+                             "Le fichier de verrou « %2 » du dossier de données « %1 » ne peut pas "
+                             "être examiné : %3. Zephrune ne peut donc pas savoir s'il est déjà "
+                             "ouvert sur ce dossier, et ne l'ouvre pas.",
+                             "The lock file \"%2\" of the data folder \"%1\" cannot be looked at: "
+                             "%4. Zephrune therefore cannot tell whether it is already running on "
+                             "this folder, and does not open it.")
+                             .arg(shownFolder, lockFile,
+                                  systemErrorText(Language::French, lock.errorNumber()),
+                                  systemErrorText(Language::English, lock.errorNumber())),
+                         MessageIcon::Critical));
         return false;
     case DataFolderLock::State::HeldOnOtherComputer:
+    case DataFolderLock::State::HolderOutOfSight:
     case DataFolderLock::State::Unreadable:
     case DataFolderLock::State::EmptyFolder:
         break;
@@ -154,16 +249,16 @@ bool settleDataFolderLock(DataFolderLock& lock, const QString& folder, MessageSe
     if (!askToTakeOver(messages, takeOverQuestion(lock, shownFolder, lockFile))) {
         return false;
     }
-    if (lock.takeOver()) {
+    if (lock.takeOver() || lock.state() == DataFolderLock::State::Unavailable) {
         return true;
     }
-    messages.show(lockMessage(
-        bothLanguages("Le verrou « %1 » n'a pas pu être repris (le dossier est peut-être protégé "
-                      "en écriture, ou le programme vient d'y être ouvert).",
-                      "The lock \"%1\" could not be taken over (the folder may be write-protected, "
-                      "or the program has just been opened on it).")
-            .arg(lockFile),
-        MessageIcon::Critical));
+    if (!lock.canTakeOver() || lock.errorNumber() == 0) {
+        // Something else stands there now (a program opened on the folder meanwhile, a folder no
+        // longer empty): told as it is.
+        return settleDataFolderLock(lock, folder, messages);
+    }
+    tell(messages,
+         lockMessage(notTakenOverText(lockFile, lock.errorNumber()), MessageIcon::Critical));
     return false;
 }
 

@@ -11,16 +11,23 @@ class MessageService;
 // use it, from its lock (data/data_folder_lock.h):
 // - held, or the lock cannot be made or written (a read-only folder, a file-size limit): go on (the
 //   start then says that it runs without the lock: reportUnlockedDataFolder);
-// - held by another running instance on this computer: said, and the start stops;
+// - held by another running instance on this computer, or by a running program whose process
+//   cannot be looked at from here (another process-number namespace: a sandbox): said, and the
+//   start stops;
 // - held on another computer (a data folder on a USB stick or a network drive whose program was
-//   stopped there), a lock file that cannot be read (empty or damaged), or an empty folder in its
-//   place: said, naming the hidden lock file (and the other computer), and the user is asked
-//   whether to take the lock over, No by default; Yes takes it over and goes on, No stops;
+//   stopped there), by a process that cannot be looked at from here and that holds nothing locked
+//   as seen from here, a lock file that cannot be read (empty or damaged), or an empty folder in
+//   its place: said, naming the hidden lock file (and the other computer or the process), and the
+//   user is asked whether to take the lock over, No by default; Yes takes it over and goes on, No
+//   stops; a take-over that cannot remove what stands there says why (a running program holds it,
+//   a write-protected folder, whose writable copy the user may open) and stops, and one that finds
+//   something else there now tells of that;
 // - a folder that holds something, a FIFO, a device, a socket or a link to one in its place: said,
 //   naming it, and the start stops; it is neither opened nor removed;
 // - a place that cannot be looked at (the folder cannot be entered): said, naming the lock file
 //   and the system's reason, and the start stops.
-// Each message speaks both languages: the folder's language is not read yet. True: go on.
+// Each message speaks both languages: the folder's language is not read yet, and is written to
+// the standard error too, on one line. True: go on.
 bool settleDataFolderLock(DataFolderLock& lock, const QString& folder, MessageService& messages);
 
 // Gives the start's first messages (those of the lock, of a data folder that cannot be made) the

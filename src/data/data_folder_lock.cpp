@@ -11,6 +11,7 @@
 #include <limits>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -43,9 +44,9 @@ bool folderIsEmpty(const QByteArray& name) {
 }
 
 // The number written in decimal as `digits`, without sign or leading zero, at most
-// kMaxLockedFolderDigits digits and at most the largest 64-bit number; nothing otherwise.
+// kMaxLockNumberDigits digits and at most the largest 64-bit number; nothing otherwise.
 std::optional<std::uint64_t> readLockNumber(const QByteArray& digits) {
-    if (digits.isEmpty() || digits.size() > kMaxLockedFolderDigits ||
+    if (digits.isEmpty() || digits.size() > kMaxLockNumberDigits ||
         (digits.size() > 1 && digits.front() == '0')) {
         return std::nullopt;
     }
@@ -61,6 +62,27 @@ std::optional<std::uint64_t> readLockNumber(const QByteArray& digits) {
         number = number * 10 + value;
     }
     return number;
+}
+
+// The two numbers of the line `line` that begins with `tag`; nothing when it is no whole such
+// line.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> readTaggedPair(const QByteArray& line,
+                                                                      const char* tag) {
+    const QList<QByteArray> words = line.split(' ');
+    if (words.size() != 3 || words[0] != tag) {
+        return std::nullopt;
+    }
+    const std::optional<std::uint64_t> first = readLockNumber(words[1]);
+    const std::optional<std::uint64_t> second = readLockNumber(words[2]);
+    if (!first || !second) {
+        return std::nullopt;
+    }
+    return std::make_pair(*first, *second);
+}
+
+QByteArray taggedPairLine(const char* tag, std::uint64_t first, std::uint64_t second) {
+    return QByteArray(tag) + ' ' + QByteArray::number(quint64{first}) + ' ' +
+           QByteArray::number(quint64{second});
 }
 
 // The holder named by the whole lock `bytes`, or nothing when they are not one.
@@ -85,34 +107,41 @@ std::optional<LockFileReading> parseLock(const QByteArray& bytes) {
     if (number < 1 || number > std::numeric_limits<pid_t>::max()) {
         return std::nullopt;
     }
-    for (const char byte : lines[2]) {
-        if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7f) {
-            return std::nullopt;
-        }
+    if (!isLockName(lines[1]) || !isLockName(lines[2])) {
+        return std::nullopt;
     }
     LockFileReading reading;
     reading.kind = LockFileReading::Kind::Valid;
     reading.process = number;
     reading.program = QString::fromUtf8(lines[1]);
     reading.host = QString::fromUtf8(lines[2]);
-    // The folder's line comes after the three to five lines of the holder; the lines of machine
-    // and boot ids never begin with the tag and a blank.
-    const QByteArray tag = QByteArray(kLockedFolderTag) + ' ';
-    if (lines.size() > 4 && !lines[3].startsWith(tag)) {
+    // The folder's and the namespace's lines come after the three to five lines of the holder;
+    // the lines of machine and boot ids never begin with a tag and a blank.
+    const QByteArray folderTag = QByteArray(kLockedFolderTag) + ' ';
+    const QByteArray namespaceTag = QByteArray(kProcessNamespaceTag) + ' ';
+    const auto tagged = [&](const QByteArray& line) {
+        return line.startsWith(folderTag) || line.startsWith(namespaceTag);
+    };
+    if (lines.size() > 4 && !tagged(lines[3])) {
         reading.machine = lines[3];
-        if (lines.size() > 5 && !lines[4].startsWith(tag)) {
+        if (lines.size() > 5 && !tagged(lines[4])) {
             reading.boot = lines[4];
         }
     }
     for (qsizetype i = 3; i + 1 < lines.size(); ++i) {
-        if (!lines[i].startsWith(tag)) {
-            continue;
+        if (lines[i].startsWith(folderTag)) {
+            const std::optional<LockedFolder> folder = readLockedFolderLine(lines[i]);
+            if (!folder || reading.folder) {
+                return std::nullopt; // damaged, or twice
+            }
+            reading.folder = folder;
+        } else if (lines[i].startsWith(namespaceTag)) {
+            const std::optional<ProcessNamespace> space = readProcessNamespaceLine(lines[i]);
+            if (!space || reading.processNamespace) {
+                return std::nullopt; // damaged, or twice
+            }
+            reading.processNamespace = space;
         }
-        const std::optional<LockedFolder> folder = readLockedFolderLine(lines[i]);
-        if (!folder || reading.folder) {
-            return std::nullopt; // damaged, or twice
-        }
-        reading.folder = folder;
     }
     return reading;
 }
@@ -177,67 +206,81 @@ LockFileReading readLockOnce(const QString& path) {
 // Removes what stands at the lock's place `path`: the empty folder when `folder`, else the file
 // or the link (never what a link leads to). A regular file that a running program holds locked
 // (a program locks its file with flock before it writes it) is left, and so is anything else.
-void removeLockEntry(const QString& path, bool folder) {
+// 0 once removed or gone; else why it is left: EWOULDBLOCK (held locked), ENOTEMPTY (a folder
+// that holds something now), EEXIST (something else stands there now), or the system's error
+// number of the removal (EROFS: a write-protected medium).
+int removeLockEntry(const QString& path, bool folder) {
     const QByteArray name = QFile::encodeName(path);
     struct stat entry {};
     if (::lstat(name.constData(), &entry) != 0) {
-        return;
+        return errno == ENOENT ? 0 : errno;
     }
     if (folder) {
-        if (S_ISDIR(entry.st_mode)) {
-            ::rmdir(name.constData()); // fails, leaving it, when it is no longer empty
+        if (!S_ISDIR(entry.st_mode)) {
+            return EEXIST;
         }
-        return;
+        // Fails, leaving it, when it is no longer empty.
+        return ::rmdir(name.constData()) == 0 ? 0 : errno == EEXIST ? ENOTEMPTY : errno;
     }
     if (!S_ISREG(entry.st_mode) && !S_ISLNK(entry.st_mode)) {
-        return;
+        return EEXIST;
     }
     struct stat target {};
     const bool regularTarget = ::stat(name.constData(), &target) == 0 && S_ISREG(target.st_mode);
     if (!regularTarget) {
-        if (S_ISLNK(entry.st_mode)) {
-            ::unlink(name.constData()); // the link only
+        if (!S_ISLNK(entry.st_mode)) {
+            return EEXIST;
         }
-        return;
+        return ::unlink(name.constData()) == 0 ? 0 : errno; // the link only
     }
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        return;
+        return errno;
     }
+    int error = EEXIST;
     struct stat opened {};
-    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
-        (::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)) {
-        ::unlink(name.constData());
-    }
-    ::close(fd);
-}
-
-bool sameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// Removes the lock file of the folder `folder` (a handle) that a holder left, which a holder of
-// this computer no longer holds: only while no program holds it locked and it still is that lock
-// (`free`), read again through the handle that locks it.
-void removeFreeLock(int folder, const std::function<bool(const QByteArray&)>& free) {
-    const int fd =
-        ::openat(folder, kLockFileName, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) {
-        return;
-    }
-    struct stat opened {};
-    struct stat named {};
-    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
-        opened.st_size <= kMaxLockFileBytes && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-        QByteArray bytes(static_cast<qsizetype>(opened.st_size), '\0');
-        const ssize_t read = ::pread(fd, bytes.data(), static_cast<size_t>(bytes.size()), 0);
-        if (read == opened.st_size && free(bytes) &&
-            ::fstatat(folder, kLockFileName, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            sameFile(named, opened)) {
-            ::unlinkat(folder, kLockFileName, 0);
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            error = EWOULDBLOCK;
+        } else {
+            error = ::unlink(name.constData()) == 0 ? 0 : errno;
         }
     }
     ::close(fd);
+    return error;
+}
+
+// True when a program holds the lock file of the folder `folder` (a handle) locked: a running
+// program of this computer that reached the file under a name that passes its locks on.
+bool lockFileHeldLocked(int folder) {
+    const int fd =
+        ::openat(folder, kLockFileName, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        return false;
+    }
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
+// Reads the whole lock open as `fd`; nothing when it is no regular file of a whole lock.
+std::optional<LockFileReading> readOpenLock(int fd) {
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) ||
+        opened.st_size > kMaxLockFileBytes) {
+        return std::nullopt;
+    }
+    QByteArray bytes(static_cast<qsizetype>(opened.st_size), '\0');
+    if (::pread(fd, bytes.data(), static_cast<size_t>(bytes.size()), 0) != opened.st_size) {
+        return std::nullopt;
+    }
+    return parseLock(bytes);
+}
+
+bool sameLock(const LockFileReading& a, const LockFileReading& b) {
+    return a.process == b.process && a.program == b.program && a.host == b.host &&
+           a.machine == b.machine && a.boot == b.boot && a.folder == b.folder &&
+           a.processNamespace == b.processNamespace;
 }
 
 // What /proc tells of the program that a process runs.
@@ -283,13 +326,26 @@ bool processIsGone(qint64 process, const QString& program) {
 // program's name, the host name, the machine id and the boot id.
 QByteArray holderLines() {
     const qint64 process = ::getpid();
-    QString program = programOf(process).name;
-    if (program.isEmpty()) {
-        program = QStringLiteral("zephrune");
+    QByteArray program = programOf(process).name.toUtf8();
+    if (program.isEmpty() || !isLockName(program)) {
+        program = "zephrune";
     }
-    return QByteArray::number(process) + '\n' + program.toUtf8() + '\n' +
-           QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
-           QSysInfo::bootUniqueId() + '\n';
+    QByteArray host = QSysInfo::machineHostName().toUtf8();
+    if (!isLockName(host)) {
+        host.clear();
+    }
+    return QByteArray::number(process) + '\n' + program + '\n' + host + '\n' +
+           QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n';
+}
+
+// The device and inode of the file `path` (a link followed); nothing when it cannot be looked at.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> fileNumbers(const char* path) {
+    struct stat entry {};
+    if (::stat(path, &entry) != 0) {
+        return std::nullopt;
+    }
+    return std::make_pair(static_cast<std::uint64_t>(entry.st_dev),
+                          static_cast<std::uint64_t>(entry.st_ino));
 }
 
 // Writes all of `bytes` at the handle `fd`: 0, or the system's error number.
@@ -314,6 +370,49 @@ int writeWhole(int fd, const QByteArray& bytes) {
 
 } // namespace
 
+std::optional<ProcessNamespace> ownProcessNamespace() {
+    const auto numbers = fileNumbers("/proc/self/ns/pid");
+    if (!numbers) {
+        return std::nullopt;
+    }
+    return ProcessNamespace{numbers->first, numbers->second};
+}
+
+bool procListsOwnNamespace() {
+    // "NSpid:" gives the process's number in each namespace from the one /proc lists down to its
+    // own: one number, its own, when /proc lists its namespace.
+    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    QByteArray status;
+    char bytes[4096];
+    ssize_t count = 0;
+    while (status.size() < 65536 && (count = ::read(fd, bytes, sizeof bytes)) > 0) {
+        status.append(bytes, static_cast<qsizetype>(count));
+    }
+    ::close(fd);
+    for (const QByteArray& line : status.split('\n')) {
+        if (line.startsWith("NSpid:")) {
+            const QList<QByteArray> numbers = line.mid(6).simplified().split(' ');
+            return numbers.size() == 1 && numbers[0] == QByteArray::number(qint64{::getpid()});
+        }
+    }
+    return false;
+}
+
+bool isLockName(const QByteArray& name) {
+    if (name.size() > kMaxLockNameBytes) {
+        return false;
+    }
+    for (const char byte : name) {
+        if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7f) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::optional<LockedFolder> lockedFolderOf(const QString& folder) {
     struct stat entry {};
     if (::stat(QFile::encodeName(folder).constData(), &entry) != 0 || !S_ISDIR(entry.st_mode)) {
@@ -324,21 +423,27 @@ std::optional<LockedFolder> lockedFolderOf(const QString& folder) {
 }
 
 QByteArray lockedFolderLine(const LockedFolder& folder) {
-    return QByteArray(kLockedFolderTag) + ' ' + QByteArray::number(quint64{folder.device}) + ' ' +
-           QByteArray::number(quint64{folder.inode});
+    return taggedPairLine(kLockedFolderTag, folder.device, folder.inode);
+}
+
+QByteArray processNamespaceLine(const ProcessNamespace& space) {
+    return taggedPairLine(kProcessNamespaceTag, space.device, space.inode);
 }
 
 std::optional<LockedFolder> readLockedFolderLine(const QByteArray& line) {
-    const QList<QByteArray> words = line.split(' ');
-    if (words.size() != 3 || words[0] != kLockedFolderTag) {
+    const auto pair = readTaggedPair(line, kLockedFolderTag);
+    if (!pair) {
         return std::nullopt;
     }
-    const std::optional<std::uint64_t> device = readLockNumber(words[1]);
-    const std::optional<std::uint64_t> inode = readLockNumber(words[2]);
-    if (!device || !inode) {
+    return LockedFolder{pair->first, pair->second};
+}
+
+std::optional<ProcessNamespace> readProcessNamespaceLine(const QByteArray& line) {
+    const auto pair = readTaggedPair(line, kProcessNamespaceTag);
+    if (!pair) {
         return std::nullopt;
     }
-    return LockedFolder{*device, *inode};
+    return ProcessNamespace{pair->first, pair->second};
 }
 
 void sleepBeforeLockReread() {
@@ -369,13 +474,7 @@ DataFolderLock::~DataFolderLock() {
     if (m_lockHandle >= 0) {
         // The lock is removed from wherever the folder is now, while it still is this lock file:
         // a file that took its place is left.
-        struct stat held {};
-        struct stat named {};
-        if (::fstat(m_lockHandle, &held) == 0 &&
-            ::fstatat(m_folderHandle, kLockFileName, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            sameFile(held, named)) {
-            ::unlinkat(m_folderHandle, kLockFileName, 0);
-        }
+        removeNameOfFile(m_folderHandle, kLockFileName, m_lockHandle);
         ::close(m_lockHandle); // lets go of the file's locks
     }
     if (m_folderHandle >= 0) {
@@ -400,25 +499,24 @@ int DataFolderLock::createLockFile() {
     record.l_whence = SEEK_SET;
     ::fcntl(fd, F_SETLK, &record);
     QByteArray bytes = holderLines();
+    QList<QByteArray> lines;
     struct stat folder {};
     if (::fstat(m_folderHandle, &folder) == 0) {
-        const QByteArray line = lockedFolderLine({static_cast<std::uint64_t>(folder.st_dev),
-                                                  static_cast<std::uint64_t>(folder.st_ino)}) +
-                                '\n';
-        if (bytes.size() + line.size() <= kMaxLockFileBytes) {
-            bytes += line;
+        lines << lockedFolderLine(
+            {static_cast<std::uint64_t>(folder.st_dev), static_cast<std::uint64_t>(folder.st_ino)});
+    }
+    if (const std::optional<ProcessNamespace> space = ownProcessNamespace()) {
+        lines << processNamespaceLine(*space);
+    }
+    for (const QByteArray& line : lines) {
+        if (bytes.size() + line.size() + 1 <= kMaxLockFileBytes) {
+            bytes += line + '\n';
         }
     }
     // In one write: a program reading it meanwhile rereads it after its wait. A lock that cannot
     // be written whole (a full disk, a file-size limit) is taken back.
     if (const int error = writeWhole(fd, bytes); error != 0) {
-        struct stat made {};
-        struct stat named {};
-        if (::fstat(fd, &made) == 0 &&
-            ::fstatat(m_folderHandle, kLockFileName, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            sameFile(made, named)) {
-            ::unlinkat(m_folderHandle, kLockFileName, 0);
-        }
+        removeNameOfFile(m_folderHandle, kLockFileName, fd);
         ::close(fd);
         return error;
     }
@@ -433,28 +531,29 @@ void DataFolderLock::tryLock() {
     m_host.clear();
     m_errorNumber = 0;
     // The lock is read before it is opened: it is made only when the place is free or holds a
-    // whole lock in a regular file. A lock that goes between the try and the reading after it (its
-    // holder has just ended) is tried again, a few times. A lock that nothing of this computer
-    // holds on this folder any longer (isFreeLock) is removed, and the lock is tried again.
-    const auto removeIfFree = [this](const LockFileReading& reading) {
-        if (!isFreeLock(reading)) {
-            return false;
-        }
-        removeFreeLock(m_folderHandle, [&reading](const QByteArray& bytes) {
-            const std::optional<LockFileReading> again = parseLock(bytes);
-            return again && again->process == reading.process && again->host == reading.host &&
-                   again->machine == reading.machine && again->boot == reading.boot &&
-                   again->folder == reading.folder;
-        });
-        return true;
-    };
+    // whole lock in a regular file that nothing holds on this folder any longer (judgeHolder),
+    // which is removed first. A lock that comes or goes between the reading and the making is read
+    // again, a few times.
     for (int attempt = 0; attempt < 3; ++attempt) {
         const LockFileReading before = readLockFile(m_path, m_pause);
         if (before.kind != Kind::Missing && before.kind != Kind::Valid) {
             adopt(before);
             return;
         }
-        removeIfFree(before);
+        if (before.kind == Kind::Valid) {
+            if (!isThisComputers(before)) {
+                adopt(before);
+                return;
+            }
+            const Holder holder = judgeHolder(before);
+            if (holder != Holder::Gone && holder != Holder::ProvedElsewhere) {
+                adoptHeld(before, holder);
+                return;
+            }
+            if (!removeFreeLock(before, holder)) {
+                return;
+            }
+        }
         const int error = createLockFile();
         if (error == 0) {
             m_state = State::Held;
@@ -465,16 +564,49 @@ void DataFolderLock::tryLock() {
             m_errorNumber = error;
             return;
         }
-        const LockFileReading after = readLockFile(m_path, m_pause);
-        if (removeIfFree(after)) {
-            continue;
+    }
+    // Made and removed by others at every try: whether a program holds it cannot be told now.
+    m_state = State::Unseen;
+    m_errorNumber = EAGAIN;
+}
+
+bool DataFolderLock::removeFreeLock(const LockFileReading& reading, Holder holder) {
+    // Removed only while it still is that lock, read again through the handle that locks it, and
+    // while no program holds it locked: a holder proved to hold its lock elsewhere may hold this
+    // very file there (a hard-linked copy, cp -al), and only this name of it goes.
+    const int fd = ::openat(m_folderHandle, kLockFileName,
+                            O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            return true; // gone meanwhile: the making tells
         }
-        if (after.kind != Kind::Missing) {
-            adopt(after);
-            return;
+        // A link in its place (never followed to be removed), or a place that cannot be opened.
+        m_state = State::Unseen;
+        m_errorNumber = errno;
+        return false;
+    }
+    bool makeable = true;
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    const std::optional<LockFileReading> again = readOpenLock(fd);
+    if (again && sameLock(*again, reading)) {
+        if (locked && holder != Holder::ProvedElsewhere) {
+            // Its holder is gone, yet a program holds it locked: a process that inherited it, or
+            // one whose number this process cannot see.
+            m_holder = reading.process;
+            m_host = reading.host;
+            m_state = State::HeldOutOfSight;
+            makeable = false;
+        } else if (const int error = removeNameOfFile(m_folderHandle, kLockFileName, fd);
+                   error != 0 && error != ENOENT) {
+            // A write-protected medium, a read-only snapshot: the folder is used without a lock,
+            // as one in which no lock can be made.
+            m_state = State::Unavailable;
+            m_errorNumber = error;
+            makeable = false;
         }
     }
-    m_state = State::Unreadable;
+    ::close(fd);
+    return makeable;
 }
 
 bool DataFolderLock::isThisComputers(const LockFileReading& reading) {
@@ -483,30 +615,44 @@ bool DataFolderLock::isThisComputers(const LockFileReading& reading) {
            (reading.machine.isEmpty() || reading.machine == QSysInfo::machineUniqueId());
 }
 
-bool DataFolderLock::isFreeLock(const LockFileReading& reading) const {
-    if (!isThisComputers(reading)) {
-        return false;
-    }
+DataFolderLock::Holder DataFolderLock::judgeHolder(const LockFileReading& reading) const {
     // Taken before this computer last started: its process numbers meant other processes.
     if (!reading.machine.isEmpty() && !reading.boot.isEmpty() &&
         reading.boot != QSysInfo::bootUniqueId()) {
-        return true;
+        return Holder::Gone;
     }
-    if (processIsGone(reading.process, reading.program)) {
-        return true;
+    // The number is read in the namespace that gave it, and only there.
+    const std::optional<ProcessNamespace> ours = ownProcessNamespace();
+    const bool listedHere = procListsOwnNamespace();
+    if (reading.processNamespace) {
+        if (!ours || *reading.processNamespace != *ours || !listedHere) {
+            // Never gone by its number; proved elsewhere where this process sees it from
+            // outside (a program in a sandbox, seen from the computer's own namespace).
+            const qint64 seen = processSeenFromHere(
+                reading.processNamespace->device, reading.processNamespace->inode, reading.process);
+            return seen != 0 && m_folderHandle >= 0 &&
+                           lockHeldOnOtherFoldersOnly(seen, m_folderHandle)
+                       ? Holder::ProvedElsewhere
+                       : Holder::OutOfSight;
+        }
+        if (processIsGone(reading.process, reading.program)) {
+            return Holder::Gone;
+        }
+    } else {
+        // A lock that names no namespace: its process is placed in this one only by holding this
+        // very file open; gone, it is nowhere to be seen.
+        struct stat file {};
+        if (!listedHere || m_folderHandle < 0 ||
+            ::fstatat(m_folderHandle, kLockFileName, &file, 0) != 0 ||
+            !holdsFileOpen(reading.process, file)) {
+            return Holder::OutOfSight;
+        }
     }
-    // The holder runs. A lock that names no folder holds the folder it is in, and so does one
-    // that names this very folder; else the holder must be proved to work on another folder.
-    if (!reading.folder || m_folderHandle < 0) {
-        return false;
-    }
-    struct stat here {};
-    if (::fstat(m_folderHandle, &here) != 0 ||
-        *reading.folder == LockedFolder{static_cast<std::uint64_t>(here.st_dev),
-                                        static_cast<std::uint64_t>(here.st_ino)}) {
-        return false;
-    }
-    return lockHeldOnOtherFoldersOnly(reading.process, m_folderHandle);
+    // The holder runs: it is free only when it is proved to hold its lock on other folders, as it
+    // sees them, whatever folder the lock names.
+    return m_folderHandle >= 0 && lockHeldOnOtherFoldersOnly(reading.process, m_folderHandle)
+               ? Holder::ProvedElsewhere
+               : Holder::Running;
 }
 
 void DataFolderLock::adopt(const LockFileReading& reading) {
@@ -537,16 +683,32 @@ void DataFolderLock::adopt(const LockFileReading& reading) {
                   : State::HeldElsewhere;
 }
 
+void DataFolderLock::adoptHeld(const LockFileReading& reading, Holder holder) {
+    m_holder = reading.process;
+    m_host = reading.host;
+    if (holder != Holder::OutOfSight) {
+        m_state = State::HeldElsewhere;
+        return;
+    }
+    m_state = lockFileHeldLocked(m_folderHandle) ? State::HeldOutOfSight : State::HolderOutOfSight;
+}
+
 bool DataFolderLock::canTakeOver() const {
-    return m_state == State::HeldOnOtherComputer || m_state == State::Unreadable ||
-           m_state == State::EmptyFolder;
+    return m_state == State::HeldOnOtherComputer || m_state == State::HolderOutOfSight ||
+           m_state == State::Unreadable || m_state == State::EmptyFolder;
 }
 
 bool DataFolderLock::takeOver() {
     if (!canTakeOver()) {
         return m_state == State::Held;
     }
-    removeLockEntry(m_path, m_state == State::EmptyFolder);
+    if (const int error = removeLockEntry(m_path, m_state == State::EmptyFolder); error != 0) {
+        if (error == ENOTEMPTY) {
+            m_state = State::Folder;
+        }
+        m_errorNumber = error;
+        return false;
+    }
     tryLock();
     return m_state == State::Held;
 }

@@ -9,6 +9,23 @@
 
 namespace zephrune {
 
+// The process-number namespace of a process (its pid namespace), by the device and inode number
+// of /proc/<pid>/ns/pid: a process number means a process only in the namespace it was given in.
+// A program run in a sandbox of its own (bubblewrap, Flatpak, unshare -p) numbers its processes
+// from 1 again; seen from outside, its number 2 is another process.
+struct ProcessNamespace {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    friend bool operator==(const ProcessNamespace&, const ProcessNamespace&) = default;
+};
+
+// The namespace of this process; nothing when /proc does not tell it.
+std::optional<ProcessNamespace> ownProcessNamespace();
+
+// True when the process numbers that /proc lists are those of this process's own namespace: a
+// program in a sandbox sees its own numbers there only where the sandbox mounted its own /proc.
+bool procListsOwnNamespace();
+
 // The data folder a lock was taken for, by what a copy of the folder does not keep and a move
 // (a rename within its file system) does: the device of its file system and its inode number, as
 // stat gives them for the folder (a link to it followed). The same numbers are the same folder;
@@ -47,24 +64,38 @@ struct LockFileReading {
     // Valid: the folder the lock was taken for; nothing in a lock that names none (one written by
     // an earlier version, or read before its holder added the line).
     std::optional<LockedFolder> folder;
+    // Valid: the namespace in which `process` is the holder's number; nothing in a lock that names
+    // none (one written by an earlier version, or where /proc could not tell it).
+    std::optional<ProcessNamespace> processNamespace;
     bool emptyFolder = false;
     int errorNumber = 0; // Unseen: the system's error number
 };
 
-// A whole lock is far smaller: a process number, a program name, a host name (at most 255
-// bytes), a machine id, a boot id and the folder's line, one a line. The reader reads no more; the
-// writer adds the folder's line only to a lock that stays within it.
+// A whole lock is far smaller: a process number, a program name and a host name (each name at
+// most kMaxLockNameBytes), a machine id, a boot id, the folder's line and the namespace's line, one
+// a line. The reader reads no more; the writer adds the folder's and the namespace's lines only to
+// a lock that stays within it.
 inline constexpr qint64 kMaxLockFileBytes = 4096;
 
-// The line of the folder a lock was taken for, after the holder's lines:
-// "folder <device> <inode>\n", each number in decimal without sign or leading zero, at most
-// kMaxLockedFolderDigits digits and at most the largest 64-bit number; written and read by the
-// two functions below alone.
+// The program's and the host's names in a lock: at most this many bytes, none of them a control
+// character. The writer writes no other name (a program whose file name is not one is written as
+// "zephrune", a host name that is not one as none); the reader takes no other.
+inline constexpr int kMaxLockNameBytes = 255;
+bool isLockName(const QByteArray& name);
+
+// The lines of the folder a lock was taken for and of its holder's namespace, after the holder's
+// lines: "folder <device> <inode>\n" and "pidns <device> <inode>\n", each number in decimal
+// without sign or leading zero, at most kMaxLockNumberDigits digits and at most the largest 64-bit
+// number, each line at most once; written and read by the four functions below alone.
 inline constexpr char kLockedFolderTag[] = "folder";
-inline constexpr int kMaxLockedFolderDigits = 20; // 18446744073709551615
+inline constexpr char kProcessNamespaceTag[] = "pidns";
+inline constexpr int kMaxLockNumberDigits = 20; // 18446744073709551615
 QByteArray lockedFolderLine(const LockedFolder& folder);
-// The folder of the line `line` (without its line feed); nothing when it is no whole such line.
+QByteArray processNamespaceLine(const ProcessNamespace& space);
+// The folder or namespace of the line `line` (without its line feed); nothing when it is no whole
+// such line.
 std::optional<LockedFolder> readLockedFolderLine(const QByteArray& line);
+std::optional<ProcessNamespace> readProcessNamespaceLine(const QByteArray& line);
 
 // The wait before a lock that cannot be read is read again: a program starting this very moment
 // creates the file empty and writes it at once, in one write.
@@ -77,8 +108,9 @@ void sleepBeforeLockReread();
 
 // Reads the lock file `path` as DataFolderLock writes it, and as earlier versions wrote it: the
 // process number (decimal, 1 to the largest process id), the program name and the host name, one a
-// line, each ended by a line feed, then the machine and boot ids, and the folder's line
-// (at most one; a damaged one makes the lock Unreadable; earlier versions wrote none). A lock that
+// line, each ended by a line feed, then the machine and boot ids, the folder's line and the
+// namespace's line (each at most once; a damaged one makes the lock Unreadable; earlier versions
+// wrote neither, or only the folder's). A lock that
 // cannot be read is read once more after `pause`; it counts as Unreadable only when it still cannot
 // be read then.
 LockFileReading readLockFile(const QString& path, const LockRereadPause& pause);
@@ -86,31 +118,47 @@ LockFileReading readLockFile(const QString& path, const LockRereadPause& pause);
 // The lock that keeps a second instance of the program off a data folder: two processes saving
 // ports into one folder at once would each rewrite the port list without the other's ports. The
 // lock is the hidden file ".zephrune-lock" (kLockFileName) in the data folder, holding its
-// holder's process number, program, computer (host name, machine and boot ids) and the folder it
-// was taken for (LockedFolder), locked with flock and a record lock while it is held.
+// holder's process number, program, computer (host name, machine and boot ids), the folder it
+// was taken for (LockedFolder) and the namespace of its process number (ProcessNamespace), locked
+// with flock and a record lock while it is held.
 //
 // A lock is taken over by itself only when nothing that holds it can be working on this folder:
-// its holder, a process of this computer, is gone (no process has its number, another program has
-// taken the number over, or the computer has started again since), or it runs and is proved to
-// hold its lock on another folder, as that process itself sees it (lockHeldOnOtherFoldersOnly):
-// a copy of a data folder made while its program ran (cp -a, rsync -a) carries that program's
-// lock, which does not hold the copy. The device and inode the lock names decide nothing by
-// themselves, since one folder shows other numbers under another name (a FUSE view, a network
-// mount of one's own folder): a lock that names this very folder holds it, and so does one that
-// names no folder (an earlier version's). A folder moved (renamed) while its program runs stays
-// locked, and its lock is given back where the folder is at the end. A lock of another computer
-// (a data folder on a USB stick or a network drive) is never taken over by itself: this computer
-// cannot tell whether that program still runs. Nor is a lock that cannot be read (left empty or
-// damaged by a power cut or a pulled stick) or an empty folder in its place. The user may take any
-// of these over (takeOver) once told. A non-empty folder, a FIFO, a device or a socket in its place
-// is never opened nor removed, and a place that cannot be looked at is never taken. Held for the
-// life of the object.
+// the computer has started again since it was taken, or its holder, a process of this computer, is
+// judged by its number in the namespace that gave it (the lock names it, and this process sees
+// that namespace's numbers in its /proc) and is gone (no process has its number, another program
+// has taken the number over), or runs and is proved to hold its lock on another folder only, as
+// that process itself sees it (lockHeldOnOtherFoldersOnly): a copy of a data folder made while its
+// program ran (cp -a, rsync -a, cp -al) carries that program's lock, which does not hold the copy;
+// a lock left by a killed program whose number another copy of the program has since taken, on
+// another folder, is free. The proof decides whatever folder the lock names, since one folder
+// shows other numbers under another name (a FUSE view, a network mount of one's own folder); a
+// folder moved (renamed) while its program runs stays locked, and its lock is given back where
+// the folder is at the end.
+//
+// A number of another namespace (a program in a sandbox: its 2 is another process here), or of a
+// lock that names none (an earlier version's) whose process of this namespace does not hold that
+// very file open, says nothing of its holder here: such a lock is never free by its number, only
+// by the proof where this process sees that namespace from outside (processSeenFromHere). While
+// a program holds the file locked it is refused (HeldOutOfSight); else the user is asked
+// (HolderOutOfSight): a program that reached the folder under a name that does not pass the file's
+// locks on (a bindfs view) may hold it. A lock of another computer (a data folder on a USB stick
+// or a network drive) is never taken over by itself: this computer cannot tell whether that
+// program still runs. Nor is a lock that cannot be read (left empty or damaged by a power cut or a
+// pulled stick) or an empty folder in its place. The user may take any of these over (takeOver)
+// once told. A non-empty folder, a FIFO, a device or a socket in its place is never opened nor
+// removed, and a place that cannot be looked at is never taken. A free lock that cannot be removed
+// (a folder on a write-protected medium, a read-only snapshot) leaves the lock Unavailable: the
+// folder is used without it, as one where no lock can be made. Held for the life of the object.
 class DataFolderLock {
 public:
     enum class State {
         Held,                // this process holds the lock
         HeldElsewhere,       // another running process of this computer holds it
         HeldOnOtherComputer, // the lock names another computer (`holderHost`)
+        HeldOutOfSight,      // a running program holds the lock file locked, and the process the
+                             // lock names cannot be looked at from here (another namespace's)
+        HolderOutOfSight,    // the lock names a process that cannot be looked at from here, and
+                             // nothing holds the file locked as seen from here
         Unreadable,          // the lock file is empty or damaged, even after a second reading
         EmptyFolder,         // an empty folder stands in its place
         Folder,              // a folder that holds something stands in its place
@@ -129,24 +177,31 @@ public:
     DataFolderLock& operator=(const DataFolderLock&) = delete;
 
     State state() const { return m_state; }
-    // The process named by the lock of another (HeldElsewhere, HeldOnOtherComputer), else 0.
+    // The process named by the lock of another (HeldElsewhere, HeldOnOtherComputer,
+    // HeldOutOfSight, HolderOutOfSight), else 0.
     qint64 holderProcess() const { return m_holder; }
     // The computer named by the lock of another (HeldElsewhere: this one).
     const QString& holderHost() const { return m_host; }
     // The lock file: ".zephrune-lock" in the data folder.
     const QString& path() const { return m_path; }
     // Unseen: the system's error number (errno) of the look at the lock's place; Unavailable: that
-    // of the lock file's making or writing; else 0.
+    // of the lock file's making or writing, or of the removal of a free lock; after a takeOver that
+    // could not remove what stands in the lock's place: why (EWOULDBLOCK: a running program holds
+    // the file locked; ENOTEMPTY: the folder is no longer empty; EROFS, EACCES, EPERM: the folder
+    // is write-protected); else 0.
     int errorNumber() const { return m_errorNumber; }
 
-    // True in the states takeOver may end: HeldOnOtherComputer, Unreadable and EmptyFolder.
+    // True in the states takeOver may end: HeldOnOtherComputer, HolderOutOfSight, Unreadable and
+    // EmptyFolder.
     bool canTakeOver() const;
 
-    // Removes what stands in the lock's place (a lock of another computer, a lock that cannot be
-    // read, an empty folder) and takes the lock: the user has said that no program uses the folder.
-    // A file that a running program of this computer holds locked (one writing its lock this
-    // very moment) is not removed, nor a folder that is no longer empty. True when the lock is
-    // then held (state Held); false when it cannot be taken (the state tells why).
+    // Removes what stands in the lock's place (a lock of another computer, a lock whose holder
+    // cannot be looked at, a lock that cannot be read, an empty folder) and takes the lock: the
+    // user has said that no program uses the folder. A file that a running program of this
+    // computer holds locked (one writing its lock this very moment) is not removed, nor a folder
+    // that is no longer empty. True when the lock is then held (state Held); false when it cannot
+    // be taken: the state is kept with errorNumber telling why what stands there could not be
+    // removed, or it tells what stands there now.
     bool takeOver();
 
 private:
@@ -158,9 +213,20 @@ private:
     // True when `reading` is a lock of this computer: its host name, and its machine id when the
     // lock names one. A computer of the same name sharing the folder over the network is not.
     static bool isThisComputers(const LockFileReading& reading);
-    // True when `reading` is a lock of this computer that nothing holds on this folder any more
-    // (see the class).
-    bool isFreeLock(const LockFileReading& reading) const;
+    // What the whole lock `reading` of this computer tells of its holder (see the class).
+    enum class Holder {
+        Gone,            // the computer started again, or no process has the number any more
+        ProvedElsewhere, // runs, and holds its lock on other folders only
+        Running,         // runs, and may be working on this folder
+        OutOfSight,      // its number cannot be read here
+    };
+    Holder judgeHolder(const LockFileReading& reading) const;
+    // The state of the whole lock `reading` of this computer that this process may not take by
+    // itself (its holder Running or OutOfSight).
+    void adoptHeld(const LockFileReading& reading, Holder holder);
+    // Removes the free lock `reading` (its holder Gone or ProvedElsewhere) and says whether the
+    // lock may then be made; else sets the state.
+    bool removeFreeLock(const LockFileReading& reading, Holder holder);
 
     QString m_folder;
     QString m_path;

@@ -18,10 +18,6 @@ namespace zephrune {
 namespace lock_holder {
 namespace {
 
-bool sameFile(const struct stat& a, const struct stat& b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // The text of the link `name` in the folder `folder`; empty when it cannot be read.
 QByteArray linkText(int folder, const char* name) {
     QByteArray text(4096, '\0');
@@ -68,9 +64,7 @@ bool probeStands(int folder, const Probe& probe) {
 
 // Removes the probe from `folder` when it still is the file made, and closes it.
 void removeProbe(int folder, const Probe& probe) {
-    if (probeStands(folder, probe)) {
-        ::unlinkat(folder, probe.name.constData(), 0);
-    }
+    removeNameOfFile(folder, probe.name.constData(), probe.handle);
     ::close(probe.handle);
 }
 
@@ -100,6 +94,86 @@ bool heldInAnotherFolder(const QByteArray& process, const char* descriptor, cons
 
 } // namespace
 } // namespace lock_holder
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+int removeNameOfFile(int folder, const char* name, int file) {
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(file, &opened) != 0 || ::fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errno;
+    }
+    if (!sameFile(opened, named)) {
+        return ENOENT;
+    }
+    return ::unlinkat(folder, name, 0) == 0 ? 0 : errno;
+}
+
+bool holdsFileOpen(qint64 process, const struct stat& file) {
+    if (process < 1) {
+        return false;
+    }
+    const QByteArray descriptorsPath = "/proc/" + QByteArray::number(process) + "/fd";
+    DIR* descriptors = ::opendir(descriptorsPath.constData());
+    if (descriptors == nullptr) {
+        return false;
+    }
+    bool holds = false;
+    while (const dirent* entry = ::readdir(descriptors)) {
+        struct stat held {};
+        if (entry->d_name[0] != '.' &&
+            ::fstatat(::dirfd(descriptors), entry->d_name, &held, 0) == 0 && sameFile(held, file)) {
+            holds = true;
+            break;
+        }
+    }
+    ::closedir(descriptors);
+    return holds;
+}
+
+qint64 processSeenFromHere(std::uint64_t device, std::uint64_t inode, qint64 number) {
+    if (number < 1) {
+        return 0;
+    }
+    DIR* processes = ::opendir("/proc");
+    if (processes == nullptr) {
+        return 0;
+    }
+    qint64 seen = 0;
+    const QByteArray innermost = QByteArray::number(number);
+    while (const dirent* entry = ::readdir(processes)) {
+        const QByteArray name(entry->d_name);
+        bool isNumber = false;
+        const qint64 process = name.toLongLong(&isNumber);
+        struct stat space {};
+        if (!isNumber || process < 1 ||
+            ::fstatat(::dirfd(processes), (name + "/ns/pid").constData(), &space, 0) != 0 ||
+            static_cast<std::uint64_t>(space.st_dev) != device ||
+            static_cast<std::uint64_t>(space.st_ino) != inode) {
+            continue;
+        }
+        // "NSpid:" ends with the process's number in its own namespace.
+        QFile status(QStringLiteral("/proc/%1/status").arg(process));
+        if (!status.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("NSpid:")) {
+                if (line.mid(6).simplified().split(' ').last() == innermost) {
+                    seen = process;
+                }
+                break;
+            }
+        }
+        if (seen != 0) {
+            break;
+        }
+    }
+    ::closedir(processes);
+    return seen;
+}
 
 bool lockHeldOnOtherFoldersOnly(qint64 process, int folderHandle) {
     if (process < 1 || folderHandle < 0) {

@@ -2,6 +2,10 @@
 
 #include <QtGlobal>
 
+#include <cstdint>
+
+#include <sys/stat.h>
+
 // Whether a running program of this computer that holds a data folder's lock works on that folder,
 // judged by the file system itself as that program sees it.
 namespace zephrune {
@@ -31,5 +35,24 @@ inline constexpr char kLockFileName[] = ".zephrune-lock";
 // cache of directory listings) would defeat the look: the ordinary local, FUSE and network file
 // systems look a new name up.
 bool lockHeldOnOtherFoldersOnly(qint64 process, int folderHandle);
+
+// True when the process `process` of the namespace this process's /proc lists holds open the file
+// `file` (its device and inode). False when it does not, or when /proc/<process>/fd cannot be read.
+bool holdsFileOpen(qint64 process, const struct stat& file);
+
+// The number, as this process's /proc lists it, of the process whose number is `number` in the
+// process-number namespace named by `device` and `inode` (as /proc/<pid>/ns/pid gives them): a
+// process of a sandbox that this process sees from outside. 0 when no process listed here is it
+// (the namespace is not one this /proc lists, or no process of it has that number).
+qint64 processSeenFromHere(std::uint64_t device, std::uint64_t inode, qint64 number);
+
+// True when `a` and `b` tell of one file: the same device and inode.
+bool sameFile(const struct stat& a, const struct stat& b);
+
+// Removes the name `name` from the folder whose handle is `folder` only while that name is the file
+// open as `file`: a file put in its place meanwhile keeps its name. 0 once removed; ENOENT when the
+// name is gone or is another file's; else the system's error number of the look or the removal
+// (EROFS: a write-protected medium).
+int removeNameOfFile(int folder, const char* name, int file);
 
 } // namespace zephrune

@@ -9,6 +9,7 @@
 #include "platform/scripted_message_service.h"
 #include "support/files.h"
 #include "support/hostile_files.h"
+#include "support/private_mounts.h"
 #include "ui/window_look.h"
 
 #include <QApplication>
@@ -21,10 +22,13 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -328,6 +332,144 @@ TEST(StartupLock, APlaceThatCannotBeLookedAtStopsTheStartWithTheSystemsReason) {
     ASSERT_EQ(::chmod(QFile::encodeName(shut).constData(), 0755), 0);
     EXPECT_TRUE(QDir(shut).isEmpty());
     EXPECT_TRUE(QDir(cases.front().folder).isEmpty());
+}
+
+// A lock whose process cannot be looked at from here (its number given in another namespace: a
+// sandbox): while a program holds the file locked, the start stops, saying that the program
+// already runs and that its process cannot be looked at, and asks nothing; else it says what the
+// lock names and asks, No by default. A take-over that cannot remove what stands in the lock's
+// place says why and what to do: a running program holds it (an empty lock being written), or the
+// folder is write-protected (a read-only mount), whose writable copy the user may open. None of
+// them calls the lock damaged or the holder gone.
+TEST(StartupLock, EachRefusalNamesItsTrueCause) {
+    struct Case {
+        const char* name;
+        QByteArray lock;               // the lock file's bytes
+        bool heldLocked;               // a program holds it locked (flock)
+        bool readOnly;                 // the folder is seen through a read-only mount
+        MessageAnswer answer;          // to the question, if one is asked
+        MessageButtons buttons;        // of the first message
+        std::vector<const char*> told; // in the last message
+        bool goesOn;
+    };
+    const QByteArray sandboxed = "2\nzephrune\n" + QSysInfo::machineHostName().toUtf8() + '\n' +
+                                 QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() +
+                                 "\npidns 1 2\n";
+    const std::vector<Case> cases = {
+        {"a sandboxed holder that holds its file locked",
+         sandboxed,
+         true,
+         false,
+         MessageAnswer::Ok,
+         MessageButtons::Ok,
+         {"est déjà ouvert", "is already running", "processus 2", "process 2",
+          "autre espace de numéros de processus", "another process-number namespace",
+          "Fermez ce programme", "Close that program"},
+         false},
+        {"a sandboxed holder, nothing held locked, No",
+         sandboxed,
+         false,
+         false,
+         MessageAnswer::No,
+         MessageButtons::YesNo,
+         {"nomme le processus 2", "names the process 2", "ne peut pas examiner d'ici",
+          "cannot look at from here", "Reprendre le verrou", "Take the lock over"},
+         false},
+        {"a sandboxed holder, nothing held locked, Yes",
+         sandboxed,
+         false,
+         false,
+         MessageAnswer::Yes,
+         MessageButtons::YesNo,
+         {"nomme le processus 2", "names the process 2"},
+         true},
+        {"an empty lock being written, Yes",
+         {},
+         true,
+         false,
+         MessageAnswer::Yes,
+         MessageButtons::YesNo,
+         {"n'a pas pu être repris : un programme en cours le tient",
+          "could not be taken over: a running program holds it"},
+         false},
+        {"an empty lock in a write-protected folder, Yes",
+         {},
+         false,
+         true,
+         MessageAnswer::Yes,
+         MessageButtons::YesNo,
+         {"est protégé en écriture", "is write-protected", "Ouvrez-en une copie modifiable",
+          "Open a writable copy"},
+         false},
+    };
+    std::unique_ptr<testing::PrivateMounts> mounts;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.path() + QStringLiteral("/.zephrune-lock");
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(c.lock), c.lock.size());
+        }
+        QString folder = dir.path();
+        if (c.readOnly) {
+            mounts = std::make_unique<testing::PrivateMounts>();
+            folder = dir.path() + QStringLiteral("-view");
+            ASSERT_TRUE(QDir().mkpath(folder));
+            if (!mounts->bindReadOnly(dir.path(), folder)) {
+                std::printf("passed over: %s: %s\n", c.name, mounts->reason().c_str());
+                mounts.reset();
+                QDir().rmdir(folder);
+                continue;
+            }
+        }
+        const QString shownLock = folder + QStringLiteral("/.zephrune-lock");
+        const int holding =
+            c.heldLocked ? ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC) : -1;
+        ASSERT_TRUE(!c.heldLocked || ::flock(holding, LOCK_EX | LOCK_NB) == 0);
+        const QString before = entryPrint(path);
+        DataFolderLock lock(folder, [] {});
+        ScriptedMessageService messages;
+        messages.queue(c.answer);
+        messages.queue(MessageAnswer::Ok);
+        EXPECT_EQ(settleDataFolderLock(lock, folder, messages), c.goesOn);
+        ASSERT_FALSE(messages.requests().empty());
+        EXPECT_EQ(messages.requests().front().buttons, c.buttons);
+        EXPECT_EQ(messages.requests().front().defaultAnswer,
+                  c.buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok);
+        const QString& told = messages.requests().back().text;
+        for (const QString& part : {folder, shownLock}) {
+            EXPECT_TRUE(messages.requests().front().text.contains(part)) << part.toStdString();
+        }
+        for (const char* part : c.told) {
+            EXPECT_TRUE(told.contains(QString::fromUtf8(part))) << part << "\n"
+                                                                << told.toStdString();
+        }
+        // Only an empty lock is called so, and only in the question.
+        for (size_t i = 0; i < messages.requests().size(); ++i) {
+            for (const char* untrue : {"vide ou abîmé", "empty or damaged"}) {
+                EXPECT_EQ(messages.requests()[i].text.contains(QString::fromUtf8(untrue)),
+                          i == 0 && c.lock.isEmpty())
+                    << untrue;
+            }
+        }
+        if (c.goesOn) {
+            EXPECT_EQ(lock.state(), DataFolderLock::State::Held);
+            EXPECT_TRUE(lockBytes(folder).startsWith(QByteArray::number(getpid()) + '\n'));
+        } else {
+            EXPECT_EQ(entryPrint(path), before) << "left as it was";
+        }
+        if (holding >= 0) {
+            ::close(holding);
+        }
+        if (mounts) {
+            mounts->unmountAll();
+            mounts.reset();
+            QDir().rmdir(folder);
+        }
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -117,10 +118,31 @@ TEST(DataFolderLock, ALockOfAnotherComputerIsTakenOverOnlyOnRequest) {
 
 // ---- What stands in the lock's place ----------------------------------------------------------
 
-// A lock as it is written: process, program, host name, machine id, boot id.
-QByteArray lockText(qint64 process, const QString& host) {
+// The device and inode of `path` as stat(1) prints them, a program apart from this one.
+QByteArray statLine(const QString& path) {
+    QProcess stat;
+    stat.start(QStringLiteral("stat"),
+               {QStringLiteral("-L"), QStringLiteral("--format=%d %i"), path});
+    if (!stat.waitForFinished(10000) || stat.exitCode() != 0) {
+        return "<no stat>";
+    }
+    return stat.readAllStandardOutput().trimmed();
+}
+
+// The line of this process's namespace, as stat(1) tells of its /proc/<pid>/ns/pid.
+QByteArray ownNamespaceLine() {
+    return "pidns " + statLine(QStringLiteral("/proc/%1/ns/pid").arg(getpid()));
+}
+
+// A lock as an earlier version wrote it: process, program, host name, machine id, boot id.
+QByteArray lockTextWithoutNamespace(qint64 process, const QString& host) {
     return QByteArray::number(process) + "\nZephrune\n" + host.toUtf8() + '\n' +
            QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n';
+}
+
+// A lock as it is written now, in this process's namespace.
+QByteArray lockText(qint64 process, const QString& host) {
+    return lockTextWithoutNamespace(process, host) + ownNamespaceLine() + '\n';
 }
 
 const QByteArray kForeignLock("4242\nZephrune\nchart-room-pc\nnot-this-machine\nnot-this-boot\n");
@@ -249,6 +271,9 @@ std::vector<LockCase> lockCases() {
          thisHost,
          {},
          false},
+        {"the lock of a program that no longer runs, of an earlier version (no namespace)",
+         file(lockTextWithoutNamespace(ended, thisHost)), Kind::Valid, 0, State::HolderOutOfSight,
+         [ended] { return ended; }, thisHost},
         {"the lock of another computer", file(kForeignLock), Kind::Valid, 0,
          State::HeldOnOtherComputer, [] { return qint64{4242}; }, QStringLiteral("chart-room-pc")},
     };
@@ -315,6 +340,7 @@ TEST(DataFolderLock, WhatStandsInTheLocksPlaceIsReadWithoutBlockingAndLeftAlone)
         EXPECT_EQ(lock.path(), folder.lock());
         EXPECT_EQ(lock.holderProcess(), lockCase.state == State::Held ? 0 : lockCase.holder());
         EXPECT_EQ(lock.canTakeOver(), lockCase.state == State::HeldOnOtherComputer ||
+                                          lockCase.state == State::HolderOutOfSight ||
                                           lockCase.state == State::Unreadable ||
                                           lockCase.state == State::EmptyFolder);
         if (lockCase.duringPause) {
@@ -441,17 +467,6 @@ QList<QByteArray> lockLines(const QString& folder) {
     return bytes.split('\n');
 }
 
-// The device and inode of `folder` as stat(1) prints them, a program apart from this one.
-QByteArray statLine(const QString& folder) {
-    QProcess stat;
-    stat.start(QStringLiteral("stat"),
-               {QStringLiteral("-L"), QStringLiteral("--format=%d %i"), folder});
-    if (!stat.waitForFinished(10000) || stat.exitCode() != 0) {
-        return "<no stat>";
-    }
-    return stat.readAllStandardOutput().trimmed();
-}
-
 // A data folder copied (cp -a) while its program runs carries the program's lock, which names the
 // original folder: the copy is no folder the program uses, and its lock is taken over as the lock
 // of a program that no longer runs; the original stays held. A folder moved (renamed) while its
@@ -466,13 +481,14 @@ TEST(DataFolderLock, ACopiedFolderIsFreeAndAMovedOneStaysLocked) {
     ASSERT_TRUE(QDir().mkpath(original));
     writeFile(original + QStringLiteral("/Language.dat"), "Anglais ");
     // The lock names the folder as stat(1) tells it: "folder <device> <inode>", after the holder's
-    // five lines.
+    // five lines, then the namespace of its number: "pidns <device> <inode>".
     DataFolderLock held(original);
     ASSERT_EQ(held.state(), State::Held);
     const QList<QByteArray> lines = lockLines(original);
-    ASSERT_EQ(lines.size(), 6) << lines.join('|').toStdString();
+    ASSERT_EQ(lines.size(), 7) << lines.join('|').toStdString();
     EXPECT_EQ(lines[0], QByteArray::number(qint64{getpid()}));
     EXPECT_EQ(lines[5], "folder " + statLine(original));
+    EXPECT_EQ(lines[6], ownNamespaceLine());
     EXPECT_EQ(readLockFile(original + QStringLiteral("/.zephrune-lock"), [] {}).folder,
               lockedFolderOf(original));
 
@@ -483,7 +499,7 @@ TEST(DataFolderLock, ACopiedFolderIsFreeAndAMovedOneStaysLocked) {
         DataFolderLock onCopy(copy, [] {});
         EXPECT_EQ(onCopy.state(), State::Held);
         const QList<QByteArray> copyLines = lockLines(copy);
-        ASSERT_EQ(copyLines.size(), 6);
+        ASSERT_EQ(copyLines.size(), 7);
         EXPECT_EQ(copyLines[5], "folder " + statLine(copy));
         EXPECT_NE(copyLines[5], lines[5]);
         // Each folder is held once: a second instance on either is refused.
@@ -570,7 +586,7 @@ TEST(DataFolderLock, ARunningHolderThatHoldsNoLockFileKeepsTheLock) {
     const QByteArray bytes = QByteArray::number(qint64{holder}) + '\n' + program.toUtf8() + '\n' +
                              QSysInfo::machineHostName().toUtf8() + '\n' +
                              QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n' +
-                             lockedFolderLine({1, 2}) + '\n';
+                             lockedFolderLine({1, 2}) + '\n' + ownNamespaceLine() + '\n';
     const QString path = dir.path() + QStringLiteral("/.zephrune-lock");
     writeFile(path, bytes);
     {
@@ -637,35 +653,192 @@ TEST(DataFolderLock, AHolderThatCannotBeLookedAtKeepsTheLock) {
               0);
 }
 
-// A lock of an earlier version names no folder: it holds the folder it is in, copied or not, as
-// before: the lock of a running program, copied without its folder's line, still refuses.
-TEST(DataFolderLock, ALockThatNamesNoFolderHoldsTheFolderItIsIn) {
+// A lock whose holder runs and is proved to hold its lock on another folder only is free,
+// whatever folder its lines name: a program killed on this folder left its lock, and this process
+// (which holds another folder) has its number since; a lock that names no folder; a copy's; a
+// hard-linked copy's (cp -al), whose file is the holder's own lock under a second name, of which
+// only that name goes. A lock whose number cannot be placed in this namespace (an earlier
+// version's, another namespace's) proves nothing and is left, for the user to be asked.
+TEST(DataFolderLock, ALockWhoseHolderIsProvedElsewhereIsFreeWhateverItsLinesSay) {
     QTemporaryDir top;
     ASSERT_TRUE(top.isValid());
     const QString original = top.filePath(QStringLiteral("original"));
-    const QString copy = top.filePath(QStringLiteral("copy"));
     ASSERT_TRUE(QDir().mkpath(original));
-    ASSERT_TRUE(QDir().mkpath(copy));
     const DataFolderLock held(original);
     ASSERT_EQ(held.state(), State::Held);
-    QList<QByteArray> lines = lockLines(original);
-    ASSERT_EQ(lines.size(), 6);
-    lines.removeLast();
-    const QString lock = copy + QStringLiteral("/.zephrune-lock");
-    writeFile(lock, lines.join('\n') + '\n');
-    const LockFileReading reading = readLockFile(lock, [] {});
-    EXPECT_EQ(reading.kind, Kind::Valid);
-    EXPECT_FALSE(reading.folder.has_value());
-    const DataFolderLock onCopy(copy, [] {});
-    EXPECT_EQ(onCopy.state(), State::HeldElsewhere);
-    EXPECT_EQ(onCopy.holderProcess(), getpid());
+    const QList<QByteArray> lines = lockLines(original);
+    ASSERT_EQ(lines.size(), 7);
+    const QString originalLock = original + QStringLiteral("/.zephrune-lock");
+    // The holder's five lines, then the lines given.
+    const auto lock = [&lines](const QList<QByteArray>& more) {
+        return (lines.mid(0, 5) + more).join('\n') + '\n';
+    };
+    struct Case {
+        const char* name;
+        // The lock written into the folder `folder`; empty: a hard link to the original's.
+        std::function<QByteArray(const QString& folder)> bytes;
+        State state;
+    };
+    const std::vector<Case> cases = {
+        {"naming this very folder",
+         [&](const QString& folder) {
+             return lock({"folder " + statLine(folder), ownNamespaceLine()});
+         },
+         State::Held},
+        {"naming no folder", [&](const QString&) { return lock({ownNamespaceLine()}); },
+         State::Held},
+        {"naming the holder's folder (a copy)",
+         [&](const QString&) {
+             return lock({lines[5], ownNamespaceLine()});
+         },
+         State::Held},
+        {"a hard link to the holder's lock (cp -al)", [](const QString&) { return QByteArray(); },
+         State::Held},
+        {"naming this folder, of an earlier version (no namespace)",
+         [&](const QString& folder) { return lock({"folder " + statLine(folder)}); },
+         State::HolderOutOfSight},
+        {"naming this folder, of another namespace",
+         [&](const QString& folder) {
+             return lock({"folder " + statLine(folder), processNamespaceLine({1, 2})});
+         },
+         State::HolderOutOfSight},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.path() + QStringLiteral("/.zephrune-lock");
+        QByteArray bytes = c.bytes(dir.path());
+        if (bytes.isEmpty()) {
+            ASSERT_EQ(::link(QFile::encodeName(originalLock).constData(),
+                             QFile::encodeName(path).constData()),
+                      0);
+            bytes = lockLines(original).join('\n') + '\n';
+        } else {
+            writeFile(path, bytes);
+        }
+        {
+            const DataFolderLock lock(dir.path(), [] {});
+            EXPECT_EQ(lock.state(), c.state);
+            if (c.state == State::Held) {
+                const QList<QByteArray> taken = lockLines(dir.path());
+                ASSERT_EQ(taken.size(), 7);
+                EXPECT_EQ(taken[5], "folder " + statLine(dir.path()));
+            } else {
+                EXPECT_EQ(lock.holderProcess(), getpid());
+                EXPECT_EQ(entryPrint(path), QStringLiteral("file ") + bytes.toHex());
+            }
+        }
+        EXPECT_EQ(lockLines(original), lines) << "the holder's lock is left as it was";
+        EXPECT_EQ(QDir(dir.path())
+                      .entryList({QStringLiteral(".write-test.*")}, QDir::Hidden | QDir::Files),
+                  QStringList{});
+    }
+    EXPECT_EQ(held.state(), State::Held);
 }
 
-// Every number of the folder's line is checked: written as the writer writes it (decimal, no sign,
-// no leading zero, at most 20 digits, at most 2^64 - 1), from 0 to the largest 64-bit number,
-// it is read back; anything else makes the lock one that cannot be read, never a copy's lock
-// taken over nor another folder's. A lock of another computer is never judged by its folder.
-TEST(DataFolderLock, EveryNumberOfTheFoldersLineIsChecked) {
+// A process number is read only in the namespace that gave it: over the numbers a lock may name
+// (a process gone, the kernel thread 2, init 1, a running copy of this program, this very process)
+// and the namespaces it may name (this one as stat(1) tells it, another, none: an earlier
+// version's), with the file held locked or not by a program, the lock is free only where its
+// namespace is this one and its holder gone; a number of another namespace, or of none, is never
+// "gone": held locked it refuses, else it is asked about; an earlier version's lock whose process
+// of this namespace holds that very file open is held by it.
+TEST(DataFolderLock, AProcessNumberIsReadOnlyInItsNamespace) {
+    enum class Number { Gone, KernelThread, Init, RunningCopy, ThisProcess };
+    enum class Space { This, Another, None };
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t running = fork();
+    if (running == 0) {
+        const char up = 'y';
+        (void)!write(ready[1], &up, 1);
+        pause(); // until killed
+        _exit(0);
+    }
+    char up = 0;
+    ASSERT_EQ(read(ready[0], &up, 1), 1);
+    close(ready[0]);
+    close(ready[1]);
+    const qint64 gone = endedProcess();
+    const QByteArray program =
+        QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).fileName().toUtf8();
+    const std::vector<std::pair<Number, qint64>> numbers = {{Number::Gone, gone},
+                                                            {Number::KernelThread, 2},
+                                                            {Number::Init, 1},
+                                                            {Number::RunningCopy, running},
+                                                            {Number::ThisProcess, getpid()}};
+    // Init runs another program; where /proc does not tell which (it may not be looked at, even by
+    // root, in a container), it counts as running, as a process of another user does.
+    const bool initTold = !QFile::symLinkTarget(QStringLiteral("/proc/1/exe")).isEmpty();
+    for (const auto& [number, process] : numbers) {
+        for (const Space space : {Space::This, Space::Another, Space::None}) {
+            for (const bool locked : {false, true}) {
+                SCOPED_TRACE("process " + std::to_string(process) + ", namespace " +
+                             std::to_string(static_cast<int>(space)) +
+                             (locked ? ", held locked" : ""));
+                QTemporaryDir dir;
+                ASSERT_TRUE(dir.isValid());
+                const QString path = dir.path() + QStringLiteral("/.zephrune-lock");
+                QByteArray bytes = QByteArray::number(process) + '\n' + program + '\n' +
+                                   QSysInfo::machineHostName().toUtf8() + '\n' +
+                                   QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() +
+                                   '\n';
+                if (space == Space::This) {
+                    bytes += ownNamespaceLine() + '\n';
+                } else if (space == Space::Another) {
+                    bytes += processNamespaceLine({1, 2}) + '\n';
+                }
+                writeFile(path, bytes);
+                const int holding =
+                    locked ? ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC) : -1;
+                ASSERT_TRUE(!locked || ::flock(holding, LOCK_EX | LOCK_NB) == 0);
+                const bool runs = number == Number::RunningCopy || number == Number::ThisProcess ||
+                                  (number == Number::Init && !initTold);
+                // An earlier version's lock is placed here by its process holding the very file.
+                const bool placed = space == Space::This || (space == Space::None && locked &&
+                                                             number == Number::ThisProcess);
+                const State expected =
+                    !placed  ? (locked ? State::HeldOutOfSight : State::HolderOutOfSight)
+                    : runs   ? State::HeldElsewhere
+                    : locked ? State::HeldOutOfSight
+                             : State::Held;
+                {
+                    const DataFolderLock lock(dir.path(), [] {});
+                    EXPECT_EQ(lock.state(), expected);
+                    if (expected != State::Held) {
+                        EXPECT_EQ(lock.holderProcess(), process);
+                        EXPECT_EQ(entryPrint(path), QStringLiteral("file ") + bytes.toHex());
+                    } else {
+                        EXPECT_EQ(lockLines(dir.path()).value(0),
+                                  QByteArray::number(qint64{getpid()}));
+                    }
+                }
+                if (holding >= 0) {
+                    ::close(holding);
+                }
+            }
+        }
+    }
+    kill(running, SIGKILL);
+    ASSERT_EQ(waitpid(running, nullptr, 0), running);
+}
+
+// The namespace a lock is written in is this process's, as stat(1) tells of /proc/<pid>/ns/pid,
+// and this process's /proc lists its own numbers (the tests run outside any sandbox of their own).
+TEST(DataFolderLock, TheLockNamesItsNamespace) {
+    const std::optional<ProcessNamespace> space = ownProcessNamespace();
+    ASSERT_TRUE(space.has_value());
+    EXPECT_EQ(processNamespaceLine(*space), ownNamespaceLine());
+    EXPECT_TRUE(procListsOwnNamespace());
+}
+
+// Every number of the folder's and the namespace's lines is checked: written as the writer writes
+// it (decimal, no sign, no leading zero, at most 20 digits, at most 2^64 - 1), from 0 to the
+// largest 64-bit number, it is read back; anything else makes the lock one that cannot be read,
+// never a copy's lock taken over nor another folder's. A lock of another computer is never judged
+// by its folder.
+TEST(DataFolderLock, EveryNumberOfTheFoldersAndNamespacesLinesIsChecked) {
     constexpr std::uint64_t kLargest = std::numeric_limits<std::uint64_t>::max();
     for (const LockedFolder folder :
          {LockedFolder{0, 0}, LockedFolder{1, 2}, LockedFolder{kLargest, kLargest},
@@ -673,10 +846,14 @@ TEST(DataFolderLock, EveryNumberOfTheFoldersLineIsChecked) {
         const QByteArray line = lockedFolderLine(folder);
         SCOPED_TRACE(line.toStdString());
         EXPECT_EQ(readLockedFolderLine(line), std::optional<LockedFolder>(folder));
+        const QByteArray spaceLine = processNamespaceLine({folder.device, folder.inode});
+        EXPECT_EQ(readProcessNamespaceLine(spaceLine),
+                  std::optional<ProcessNamespace>({folder.device, folder.inode}));
+        EXPECT_EQ(spaceLine, "pidns" + line.mid(6));
     }
     EXPECT_EQ(lockedFolderLine({kLargest, 0}), "folder 18446744073709551615 0");
 
-    const QByteArray head = lockText(getpid(), QSysInfo::machineHostName());
+    const QByteArray head = lockTextWithoutNamespace(getpid(), QSysInfo::machineHostName());
     const char* damaged[] = {
         "folder 18446744073709551616 1",  // one past the largest
         "folder 99999999999999999999 1",  // 20 digits, too large
@@ -693,8 +870,13 @@ TEST(DataFolderLock, EveryNumberOfTheFoldersLineIsChecked) {
         "folder 1\t2",
         "folder 1 2\nfolder 1 2", // twice
     };
+    std::vector<QByteArray> lines;
     for (const char* line : damaged) {
-        SCOPED_TRACE(line);
+        lines.push_back(line);
+        lines.push_back(QByteArray(line).replace("folder", "pidns"));
+    }
+    for (const QByteArray& line : lines) {
+        SCOPED_TRACE(line.toStdString());
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
         const QString path = dir.path() + QStringLiteral("/.zephrune-lock");

@@ -1,6 +1,7 @@
 #pragma once
 
-// Mounts of a test's own: a folder bound at another place (a bind mount), or shown there by bindfs
+// Mounts of a test's own: a folder bound at another place (a bind mount, read-only or not), or
+// shown there by bindfs
 // (a FUSE file system: the same folder under another name and another device number, whose
 // flock a program on the folder itself does not see). They are made in a private mount namespace
 // of the calling thread (unshare), so that only that thread and the processes it starts see them,
@@ -59,6 +60,22 @@ public:
             return false;
         }
         m_places.push_back(QFile::encodeName(place).toStdString());
+        return true;
+    }
+
+    // Binds the folder `folder` at `place`, an empty folder, read-only: a write-protected medium or
+    // a read-only snapshot of it, on which every change fails with EROFS. False, with the reason,
+    // when it cannot be done.
+    bool bindReadOnly(const QString& folder, const QString& place) {
+        if (!bind(folder, place)) {
+            return false;
+        }
+        if (::mount(nullptr, QFile::encodeName(place).constData(), nullptr,
+                    MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+            m_reason =
+                std::string("a read-only bind mount is not allowed here: ") + std::strerror(errno);
+            return false;
+        }
         return true;
     }
 
