@@ -5,9 +5,9 @@
 #include "data/save_file.h"
 #include "data/tide_gauge_scan.h"
 #include "engine/calendar.h"
-#include "files/end_gate.h"
 #include "engine/numeric.h"
 #include "engine/win1252.h"
+#include "files/end_gate.h"
 
 #include <QDir>
 #include <QFile>

@@ -15,6 +15,7 @@
 #include "platform/nested_loops.h"
 #include "platform/serial_port.h"
 #include "platform/termination_signals.h"
+#include "support/end_table.h"
 #include "support/ending_program.h"
 #include "support/system_requests.h"
 #include "ui/window_shell.h"

@@ -20,6 +20,7 @@
 #include "platform/termination_signals.h"
 #include "print_setup/margins_dialog.h"
 #include "print_setup/printer_choice_dialog.h"
+#include "support/end_table.h"
 #include "support/ending_program.h"
 #include "support/sanitizer_sweep.h"
 #include "support/system_requests.h"

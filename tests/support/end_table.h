@@ -40,6 +40,8 @@ inline constexpr int kEndMs = programTimeBoundMs(2000);
 inline constexpr int kQuit = 0;
 inline constexpr int kCloseBox = -1;
 inline constexpr int kSecondSignal = -2;
+// Every end.
+inline constexpr int kEnds[] = {SIGTERM, SIGINT, SIGHUP, kQuit, kCloseBox, kSecondSignal};
 
 inline const char* endName(int end) {
     switch (end) {
