@@ -163,7 +163,8 @@ const Case kCases[] = {
      "int f(QDialog& d) { const char q = '\"'; return q == 0 ? 0 : d.exec(); }", 1},
     {"a hand wait on QDialog::open", "open_wait.cpp",
      "void f(QDialog& d) {\n    d.open();\n"
-     "    waitNested(&d, [&d](QObject* loop, const std::function<void()>& quit) {\n"
+     "    waitNested(&d, WaitEnd::OnItsOwn, [&d](QObject* loop, const std::function<void()>& quit) "
+     "{\n"
      "        QObject::connect(&d, &QDialog::finished, loop, quit);\n    });\n}",
      1},
     {"a header's d.exec()", "header_exec.h",
