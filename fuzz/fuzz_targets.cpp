@@ -23,6 +23,7 @@
 #include "data/atlas_import.h"
 #include "data/chart_files.h"
 #include "data/data_folder.h"
+#include "data/data_folder_lock.h"
 #include "data/delta_t_file.h"
 #include "data/fes_grids.h"
 #include "data/observation_file.h"
@@ -675,6 +676,29 @@ int atlasImport(const std::uint8_t* data, std::size_t size) {
     const QString localPrefix = local + QLatin1Char('/');
     std::erase_if(after, [&](const auto& file) { return file.first.startsWith(localPrefix); });
     if (after != before) {
+        __builtin_trap();
+    }
+    return 0;
+}
+
+int lockFile(const std::uint8_t* data, std::size_t size) {
+    const QString path = folder().dataFolder + QStringLiteral("/lock-under-test");
+    put(path, data, size);
+    const LockFileReading reading = readLockFile(path, [] {});
+    if (reading.kind != LockFileReading::Kind::Valid) {
+        return 0;
+    }
+    // What the reader lets through is a lock the writer could have written.
+    if (reading.process < 1 || reading.program.size() > kMaxLockNameBytes ||
+        reading.host.size() > kMaxLockNameBytes) {
+        __builtin_trap();
+    }
+    if (reading.folder &&
+        readLockedFolderLine(lockedFolderLine(*reading.folder)) != reading.folder) {
+        __builtin_trap();
+    }
+    if (reading.processNamespace && readProcessNamespaceLine(processNamespaceLine(
+                                        *reading.processNamespace)) != reading.processNamespace) {
         __builtin_trap();
     }
     return 0;

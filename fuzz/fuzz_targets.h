@@ -50,6 +50,10 @@ int importFlow(const std::uint8_t* data, std::size_t size);
 // longitude) and the seven waves' 28 bytes written at its node, then imported as the port form
 // does.
 int fesGrid(const std::uint8_t* data, std::size_t size);
+// The data folder's lock file, as another instance of the program (or a damaged copy) left it:
+// read as the start reads it; what it accepts, its folder and namespace lines, are written again
+// and read back unchanged.
+int lockFile(const std::uint8_t* data, std::size_t size);
 
 // Every target with the name of its corpus folder (fuzz/corpus/<name>).
 struct NamedTarget {
@@ -76,6 +80,7 @@ inline constexpr NamedTarget kTargets[] = {
     {"atlas_import", &atlasImport},
     {"import_flow", &importFlow},
     {"fes_grid", &fesGrid},
+    {"lock_file", &lockFile},
 };
 
 } // namespace zephrune::fuzz
