@@ -124,7 +124,9 @@ inline MessageAnswer enterAnswerOf(const MessageRequest& request) {
 // answer them. `show` is modal and returns the button the user pressed (Escape or closing the box
 // gives Cancel, or No for Yes/No boxes, or Ok for a lone Ok button). Once the program's end has
 // begun (`programEndBegun`, platform/nested_loops.h) no box opens: `show` writes the text to the
-// program's log and gives the box's Escape answer at once, whatever the service.
+// program's log and gives the box's Escape answer at once, whatever the service. `show` is the one
+// way to a box: every service keeps its `ask` protected, so that no holder of a concrete service
+// passes by that refusal.
 class MessageService {
 public:
     virtual ~MessageService() = default;

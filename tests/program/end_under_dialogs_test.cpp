@@ -159,7 +159,7 @@ void askTheEnd(Program& run, int end) {
     if (end > 0) {
         // The request is taken in the event loop under way.
         ASSERT_EQ(::raise(end), 0);
-        ASSERT_TRUE(QTest::qWaitFor([&run] { return run.state.endAskedBySystem; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return programEndBegun(); }, 5000));
     } else if (end == kQuit) {
         run.window->menuEntry(QStringLiteral("Fin"))->trigger();
     } else {

@@ -111,6 +111,12 @@ private:
 class WatchedMessages : public MessageService {
 public:
     explicit WatchedMessages(ScriptedMessageService& scripted) : m_scripted(scripted) {}
+    void setNightVision(bool night) override { m_scripted.setNightVision(night); }
+
+    std::function<void(const MessageRequest&)> onAsk;
+    int askedAfterEnd = 0;
+
+protected:
     MessageAnswer ask(const MessageRequest& request) override {
         if (programEndBegun()) {
             ++askedAfterEnd;
@@ -118,12 +124,8 @@ public:
         if (onAsk) {
             onAsk(request);
         }
-        return m_scripted.ask(request);
+        return m_scripted.answerWaitingBox(request);
     }
-    void setNightVision(bool night) override { m_scripted.setNightVision(night); }
-
-    std::function<void(const MessageRequest&)> onAsk;
-    int askedAfterEnd = 0;
 
 private:
     ScriptedMessageService& m_scripted;
@@ -203,7 +205,7 @@ inline void askTheEnd(EndingProgram& run, int end) {
     if (end > 0 || end == kSecondSignal) {
         // The request is taken in the event loop under way.
         ASSERT_EQ(::raise(end > 0 ? end : SIGTERM), 0);
-        ASSERT_TRUE(QTest::qWaitFor([&run] { return run.state.endAskedBySystem; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return programEndBegun(); }, 5000));
         if (end == kSecondSignal) {
             ASSERT_EQ(::raise(SIGINT), 0);
         }
