@@ -7,7 +7,6 @@
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
 #include "platform/nested_loops.h"
-#include "ui/run_after_event.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,22 +24,9 @@ void MainWindow::announceOwnerClosing() {
     emit m_shellSide->ownerClosing();
 }
 
-void MainWindow::setProgramEnding(bool ending) {
-    m_programEnding = ending;
-    if (!ending) {
-        // A new start: the chain of an end asked for before it (a system request while the
-        // program started) goes on.
-        m_exitChainRunning =
-            m_exitHelpCloseTimer->isActive() || m_exitEndTimer->isActive() || m_endWaitsForLoops;
-    }
-    markProgramEnding(*this, ending || m_exitChainRunning);
-}
-
 void MainWindow::beginEnd() {
-    // From now on no loop waits for a person.
+    // From now on no loop waits for a person, and nothing is told but on the log.
     beginProgramEnd();
-    m_exitChainRunning = true;
-    markProgramEnding(*this, true);
     m_clockTimer->stop();
     // A language switch still to come is dropped: the language stays as it is stored.
     if (m_requestedLanguage) {
@@ -53,8 +39,14 @@ void MainWindow::beginEnd() {
     }
 }
 
+bool MainWindow::programEnding() const {
+    return programEndBegun() && !m_exitHelpCloseTimer->isActive() && !m_exitEndTimer->isActive() &&
+           !m_endWaitsForLoops;
+}
+
 void MainWindow::shutdown() {
-    if (m_exitChainRunning) {
+    // Once the end has begun it goes on alone.
+    if (programEndBegun()) {
         return;
     }
     if (m_shell.monitoringActive) {
@@ -84,7 +76,7 @@ void MainWindow::shutdown() {
                     .arg(station);
         }
         // The system may have ended the program while the question waited.
-        if (m_services.messages.show(request) != MessageAnswer::Yes || m_exitChainRunning) {
+        if (m_services.messages.show(request) != MessageAnswer::Yes || programEndBegun()) {
             return;
         }
     }
@@ -93,9 +85,7 @@ void MainWindow::shutdown() {
 }
 
 void MainWindow::endAtSystemRequest() {
-    // From now on, also within a chain that Quit began, a failure is told on the log.
-    m_state.endAskedBySystem = true;
-    if (m_programEnding || m_exitChainRunning) {
+    if (programEndBegun()) {
         return;
     }
     beginEnd();
@@ -116,7 +106,6 @@ void MainWindow::endProgram() {
     m_endWaitsForLoops = true;
     endNestedLoops(this, [this] {
         m_endWaitsForLoops = false;
-        setProgramEnding(true);
         announceOwnerClosing();
         close();
         emit m_shellSide->programEnded();
@@ -124,7 +113,7 @@ void MainWindow::endProgram() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (m_programEnding) {
+    if (programEnding()) {
         event->accept();
         return;
     }
