@@ -54,8 +54,8 @@ class RunAfterEvent;
 //   it), from which no language switch, clock tick, activation or run after an event comes; the
 //   help window is closed through its service, the dialogs, messages, clocks and choosers the
 //   windows run are ended (`endNestedLoops`), then the windows are told that their owner goes
-//   (`ownerClosing()`, which also comes from the destructor when no exit chain ran), then
-//   `programEnded()` is emitted.
+//   (`ownerClosing()`, unless Quit told them before the end began; it also comes from the
+//   destructor when no exit chain ran), then `programEnded()` is emitted.
 //
 // It is the program's `WindowShell` (`shell()`): the window areas install their commands on it
 // and follow the moments of the run through its signals. A menu command is disabled until its
@@ -85,13 +85,19 @@ public:
     // The tooltip menu entries.
     void setToolTipsShown(bool shown);
     // `MainWindowShutdown` (Quit, the close box): warns while automatic recording runs (No: nothing
-    // more), then starts the exit chain. Nothing when the end has begun.
+    // more); then, while the person who chose Quit is there and before the end begins, the
+    // windows are told that their owner goes (`ownerClosing()`): they save what waits, and a save
+    // that fails is told in a message box, in the current language; once every box is answered
+    // the exit chain begins, and saves nothing again. Nothing when the end has begun, or while
+    // Quit's saves run.
     void shutdown();
     // The system asks the program to end (a shutdown, a logout, Ctrl+C: SIGTERM, SIGHUP, SIGINT):
-    // the exit chain as Quit starts it, without the question about an automatic recording under
-    // way, since nobody may be there to answer it; the recording's lines are written as at Quit.
-    // Nothing more when the end has begun already. From the end's beginning what fails to be
-    // saved is told on the log, never in a message box (ui/failure_notice.h).
+    // the exit chain begins at once, without the question about an automatic recording under
+    // way, since nobody may be there to answer it; the windows save what waits (the recording's
+    // lines are written) at the chain's end, and a failure is told on the log, never in a box.
+    // A request while Quit's saves tell a failure ends that box (its Escape answer) and the end
+    // goes on; the saves still to come tell their failures on the log. Nothing more when the end
+    // has begun already.
     void endAtSystemRequest();
 
     // The shell the window areas install themselves on.
@@ -185,7 +191,8 @@ private:
     void onZoneListSelected(int entry);
     void closeHelpBeforeExit();
     void endProgram();
-    // Emits the shell's `ownerClosing` once: at the end of the exit chain, or in the destructor.
+    // Emits the shell's `ownerClosing` once: at Quit before the end begins, at the end of the exit
+    // chain, or in the destructor.
     void announceOwnerClosing();
     void closeHelpBeforeLanguageSwitch();
     void applyRequestedLanguage();

@@ -45,8 +45,8 @@ bool MainWindow::programEnding() const {
 }
 
 void MainWindow::shutdown() {
-    // Once the end has begun it goes on alone.
-    if (programEndBegun()) {
+    // Once the end has begun it goes on alone; while Quit's saves run, the person has chosen.
+    if (programEndBegun() || m_ownerClosingAnnounced) {
         return;
     }
     if (m_shell.monitoringActive) {
@@ -79,6 +79,13 @@ void MainWindow::shutdown() {
         if (m_services.messages.show(request) != MessageAnswer::Yes || programEndBegun()) {
             return;
         }
+    }
+    // Quit's saves, while the person who chose Quit is there: the windows save what waits, and a
+    // failure is told in a box. The end comes once every box is answered; a system's request that
+    // comes meanwhile begins it at once, and its chain goes on alone.
+    announceOwnerClosing();
+    if (programEndBegun()) {
+        return;
     }
     beginEnd();
     m_exitHelpCloseTimer->start();
