@@ -515,10 +515,11 @@ TEST(SystemEndSaves, QuitAndTheCloseBoxTellAFailedSaveInABoxBeforeTheEnd) {
             }
             ProgramAtItsEnd run(data.folder(), c.language);
             ASSERT_TRUE(run.makeWaiting(Save::HeldBackObservation));
-            ASSERT_TRUE(run.makeWaiting(Save::AnchoringDuration));
             ASSERT_TRUE(run.makeWaiting(Save::SillHeight));
             const auto ports = testing::folderSnapshot(run.folderOf(Save::SillHeight));
             const auto settings = testing::folderSnapshot(run.folderOf(Save::AnchoringDuration));
+            // The shortest wait (the anchoring's second) comes last, just before the end.
+            ASSERT_TRUE(run.makeWaiting(Save::AnchoringDuration));
             run.messages.useRealBoxes();
             QSignalSpy ended(&run.window->shell(), &WindowShell::programEnded);
             ASSERT_TRUE(data.set());
@@ -569,10 +570,10 @@ TEST(SystemEndSaves, ASystemRequestWhileQuitTellsAFailureEndsTheBoxAndTheEndGoes
                 continue;
             }
             ProgramAtItsEnd run(data.folder(), c.language);
-            ASSERT_TRUE(run.makeWaiting(Save::AnchoringDuration));
             ASSERT_TRUE(run.makeWaiting(Save::SillHeight));
             const auto ports = testing::folderSnapshot(run.folderOf(Save::SillHeight));
             const auto settings = testing::folderSnapshot(run.folderOf(Save::AnchoringDuration));
+            ASSERT_TRUE(run.makeWaiting(Save::AnchoringDuration));
             run.messages.useRealBoxes();
             QSignalSpy ended(&run.window->shell(), &WindowShell::programEnded);
             ASSERT_TRUE(data.set());
