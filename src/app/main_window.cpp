@@ -83,7 +83,7 @@ MainWindow::MainWindow(AppState& state, WindowServices services, QWidget* parent
     // program ends.
     m_state.recovery.setRecoveryAction([this] {
         afterNestedLoops(this, [this] {
-            if (m_exitChainRunning) {
+            if (programEndBegun()) {
                 return;
             }
             m_windows.closeForRecovery();
@@ -220,7 +220,7 @@ void MainWindow::askAccessForHeading(QMenu* heading) {
         closeMenus();
         const bool granted = m_accessCheck && m_accessCheck();
         // Nothing opens over a modal window the question left, nor while the program ends.
-        if (granted && heading && !m_programEnding && isVisible() &&
+        if (granted && heading && !programEndBegun() && isVisible() &&
             QApplication::activeModalWidget() == nullptr) {
             openMenuPath(heading);
         }
@@ -282,8 +282,7 @@ void MainWindow::loadFromState() {
 // ---- Activation --------------------------------------------------------------------------------
 
 bool MainWindow::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate && m_loaded && !m_programEnding &&
-        !m_exitChainRunning) {
+    if (event->type() == QEvent::WindowActivate && m_loaded && !programEndBegun()) {
         // Posted, so that the window is fully active (and any closing dialog gone) first.
         postUnlessEnding(this, [this] {
             if (isActiveWindow()) {
@@ -304,7 +303,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::activate() {
-    if (!m_loaded || m_programEnding || m_exitChainRunning || m_inActivation) {
+    if (!m_loaded || programEndBegun() || m_inActivation) {
         return;
     }
     m_inActivation = true;
@@ -350,7 +349,7 @@ SystemClockReading MainWindow::readComputerClock() const {
 }
 
 void MainWindow::clockTick() {
-    if (m_inClockTick || m_programEnding || m_exitChainRunning) {
+    if (m_inClockTick || programEndBegun()) {
         return;
     }
     m_inClockTick = true;

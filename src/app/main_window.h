@@ -50,11 +50,12 @@ class RunAfterEvent;
 //   event): folder scan when one is pending, clock, first-activation start-up, atlas menus;
 // - the clock tick every 1000 ms (`clockTick()`), which writes the date and time in the title;
 // - the exit chain (`shutdown()`, the close button, the "Quit" command, the system's request):
-//   from its beginning no language switch, clock tick, activation or run after an event comes;
-//   the help window is closed through its service, the dialogs, messages, clocks and choosers the
+//   it begins the program's end (`beginProgramEnd`, platform/nested_loops.h, the one record of
+//   it), from which no language switch, clock tick, activation or run after an event comes; the
+//   help window is closed through its service, the dialogs, messages, clocks and choosers the
 //   windows run are ended (`endNestedLoops`), then the windows are told that their owner goes
-//   (`ownerClosing()`, which also comes from the destructor when no exit chain ran), then
-//   `programEnded()` is emitted.
+//   (`ownerClosing()`, unless Quit told them before the end began; it also comes from the
+//   destructor when no exit chain ran), then `programEnded()` is emitted.
 //
 // It is the program's `WindowShell` (`shell()`): the window areas install their commands on it
 // and follow the moments of the run through its signals. A menu command is disabled until its
@@ -83,13 +84,20 @@ public:
     void requestLanguage(Language language);
     // The tooltip menu entries.
     void setToolTipsShown(bool shown);
-    // `MainWindowShutdown`: warns while automatic recording runs, then starts the exit chain.
+    // `MainWindowShutdown` (Quit, the close box): warns while automatic recording runs (No: nothing
+    // more); then, while the person who chose Quit is there and before the end begins, the
+    // windows are told that their owner goes (`ownerClosing()`): they save what waits, and a save
+    // that fails is told in a message box, in the current language; once every box is answered
+    // the exit chain begins, and saves nothing again. Nothing when the end has begun, or while
+    // Quit's saves run.
     void shutdown();
     // The system asks the program to end (a shutdown, a logout, Ctrl+C: SIGTERM, SIGHUP, SIGINT):
-    // the exit chain as Quit starts it, without the question about an automatic recording under
-    // way, since nobody may be there to answer it; the recording's lines are written as at Quit.
-    // Nothing more when the chain runs already. Either way, from now on what fails to be saved is
-    // told on the log, never in a message box (`AppState::endAskedBySystem`).
+    // the exit chain begins at once, without the question about an automatic recording under
+    // way, since nobody may be there to answer it; the windows save what waits (the recording's
+    // lines are written) at the chain's end, and a failure is told on the log, never in a box.
+    // A request while Quit's saves tell a failure ends that box (its Escape answer) and the end
+    // goes on; the saves still to come tell their failures on the log. Nothing more when the end
+    // has begun already.
     void endAtSystemRequest();
 
     // The shell the window areas install themselves on.
@@ -119,7 +127,9 @@ public:
     const ShellState& shellState() const { return m_shell; }
     // The last tide-observation folder scan.
     const TideGaugeScan& lastTideGaugeScan() const { return m_lastScan; }
-    bool programEnding() const { return m_programEnding; }
+    // The exit chain has reached its last step (the windows told and closed): the end has begun
+    // and none of the chain's steps is still to come.
+    bool programEnding() const;
     bool fillingControls() const { return m_fillingControls; }
     // Whether the first activation has run.
     bool started() const { return m_started; }
@@ -165,11 +175,8 @@ private:
     // The guarded heading `heading` opened while access needs the password: posts the question,
     // asked once every menu is closed; granted, the menus open again down to the heading.
     void askAccessForHeading(QMenu* heading);
-    // The exit chain has reached its end (true), or the program starts (false): no run after an
-    // event of the program's windows comes while it ends.
-    void setProgramEnding(bool ending);
-    // The exit chain begins: runs after an event, the clock and a language switch still to come
-    // stop.
+    // The exit chain begins (`beginProgramEnd`): runs after an event, the clock and a language
+    // switch still to come stop.
     void beginEnd();
     // Opens the menu bar's menus down to `heading`, which opens too.
     void openMenuPath(QMenu* heading);
@@ -184,7 +191,8 @@ private:
     void onZoneListSelected(int entry);
     void closeHelpBeforeExit();
     void endProgram();
-    // Emits the shell's `ownerClosing` once: at the end of the exit chain, or in the destructor.
+    // Emits the shell's `ownerClosing` once: at Quit before the end begins, at the end of the exit
+    // chain, or in the destructor.
     void announceOwnerClosing();
     void closeHelpBeforeLanguageSwitch();
     void applyRequestedLanguage();
@@ -250,10 +258,6 @@ private:
     bool m_loaded = false;
     bool m_started = false;
     bool m_fillingControls = false;
-    bool m_programEnding = false;
-    // The exit chain has begun (Quit, the close box, the system's request): no language switch,
-    // clock tick, activation or run after an event comes from then on.
-    bool m_exitChainRunning = false;
     bool m_endWaitsForLoops = false; // the chain's last step waits for the nested loops to end
     bool m_ownerClosingAnnounced = false;
     bool m_inClockTick = false;

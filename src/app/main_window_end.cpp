@@ -7,7 +7,6 @@
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
 #include "platform/nested_loops.h"
-#include "ui/run_after_event.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,22 +24,9 @@ void MainWindow::announceOwnerClosing() {
     emit m_shellSide->ownerClosing();
 }
 
-void MainWindow::setProgramEnding(bool ending) {
-    m_programEnding = ending;
-    if (!ending) {
-        // A new start: the chain of an end asked for before it (a system request while the
-        // program started) goes on.
-        m_exitChainRunning =
-            m_exitHelpCloseTimer->isActive() || m_exitEndTimer->isActive() || m_endWaitsForLoops;
-    }
-    markProgramEnding(*this, ending || m_exitChainRunning);
-}
-
 void MainWindow::beginEnd() {
-    // From now on no loop waits for a person.
+    // From now on no loop waits for a person, and nothing is told but on the log.
     beginProgramEnd();
-    m_exitChainRunning = true;
-    markProgramEnding(*this, true);
     m_clockTimer->stop();
     // A language switch still to come is dropped: the language stays as it is stored.
     if (m_requestedLanguage) {
@@ -53,8 +39,14 @@ void MainWindow::beginEnd() {
     }
 }
 
+bool MainWindow::programEnding() const {
+    return programEndBegun() && !m_exitHelpCloseTimer->isActive() && !m_exitEndTimer->isActive() &&
+           !m_endWaitsForLoops;
+}
+
 void MainWindow::shutdown() {
-    if (m_exitChainRunning) {
+    // Once the end has begun it goes on alone; while Quit's saves run, the person has chosen.
+    if (programEndBegun() || m_ownerClosingAnnounced) {
         return;
     }
     if (m_shell.monitoringActive) {
@@ -84,18 +76,23 @@ void MainWindow::shutdown() {
                     .arg(station);
         }
         // The system may have ended the program while the question waited.
-        if (m_services.messages.show(request) != MessageAnswer::Yes || m_exitChainRunning) {
+        if (m_services.messages.show(request) != MessageAnswer::Yes || programEndBegun()) {
             return;
         }
+    }
+    // Quit's saves, while the person who chose Quit is there: the windows save what waits, and a
+    // failure is told in a box. The end comes once every box is answered; a system's request that
+    // comes meanwhile begins it at once, and its chain goes on alone.
+    announceOwnerClosing();
+    if (programEndBegun()) {
+        return;
     }
     beginEnd();
     m_exitHelpCloseTimer->start();
 }
 
 void MainWindow::endAtSystemRequest() {
-    // From now on, also within a chain that Quit began, a failure is told on the log.
-    m_state.endAskedBySystem = true;
-    if (m_programEnding || m_exitChainRunning) {
+    if (programEndBegun()) {
         return;
     }
     beginEnd();
@@ -119,7 +116,6 @@ void MainWindow::endProgram() {
         // end's own work: the gate lets it through.
         const EndOwnWork ownWork;
         m_endWaitsForLoops = false;
-        setProgramEnding(true);
         announceOwnerClosing();
         close();
         emit m_shellSide->programEnded();
@@ -127,7 +123,7 @@ void MainWindow::endProgram() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (m_programEnding) {
+    if (programEnding()) {
         event->accept();
         return;
     }

@@ -54,7 +54,7 @@ void MainWindow::retranslate() {
 }
 
 void MainWindow::setMainWindowToolTips() {
-    if (!m_programEnding && !m_started) {
+    if (!programEndBegun() && !m_started) {
         setWindowTitle(programBanner());
     }
     m_copyTitleLabel->setText(programBanner());
@@ -121,7 +121,7 @@ void MainWindow::updateToolTipMarks() {
 }
 
 void MainWindow::requestLanguage(Language language) {
-    if (m_fillingControls || m_exitChainRunning) {
+    if (m_fillingControls || programEndBegun()) {
         return;
     }
     // A request while a switch is under way replaces the language asked for; the switch

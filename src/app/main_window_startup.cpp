@@ -81,8 +81,6 @@ void MainWindow::runLoadStep() {
     }
     m_services.help.setLanguage(m_state.language);
     emit m_shellSide->languageRead(m_state.language);
-    setProgramEnding(false);
-
     // The system asked the program to end while the start waited on a window: it goes no further.
     if (programEndBegun()) {
         return;

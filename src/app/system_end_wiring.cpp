@@ -47,12 +47,6 @@ void SystemEndWiring::endAsAsked() {
         return;
     }
     m_window->endAtSystemRequest();
-    if (m_window->programEnding() && !m_ended) {
-        // The request came while the last step of a chain that Quit began waits at a message (a
-        // failure told to the user): that message, and any that would follow, are left at once,
-        // and the chain goes on to its end.
-        QCoreApplication::exit(0);
-    }
 }
 
 } // namespace zephrune

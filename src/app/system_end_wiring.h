@@ -20,8 +20,8 @@ class TerminationSignals;
 //   (MainWindow::endAtSystemRequest: what Quit saves is saved, and a failure is told on the log,
 //   never in a message box), and when the chain has ended every event loop is left, also that of
 //   a window that keeps the user (the language question, the password prompt); the program ends
-//   with status 0. A request that comes while the last step of a chain that Quit began waits at a
-//   message (a failure told to the user) leaves that message at once, and the chain ends.
+//   with status 0. A request that comes while Quit's saves tell a failure in a box ends that box
+//   with the rest (the chain ends the loops), and the end goes on.
 // Any number of requests end the program once. Quit, and the close of the main window, end the
 // program through the same chain (the application's event loop quits).
 class SystemEndWiring : public QObject {

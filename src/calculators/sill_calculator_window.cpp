@@ -361,7 +361,7 @@ void SillCalculatorWindow::tellSillNotSaved(const Status& failure) {
                                         sill_calculator_window::kSaveFailed.in(m_state.language));
     request.icon = MessageIcon::Exclamation;
     request.owner = this;
-    tellFailure(m_state, m_services.messages, request);
+    tellFailure(m_services.messages, request);
 }
 
 void SillCalculatorWindow::fail() {

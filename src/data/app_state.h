@@ -80,11 +80,6 @@ struct AppState {
     bool readOnlyDatabasesUnlocked = false;
     // The user was told this run that the settings file could not be written.
     bool settingsSaveFailureTold = false;
-    // The system asked the program to end (a shutdown, a logout, Ctrl+C: SIGTERM, SIGHUP,
-    // SIGINT); set by the main window when the request comes, never cleared. Nobody may be there
-    // to answer a message from then on: a failure is told on the program's log instead
-    // (ui/failure_notice.h).
-    bool endAskedBySystem = false;
     // TAI - UTC corrections for Delta T, read once for the run (see deltaTCorrections).
     std::optional<std::vector<TtCorrectionRecord>> deltaTCorrections;
     // The lock of the atlas root this instance recovers and writes (`preferences

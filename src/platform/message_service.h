@@ -127,7 +127,9 @@ inline MessageAnswer enterAnswerOf(const MessageRequest& request) {
 // gives Cancel, or No for Yes/No boxes, or Ok for a lone Ok button). Once the program's end has
 // begun (`programEndBegun`, platform/nested_loops.h) no box opens: `show` writes the text to the
 // program's log and gives `MessageAnswer::NotAsked` at once, whatever the service: the end's
-// answer is never taken for a person's, not even a lone Ok box's.
+// answer is never taken for a person's, not even a lone Ok box's. `show` is the one way to a box:
+// every service keeps its `ask` protected, so that no holder of a concrete service passes by that
+// refusal.
 class MessageService {
 public:
     virtual ~MessageService() = default;

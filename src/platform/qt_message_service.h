@@ -17,8 +17,11 @@ public:
     void setParent(QWidget* parent) { m_parent = parent; }
     void setHelpOpener(HelpOpener openHelp) { m_openHelp = std::move(openHelp); }
 
-    MessageAnswer ask(const MessageRequest& request) override;
     void setNightVision(bool night) override { m_night = night; }
+
+protected:
+    // The box itself, reached only through `show`.
+    MessageAnswer ask(const MessageRequest& request) override;
 
 private:
     QWidget* m_parent;

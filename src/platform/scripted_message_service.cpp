@@ -1,6 +1,16 @@
 #include "platform/scripted_message_service.h"
 
+#include "platform/nested_loops.h"
+
 namespace zephrune {
+
+MessageAnswer ScriptedMessageService::answerWaitingBox(const MessageRequest& request) {
+    if (!programEndBegun()) {
+        return ask(request);
+    }
+    m_requests.push_back(request);
+    return escapeAnswerFor(request.buttons);
+}
 
 MessageAnswer ScriptedMessageService::ask(const MessageRequest& request) {
     m_requests.push_back(request);

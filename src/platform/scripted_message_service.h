@@ -14,7 +14,12 @@ namespace zephrune {
 class ScriptedMessageService : public MessageService {
 public:
     void queue(MessageAnswer answer) { m_answers.push_back(answer); }
-    MessageAnswer ask(const MessageRequest& request) override;
+    // For a test's own service that wraps this one, from its `ask` (so the box was asked through
+    // `show`, before the end began): the scripted answer, as `ask` gives it; but a box that the
+    // program's end found waiting (it began while the wrapper's `ask` ran) is recorded and takes
+    // no answer from the queue: the wrapper's `show` then gives NotAsked, as for every box the end
+    // ends.
+    MessageAnswer answerWaitingBox(const MessageRequest& request);
     void setNightVision(bool night) override { m_night = night; }
     bool nightVision() const { return m_night; }
 
@@ -30,6 +35,11 @@ public:
         m_answers.clear();
         m_unexpected = 0;
     }
+
+protected:
+    // The scripted answer, reached only through `show`: once the end has begun no box is asked,
+    // none recorded and no answer taken from the queue.
+    MessageAnswer ask(const MessageRequest& request) override;
 
 private:
     std::deque<MessageAnswer> m_answers;

@@ -1,7 +1,7 @@
 #include "ui/failure_notice.h"
 
-#include "data/app_state.h"
 #include "platform/message_service.h"
+#include "platform/nested_loops.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -10,9 +10,9 @@
 
 namespace zephrune {
 
-void tellFailure(const AppState& state, MessageService& messages, const MessageRequest& request) {
+void tellFailure(MessageService& messages, const MessageRequest& request) {
     assert(request.buttons == MessageButtons::Ok);
-    if (!state.endAskedBySystem) {
+    if (!programEndBegun()) {
         messages.show(request);
         return;
     }

@@ -2,19 +2,20 @@
 
 namespace zephrune {
 
-struct AppState;
 class MessageService;
 struct MessageRequest;
 
 // Tells the user of a failure (a file that could not be written, so that a change holds for this
 // session only) with `request`, a message that only informs (its one button is OK).
-// - While the program runs, and at its Quit: in a message box, through `messages`.
-// - Once the system has asked the program to end (`AppState::endAskedBySystem`: a shutdown, a
-//   logout): nobody may be there to answer a box, which would hold the end until someone did. The
-//   text goes to the program's log instead (its standard error, which the desktop session keeps),
-//   one line after the program's name, and the end goes on at once.
-// Every failure of what the exit chain saves is told through here (the settings through
+// - While the program runs, and at its Quit (whose saves come before the end begins, while the
+//   person who chose it is there): in a message box, through `messages`.
+// - Once the program's end has begun (`programEndBegun`, platform/nested_loops.h: a shutdown, a
+//   logout, Ctrl+C, or the end that Quit begins once its saves are made): nobody may be there to
+//   answer a box, which would hold the end until someone did. The text goes to the program's log
+//   instead (its standard error, which the desktop session keeps), one line after the program's
+//   name, and the end goes on at once.
+// Every failure of what Quit and the exit chain save is told through here (the settings through
 // `saveSettingsOrTell`).
-void tellFailure(const AppState& state, MessageService& messages, const MessageRequest& request);
+void tellFailure(MessageService& messages, const MessageRequest& request);
 
 } // namespace zephrune

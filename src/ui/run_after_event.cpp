@@ -5,33 +5,14 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
-#include <QVariant>
 #include <QWidget>
 
 #include <utility>
 
 namespace zephrune {
 
-namespace {
-
-constexpr char kEndingProperty[] = "zephrune_programEnding";
-
-} // namespace
-
-void markProgramEnding(QWidget& window, bool ending) {
-    window.setProperty(kEndingProperty, ending);
-}
-
-bool isProgramEnding(const QWidget& widget) {
-    if (QCoreApplication::closingDown() || programEndBegun()) {
-        return true;
-    }
-    for (const QWidget* w = &widget; w != nullptr; w = w->parentWidget()) {
-        if (w->property(kEndingProperty).toBool()) {
-            return true;
-        }
-    }
-    return false;
+bool isProgramEnding(const QWidget& /*widget*/) {
+    return QCoreApplication::closingDown() || programEndBegun();
 }
 
 RunAfterEvent::RunAfterEvent(QWidget* owner, QObject* context)

@@ -8,13 +8,9 @@
 
 namespace zephrune {
 
-// The program's end, as the runs after an event see it: the main window marks itself once its
-// exit chain has reached its end (and clears the mark when it starts again); from then on no run
-// posted by a widget beneath it comes. A widget is beneath the window when the window is the
-// widget itself or one of its parents.
-void markProgramEnding(QWidget& window, bool ending);
-// True when `widget` or one of its parents is marked as ending, once the program's end has begun
-// (`programEndBegun`), or while the application itself is being torn down.
+// The program's end, as the runs after an event of `widget` see it: true once the program's end
+// has begun (`programEndBegun`, platform/nested_loops.h: the one record of it, whatever began it),
+// or while the application itself is being torn down; then no run posted by any widget comes.
 bool isProgramEnding(const QWidget& widget);
 
 // A run after the event: work that a user's event asks for while a control is inside its handling

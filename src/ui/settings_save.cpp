@@ -3,6 +3,7 @@
 #include "data/app_state.h"
 #include "data/preferences.h"
 #include "platform/message_service.h"
+#include "platform/nested_loops.h"
 #include "platform/settings_notice.h"
 #include "ui/failure_notice.h"
 #include "ui/file_refusal.h"
@@ -16,13 +17,13 @@ bool saveSettingsOrTell(AppState& state, MessageService& messages, SaveNotice no
     }
     bool toldThisTime = false;
     bool& told = notice == SaveNotice::OncePerRun ? state.settingsSaveFailureTold : toldThisTime;
-    // At an end the system asked for, each failure goes to the log, told before or not.
-    if (!told || state.endAskedBySystem) {
+    // Once the end has begun, each failure goes to the log, told before or not.
+    if (!told || programEndBegun()) {
         told = true;
         MessageRequest request;
         request.icon = MessageIcon::Exclamation;
         request.text = settingsNotSavedMessage(state, saved);
-        tellFailure(state, messages, request);
+        tellFailure(messages, request);
     }
     return false;
 }

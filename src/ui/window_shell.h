@@ -155,11 +155,13 @@ signals:
     // The zone mode or the zone kept for every port changed (see announceCommonZoneChanged):
     // windows that show times in a zone of their own take the imposed zone, or their own again.
     void commonZoneChanged();
-    // The main window goes: the exit chain has reached its end (just before `programEnded`), or
-    // the window is destroyed without it. It comes once, while every window and every record of
-    // the main window still exists: a window that works on its own (the recording, the echo
-    // sounder display) is stopped by its owner then, and what it set in the shell's records is
-    // cleared, since no destructor may reach them.
+    // The main window goes: Quit or the close box was chosen (before the end begins, while the
+    // person is there: what a window saves then may tell a failure in a box), the exit chain the
+    // system asked for has reached its end (just before `programEnded`), or the window is
+    // destroyed without an exit chain. It comes once, while every window and every record of the
+    // main window still exists: a window that works on its own (the recording, the echo sounder
+    // display) is stopped by its owner then, and what it set in the shell's records is cleared,
+    // since no destructor may reach them.
     void ownerClosing();
     // The print settings may have changed (see announcePrintSettingsChanged): the main window's
     // print menus follow `printerConfigured`.

@@ -210,8 +210,9 @@ TEST(MainWindowStart, CloseButtonRunsTheExitChain) {
     EXPECT_FALSE(run.window->isVisible());
 }
 
-// The windows are told once that their owner goes, while its records still exist: at the end of
-// the exit chain, before the program ends, or when the main window is destroyed without it.
+// The windows are told once that their owner goes, while its records still exist: at Quit, at once
+// (their saves are made while the person is there) and never again as the program ends, or when
+// the main window is destroyed without an exit chain.
 TEST(MainWindowStart, TheWindowsAreToldOnceThatTheirOwnerGoes) {
     const struct {
         const char* what;
@@ -236,7 +237,7 @@ TEST(MainWindowStart, TheWindowsAreToldOnceThatTheirOwnerGoes) {
         if (c.exitChain) {
             QSignalSpy ended(&owner->shell(), &WindowShell::programEnded);
             owner->menuEntry("Fin")->trigger();
-            EXPECT_TRUE(moments.isEmpty()); // the help window is closed first
+            EXPECT_EQ(moments, QStringList({"ownerClosing Port Tudy"}));
             ASSERT_TRUE(ended.wait(3000));
         }
         run.window.reset();

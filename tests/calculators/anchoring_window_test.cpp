@@ -8,11 +8,11 @@
 #include "platform/clock.h"
 #include "platform/depth_source.h"
 #include "platform/message_service.h"
+#include "platform/nested_loops.h"
 #include "support/export_choice.h"
 #include "support/program_changes.h"
 #include "support/test_ports.h"
 #include "support/unit_trip.h"
-#include "ui/run_after_event.h"
 #include "ui/scripted_services.h"
 
 #include <QComboBox>
@@ -365,10 +365,11 @@ TEST_F(AnchoringWindowTest, TheActivationsWorkRunsThroughTheKit) {
         if (moment == Moment::OverAnotherModalWindow) {
             other.show();
         } else if (moment == Moment::ProgramEnding) {
-            markProgramEnding(*window, true);
+            beginProgramEnd();
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return !window->activationPending(); }, 5000));
         QCoreApplication::processEvents();
+        forgetProgramEnd();
         const bool ran = moment == Moment::Plain;
         EXPECT_EQ(messages.requests().size(), ran ? 1u : 0u);
         EXPECT_EQ(window->result() != nullptr, ran);

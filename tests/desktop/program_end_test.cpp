@@ -6,9 +6,11 @@
 //   its last instants: the signal's default action never comes back while the process lives.
 // - A duration chosen in the anchoring window, still waiting for its calculation, cannot be saved
 //   (a file-size limit set on the running program, which the program's own main keeps from ending
-//   it): at a system's request and at the close box, which both begin the end, the program ends
-//   at once with status 0, no message box opens, the settings file is as it was and the failure
-//   is written to the standard error.
+//   it): at a system's request the program ends at once with status 0, no message box opens, the
+//   settings file is as it was and the failure is written to the standard error. At the close box
+//   the person is there: the failure is told in a message box before the end begins, and once the
+//   box is answered the program ends with status 0, the failure told once (not on the standard
+//   error); a SIGTERM while the box waits ends the box and the program, with status 0.
 // - A language chosen in the main window and, before the switch comes, a clock or an export's
 //   choices opened in the anchoring window: the switch waits for that dialog. A system request
 //   then ends the program with status 0 within 2 s, the switch dropped (Language.dat as it was),
@@ -115,13 +117,13 @@ TEST(ProgramEnd, ATermAtAnyInstantOfACloseBoxEndsTheProgramWithStatusZero) {
     }
 }
 
-// The end asked for: SIGTERM, SIGHUP, SIGINT, or 0 for the close box of the main window.
+// The end asked for: SIGTERM, SIGHUP, SIGINT.
 TEST(ProgramEnd, AFailedSaveAtASystemRequestNeverWaitsOnAMessage) {
     XClient x;
     if (const QString why = whyNoDisplay(x); !why.isEmpty()) {
         GTEST_SKIP() << why.toStdString();
     }
-    for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT, 0}) {
+    for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(signalNumber);
         Folders folders;
         ASSERT_TRUE(folders.ready);
@@ -130,14 +132,9 @@ TEST(ProgramEnd, AFailedSaveAtASystemRequestNeverWaitsOnAMessage) {
         ASSERT_TRUE(choice.has_value());
         const std::map<QString, QByteArray> before = folders.dataFiles();
         ASSERT_TRUE(fillTheDiskFor(program));
-        if (signalNumber != 0) {
-            ASSERT_EQ(::kill(program.pid(), signalNumber), 0);
-        } else {
-            x.sendCloseRequest(choice->main.id);
-        }
-        // A system's request or the close box: the end has begun, so no message box of the
-        // program opens while it ends (one that did is closed, so that the test ends), the
-        // failure goes to its log, and it ends at once.
+        ASSERT_EQ(::kill(program.pid(), signalNumber), 0);
+        // The end has begun, so no message box of the program opens while it ends (one that did
+        // is closed, so that the test ends), the failure goes to its log, and it ends at once.
         std::optional<XClient::Window> box;
         const bool ended = QTest::qWaitFor(
             [&] {
@@ -161,6 +158,55 @@ TEST(ProgramEnd, AFailedSaveAtASystemRequestNeverWaitsOnAMessage) {
         // The reason, truly: the process's file-size limit, not a full disk.
         EXPECT_TRUE(program.errors().contains("the file is larger than the system allows"))
             << program.errors().toStdString();
+    }
+}
+
+// The close box with a duration that cannot be saved: the failure is told in a box of the program
+// (its title the program's name) while the program runs, before its end. The box is answered by
+// its own close box, as the person may, or left waiting while a SIGTERM comes: either way the
+// program ends with status 0, the settings file as it was and the lock given back; answered, the
+// failure was told once, so the standard error does not repeat it.
+TEST(ProgramEnd, TheCloseBoxTellsAFailedSaveInABoxThenTheProgramEnds) {
+    XClient x;
+    if (const QString why = whyNoDisplay(x); !why.isEmpty()) {
+        GTEST_SKIP() << why.toStdString();
+    }
+    for (const bool termWhileShown : {false, true}) {
+        SCOPED_TRACE(termWhileShown ? "SIGTERM while the box waits" : "the box answered");
+        Folders folders;
+        ASSERT_TRUE(folders.ready);
+        testing::StartedProgram program(folders.start());
+        const std::optional<AnchoringChoice> choice = chooseAnchoringDuration(x, program);
+        ASSERT_TRUE(choice.has_value());
+        const std::map<QString, QByteArray> before = folders.dataFiles();
+        ASSERT_TRUE(fillTheDiskFor(program));
+        x.sendCloseRequest(choice->main.id);
+        std::optional<XClient::Window> box;
+        const bool ended = QTest::qWaitFor(
+            [&] {
+                for (const XClient::Window& window : x.windowsOf(program.pid())) {
+                    if (window.title == kProgramTitle && !box) {
+                        box = window;
+                        if (termWhileShown) {
+                            ::kill(program.pid(), SIGTERM);
+                        } else {
+                            x.sendCloseRequest(window.id);
+                        }
+                    }
+                }
+                program.errors(); // the pipe never fills
+                return program.ended().has_value();
+            },
+            kEndMs);
+        EXPECT_TRUE(ended);
+        EXPECT_TRUE(box.has_value());
+        EXPECT_EQ(program.ended(), std::optional<int>(0));
+        EXPECT_EQ(folders.dataFiles(), before);
+        EXPECT_FALSE(QFileInfo::exists(folders.data + QStringLiteral("/.zephrune-lock")));
+        if (!termWhileShown) {
+            EXPECT_FALSE(program.errors().contains("The settings could not be saved"))
+                << program.errors().toStdString();
+        }
     }
 }
 

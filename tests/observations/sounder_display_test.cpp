@@ -326,6 +326,8 @@ TEST_F(SounderDisplayTest, NoTickRunsWhileTheSilenceMessageIsOpen) {
     struct ReenteringMessages : MessageService {
         SounderDisplayWindow* window = nullptr;
         int shown = 0;
+
+    protected:
         MessageAnswer ask(const MessageRequest&) override {
             ++shown;
             window->silenceElapsed();
@@ -362,6 +364,8 @@ TEST_F(SounderDisplayTest, TheDisplaysKeepTheLastReadWhileAStopIsTold) {
     struct LookingMessages : MessageService {
         std::function<Seen(const MessageRequest&)> look;
         std::vector<Seen> seen;
+
+    protected:
         MessageAnswer ask(const MessageRequest& request) override {
             seen.push_back(look(request));
             return MessageAnswer::Ok;

@@ -1,4 +1,5 @@
 #include "platform/message_lines.h"
+#include "platform/nested_loops.h"
 #include "platform/qt_message_service.h"
 #include "platform/scripted_message_service.h"
 #include "platform/title_bar.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 
 namespace zephrune {
 namespace {
@@ -32,6 +34,83 @@ TEST(ScriptedMessageService, AnswersFromItsQueueAndCountsUnscriptedBoxes) {
     EXPECT_EQ(messages.unexpected(), 1);
     ASSERT_EQ(messages.requests().size(), 2u);
     EXPECT_EQ(messages.requests()[0].text, "Delete?");
+}
+
+// Whether the code that holds a service of type `Service` can reach its box without `show`.
+template <typename Service>
+constexpr bool kAskReachable = requires(Service& service, const MessageRequest& request) {
+    service.ask(request);
+};
+template <typename Service>
+constexpr bool kShowReachable = requires(Service& service, const MessageRequest& request) {
+    service.show(request);
+};
+
+// `show` is the one way to a box: no holder of a service, the base or a concrete one, calls its
+// `ask`, so that none passes by the end's refusal.
+TEST(MessageService, ShowIsTheOneWayToABox) {
+    EXPECT_FALSE(kAskReachable<MessageService>);
+    EXPECT_FALSE(kAskReachable<QtMessageService>);
+    EXPECT_FALSE(kAskReachable<ScriptedMessageService>);
+    EXPECT_TRUE(kShowReachable<MessageService>);
+    EXPECT_TRUE(kShowReachable<QtMessageService>);
+    EXPECT_TRUE(kShowReachable<ScriptedMessageService>);
+}
+
+// A test's own service that wraps the scripted one, and a box the program's end finds waiting
+// (the end begins while the wrapper's `ask` runs, as at a system's request): the box, asked
+// before the end, is recorded and gets its Escape answer, over every set of buttons, and the
+// answer queued for it stays in the queue; a box the end does not meet gets its queued answer.
+TEST(ScriptedMessageService, ABoxTheEndFindsWaitingGetsItsEscapeAnswer) {
+    class Wrapper : public MessageService {
+    public:
+        explicit Wrapper(ScriptedMessageService& scripted) : m_scripted(scripted) {}
+        bool endWhileWaiting = false;
+
+    protected:
+        MessageAnswer ask(const MessageRequest& request) override {
+            if (endWhileWaiting) {
+                beginProgramEnd();
+            }
+            return m_scripted.answerWaitingBox(request);
+        }
+
+    private:
+        ScriptedMessageService& m_scripted;
+    };
+    struct Case {
+        MessageButtons buttons;
+        MessageAnswer queued;
+        MessageAnswer escape; // as a box closed with Escape answers
+    };
+    const Case cases[] = {
+        {MessageButtons::Ok, MessageAnswer::Ok, MessageAnswer::Ok},
+        {MessageButtons::OkCancel, MessageAnswer::Ok, MessageAnswer::Cancel},
+        {MessageButtons::YesNo, MessageAnswer::Yes, MessageAnswer::No},
+        {MessageButtons::YesNoCancel, MessageAnswer::No, MessageAnswer::Cancel},
+        {MessageButtons::RetryCancel, MessageAnswer::Retry, MessageAnswer::Cancel},
+        {MessageButtons::AbortRetryIgnore, MessageAnswer::Ignore, MessageAnswer::Abort},
+    };
+    for (const Case& c : cases) {
+        for (const bool endWhileWaiting : {false, true}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(c.buttons)) +
+                         (endWhileWaiting ? ", the end comes" : ", no end"));
+            forgetProgramEnd();
+            ScriptedMessageService scripted;
+            scripted.queue(c.queued);
+            Wrapper messages(scripted);
+            messages.endWhileWaiting = endWhileWaiting;
+            MessageRequest request;
+            request.buttons = c.buttons;
+            request.text = QStringLiteral("Replace the file?");
+            EXPECT_EQ(messages.show(request), endWhileWaiting ? c.escape : c.queued);
+            ASSERT_EQ(scripted.requests().size(), 1u);
+            EXPECT_EQ(scripted.requests()[0].text, request.text);
+            EXPECT_EQ(scripted.pending(), endWhileWaiting ? 1u : 0u);
+            EXPECT_EQ(scripted.unexpected(), 0);
+        }
+    }
+    forgetProgramEnd();
 }
 
 // The scripted service tells which button a box had as default, as the real box would make it:

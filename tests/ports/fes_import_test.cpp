@@ -7,10 +7,10 @@
 #include "data/colour_scheme.h"
 #include "data/fes_grids.h"
 #include "data/port_save.h"
+#include "platform/nested_loops.h"
 #include "ports/datum_window.h"
 #include "ports/port_form_command.h"
 #include "support/port_form_fixture.h"
-#include "ui/run_after_event.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
 #include "ui/window_look.h"
@@ -453,10 +453,11 @@ TEST_F(FesImportTest, TheFirstShowingsWarningNeverComesOverAnotherWindowNorAtThe
         if (moment == Moment::OverAnotherModalWindow) {
             other.show();
         } else if (moment == Moment::ProgramEnding) {
-            markProgramEnding(form, true);
+            beginProgramEnd();
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return !form.shownStepsPending(); }, 5000));
         QCoreApplication::processEvents();
+        forgetProgramEnd();
         EXPECT_EQ(scripted.messages.requests().size(), moment == Moment::Plain ? 1u : 0u);
     }
 }

@@ -1,10 +1,15 @@
-// What the exit chain saves (a sill height, an anchoring duration or a water-height duration that
-// waits for its calculation, the automatic recording's held-back observation), each failing on a
-// full disk: at an end the system asks for (SIGTERM, SIGHUP, SIGINT, through the program's own
-// wiring), the end never waits on a message: the program ends at once, no message box opens, the
-// file stays whole and as it was, and the failure goes to the program's log (its standard error).
-// Quit begins the end as well: from then on nobody is asked or told anything in a box, and a
-// request of the system that comes after it changes nothing.
+// What the program saves as it ends (a sill height, an anchoring duration or a water-height
+// duration that waits for its calculation, the automatic recording's held-back observation), each
+// failing on a full disk:
+// - at an end the system asks for (SIGTERM, SIGHUP, SIGINT, through the program's own wiring), the
+//   end never waits on a message: the program ends at once, no message box opens, the file stays
+//   whole and as it was, and the failure goes to the program's log (its standard error);
+// - at Quit and at the close box, the person who chose them is there: the saves are made before
+//   the end begins and each failure is told in a message box, with its cause in the current
+//   language (a full disk, a read-only disk, a file-size limit); once the boxes are answered the
+//   program ends, saving nothing again and telling nothing more. A system's request that comes
+//   while such a box waits ends the box, the end goes on, and the failure of any save the end
+//   still makes goes to the log.
 #include "app/main_window.h"
 #include "app/splash_window.h"
 #include "app/system_end_wiring.h"
@@ -17,12 +22,14 @@
 #include "data/observation_file.h"
 #include "data/preferences.h"
 #include "observations/recording_window.h"
+#include "platform/nested_loops.h"
 #include "platform/qt_message_service.h"
 #include "platform/serial_port.h"
 #include "platform/termination_signals.h"
 #include "support/case_name.h"
 #include "support/file_size_limit.h"
 #include "support/files.h"
+#include "support/private_tmpfs.h"
 #include "support/sanitizer_sweep.h"
 #include "support/scripted_program.h"
 #include "support/system_requests.h"
@@ -44,16 +51,21 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <tuple>
+
+#include <sys/mount.h>
 
 namespace zephrune {
 namespace {
@@ -67,10 +79,12 @@ constexpr int kWaitMs = testing::programTimeBoundMs(10000);
 class SetUpThenRealMessages : public MessageService {
 public:
     explicit SetUpThenRealMessages(ScriptedMessageService& scripted) : m_scripted(scripted) {}
+    void useRealBoxes() { m_real = true; }
+
+protected:
     MessageAnswer ask(const MessageRequest& request) override {
         return m_real ? m_boxes.show(request) : m_scripted.show(request);
     }
-    void useRealBoxes() { m_real = true; }
 
 private:
     ScriptedMessageService& m_scripted;
@@ -79,8 +93,9 @@ private:
 };
 
 // The texts of every modal window met, from a timer that runs in every event loop, nested ones
-// included. A question whose Yes goes on (the recording's question at Quit) is answered Yes; any
-// other window is left as `answer` says: by default with Escape (rejected), as soon as it is seen.
+// included, and whether the program's end had begun when each was seen. A question whose Yes goes
+// on (the recording's question at Quit) is answered Yes; any other window is left as `answer`
+// says: by default with Escape (rejected), as soon as it is seen.
 class ModalWatcher {
 public:
     ModalWatcher() {
@@ -90,6 +105,7 @@ public:
     // What to do with a window seen; gives true when the window is dealt with (left open).
     std::function<bool(QWidget*)> answer;
     QStringList texts;
+    QList<bool> endBegunAtSight;
 
 private:
     void look() {
@@ -103,11 +119,13 @@ private:
             text += label->text() + QLatin1Char('\n');
         }
         texts.append(text);
+        endBegunAtSight.append(programEndBegun());
         if (answer && answer(modal)) {
             return;
         }
         for (QPushButton* button : modal->findChildren<QPushButton*>()) {
-            if (button->text().remove(QLatin1Char('&')) == QStringLiteral("Yes")) {
+            const QString caption = button->text().remove(QLatin1Char('&'));
+            if (caption == QStringLiteral("Yes") || caption == QStringLiteral("Oui")) {
                 button->click();
                 return;
             }
@@ -146,7 +164,7 @@ private:
 };
 
 enum class Save { SillHeight, AnchoringDuration, WaterHeightDuration, HeldBackObservation };
-enum class Ending { Term, HangUp, Interrupt, Quit };
+enum class Ending { Term, HangUp, Interrupt, Quit, CloseBox };
 
 const char* saveName(Save save) {
     switch (save) {
@@ -172,6 +190,8 @@ const char* endingName(Ending ending) {
         return "SIGINT";
     case Ending::Quit:
         return "Quit";
+    case Ending::CloseBox:
+        return "the close box";
     }
     return "?";
 }
@@ -179,15 +199,17 @@ const char* endingName(Ending ending) {
 // One sounding of 4.0 m below the transducer (DBT), as the sounder sends it.
 constexpr char kDepthSentence[] = "$SDDBT,13.1,f,4.0,M,2.2,F*31\r\n";
 
-// The whole program on a data folder filled from the shipped data, in English, with the scripted
-// services (the real message boxes once `end` begins), an observation folder with one station and
-// an echo sounder that sends a depth; the program's system-end wiring listens to the system's
-// requests. Brest is the active port.
+// The whole program on a data folder filled from the shipped data (in the fixture's folder, or in
+// `data`), in `language` (English by default), with the scripted services (the real message boxes
+// once the end is asked for), an observation folder with one station and an echo sounder that
+// sends a depth; the program's system-end wiring listens to the system's requests. Brest is the
+// active port.
 class ProgramAtItsEnd : public testing::ScriptedProgram {
 public:
-    ProgramAtItsEnd() : messages(scripted.messages) {
+    explicit ProgramAtItsEnd(QString data = {}, Language language = Language::English)
+        : messages(scripted.messages) {
         EXPECT_TRUE(stations.isValid());
-        prepareShippedStart(QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR), Language::English);
+        prepareShippedStart(QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR), language, data);
         // The first start is over; the echo sounder's offset is set (-0.50 m).
         PreferencesState preferences = defaultPreferences(state.paths);
         preferences.firstRunPending = false;
@@ -286,6 +308,12 @@ public:
         QSignalSpy ended(&window->shell(), &WindowShell::programEnded);
         const testing::FileSizeLimit full(0);
         EXPECT_TRUE(full.active());
+        ask(ending);
+        return ended.count() > 0 || ended.wait(kWaitMs);
+    }
+
+    // Asks for the end as `ending` does, and returns at once.
+    void ask(Ending ending) {
         switch (ending) {
         case Ending::Term:
             EXPECT_EQ(::raise(SIGTERM), 0);
@@ -299,8 +327,10 @@ public:
         case Ending::Quit:
             window->menuEntry(QStringLiteral("Fin"))->trigger();
             break;
+        case Ending::CloseBox:
+            window->windowHandle()->close();
+            break;
         }
-        return ended.count() > 0 || ended.wait(kWaitMs);
     }
 
     const testing::SystemRequestsRestored restored;
@@ -334,7 +364,7 @@ void PrintTo(Ending ending, std::ostream* out) {
     *out << endingName(ending);
 }
 
-// One save and one end per test, each on a program of its own.
+// One save and one system's end per test, each on a program of its own.
 class FailedSaveAtTheEnd : public ::testing::TestWithParam<std::tuple<Save, Ending>> {};
 
 TEST_P(FailedSaveAtTheEnd, AFailedSaveAtASystemEndNeverWaitsOnAMessage) {
@@ -348,19 +378,9 @@ TEST_P(FailedSaveAtTheEnd, AFailedSaveAtASystemEndNeverWaitsOnAMessage) {
     ASSERT_TRUE(run.end(ending));
     // The file is whole and as it was, and nothing was left beside it.
     EXPECT_EQ(testing::folderSnapshot(run.folderOf(save)), before);
-    const QString told = failureText(save);
-    // Quit asks the user who is there whether to interrupt a recording, before the end
-    // begins; once it has begun nobody is asked: no message box, and the failure in the
-    // log.
-    QStringList boxes = watcher.texts;
-    if (ending == Ending::Quit && save == Save::HeldBackObservation) {
-        ASSERT_FALSE(boxes.isEmpty());
-        EXPECT_TRUE(boxes.front().contains(QStringLiteral("automatic monitoring")))
-            << boxes.front().toStdString();
-        boxes.removeFirst();
-    }
-    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'|').toStdString();
-    if (!told.isEmpty()) {
+    // Nobody is asked: no message box, and the failure in the log.
+    EXPECT_TRUE(watcher.texts.isEmpty()) << watcher.texts.join(u'|').toStdString();
+    if (const QString told = failureText(save); !told.isEmpty()) {
         EXPECT_TRUE(log.lines().join(u'\n').contains(told)) << log.lines().join(u'|').toStdString();
     }
 }
@@ -369,35 +389,222 @@ INSTANTIATE_TEST_SUITE_P(
     SystemEndSaves, FailedSaveAtTheEnd,
     ::testing::Combine(::testing::Values(Save::SillHeight, Save::AnchoringDuration,
                                          Save::WaterHeightDuration, Save::HeldBackObservation),
-                       ::testing::Values(Ending::Term, Ending::HangUp, Ending::Interrupt,
-                                         Ending::Quit)),
+                       ::testing::Values(Ending::Term, Ending::HangUp, Ending::Interrupt)),
     [](const ::testing::TestParamInfo<std::tuple<Save, Ending>>& info) {
         return testing::caseName(std::string(saveName(std::get<0>(info.param))) + "_" +
                                  endingName(std::get<1>(info.param)));
     });
 
-// Quit, with a choice that waited (a sill height, an anchoring duration) that cannot be saved, then
-// a shutdown (a logout, Ctrl+C) as the end goes on: no message box at all, both failures in the
-// log, no file changed, and the exit chain ends.
-TEST(SystemEndSaves, QuitThenASystemRequestTellNoOneAndLogEachFailure) {
-    for (const int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
-        SCOPED_TRACE(signalNumber);
-        ProgramAtItsEnd run;
-        ASSERT_TRUE(run.makeWaiting(Save::SillHeight));
-        ASSERT_TRUE(run.makeWaiting(Save::AnchoringDuration));
-        const auto ports = testing::folderSnapshot(run.folderOf(Save::SillHeight));
-        const auto settings = testing::folderSnapshot(run.folderOf(Save::AnchoringDuration));
-        const LogCapture log;
-        ModalWatcher watcher;
-        // The system's request comes in the turn after Quit, while the end goes on.
-        QTimer::singleShot(0, [signalNumber] { EXPECT_EQ(::raise(signalNumber), 0); });
-        ASSERT_TRUE(run.end(Ending::Quit));
-        EXPECT_TRUE(watcher.texts.isEmpty()) << watcher.texts.join(u'|').toStdString();
-        const QString lines = log.lines().join(u'\n');
-        EXPECT_TRUE(lines.contains(failureText(Save::SillHeight))) << lines.toStdString();
-        EXPECT_TRUE(lines.contains(failureText(Save::AnchoringDuration))) << lines.toStdString();
-        EXPECT_EQ(testing::folderSnapshot(run.folderOf(Save::SillHeight)), ports);
-        EXPECT_EQ(testing::folderSnapshot(run.folderOf(Save::AnchoringDuration)), settings);
+// What stands in the way of a save at Quit: the data folder on a full disk, on a read-only disk,
+// or the process's file-size limit.
+enum class Obstacle { FullDisk, ReadOnlyDisk, FileSizeLimit };
+
+const char* obstacleName(Obstacle obstacle) {
+    switch (obstacle) {
+    case Obstacle::FullDisk:
+        return "full disk";
+    case Obstacle::ReadOnlyDisk:
+        return "read-only disk";
+    case Obstacle::FileSizeLimit:
+        return "file-size limit";
+    }
+    return "?";
+}
+
+// The data folder of a run, where `obstacle` can be set on it once the program has started: on a
+// small disk of its own for a full or read-only disk (a private tmpfs, which needs the right to
+// mount), else in the fixture's folder.
+class ObstructedData {
+public:
+    explicit ObstructedData(Obstacle obstacle) : m_obstacle(obstacle) {
+        if (obstacle != Obstacle::FileSizeLimit) {
+            // Room for the shipped data (11 MiB) and the program's writes at its start.
+            m_disk.emplace(32 * 1024);
+        }
+    }
+    // Why the obstacle cannot be set here, or an empty text.
+    std::string whyNot() const {
+        return m_disk && !m_disk->ok() ? m_disk->reason() : std::string();
+    }
+    // The data folder to give the program: empty for the fixture's own.
+    QString folder() const {
+        return m_disk ? m_disk->path() + QStringLiteral("/Zephrune") : QString();
+    }
+    // Sets the obstacle, until the object goes.
+    bool set() {
+        switch (m_obstacle) {
+        case Obstacle::FullDisk: {
+            // Filled to its last byte.
+            QFile filler(m_disk->path() + QStringLiteral("/filler"));
+            if (!filler.open(QIODevice::WriteOnly)) {
+                return false;
+            }
+            const QByteArray block(4096, 'f');
+            while (filler.write(block) == block.size() && filler.flush()) {
+            }
+            return true;
+        }
+        case Obstacle::ReadOnlyDisk:
+            return ::mount(nullptr, QFile::encodeName(m_disk->path()).constData(), nullptr,
+                           MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+        case Obstacle::FileSizeLimit:
+            m_limit.emplace(0);
+            return m_limit->active();
+        }
+        return false;
+    }
+
+private:
+    Obstacle m_obstacle;
+    std::optional<testing::PrivateTmpfs> m_disk;
+    std::optional<testing::FileSizeLimit> m_limit;
+};
+
+// One case of Quit's saves: what stands in the way, the language of the run, the system's reason
+// as the program words it in that language, and what the user is told of each failed save (the
+// settings, for the anchoring duration; the port list, for the sill height).
+struct QuitCase {
+    Obstacle obstacle;
+    Language language;
+    const char* reason;
+    const char* settingsFailure;
+    const char* sillFailure;
+};
+
+constexpr char kSettingsFr[] = "Les préférences n'ont pas pu être enregistrées";
+constexpr char kSettingsEn[] = "The settings could not be saved";
+constexpr char kSillFr[] = "Le seuil de ce port n'a pas pu être enregistré";
+constexpr char kSillEn[] = "The sill of this port could not be saved";
+
+constexpr QuitCase kQuitCases[] = {
+    {Obstacle::FullDisk, Language::French, "le disque est plein", kSettingsFr, kSillFr},
+    {Obstacle::FullDisk, Language::English, "the disk is full", kSettingsEn, kSillEn},
+    {Obstacle::ReadOnlyDisk, Language::French, "le disque est protégé en écriture", kSettingsFr,
+     kSillFr},
+    {Obstacle::ReadOnlyDisk, Language::English, "the disk is read-only", kSettingsEn, kSillEn},
+    {Obstacle::FileSizeLimit, Language::French,
+     "le fichier est plus grand que le système ne le permet", kSettingsFr, kSillFr},
+    {Obstacle::FileSizeLimit, Language::English, "the file is larger than the system allows",
+     kSettingsEn, kSillEn},
+};
+
+std::string caseName(const QuitCase& c, Ending ending) {
+    return std::string(obstacleName(c.obstacle)) +
+           (c.language == Language::French ? ", French, " : ", English, ") + endingName(ending);
+}
+
+// Whether one of `texts` holds both `failure` and `reason`, its lines read as one (a box breaks
+// its lines where a blank may break).
+bool toldWithReason(const QStringList& texts, const char* failure, const char* reason) {
+    return std::any_of(texts.begin(), texts.end(), [failure, reason](const QString& text) {
+        const QString line = text.simplified();
+        return line.contains(QString::fromUtf8(failure)) &&
+               line.contains(QString::fromUtf8(reason));
+    });
+}
+
+// Quit and the close box, with an automatic recording under way and two choices that wait for
+// their calculation (an anchoring duration, a sill height) that cannot be saved: the recording's
+// question comes first; then, before the end begins, each failure is told in a box with its cause
+// in the language of the run; once they are answered the program ends, and nothing is saved or
+// told again (nothing in the log). The files are as they were.
+TEST(SystemEndSaves, QuitAndTheCloseBoxTellAFailedSaveInABoxBeforeTheEnd) {
+    for (const QuitCase& c : kQuitCases) {
+        for (const Ending ending : {Ending::Quit, Ending::CloseBox}) {
+            SCOPED_TRACE(caseName(c, ending));
+            ObstructedData data(c.obstacle);
+            if (const std::string why = data.whyNot(); !why.empty()) {
+                std::printf("passed over: %s: %s\n", obstacleName(c.obstacle), why.c_str());
+                continue;
+            }
+            ProgramAtItsEnd run(data.folder(), c.language);
+            ASSERT_TRUE(run.makeWaiting(Save::HeldBackObservation));
+            ASSERT_TRUE(run.makeWaiting(Save::SillHeight));
+            const auto ports = testing::folderSnapshot(run.folderOf(Save::SillHeight));
+            const auto settings = testing::folderSnapshot(run.folderOf(Save::AnchoringDuration));
+            // The shortest wait (the anchoring's second) comes last, just before the end.
+            ASSERT_TRUE(run.makeWaiting(Save::AnchoringDuration));
+            run.messages.useRealBoxes();
+            QSignalSpy ended(&run.window->shell(), &WindowShell::programEnded);
+            ASSERT_TRUE(data.set());
+            const LogCapture log;
+            ModalWatcher watcher;
+            run.ask(ending);
+            ASSERT_TRUE(ended.count() > 0 || ended.wait(kWaitMs));
+            EXPECT_EQ(ended.count(), 1);
+            // The question, then the two failures, all while the person is there.
+            ASSERT_EQ(watcher.texts.size(), 3) << watcher.texts.join(u'|').toStdString();
+            // The boxes break their lines where a blank may break: read as one line.
+            EXPECT_TRUE(watcher.texts[0].simplified().contains(
+                QString::fromUtf8(c.language == Language::French ? "Un enregistrement automatique"
+                                                                 : "an automatic monitoring")))
+                << watcher.texts[0].toStdString();
+            EXPECT_EQ(watcher.endBegunAtSight, QList<bool>({false, false, false}));
+            const QStringList failures = watcher.texts.mid(1);
+            EXPECT_TRUE(toldWithReason(failures, c.settingsFailure, c.reason))
+                << failures.join(u'|').toStdString();
+            EXPECT_TRUE(toldWithReason(failures, c.sillFailure, c.reason))
+                << failures.join(u'|').toStdString();
+            // Told once: the end saves nothing again and tells nothing on the log.
+            const QString lines = log.lines().join(u'\n');
+            for (const char* failure : {c.settingsFailure, c.sillFailure}) {
+                EXPECT_FALSE(lines.contains(QString::fromUtf8(failure))) << lines.toStdString();
+            }
+            EXPECT_TRUE(programEndBegun());
+            EXPECT_EQ(testing::folderSnapshot(run.folderOf(Save::SillHeight)), ports);
+            EXPECT_EQ(testing::folderSnapshot(run.folderOf(Save::AnchoringDuration)), settings);
+        }
+    }
+}
+
+// Quit and the close box, two failed saves (an anchoring duration, a sill height) and a SIGTERM
+// while the first failure's box waits: the end answers that box, goes on and ends the program as
+// the system asked (the wiring sees the end); the save still to come is made by the end, and its
+// failure, with its cause, goes to the log instead of a box. The files are as they were.
+TEST(SystemEndSaves, ASystemRequestWhileQuitTellsAFailureEndsTheBoxAndTheEndGoesOn) {
+    for (const QuitCase& c : kQuitCases) {
+        if (c.language != Language::English) {
+            continue; // the causes in French are told above; one language is enough here
+        }
+        for (const Ending ending : {Ending::Quit, Ending::CloseBox}) {
+            SCOPED_TRACE(caseName(c, ending));
+            ObstructedData data(c.obstacle);
+            if (const std::string why = data.whyNot(); !why.empty()) {
+                std::printf("passed over: %s: %s\n", obstacleName(c.obstacle), why.c_str());
+                continue;
+            }
+            ProgramAtItsEnd run(data.folder(), c.language);
+            ASSERT_TRUE(run.makeWaiting(Save::SillHeight));
+            const auto ports = testing::folderSnapshot(run.folderOf(Save::SillHeight));
+            const auto settings = testing::folderSnapshot(run.folderOf(Save::AnchoringDuration));
+            ASSERT_TRUE(run.makeWaiting(Save::AnchoringDuration));
+            run.messages.useRealBoxes();
+            QSignalSpy ended(&run.window->shell(), &WindowShell::programEnded);
+            ASSERT_TRUE(data.set());
+            const LogCapture log;
+            ModalWatcher watcher;
+            // The first box is left open, and the system asks the program to end.
+            watcher.answer = [](QWidget*) {
+                EXPECT_EQ(::raise(SIGTERM), 0);
+                return true;
+            };
+            run.ask(ending);
+            ASSERT_TRUE(ended.count() > 0 || ended.wait(kWaitMs));
+            EXPECT_EQ(ended.count(), 1);
+            EXPECT_TRUE(run.systemEnd.askedToEnd());
+            EXPECT_TRUE(run.systemEnd.programEnded());
+            ASSERT_EQ(watcher.texts.size(), 1) << watcher.texts.join(u'|').toStdString();
+            EXPECT_EQ(watcher.endBegunAtSight, QList<bool>({false}));
+            // The anchoring window saves first (it was installed first): its failure is in the
+            // box, the sill's in the log.
+            EXPECT_TRUE(toldWithReason(watcher.texts, c.settingsFailure, c.reason))
+                << watcher.texts.front().toStdString();
+            EXPECT_TRUE(toldWithReason(log.lines(), c.sillFailure, c.reason))
+                << log.lines().join(u'|').toStdString();
+            EXPECT_FALSE(log.lines().join(u'\n').contains(QString::fromUtf8(c.settingsFailure)));
+            EXPECT_EQ(testing::folderSnapshot(run.folderOf(Save::SillHeight)), ports);
+            EXPECT_EQ(testing::folderSnapshot(run.folderOf(Save::AnchoringDuration)), settings);
+        }
     }
 }
 

@@ -101,12 +101,16 @@ TEST_F(AtlasViewerTest, RefusesAMissingReferencePortAndACorruptedAtlas) {
 // then answers as the scripted one.
 struct WatchedMessages : MessageService {
     explicit WatchedMessages(ScriptedMessageService& scripted) : scripted(scripted) {}
+
+protected:
     MessageAnswer ask(const MessageRequest& request) override {
         if (watch) {
             watch(request);
         }
         return scripted.show(request);
     }
+
+public:
     ScriptedMessageService& scripted;
     std::function<void(const MessageRequest&)> watch;
 };

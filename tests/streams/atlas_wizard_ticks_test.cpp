@@ -36,12 +36,16 @@ namespace {
 class MessagesWithHook : public MessageService {
 public:
     explicit MessagesWithHook(ScriptedMessageService& answers) : m_answers(answers) {}
+
+protected:
     MessageAnswer ask(const MessageRequest& request) override {
         if (auto hook = std::exchange(whileShown, nullptr)) {
             hook();
         }
         return m_answers.show(request);
     }
+
+public:
     std::function<void()> whileShown;
 
 private:

@@ -86,8 +86,7 @@ bool endCaseRuns(const int (&ends)[N], int end, std::size_t row, std::size_t row
 inline void askTheEnd(ScriptedProgram& run, int end) {
     if (end > 0 || end == kSecondSignal) {
         ASSERT_EQ(::raise(end > 0 ? end : SIGTERM), 0);
-        ASSERT_TRUE(QTest::qWaitFor([&run] { return run.state.endAskedBySystem; },
-                                    programTimeBoundMs(5000)));
+        ASSERT_TRUE(QTest::qWaitFor([] { return programEndBegun(); }, programTimeBoundMs(5000)));
         if (end == kSecondSignal) {
             ASSERT_EQ(::raise(SIGINT), 0);
         }

@@ -103,6 +103,12 @@ private:
 class WatchedMessages : public MessageService {
 public:
     explicit WatchedMessages(ScriptedMessageService& scripted) : m_scripted(scripted) {}
+    void setNightVision(bool night) override { m_scripted.setNightVision(night); }
+
+    std::function<void(const MessageRequest&)> onAsk;
+    int askedAfterEnd = 0;
+
+protected:
     MessageAnswer ask(const MessageRequest& request) override {
         if (programEndBegun()) {
             ++askedAfterEnd;
@@ -110,12 +116,8 @@ public:
         if (onAsk) {
             onAsk(request);
         }
-        return m_scripted.ask(request);
+        return m_scripted.answerWaitingBox(request);
     }
-    void setNightVision(bool night) override { m_scripted.setNightVision(night); }
-
-    std::function<void(const MessageRequest&)> onAsk;
-    int askedAfterEnd = 0;
 
 private:
     ScriptedMessageService& m_scripted;

@@ -74,13 +74,16 @@ public:
         return *window;
     }
 
-    // The data folder filled from the shipped data in `shippedData`, the language `language`
-    // stored, the clock at 14 December 2026, 14:00 UTC, and dialogs answered by going on: the
-    // program as a user finds it, ready for start().
-    void prepareShippedStart(const QString& shippedData, Language language) {
-        const FillReport fill = fillDataFolder(folder.path(), shippedData);
+    // The data folder (`data`, or the fixture's own when empty) filled from the shipped data in
+    // `shippedData`, the language `language` stored, the clock at 14 December 2026, 14:00 UTC, and
+    // dialogs answered by going on: the program as a user finds it, ready for start().
+    void prepareShippedStart(const QString& shippedData, Language language, QString data = {}) {
+        if (data.isEmpty()) {
+            data = folder.path();
+        }
+        const FillReport fill = fillDataFolder(data, shippedData);
         EXPECT_TRUE(fill.error.isEmpty()) << fill.error.toStdString();
-        state.paths = DataPaths::under(folder.path());
+        state.paths = DataPaths::under(data);
         EXPECT_TRUE(SaveLanguage(state.paths, language).ok());
         scripted.clock.setUtc(QDateTime(QDate(2026, 12, 14), QTime(14, 0), Qt::UTC));
         answerDialogsByGoingOn();

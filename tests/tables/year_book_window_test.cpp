@@ -31,6 +31,8 @@ namespace {
 class OrderedMessages : public MessageService {
 public:
     explicit OrderedMessages(const RecordingPrinterBackend& printer) : m_printer(printer) {}
+
+protected:
     MessageAnswer ask(const MessageRequest& request) override {
         requests.push_back(request);
         jobsBefore.push_back(m_printer.beginCount());
@@ -41,6 +43,8 @@ public:
         }
         return MessageAnswer::Ok;
     }
+
+public:
     std::vector<MessageRequest> requests;
     std::vector<int> jobsBefore;
     std::vector<MessageAnswer> answers;

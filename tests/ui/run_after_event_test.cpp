@@ -2,6 +2,8 @@
 // has returned, one at a time, never over another modal window and never while the program ends.
 #include "ui/run_after_event.h"
 
+#include "platform/nested_loops.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QMouseEvent>
@@ -127,7 +129,7 @@ TEST(RunAfterEvent, NothingWhileTheProgramEnds) {
     auto* box = new ClickedBox(&middle);
     EXPECT_FALSE(isProgramEnding(*box));
     QTest::mouseClick(box, Qt::LeftButton);
-    markProgramEnding(main, true); // the exit chain reaches its end before the run
+    beginProgramEnd(); // the end begins before the run
     EXPECT_TRUE(isProgramEnding(*box));
     EXPECT_TRUE(isProgramEnding(middle));
     letPostsRun();
@@ -135,11 +137,11 @@ TEST(RunAfterEvent, NothingWhileTheProgramEnds) {
     QTest::mouseClick(box, Qt::LeftButton);
     letPostsRun();
     EXPECT_EQ(box->runs, 0);
-    // A window that is not beneath the ending one is not concerned.
+    // Whatever window a widget is in: the end is the program's.
     ClickedBox alone;
-    EXPECT_FALSE(isProgramEnding(alone));
-    // The program starts again: the runs come again.
-    markProgramEnding(main, false);
+    EXPECT_TRUE(isProgramEnding(alone));
+    // A new program in the same process: the runs come again.
+    forgetProgramEnd();
     QTest::mouseClick(box, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return box->runs == 1; }, 5000));
 }

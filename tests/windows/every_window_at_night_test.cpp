@@ -450,6 +450,12 @@ TEST_F(EveryWindowAtNight, MessageBoxesTooltipsLegendAndHelpShowNoDayColour) {
 // the screen its surfaces of day colours are noted and it is closed as Escape would.
 class WatchedBoxes : public MessageService {
 public:
+    void setNightVision(bool night) override { m_boxes.setNightVision(night); }
+
+    int shown = 0;
+    QStringList faults;
+
+protected:
     MessageAnswer ask(const MessageRequest& request) override {
         QTimer::singleShot(0, [this] {
             auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -465,10 +471,6 @@ public:
         });
         return m_boxes.show(request);
     }
-    void setNightVision(bool night) override { m_boxes.setNightVision(night); }
-
-    int shown = 0;
-    QStringList faults;
 
 private:
     QtMessageService m_boxes;
