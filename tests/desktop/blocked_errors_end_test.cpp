@@ -2,8 +2,9 @@
 // takes no line (a terminal whose output Ctrl+S stopped, a full pipe, a pipe whose reader has
 // gone, /dev/full), ended as a desktop ends it while its end has lines to write there:
 // - a duration chosen in the anchoring window that cannot be saved (the disk full for it), ended
-//   by SIGTERM, SIGINT, SIGHUP, a second signal after the first, Quit or the close box: the end
-//   writes the failed save to standard error;
+//   by SIGTERM, SIGINT, SIGHUP or a second signal after the first: the end writes the failed save
+//   to standard error; at Quit or the close box the person is there and the failure is told in a
+//   box before the end begins, which a SIGTERM then ends;
 // - a dialog open in the anchoring window (its export's choices), ended by each system's request:
 //   the end writes what it did not ask.
 // Each time the program ends with status 0 within 2 s, its lock given back and every file of its
@@ -111,6 +112,22 @@ TEST(BlockedErrorsEnd, AFailedSaveAtEachEndNeverWaitsOnStandardError) {
             ASSERT_TRUE(testing::fillTheDiskFor(program));
             QElapsedTimer clock;
             ASSERT_NO_FATAL_FAILURE(askTheEnd(x, program, choice->main, end, clock));
+            if (end == kQuit || end == kCloseBox) {
+                // The failure is told in the program's box while the person is there; a system's
+                // request then ends the box and the program, whatever its lines meet.
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [&] {
+                        for (const XClient::Window& window : x.windowsOf(program.pid())) {
+                            if (window.title == kProgramTitle) {
+                                return true;
+                            }
+                        }
+                        return false;
+                    },
+                    testing::kStartMs));
+                clock.start();
+                ASSERT_EQ(::kill(program.pid(), SIGTERM), 0);
+            }
             expectEndedAtOnce(program, folders, before, clock);
         }
     }
