@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
 
 namespace zephrune {
 
@@ -14,6 +15,7 @@ SystemEndWiring::SystemEndWiring(TerminationSignals& requests, QObject* parent)
     : QObject(parent), m_requests(requests) {
     connect(&m_requests, &TerminationSignals::requested, this, &SystemEndWiring::endAsAsked);
     m_requests.listen();
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 SystemEndWiring::~SystemEndWiring() {
@@ -34,6 +36,16 @@ void SystemEndWiring::handOver(MainWindow& window) {
     if (m_asked) {
         window.endAtSystemRequest();
     }
+}
+
+bool SystemEndWiring::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Quit || watched != QCoreApplication::instance() || m_ended) {
+        return false;
+    }
+    // A Quit the exit chain did not ask for: the session manager's request to end. Left to Qt, it
+    // would close every window with its own close code before the end has begun.
+    endAsAsked();
+    return true;
 }
 
 void SystemEndWiring::endAsAsked() {

@@ -1,0 +1,422 @@
+// A logout or a shutdown of the desktop through its session manager (XSMP: a manager of the tests'
+// own, tests/desktop/session_manager.cpp, which the test process registers with at its start, as a
+// program of the session does), on an X display: the manager's shutdown (its save request, then
+// Die once the save is done), the same with a checkpoint, an immediate Die, and a save then a
+// cancelled logout.
+// - Die ends the program as a signal of the system does: on the real main window with every area
+//   installed, under each window whose close is its own (and those beside the main window), the
+//   program ends within 2 s as the system asked (status 0), nobody is asked anything (no message,
+//   dialog or password, no interaction asked of the manager), no loop is left, the save request is
+//   answered at once and the data folder's files keep their bytes.
+// - A logout cancelled after its save request leaves the program running as it was: no end begun,
+//   the window or dialog still open, nothing asked, nothing written.
+// The program itself, started as a user starts it, with the manager's address: session_start_test.
+#include "app/main_window.h"
+#include "app/system_end_wiring.h"
+#include "app/unexpected_error_window.h"
+#include "calculators/anchoring_window.h"
+#include "calculators/calendar_picker.h"
+#include "calculators/clipboard_format_window.h"
+#include "calculators/clock_picker.h"
+#include "calculators/daily_graph_window.h"
+#include "calculators/export_options_dialogs.h"
+#include "calculators/height_table_window.h"
+#include "calculators/sill_calculator_window.h"
+#include "data/app_state.h"
+#include "data/observation_file.h"
+#include "data/password_digest.h"
+#include "data/tide_gauge_scan.h"
+#include "desktop/window_manager_check.h"
+#include "observations/analysis_window.h"
+#include "observations/recording_window.h"
+#include "platform/nested_loops.h"
+#include "platform/serial_port.h"
+#include "platform/termination_signals.h"
+#include "platform/write_signals.h"
+#include "ports/port_form.h"
+#include "print_setup/margins_dialog.h"
+#include "print_setup/printer_choice_dialog.h"
+#include "streams/atlas_wizard_step1.h"
+#include "support/ending_program.h"
+#include "support/files.h"
+#include "support/program_end_reset.h"
+#include "support/session_manager.h"
+#include "support/system_requests.h"
+#include "support/window_leftovers.h"
+#include "tables/year_book_window.h"
+#include "ui/window_look.h"
+#include "ui/window_shell.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <csignal>
+#include <cstddef>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+namespace zephrune {
+namespace session_end_test {
+namespace {
+
+using testing::changedFiles;
+using testing::EndingProgram;
+using testing::kEndMs;
+using testing::kLogouts;
+using testing::Logout;
+using testing::treeSnapshot;
+using testing::UnaskedLog;
+
+// A window whose close is its own, as the program opens it.
+struct Opening {
+    const char* what;
+    // Opens it (a modal one runs its loop through the runner).
+    std::function<void(EndingProgram&)> open;
+    // The modal window of the row; none for a window without a loop of its own.
+    std::function<bool(QDialog&)> isIt;
+    // A change the user makes in it before the logout, never written.
+    std::function<void(EndingProgram&, QWidget&)> change = {};
+    // A window on the way, which the user goes through to open the row's window: true when
+    // `dialog` is one (it has run and returned).
+    std::function<bool(QDialog&)> onTheWay = {};
+};
+
+template <typename W> bool is(QDialog& dialog) {
+    return qobject_cast<W*>(&dialog) != nullptr;
+}
+
+std::function<void(EndingProgram&)> entry(const char* name) {
+    return
+        [name](EndingProgram& run) { run.window->menuEntry(QString::fromLatin1(name))->trigger(); };
+}
+
+// The entry `name`, then `act` on the window of type W it opened.
+template <typename W>
+std::function<void(EndingProgram&)> inWindow(const char* name, std::function<void(W&)> act) {
+    return [name, act](EndingProgram& run) {
+        run.window->menuEntry(QString::fromLatin1(name))->trigger();
+        W* window = run.window->findChild<W*>();
+        ASSERT_NE(window, nullptr) << name;
+        act(*window);
+    };
+}
+
+void typeInto(QWidget& window, const char* field, const char* text) {
+    auto* edit = window.findChild<QLineEdit*>(QString::fromLatin1(field));
+    ASSERT_NE(edit, nullptr) << field;
+    edit->setText(QString::fromLatin1(text));
+}
+
+// One sounding of 4.0 m below the transducer (DBT), as the sounder sends it.
+constexpr char kDepthSentence[] = "$SDDBT,13.1,f,4.0,M,2.2,F*31\r\n";
+
+// The automatic recording started on a station of an observation folder in the data folder, the
+// echo sounder sending a depth: the recording window asks at its close, and Quit asks too.
+void startRecording(EndingProgram& run) {
+    const QString stations = run.folder.filePath(QStringLiteral("Stations"));
+    ASSERT_TRUE(QDir().mkpath(stations));
+    testing::writeFile(stations + QStringLiteral("/Houat.txt"),
+                       *ObservationHeaderBytes(StationHeader{QStringLiteral("Houat")}) +
+                           "\n### 05 : 03 : 2007 : 08h : 00m : 00s : +001.00m");
+    run.state.tideGaugeFolder = {"/", stations.toStdString(), "Houat"};
+    run.window->shellState().tideGaugeFiles =
+        ScanTideGaugeFolder(QStringLiteral("/"), stations).stations;
+    run.state.preferences.tideGaugeSounderOffset = -0.5f;
+    run.makeSerialPort = [] {
+        auto port = std::make_unique<ScriptedSerialPort>();
+        port->queue(kDepthSentence);
+        return port;
+    };
+    run.window->menuEntry(QStringLiteral("SondeAutomatique"))->trigger();
+    auto* recording = run.window->findChild<RecordingWindow*>();
+    ASSERT_NE(recording, nullptr);
+    // The station list follows the folder at the window's activation, which the window manager
+    // gives in its own time: Start lists it first when it has not come yet.
+    for (int start = 0; start < 2 && !recording->recording(); ++start) {
+        run.scripted.messages.queue(MessageAnswer::Yes); // the sounder's offset is kept
+        recording->startOrStop();
+        run.scripted.messages.clear();
+    }
+    ASSERT_TRUE(recording->recording());
+    ASSERT_TRUE(run.window->shellState().monitoringActive);
+}
+
+const Opening kOpenings[] = {
+    {"main window alone", [](EndingProgram&) {}, nullptr},
+    // Every margin of a fresh set-up is 0: its Escape and its close ask about it first.
+    {"margins page at 0", entry("Pagination"), &is<MarginsDialog>},
+    {"margins page changed", entry("Pagination"), &is<MarginsDialog>,
+     [](EndingProgram&, QWidget& w) { typeInto(w, "Text2", "12"); }},
+    {"printer choice page", entry("ChoixImprimante"), &is<PrinterChoiceDialog>},
+    {"paper choice page", entry("FormatDuPapier"), &is<PrinterChoiceDialog>},
+    // Its close tells where the year turns.
+    {"year book turned", entry("LaMareeATable"), &is<YearBookWindow>,
+     [](EndingProgram&, QWidget& w) {
+         w.findChild<QScrollBar*>(QStringLiteral("HScroll1"))->setValue(3);
+     }},
+    {"water height clock",
+     inWindow<HeightTableWindow>("HauteurALHeure", [](HeightTableWindow& w) { w.chooseStart(); }),
+     &is<ClockPicker>},
+    {"water height clock's calendar",
+     inWindow<HeightTableWindow>("HauteurALHeure", [](HeightTableWindow& w) { w.chooseStart(); }),
+     &is<CalendarPicker>, nullptr,
+     [](QDialog& dialog) {
+         if (!is<ClockPicker>(dialog)) {
+             return false;
+         }
+         dialog.show();
+         dialog.findChild<QPushButton*>(QStringLiteral("Command4"))->click();
+         return true;
+     }},
+    {"anchoring clock",
+     inWindow<AnchoringWindow>("Mouillage", [](AnchoringWindow& w) { w.changeStart(); }),
+     &is<ClockPicker>},
+    {"anchoring export options",
+     inWindow<AnchoringWindow>("Mouillage", [](AnchoringWindow& w) { w.exportReport(); }),
+     &is<ExportChoiceDialog>},
+    {"sill export options",
+     inWindow<SillCalculatorWindow>("Seuil", [](SillCalculatorWindow& w) { w.exportReport(); }),
+     &is<ExportChoiceDialog>},
+    {"port form", entry("DescriptionPort"), &is<PortForm>,
+     [](EndingProgram&, QWidget& w) { typeInto(w, "Text1", "Nowhere"); }},
+    // The protected commands ask for the password first.
+    {"port form behind the password",
+     [](EndingProgram& run) {
+         run.state.preferences.databasePassword = MakePasswordDigest(QStringLiteral("Amer"));
+         run.window->shellState().protectedAccessGranted = false;
+         run.scripted.passwordPrompt.queue(QStringLiteral("Amer"));
+         run.window->menuEntry(QStringLiteral("DescriptionPort"))->trigger();
+     },
+     &is<PortForm>, [](EndingProgram&, QWidget& w) { typeInto(w, "Text1", "Nowhere"); }},
+    {"new port form", entry("NouveauPort"), &is<PortForm>,
+     [](EndingProgram&, QWidget& w) { typeInto(w, "Text1", "Nowhere"); }},
+    {"clipboard format window", entry("FormatExport"), &is<ClipboardFormatWindow>},
+    {"analysis window", entry("Exztractor"), &is<AnalysisWindow>},
+    // Its close asks whether the atlas's entries may be erased. The opening notice read.
+    {"atlas wizard",
+     [](EndingProgram& run) {
+         const QString root = run.folder.filePath(QStringLiteral("Atlases"));
+         ASSERT_TRUE(QDir().mkpath(root));
+         run.state.preferences.streamAtlasFolder = root.toStdString();
+         run.scripted.messages.queue(MessageAnswer::Ok); // the wizard's opening notice
+         run.window->menuEntry(QStringLiteral("NouveauSiteCarteCourant"))->trigger();
+     },
+     &is<AtlasWizardStep1>},
+    // The unexpected error shown at the main window's next activation.
+    {"unexpected-error window",
+     [](EndingProgram& run) {
+         run.state.recovery.closeCalculationForms();
+         run.window->activate();
+     },
+     &is<UnexpectedErrorWindow>},
+    // Windows without a loop of their own, open beside the main window.
+    {"sill calculator", entry("Seuil"), nullptr},
+    {"anchoring window", entry("Mouillage"), nullptr},
+    {"water height window", entry("HauteurALHeure"), nullptr},
+    {"recording window", entry("SondeAutomatique"), nullptr},
+    {"recording under way", &startRecording, nullptr},
+    {"sounder display", entry("SondierControle"), nullptr},
+};
+
+testing::SessionManager* g_manager = nullptr;
+
+void runCase(const Opening& row, const Logout& logout) {
+    testing::SessionManager& manager = *g_manager;
+    // The process's loops and signals as they were, once the request has ended them.
+    const testing::SystemRequestsRestored restored;
+    UnaskedLog log;
+    EndingProgram run;
+    TerminationSignals requests;
+    ASSERT_TRUE(requests.installed());
+    SystemEndWiring systemEnd(requests);
+    systemEnd.handOver(*run.window);
+    QSignalSpy ended(&run.window->shell(), &WindowShell::programEnded);
+
+    // From the logout on, every question the program asks is counted.
+    bool loggedOut = false;
+    int asked = 0;
+    int dialogs = 0;
+    int passwordsAtLogout = 0;
+    run.messages.onAsk = [&](const MessageRequest&) { asked += loggedOut ? 1 : 0; };
+    std::map<QString, QByteArray> before;
+    QElapsedTimer sinceLogout;
+    QPointer<QWidget> rowWindow;
+    // The files written since the logout: none.
+    const auto writtenNow = [&] { return changedFiles(before, treeSnapshot(run.folder.path())); };
+    const QStringList written;
+    const auto logOut = [&] {
+        before = treeSnapshot(run.folder.path());
+        passwordsAtLogout = run.scripted.passwordPrompt.asked();
+        manager.clear();
+        loggedOut = true;
+        sinceLogout.start();
+        manager.send(logout.request);
+    };
+    // A cancelled logout: once the manager's checkpoint after it is done, the program has read
+    // both, and still runs as it was; the system's request then ends it.
+    bool cancelChecked = false;
+    const auto checkCancelled = [&] {
+        ASSERT_TRUE(manager.waitFor("shutdown-cancelled-sent", 10000));
+        manager.send("checkpoint");
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return manager.lines().count("save-done 1") == 2 || !ended.isEmpty(); }, 10000));
+        EXPECT_TRUE(ended.isEmpty());
+        EXPECT_FALSE(programEndBegun());
+        EXPECT_FALSE(systemEnd.askedToEnd());
+        EXPECT_TRUE(run.window->isVisible());
+        EXPECT_TRUE(rowWindow != nullptr && rowWindow->isVisible()) << "its window went";
+        EXPECT_EQ(asked, 0) << "a message box opened";
+        EXPECT_EQ(dialogs, 0) << "a dialog opened";
+        EXPECT_EQ(writtenNow(), written);
+        cancelChecked = true;
+        ASSERT_EQ(::raise(SIGTERM), 0);
+    };
+    bool loopRan = false;
+    const DialogRunner answer = run.scripted.runDialog;
+    run.scripted.runDialog = [&](QDialog& dialog) {
+        if (!loopRan && row.onTheWay && row.onTheWay(dialog)) {
+            return dialog.result();
+        }
+        if (loopRan || !row.isIt || !row.isIt(dialog)) {
+            dialogs += loggedOut ? 1 : 0;
+            return answer(dialog); // the others are cancelled
+        }
+        loopRan = true;
+        rowWindow = &dialog;
+        QTimer::singleShot(0, &dialog, [&] {
+            if (row.change) {
+                row.change(run, dialog);
+            }
+            logOut();
+            if (logout.cancelled) {
+                checkCancelled();
+            }
+        });
+        return dialog.exec();
+    };
+    row.open(run);
+    if (row.isIt) {
+        ASSERT_TRUE(loopRan) << "the window's loop did not run";
+    } else {
+        const QList<QWidget*> beside =
+            run.window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        rowWindow = run.window.get();
+        for (QWidget* widget : beside) {
+            if (widget->isWindow() && widget->isVisible()) {
+                rowWindow = widget;
+            }
+        }
+        logOut();
+        if (logout.cancelled) {
+            checkCancelled();
+        }
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&ended] { return !ended.isEmpty(); }, kEndMs * 5));
+    run.scripted.runDialog = answer;
+    ASSERT_EQ(ended.count(), 1);
+    EXPECT_EQ(nestedLoopsRunning(), 0);
+    if (logout.cancelled) {
+        EXPECT_TRUE(cancelChecked);
+    } else {
+        EXPECT_LE(sinceLogout.elapsed(), kEndMs);
+        // Taken as the system's request: the program's main ends with status 0.
+        EXPECT_TRUE(systemEnd.askedToEnd());
+        EXPECT_TRUE(run.state.endAskedBySystem);
+        EXPECT_EQ(asked, 0) << "a message box opened";
+        EXPECT_EQ(dialogs, 0) << "a dialog opened";
+        EXPECT_EQ(run.scripted.passwordPrompt.asked(), passwordsAtLogout);
+        EXPECT_EQ(writtenNow(), written);
+    }
+    // The manager's save requests were answered, with no interaction asked for.
+    EXPECT_FALSE(manager.has("interaction-asked"));
+    EXPECT_EQ(manager.lines().count("save-done 1"), logout.saves + (logout.cancelled ? 1 : 0));
+}
+
+class SessionEnd : public ::testing::TestWithParam<std::tuple<std::size_t, std::size_t>> {
+protected:
+    void SetUp() override {
+        if (const QString why = testing::whyNoWindowManager(); !why.isEmpty()) {
+            GTEST_SKIP() << why.toStdString();
+        }
+        ASSERT_NE(g_manager, nullptr);
+        ASSERT_TRUE(g_manager->registered()) << "the test process did not register";
+    }
+};
+
+TEST_P(SessionEnd, DieEndsTheProgramAsTheSystemAsksAndACancelledLogoutChangesNothing) {
+    const auto [logoutIndex, rowIndex] = GetParam();
+    const Logout& logout = kLogouts[logoutIndex];
+    const Opening& row = kOpenings[rowIndex];
+    SCOPED_TRACE(std::string(row.what) + ", " + logout.request);
+    runCase(row, logout);
+}
+
+std::string testName(const std::string& text) {
+    std::string name = text;
+    name.erase(std::remove_if(
+                   name.begin(), name.end(),
+                   [](char c) { return !std::isalnum(static_cast<unsigned char>(c)) && c != '_'; }),
+               name.end());
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SessionEnd, SessionEnd,
+    ::testing::Combine(::testing::Range(std::size_t{0}, std::size(kLogouts)),
+                       ::testing::Range(std::size_t{0}, std::size(kOpenings))),
+    [](const ::testing::TestParamInfo<std::tuple<std::size_t, std::size_t>>& info) {
+        return testName(std::string(kLogouts[std::get<0>(info.param)].request) + "_" +
+                        kOpenings[std::get<1>(info.param)].what);
+    });
+
+} // namespace
+} // namespace session_end_test
+} // namespace zephrune
+
+// The test process registers with the manager as it makes its application, as a program of the
+// session does; without a display there is no session and the tests skip.
+int main(int argc, char** argv) {
+    zephrune::ignoreWriteSignals();
+    const bool display = !qEnvironmentVariableIsEmpty("DISPLAY");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", display ? "xcb" : "offscreen");
+    }
+    QTemporaryDir managerFolder;
+    std::unique_ptr<zephrune::testing::SessionManager> manager;
+    if (display && managerFolder.isValid()) {
+        manager = std::make_unique<zephrune::testing::SessionManager>(managerFolder.path());
+        qputenv("SESSION_MANAGER", manager->address());
+    }
+    QApplication app(argc, argv);
+    zephrune::installFontSubstitutes();
+    zephrune::watchNestedLoops();
+    if (manager) {
+        [[maybe_unused]] const bool registered = manager->waitFor("registered", 10000);
+        zephrune::session_end_test::g_manager = manager.get();
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    zephrune::resetProgramEndAtEachTest();
+    zephrune::testing::installWindowLeftoverCheck();
+    const int status = RUN_ALL_TESTS();
+    zephrune::session_end_test::g_manager = nullptr;
+    return status;
+}
