@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <algorithm>
@@ -106,6 +107,15 @@ MainWindow::~MainWindow() {
 
 WindowShell& MainWindow::shell() {
     return *m_shellSide;
+}
+
+void MainWindow::saveAtSessionRequest() {
+    if (m_programEnding || m_exitChainRunning || programEndBegun()) {
+        return;
+    }
+    // Nobody is asked while the session manager waits: a failure goes to the log.
+    const QScopedValueRollback<bool> toTheLog(m_state.endAskedBySystem, true);
+    emit m_shellSide->sessionSaveRequested();
 }
 
 QAction* MainWindow::menuEntry(const QString& name) const {

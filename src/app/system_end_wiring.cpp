@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QSessionManager>
 
 namespace zephrune {
 
@@ -31,6 +32,13 @@ void SystemEndWiring::handOver(MainWindow& window) {
         if (m_asked) {
             QMetaObject::invokeMethod(
                 qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        }
+    });
+    // The session manager's save request before a logout: what the end would save is saved, and
+    // nothing is asked (no interaction is asked of the manager).
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
+        if (m_window != nullptr && !m_asked) {
+            m_window->saveAtSessionRequest();
         }
     });
     if (m_asked) {

@@ -14,8 +14,9 @@ class TerminationSignals;
 // application's Quit). A Quit that the program's exit chain did not ask for is such a request: it
 // is taken here and goes no further, so that Qt closes no window with the window's own close code
 // (no question of a window's close, no Quit question); the program's own Quit, once its chain has
-// ended, passes. The session manager's save request before a logout asks nothing (no interaction
-// is asked for) and changes nothing: a logout cancelled after it leaves the program as it was.
+// ended, passes. The session manager's save request before a logout (once the main window is
+// handed over) saves what the end would save (MainWindow::saveAtSessionRequest) and asks nothing
+// (no interaction is asked for): a logout cancelled after it leaves the program as it was.
 // Listens from the moment it is made:
 // - before the main window is handed over (the data folder lock's messages and question, a data
 //   folder that cannot be made): every event loop is left at once, and each one started later

@@ -414,6 +414,12 @@ void AnchoringWindow::saveWaitingChange() {
     }
 }
 
+void AnchoringWindow::saveWhatWaits() {
+    if (m_waiting.waiting()) {
+        storePreferences();
+    }
+}
+
 void AnchoringWindow::closeEvent(QCloseEvent* event) {
     saveWaitingChange();
     QWidget::closeEvent(event);

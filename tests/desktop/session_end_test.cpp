@@ -7,9 +7,13 @@
 //   installed, under each window whose close is its own (and those beside the main window), the
 //   program ends within 2 s as the system asked (status 0), nobody is asked anything (no message,
 //   dialog or password, no interaction asked of the manager), no loop is left, the save request is
-//   answered at once and the data folder's files keep their bytes.
+//   answered at once and the data folder's files are as the end leaves them: a choice that waits
+//   for its calculation (the sill height, the anchoring and water-height durations) saved, every
+//   other file keeping its bytes.
 // - A logout cancelled after its save request leaves the program running as it was: no end begun,
-//   the window or dialog still open, nothing asked, nothing written.
+//   the window or dialog still open, nothing asked; the save request saved what the end would
+//   save (a choice that waits, which still waits), and nothing else; on a full disk, the failure
+//   is told on the log, never in a box, and the program then goes on telling failures in boxes.
 // The program itself, started as a user starts it, with the manager's address: session_start_test.
 #include "app/main_window.h"
 #include "app/system_end_wiring.h"
@@ -25,6 +29,8 @@
 #include "data/app_state.h"
 #include "data/observation_file.h"
 #include "data/password_digest.h"
+#include "data/port_database.h"
+#include "data/preferences.h"
 #include "data/tide_gauge_scan.h"
 #include "desktop/window_manager_check.h"
 #include "observations/analysis_window.h"
@@ -38,6 +44,7 @@
 #include "print_setup/printer_choice_dialog.h"
 #include "streams/atlas_wizard_step1.h"
 #include "support/ending_program.h"
+#include "support/file_size_limit.h"
 #include "support/files.h"
 #include "support/program_end_reset.h"
 #include "support/session_manager.h"
@@ -49,6 +56,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -71,6 +79,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -84,7 +93,6 @@ using testing::kEndMs;
 using testing::kLogouts;
 using testing::Logout;
 using testing::treeSnapshot;
-using testing::UnaskedLog;
 
 // A window whose close is its own, as the program opens it.
 struct Opening {
@@ -98,6 +106,10 @@ struct Opening {
     // A window on the way, which the user goes through to open the row's window: true when
     // `dialog` is one (it has run and returned).
     std::function<bool(QDialog&)> onTheWay = {};
+    // A choice that waits for its calculation: the file the end saves it in (the save request
+    // saves it there too), and whether it still waits.
+    std::function<QString(EndingProgram&)> savedIn = {};
+    std::function<bool(EndingProgram&)> stillWaits = {};
 };
 
 template <typename W> bool is(QDialog& dialog) {
@@ -158,6 +170,26 @@ void startRecording(EndingProgram& run) {
     }
     ASSERT_TRUE(recording->recording());
     ASSERT_TRUE(run.window->shellState().monitoringActive);
+}
+
+// The debounce timer of the window of type W, which a choice that waits for its calculation runs.
+template <typename W> QTimer* waitOf(EndingProgram& run) {
+    W* window = run.window->findChild<W*>();
+    return window != nullptr ? window->template findChild<QTimer*>(QStringLiteral("Timer1"))
+                             : nullptr;
+}
+
+template <typename W> bool waits(EndingProgram& run) {
+    QTimer* timer = waitOf<W>(run);
+    return timer != nullptr && timer->isActive();
+}
+
+QString preferencesFile(EndingProgram& run) {
+    return preferencesPath(run.state.paths);
+}
+
+QString portListFile(EndingProgram& run) {
+    return portListPath(run.state.paths.portsFolder);
 }
 
 const Opening kOpenings[] = {
@@ -235,15 +267,75 @@ const Opening kOpenings[] = {
     {"recording window", entry("SondeAutomatique"), nullptr},
     {"recording under way", &startRecording, nullptr},
     {"sounder display", entry("SondierControle"), nullptr},
+    // A choice waiting for its calculation, in the windows beside the main window.
+    {"anchoring duration waiting",
+     inWindow<AnchoringWindow>("Mouillage",
+                               [](AnchoringWindow& w) {
+                                   w.chooseDays(5);
+                                   ASSERT_TRUE(
+                                       w.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+                               }),
+     nullptr, nullptr, nullptr, &preferencesFile, &waits<AnchoringWindow>},
+    {"water height duration waiting",
+     inWindow<HeightTableWindow>(
+         "HauteurALHeure",
+         [](HeightTableWindow& w) {
+             w.findChild<QScrollBar*>(QStringLiteral("HScroll1"))->setValue(48);
+             ASSERT_TRUE(w.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+         }),
+     nullptr, nullptr, nullptr, &preferencesFile, &waits<HeightTableWindow>},
+    {"sill height waiting",
+     inWindow<SillCalculatorWindow>(
+         "Seuil",
+         [](SillCalculatorWindow& w) {
+             auto* heights = w.findChild<QComboBox*>(QStringLiteral("Combo1"));
+             ASSERT_GT(heights->count(), 1);
+             heights->setCurrentIndex((heights->currentIndex() + 5) % heights->count());
+             ASSERT_TRUE(w.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+         }),
+     nullptr, nullptr, nullptr, &portListFile, &waits<SillCalculatorWindow>},
 };
 
 testing::SessionManager* g_manager = nullptr;
 
-void runCase(const Opening& row, const Logout& logout) {
+// The lines the program writes to its log for a failure it tells there.
+class FailureLog {
+public:
+    FailureLog() {
+        s_lines = &lines;
+        s_previous = qInstallMessageHandler(&FailureLog::handle);
+    }
+    ~FailureLog() {
+        qInstallMessageHandler(s_previous);
+        s_lines = nullptr;
+    }
+    FailureLog(const FailureLog&) = delete;
+    FailureLog& operator=(const FailureLog&) = delete;
+
+    QStringList lines;
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (s_lines != nullptr && text.startsWith(QStringLiteral("Zephrune: "))) {
+            s_lines->append(text);
+        }
+        if (s_previous != nullptr) {
+            s_previous(type, context, text);
+        }
+    }
+
+    static inline QStringList* s_lines = nullptr;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
+// Where the logout finds the disk.
+enum class Disk { Free, Full };
+
+void runCase(const Opening& row, const Logout& logout, Disk disk = Disk::Free) {
     testing::SessionManager& manager = *g_manager;
     // The process's loops and signals as they were, once the request has ended them.
     const testing::SystemRequestsRestored restored;
-    UnaskedLog log;
+    FailureLog failures;
     EndingProgram run;
     TerminationSignals requests;
     ASSERT_TRUE(requests.installed());
@@ -260,11 +352,24 @@ void runCase(const Opening& row, const Logout& logout) {
     std::map<QString, QByteArray> before;
     QElapsedTimer sinceLogout;
     QPointer<QWidget> rowWindow;
-    // The files written since the logout: none.
-    const auto writtenNow = [&] { return changedFiles(before, treeSnapshot(run.folder.path())); };
-    const QStringList written;
+    // The files the end writes: that of a choice that waits, saved by the save request too.
+    const auto writtenNow = [&] {
+        QStringList differ = changedFiles(before, treeSnapshot(run.folder.path()));
+        differ.sort();
+        return differ;
+    };
+    const QStringList written =
+        row.savedIn && disk == Disk::Free
+            ? QStringList{QDir(run.folder.path()).relativeFilePath(row.savedIn(run))}
+            : QStringList{};
+    // A full disk for the save request: every byte written past 0 is refused.
+    std::optional<testing::FileSizeLimit> full;
     const auto logOut = [&] {
         before = treeSnapshot(run.folder.path());
+        if (disk == Disk::Full) {
+            full.emplace(0);
+            EXPECT_TRUE(full->active());
+        }
         passwordsAtLogout = run.scripted.passwordPrompt.asked();
         manager.clear();
         loggedOut = true;
@@ -279,6 +384,7 @@ void runCase(const Opening& row, const Logout& logout) {
         manager.send("checkpoint");
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return manager.lines().count("save-done 1") == 2 || !ended.isEmpty(); }, 10000));
+        full.reset();
         EXPECT_TRUE(ended.isEmpty());
         EXPECT_FALSE(programEndBegun());
         EXPECT_FALSE(systemEnd.askedToEnd());
@@ -287,6 +393,14 @@ void runCase(const Opening& row, const Logout& logout) {
         EXPECT_EQ(asked, 0) << "a message box opened";
         EXPECT_EQ(dialogs, 0) << "a dialog opened";
         EXPECT_EQ(writtenNow(), written);
+        if (row.stillWaits) {
+            EXPECT_TRUE(row.stillWaits(run)) << "the choice no longer waits";
+        }
+        // A failed save is told on the log, and only for the save request: the program goes on
+        // telling its failures in a box.
+        EXPECT_EQ(failures.lines.size(), disk == Disk::Full ? 1 : 0)
+            << failures.lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(run.state.endAskedBySystem);
         cancelChecked = true;
         ASSERT_EQ(::raise(SIGTERM), 0);
     };
@@ -378,6 +492,28 @@ std::string testName(const std::string& text) {
                name.end());
     return name;
 }
+
+// The choices that wait for their calculation, met by a save request on a full disk and a logout
+// cancelled after it.
+class SessionSaveOnAFullDisk : public SessionEnd {};
+
+TEST_P(SessionSaveOnAFullDisk, TheFailureIsToldOnTheLogAndNothingIsAsked) {
+    const auto [logoutIndex, rowIndex] = GetParam();
+    const Opening& row = kOpenings[rowIndex];
+    if (!row.savedIn || !kLogouts[logoutIndex].cancelled) {
+        GTEST_SKIP() << "no choice waits, or the logout goes on";
+    }
+    SCOPED_TRACE(row.what);
+    runCase(row, kLogouts[logoutIndex], Disk::Full);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SessionSaveOnAFullDisk, SessionSaveOnAFullDisk,
+    ::testing::Combine(::testing::Range(std::size(kLogouts) - 1, std::size(kLogouts)),
+                       ::testing::Range(std::size(kOpenings) - 3, std::size(kOpenings))),
+    [](const ::testing::TestParamInfo<std::tuple<std::size_t, std::size_t>>& info) {
+        return testName(kOpenings[std::get<1>(info.param)].what);
+    });
 
 INSTANTIATE_TEST_SUITE_P(
     SessionEnd, SessionEnd,
