@@ -16,6 +16,7 @@
 #include "desktop/window_manager_check.h"
 #include "platform/message_service.h"
 #include "support/files.h"
+#include "support/qstring_print.h"
 #include "support/sanitizer_sweep.h"
 #include "support/session_manager.h"
 #include "support/started_program.h"
@@ -26,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -204,6 +206,24 @@ struct Folders {
         files.erase(QStringLiteral(".zephrune-lock"));
         return files;
     }
+
+    // The names of the files (the lock aside) that differ from `before`.
+    QStringList changedSince(const std::map<QString, QByteArray>& before) const {
+        const std::map<QString, QByteArray> now = dataFiles();
+        QStringList changed;
+        for (const auto& [name, bytes] : now) {
+            const auto found = before.find(name);
+            if (found == before.end() || found->second != bytes) {
+                changed << name;
+            }
+        }
+        for (const auto& [name, bytes] : before) {
+            if (now.find(name) == now.end()) {
+                changed << name;
+            }
+        }
+        return changed;
+    }
 };
 
 // A moment of the program at which the logout comes.
@@ -281,7 +301,19 @@ TEST_P(SessionStart, DieEndsTheProgramWithStatusZeroAndACancelledLogoutLeavesItR
     const std::map<xcb_window_t, QString> windows = windowsAt(x, *program, moment);
     ASSERT_EQ(windows.size(), 1U);
     ASSERT_FALSE(program->ended().has_value());
-    const std::map<QString, QByteArray> before = folders.dataFiles();
+    // What the start writes once its window shows is written: the files are taken once a
+    // checkpoint of the manager, which the program answers from its event loop, finds them as
+    // they were before it.
+    std::map<QString, QByteArray> before;
+    bool settled = false;
+    for (int round = 0; round < 20 && !settled; ++round) {
+        before = folders.dataFiles();
+        manager.clear();
+        manager.send("checkpoint");
+        ASSERT_TRUE(manager.waitFor("save-done", kEndMs));
+        settled = folders.changedSince(before).isEmpty();
+    }
+    ASSERT_TRUE(settled) << "the start kept writing";
     const QByteArray lockBefore = fileBytes(folders.lock());
 
     manager.clear();
@@ -294,7 +326,7 @@ TEST_P(SessionStart, DieEndsTheProgramWithStatusZeroAndACancelledLogoutLeavesItR
             [&] { return manager.lines().count("save-done 1") == 2 || program->ended(); }, kEndMs));
         EXPECT_FALSE(program->ended().has_value());
         EXPECT_EQ(x.windowsOf(program->pid()), windows);
-        EXPECT_EQ(folders.dataFiles(), before);
+        EXPECT_EQ(folders.changedSince(before), QStringList());
         ASSERT_EQ(::kill(program->pid(), SIGTERM), 0);
         EXPECT_EQ(program->waitForEnd(kEndMs), std::optional<int>(0));
     } else {
@@ -304,7 +336,7 @@ TEST_P(SessionStart, DieEndsTheProgramWithStatusZeroAndACancelledLogoutLeavesItR
         const std::optional<int> status = program->waitForEnd(kEndMs);
         EXPECT_EQ(status, std::optional<int>(0)) << program->errors().toStdString();
         EXPECT_LE(sinceDie.elapsed(), kEndBoundMs);
-        EXPECT_EQ(folders.dataFiles(), before);
+        EXPECT_EQ(folders.changedSince(before), QStringList());
         EXPECT_EQ(manager.lines().count("save-done 1"), logout.saves);
     }
     EXPECT_FALSE(manager.has("interaction-asked"));
