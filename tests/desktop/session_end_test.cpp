@@ -8,12 +8,14 @@
 //   program ends within 2 s as the system asked (status 0), nobody is asked anything (no message,
 //   dialog or password, no interaction asked of the manager), no loop is left, the save request is
 //   answered at once and the data folder's files are as the end leaves them: a choice that waits
-//   for its calculation (the sill height, the anchoring and water-height durations) saved, every
-//   other file keeping its bytes.
+//   for its calculation (the sill height, the anchoring and water-height durations) or an
+//   observation the recording held back after a failed write saved, every other file keeping
+//   its bytes.
 // - A logout cancelled after its save request leaves the program running as it was: no end begun,
 //   the window or dialog still open, nothing asked; the save request saved what the end would
-//   save (a choice that waits, which still waits), and nothing else; on a full disk, the failure
-//   is told on the log, never in a box, and the program then goes on telling failures in boxes.
+//   save (a choice that waits, which still waits; a held-back observation, the recording going
+//   on), and nothing else; on a full disk, the failure of a choice's save is told on the log,
+//   never in a box, and the program then goes on telling failures in boxes.
 // The program itself, started as a user starts it, with the manager's address: session_start_test.
 #include "app/main_window.h"
 #include "app/system_end_wiring.h"
@@ -47,6 +49,7 @@
 #include "support/file_size_limit.h"
 #include "support/files.h"
 #include "support/program_end_reset.h"
+#include "support/qstring_print.h"
 #include "support/session_manager.h"
 #include "support/system_requests.h"
 #include "support/window_leftovers.h"
@@ -60,6 +63,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -192,6 +196,26 @@ QString portListFile(EndingProgram& run) {
     return portListPath(run.state.paths.portsFolder);
 }
 
+QString stationFile(EndingProgram& run) {
+    return run.folder.filePath(QStringLiteral("Stations/Houat.txt"));
+}
+
+// The recording started, then a tick on a disk full for the station file: the observation is
+// kept, to be written later.
+void holdBackAnObservation(EndingProgram& run) {
+    startRecording(run);
+    auto* recording = run.window->findChild<RecordingWindow*>();
+    ASSERT_NE(recording, nullptr);
+    {
+        const testing::FileSizeLimit full(QFileInfo(stationFile(run)).size());
+        ASSERT_TRUE(full.active());
+        recording->recordingTick();
+    }
+    run.scripted.messages.clear();
+    ASSERT_TRUE(recording->recording());
+    ASSERT_EQ(recording->controller().pendingCount(), 1);
+}
+
 const Opening kOpenings[] = {
     {"main window alone", [](EndingProgram&) {}, nullptr},
     // Every margin of a fresh set-up is 0: its Escape and its close ask about it first.
@@ -267,6 +291,13 @@ const Opening kOpenings[] = {
     {"recording window", entry("SondeAutomatique"), nullptr},
     {"recording under way", &startRecording, nullptr},
     {"sounder display", entry("SondierControle"), nullptr},
+    // An observation of the recording held back by a failed write (the disk full for one tick).
+    {"recording with an observation held back", &holdBackAnObservation, nullptr, nullptr, nullptr,
+     &stationFile,
+     [](EndingProgram& run) {
+         auto* recording = run.window->findChild<RecordingWindow*>();
+         return recording != nullptr && recording->recording();
+     }},
     // A choice waiting for its calculation, in the windows beside the main window.
     {"anchoring duration waiting",
      inWindow<AnchoringWindow>("Mouillage",
