@@ -4,8 +4,9 @@
 // Die once the save is done), the same with a checkpoint, an immediate Die, and a save then a
 // cancelled logout.
 // - Die ends the program as a signal of the system does: on the real main window with every area
-//   installed, under each window whose close is its own (and those beside the main window), the
-//   program ends within 2 s as the system asked (status 0), nobody is asked anything (no message,
+//   installed, under each window whose close is its own (and those beside the main window), and at
+//   the year book's message to turn the bundle of sheets (no page printed after it), the program
+//   ends within 2 s as the system asked (status 0), nobody is asked anything (no message,
 //   dialog or password, no interaction asked of the manager), no loop is left, the save request is
 //   answered at once and the data folder's files are as the end leaves them: a choice that waits
 //   for its calculation (the sill height, the anchoring and water-height durations) or an
@@ -114,6 +115,12 @@ struct Opening {
     // saves it there too), and whether it still waits.
     std::function<QString(EndingProgram&)> savedIn = {};
     std::function<bool(EndingProgram&)> stillWaits = {};
+    // A step that asks mid-way, run instead of `open`: it sees every message asked (`onAsk`) and
+    // calls `logOutHere` at the instant the logout comes, which returns once the program has taken
+    // it.
+    std::function<void(EndingProgram&, std::function<void(const MessageRequest&)>& onAsk,
+                       const std::function<void()>& logOutHere)>
+        logsOutMidWay = {};
 };
 
 template <typename W> bool is(QDialog& dialog) {
@@ -216,6 +223,31 @@ void holdBackAnObservation(EndingProgram& run) {
     ASSERT_EQ(recording->controller().pendingCount(), 1);
 }
 
+// The year book of four months, printed in manual duplex: the odd months, then the bundle is to be
+// turned; the logout comes while that message waits.
+void printYearBook(EndingProgram& run, std::function<void(const MessageRequest&)>& onAsk,
+                   const std::function<void()>& logOutHere) {
+    run.state.printSettings.manualDuplex = true;
+    onAsk = [&logOutHere](const MessageRequest& request) {
+        if (request.text.contains(QStringLiteral("retourner la liasse"))) {
+            logOutHere();
+        }
+    };
+    const DialogRunner answer = run.scripted.runDialog;
+    run.scripted.runDialog = [&](QDialog& dialog) {
+        if (qobject_cast<YearBookWindow*>(&dialog) == nullptr) {
+            return answer(dialog);
+        }
+        dialog.show();
+        dialog.findChild<QScrollBar*>(QStringLiteral("HScroll1"))->setValue(4);
+        dialog.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        return dialog.result();
+    };
+    run.window->menuEntry(QStringLiteral("LaMareeATable"))->trigger();
+    run.scripted.runDialog = answer;
+    onAsk = nullptr;
+}
+
 const Opening kOpenings[] = {
     {"main window alone", [](EndingProgram&) {}, nullptr},
     // Every margin of a fresh set-up is 0: its Escape and its close ask about it first.
@@ -225,10 +257,12 @@ const Opening kOpenings[] = {
     {"printer choice page", entry("ChoixImprimante"), &is<PrinterChoiceDialog>},
     {"paper choice page", entry("FormatDuPapier"), &is<PrinterChoiceDialog>},
     // Its close tells where the year turns.
-    {"year book turned", entry("LaMareeATable"), &is<YearBookWindow>,
+    {"year book", entry("LaMareeATable"), &is<YearBookWindow>,
      [](EndingProgram&, QWidget& w) {
          w.findChild<QScrollBar*>(QStringLiteral("HScroll1"))->setValue(3);
      }},
+    {"year book's turning message", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+     &printYearBook},
     {"water height clock",
      inWindow<HeightTableWindow>("HauteurALHeure", [](HeightTableWindow& w) { w.chooseStart(); }),
      &is<ClockPicker>},
@@ -379,7 +413,14 @@ void runCase(const Opening& row, const Logout& logout, Disk disk = Disk::Free) {
     int asked = 0;
     int dialogs = 0;
     int passwordsAtLogout = 0;
-    run.messages.onAsk = [&](const MessageRequest&) { asked += loggedOut ? 1 : 0; };
+    std::function<void(const MessageRequest&)> rowAsk;
+    run.messages.onAsk = [&](const MessageRequest& request) {
+        asked += loggedOut ? 1 : 0;
+        if (rowAsk) {
+            rowAsk(request);
+        }
+    };
+    int printedAtLogout = 0;
     std::map<QString, QByteArray> before;
     QElapsedTimer sinceLogout;
     QPointer<QWidget> rowWindow;
@@ -402,6 +443,7 @@ void runCase(const Opening& row, const Logout& logout, Disk disk = Disk::Free) {
             EXPECT_TRUE(full->active());
         }
         passwordsAtLogout = run.scripted.passwordPrompt.asked();
+        printedAtLogout = run.printer.beginCount();
         manager.clear();
         loggedOut = true;
         sinceLogout.start();
@@ -435,6 +477,17 @@ void runCase(const Opening& row, const Logout& logout, Disk disk = Disk::Free) {
         cancelChecked = true;
         ASSERT_EQ(::raise(SIGTERM), 0);
     };
+    // The last window open beside the main window, or the main window.
+    const auto windowBeside = [&run]() -> QWidget* {
+        QWidget* found = run.window.get();
+        for (QWidget* widget :
+             run.window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (widget->isWindow() && widget->isVisible()) {
+                found = widget;
+            }
+        }
+        return found;
+    };
     bool loopRan = false;
     const DialogRunner answer = run.scripted.runDialog;
     run.scripted.runDialog = [&](QDialog& dialog) {
@@ -458,18 +511,27 @@ void runCase(const Opening& row, const Logout& logout, Disk disk = Disk::Free) {
         });
         return dialog.exec();
     };
-    row.open(run);
-    if (row.isIt) {
+    if (row.logsOutMidWay) {
+        row.logsOutMidWay(run, rowAsk, [&] {
+            rowWindow = windowBeside();
+            logOut();
+            if (logout.cancelled) {
+                checkCancelled();
+            } else {
+                EXPECT_TRUE(QTest::qWaitFor([&run] { return run.state.endAskedBySystem; }, 10000));
+            }
+        });
+    } else if (!row.open) {
+        FAIL() << "a row opens something";
+    } else {
+        row.open(run);
+    }
+    if (row.logsOutMidWay) {
+        ASSERT_TRUE(loggedOut) << "the step did not come to its question";
+    } else if (row.isIt) {
         ASSERT_TRUE(loopRan) << "the window's loop did not run";
     } else {
-        const QList<QWidget*> beside =
-            run.window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-        rowWindow = run.window.get();
-        for (QWidget* widget : beside) {
-            if (widget->isWindow() && widget->isVisible()) {
-                rowWindow = widget;
-            }
-        }
+        rowWindow = windowBeside();
         logOut();
         if (logout.cancelled) {
             checkCancelled();
@@ -489,6 +551,7 @@ void runCase(const Opening& row, const Logout& logout, Disk disk = Disk::Free) {
         EXPECT_EQ(asked, 0) << "a message box opened";
         EXPECT_EQ(dialogs, 0) << "a dialog opened";
         EXPECT_EQ(run.scripted.passwordPrompt.asked(), passwordsAtLogout);
+        EXPECT_EQ(run.printer.beginCount(), printedAtLogout) << "a page was printed";
         EXPECT_EQ(writtenNow(), written);
     }
     // The manager's save requests were answered, with no interaction asked for.
