@@ -51,6 +51,7 @@
 #include "support/files.h"
 #include "support/program_end_reset.h"
 #include "support/qstring_print.h"
+#include "support/sanitizer_sweep.h"
 #include "support/session_manager.h"
 #include "support/system_requests.h"
 #include "support/window_leftovers.h"
@@ -94,7 +95,6 @@ namespace {
 
 using testing::changedFiles;
 using testing::EndingProgram;
-using testing::kEndMs;
 using testing::kLogouts;
 using testing::Logout;
 using testing::treeSnapshot;
@@ -362,6 +362,9 @@ const Opening kOpenings[] = {
 };
 
 testing::SessionManager* g_manager = nullptr;
+
+// The program ends within 2 s of the request (scaled for the sanitizers by the program's rule).
+constexpr int kEndMs = testing::programTimeBoundMs(2000);
 
 // The lines the program writes to its log for a failure it tells there.
 class FailureLog {
