@@ -17,6 +17,7 @@
 #include "platform/message_service.h"
 #include "platform/nested_loops.h"
 #include "ports/port_lists.h"
+#include "ui/failure_notice.h"
 #include "ui/password_prompt.h"
 #include "ui/run_after_event.h"
 #include "ui/settings_save.h"
@@ -32,6 +33,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <algorithm>
@@ -106,6 +108,15 @@ MainWindow::~MainWindow() {
 
 WindowShell& MainWindow::shell() {
     return *m_shellSide;
+}
+
+void MainWindow::saveAtSessionRequest() {
+    if (programEndBegun()) {
+        return;
+    }
+    // Nobody is asked while the session manager waits: a failure goes to the log.
+    const FailuresToTheLog toTheLog;
+    emit m_shellSide->sessionSaveRequested();
 }
 
 QAction* MainWindow::menuEntry(const QString& name) const {

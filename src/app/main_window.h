@@ -102,6 +102,11 @@ public:
 
     // The shell the window areas install themselves on.
     WindowShell& shell();
+    // The desktop's session manager asks the program to save before a logout: the windows save
+    // what the end would save of them (`WindowShell::sessionSaveRequested`) and go on as they
+    // were; nothing is asked, a failure is told on the log as at an end the system asked for.
+    // Nothing once the end has begun (the exit chain saves).
+    void saveAtSessionRequest();
     // Installs the handler of a menu command and enables its entry (see `WindowShell`).
     void setCommand(CommandId id, std::function<void()> handler);
     // The commands of the active port (`CommandInfo::needsActivePort`): enabled (each single

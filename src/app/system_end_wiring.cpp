@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
+#include <QSessionManager>
 
 namespace zephrune {
 
@@ -14,6 +16,7 @@ SystemEndWiring::SystemEndWiring(TerminationSignals& requests, QObject* parent)
     : QObject(parent), m_requests(requests) {
     connect(&m_requests, &TerminationSignals::requested, this, &SystemEndWiring::endAsAsked);
     m_requests.listen();
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 SystemEndWiring::~SystemEndWiring() {
@@ -31,9 +34,26 @@ void SystemEndWiring::handOver(MainWindow& window) {
                 qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
         }
     });
+    // The session manager's save request before a logout: what the end would save is saved, and
+    // nothing is asked (no interaction is asked of the manager).
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
+        if (m_window != nullptr && !m_asked) {
+            m_window->saveAtSessionRequest();
+        }
+    });
     if (m_asked) {
         window.endAtSystemRequest();
     }
+}
+
+bool SystemEndWiring::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Quit || watched != QCoreApplication::instance() || m_ended) {
+        return false;
+    }
+    // A Quit the exit chain did not ask for: the session manager's request to end. Left to Qt, it
+    // would close every window with its own close code before the end has begun.
+    endAsAsked();
+    return true;
 }
 
 void SystemEndWiring::endAsAsked() {

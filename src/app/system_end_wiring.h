@@ -8,9 +8,16 @@ namespace zephrune {
 class MainWindow;
 class TerminationSignals;
 
-// The system's requests to end the program (TerminationSignals: a shutdown, a logout, Ctrl+C)
-// acted on wherever the program waits, from its first message on. Listens from the moment it is
-// made:
+// The system's requests to end the program acted on wherever the program waits, from its first
+// message on: the signals (TerminationSignals: a shutdown, a logout, Ctrl+C) and the desktop's
+// session manager's request to end (its Die at a logout or a shutdown, which Qt hands on as the
+// application's Quit). A Quit that the program's exit chain did not ask for is such a request: it
+// is taken here and goes no further, so that Qt closes no window with the window's own close code
+// (no question of a window's close, no Quit question); the program's own Quit, once its chain has
+// ended, passes. The session manager's save request before a logout (once the main window is
+// handed over) saves what the end would save (MainWindow::saveAtSessionRequest) and asks nothing
+// (no interaction is asked for): a logout cancelled after it leaves the program as it was.
+// Listens from the moment it is made:
 // - before the main window is handed over (the data folder lock's messages and question, a data
 //   folder that cannot be made): every event loop is left at once, and each one started later
 //   returns at once (QCoreApplication::exit), so that the message under way, and any that would
@@ -42,6 +49,9 @@ public:
     // The exit status of a start that stops here with `status`: 0 when the system asked the
     // program to end (it ends as asked), else `status`.
     int stoppedStart(int status) const { return m_asked ? 0 : status; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void endAsAsked();

@@ -52,6 +52,11 @@ AnchoringCommand* installAnchoring(WindowShell& shell, AppState& state,
             command->window()->saveWaitingChange();
         }
     });
+    QObject::connect(&shell, &WindowShell::sessionSaveRequested, command, [command] {
+        if (command->window() != nullptr) {
+            command->window()->saveWhatWaits();
+        }
+    });
     return command;
 }
 

@@ -415,6 +415,12 @@ void AnchoringWindow::saveWaitingChange() {
     }
 }
 
+void AnchoringWindow::saveWhatWaits() {
+    if (m_waiting.waiting()) {
+        storePreferences();
+    }
+}
+
 void AnchoringWindow::closeEvent(QCloseEvent* event) {
     saveWaitingChange();
     QWidget::closeEvent(event);

@@ -106,6 +106,9 @@ public:
     // The window goes (closed, or the program ends): a change that waits for the debounce is
     // saved now, as the tick would have saved it, without its calculation.
     void saveWaitingChange();
+    // The session manager's save request: a change that waits is saved as `saveWaitingChange`
+    // saves it, and goes on waiting for its calculation.
+    void saveWhatWaits();
     void showCurrentDepth();
 
     // What is shown.

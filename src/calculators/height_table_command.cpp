@@ -64,6 +64,11 @@ HeightTableCommand* installHeightTable(WindowShell& shell, AppState& state,
             window->saveWaitingChange();
         }
     });
+    QObject::connect(&shell, &WindowShell::sessionSaveRequested, command, [command] {
+        if (HeightTableWindow* window = command->window()) {
+            window->saveWhatWaits();
+        }
+    });
     QObject::connect(&shell, &WindowShell::toolTipsSwitched, command, retranslate);
     QObject::connect(&shell, &WindowShell::coloursChanged, command, [command] {
         if (HeightTableWindow* window = command->window()) {

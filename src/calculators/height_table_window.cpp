@@ -554,6 +554,12 @@ void HeightTableWindow::saveWaitingChange() {
     }
 }
 
+void HeightTableWindow::saveWhatWaits() {
+    if (m_waiting.waiting()) {
+        saveSettingsOrTell(m_state, m_services.messages);
+    }
+}
+
 void HeightTableWindow::exportTable() {
     if (m_busy) {
         return;

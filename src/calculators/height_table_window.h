@@ -94,6 +94,9 @@ public:
     // The window goes (closed, or the program ends): a change of the bars that waits for the
     // timer is saved now, as the tick would have saved it, without its calculation.
     void saveWaitingChange();
+    // The session manager's save request: a change that waits is saved as `saveWaitingChange`
+    // saves it, and goes on waiting for its calculation.
+    void saveWhatWaits();
 
     // The pointer on the graph, in pixels of `Picture1`.
     void pressGraph(QPoint pixels);

@@ -420,6 +420,10 @@ void SillCalculatorWindow::saveWaitingChoice() {
     m_choice.saveWaitingChoice();
 }
 
+void SillCalculatorWindow::saveWhatWaits() {
+    m_choice.saveWhatWaits();
+}
+
 void SillCalculatorWindow::closeEvent(QCloseEvent* event) {
     saveWaitingChoice();
     QWidget::closeEvent(event);

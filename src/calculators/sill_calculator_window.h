@@ -107,6 +107,9 @@ public:
     // The window goes (closed, or the program ends): a height that waits for its calculation is
     // saved now for the port the window shows, without the calculation.
     void saveWaitingChoice();
+    // The session manager's save request: a height that waits is saved as `saveWaitingChoice`
+    // saves it, and goes on waiting for its calculation.
+    void saveWhatWaits();
 
     double periodStart() const { return m_start; }
     double periodEnd() const { return m_end; }

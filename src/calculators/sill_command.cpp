@@ -77,6 +77,11 @@ SillCommand* installSillCalculator(WindowShell& shell, AppState& state,
             command->window()->saveWaitingChoice();
         }
     });
+    QObject::connect(&shell, &WindowShell::sessionSaveRequested, command, [command] {
+        if (command->window() != nullptr) {
+            command->window()->saveWhatWaits();
+        }
+    });
     QObject::connect(&shell, &WindowShell::toolTipsSwitched, command, [command](bool) {
         if (command->window() != nullptr) {
             command->window()->setToolTips();

@@ -48,6 +48,12 @@ void SillPortChoice::saveWaitingChoice() {
     }
 }
 
+void SillPortChoice::saveWhatWaits() {
+    if (m_waiting.waiting()) {
+        save();
+    }
+}
+
 void SillPortChoice::save() {
     const int index = shownPortIndex();
     if (index == 0) {

@@ -83,6 +83,8 @@ public:
     // The window goes (closed, or the program ends): a height that waits for its calculation is
     // saved now for the port it was chosen for, without the calculation.
     void saveWaitingChoice();
+    // The same, the height still waiting for its calculation (the session manager's save request).
+    void saveWhatWaits();
     // Saves the settings for the port they belong to.
     void save();
 

@@ -71,6 +71,14 @@ bool RecordingController::finish() {
     return m_pending.empty();
 }
 
+bool RecordingController::writeKept() {
+    if (m_running && !m_inTick && !m_pending.empty()) {
+        bool changedOnDisk = false;
+        flushPending(&changedOnDisk);
+    }
+    return m_pending.empty();
+}
+
 bool RecordingController::write(QFile& file, const QByteArray& bytes) {
     errno = 0;
     const bool written = m_write(file, bytes);

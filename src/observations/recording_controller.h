@@ -59,6 +59,10 @@ public:
     // tick is under way, which writes them itself), then the recording stops. True when no line
     // is left unwritten.
     bool finish();
+    // The session manager's save request: the lines kept after a failed write get an attempt now
+    // (unless a tick is under way, which writes them itself), and the recording goes on. True
+    // when no line is left unwritten.
+    bool writeKept();
     bool running() const { return m_running; }
 
     // The recording tick, every 6 s while the recording runs. `offsetMetres` is the tide-gauge

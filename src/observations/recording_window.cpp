@@ -548,6 +548,12 @@ void RecordingWindow::stopAtExit() {
     stopRecording();
 }
 
+void RecordingWindow::saveWhatWaits() {
+    if (m_controller.running()) {
+        m_controller.writeKept();
+    }
+}
+
 void RecordingWindow::recordingTick() {
     if (m_inTick || !m_controller.running()) {
         return;

@@ -54,6 +54,9 @@ public:
     // after one last attempt to write the lines kept after a failed write; nothing is asked.
     // The window itself neither closes nor touches the shell's records when it is destroyed.
     void stopAtExit();
+    // The session manager's save request: an observation held back by a failed write is written
+    // now, as the end would write it, and the recording goes on.
+    void saveWhatWaits();
 
     bool recording() const { return m_controller.running(); }
     const RecordingController& controller() const { return m_controller; }

@@ -105,6 +105,11 @@ TideGaugeCommands* installTideGauge(WindowShell& shell, AppState& state,
     QObject::connect(&shell, &WindowShell::toolTipsSwitched, commands, refresh);
     QObject::connect(&shell, &WindowShell::ownerClosing, commands,
                      &TideGaugeCommands::stopRecordingAtExit);
+    QObject::connect(&shell, &WindowShell::sessionSaveRequested, commands, [commands] {
+        if (RecordingWindow* window = commands->activeRecording()) {
+            window->saveWhatWaits();
+        }
+    });
     return commands;
 }
 

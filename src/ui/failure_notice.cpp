@@ -10,9 +10,27 @@
 
 namespace zephrune {
 
+namespace {
+namespace failure_notice {
+
+// How many FailuresToTheLog live.
+int toTheLog = 0;
+
+} // namespace failure_notice
+} // namespace
+
+FailuresToTheLog::FailuresToTheLog() {
+    ++failure_notice::toTheLog;
+}
+
+FailuresToTheLog::~FailuresToTheLog() {
+    assert(failure_notice::toTheLog > 0);
+    --failure_notice::toTheLog;
+}
+
 void tellFailure(MessageService& messages, const MessageRequest& request) {
     assert(request.buttons == MessageButtons::Ok);
-    if (!programEndBegun()) {
+    if (!programEndBegun() && failure_notice::toTheLog == 0) {
         messages.show(request);
         return;
     }

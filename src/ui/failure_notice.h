@@ -16,6 +16,18 @@ struct MessageRequest;
 //   name, and the end goes on at once.
 // Every failure of what Quit and the exit chain save is told through here (the settings through
 // `saveSettingsOrTell`).
+// - While a `FailuresToTheLog` lives (the desktop session manager's save request before a logout,
+//   which nobody may be asked to answer while the manager waits): on the log too, the program
+//   going on as it was.
 void tellFailure(MessageService& messages, const MessageRequest& request);
+
+// Failures told on the log while the object lives. Scopes nest. The main thread only.
+class FailuresToTheLog {
+public:
+    FailuresToTheLog();
+    ~FailuresToTheLog();
+    FailuresToTheLog(const FailuresToTheLog&) = delete;
+    FailuresToTheLog& operator=(const FailuresToTheLog&) = delete;
+};
 
 } // namespace zephrune

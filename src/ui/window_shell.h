@@ -163,6 +163,11 @@ signals:
     // display) is stopped by its owner then, and what it set in the shell's records is cleared,
     // since no destructor may reach them.
     void ownerClosing();
+    // The desktop's session manager asks the program to save before a logout, which may still be
+    // cancelled: a window saves now what the end would save of it (a choice that waits for its
+    // calculation, an observation the recording held back), asks nothing, and goes on as it was
+    // (the choice still waits, the recording goes on).
+    void sessionSaveRequested();
     // The print settings may have changed (see announcePrintSettingsChanged): the main window's
     // print menus follow `printerConfigured`.
     void printSettingsChanged();
