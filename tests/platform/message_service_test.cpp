@@ -59,20 +59,23 @@ TEST(MessageService, ShowIsTheOneWayToABox) {
 
 // A test's own service that wraps the scripted one, and a box the program's end finds waiting
 // (the end begins while the wrapper's `ask` runs, as at a system's request): the box, asked
-// before the end, is recorded and gets its Escape answer, over every set of buttons, and the
-// answer queued for it stays in the queue; a box the end does not meet gets its queued answer.
-TEST(ScriptedMessageService, ABoxTheEndFindsWaitingGetsItsEscapeAnswer) {
+// before the end, is recorded and answers NotAsked, over every set of buttons (the wrapper is
+// given the box's Escape answer, as the end closes a real box), and the answer queued for it stays
+// in the queue; a box the end does not meet gets its queued answer.
+TEST(ScriptedMessageService, ABoxTheEndFindsWaitingAnswersNotAsked) {
     class Wrapper : public MessageService {
     public:
         explicit Wrapper(ScriptedMessageService& scripted) : m_scripted(scripted) {}
         bool endWhileWaiting = false;
+        MessageAnswer given = MessageAnswer::NotAsked;
 
     protected:
         MessageAnswer ask(const MessageRequest& request) override {
             if (endWhileWaiting) {
                 beginProgramEnd();
             }
-            return m_scripted.answerWaitingBox(request);
+            given = m_scripted.answerWaitingBox(request);
+            return given;
         }
 
     private:
@@ -103,7 +106,8 @@ TEST(ScriptedMessageService, ABoxTheEndFindsWaitingGetsItsEscapeAnswer) {
             MessageRequest request;
             request.buttons = c.buttons;
             request.text = QStringLiteral("Replace the file?");
-            EXPECT_EQ(messages.show(request), endWhileWaiting ? c.escape : c.queued);
+            EXPECT_EQ(messages.show(request), endWhileWaiting ? MessageAnswer::NotAsked : c.queued);
+            EXPECT_EQ(messages.given, endWhileWaiting ? c.escape : c.queued);
             ASSERT_EQ(scripted.requests().size(), 1u);
             EXPECT_EQ(scripted.requests()[0].text, request.text);
             EXPECT_EQ(scripted.pending(), endWhileWaiting ? 1u : 0u);
