@@ -82,8 +82,12 @@ void MainWindow::shutdown() {
     }
     // Quit's saves, while the person who chose Quit is there: the windows save what waits, and a
     // failure is told in a box. The end comes once every box is answered; a system's request that
-    // comes meanwhile begins it at once, and its chain goes on alone.
-    announceOwnerClosing();
+    // comes meanwhile begins it at once, and its chain goes on alone: the saves still to come
+    // are the end's own work, which the gate lets through (a box that tells a failure is not).
+    {
+        const EndOwnWork ownWork;
+        announceOwnerClosing();
+    }
     if (programEndBegun()) {
         return;
     }

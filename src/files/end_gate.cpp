@@ -39,4 +39,11 @@ EndOwnWork::~EndOwnWork() {
     assert(left >= 0);
 }
 
+EndOwnWorkAside::EndOwnWorkAside() : m_setAside(end_gate::ownWork.exchange(0)) {}
+
+EndOwnWorkAside::~EndOwnWorkAside() {
+    [[maybe_unused]] const int within = end_gate::ownWork.exchange(m_setAside);
+    assert(within == 0);
+}
+
 } // namespace zephrune

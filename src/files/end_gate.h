@@ -23,13 +23,27 @@ bool endGateClosed();
 bool endRefusesSteps();
 
 // The end's own work (its saves), let through the closed gate while the object lives. Scopes
-// nest.
+// nest. A nested loop run within the scope (a box that tells a failed save) is no part of it:
+// what runs in that loop is held by the gate as any step is (`EndOwnWorkAside`).
 class EndOwnWork {
 public:
     EndOwnWork();
     ~EndOwnWork();
     EndOwnWork(const EndOwnWork&) = delete;
     EndOwnWork& operator=(const EndOwnWork&) = delete;
+};
+
+// Sets the open `EndOwnWork` scopes aside while the object lives: every nested loop holds one, so
+// that the end's own work lets through only its own steps, never those a loop within it runs.
+class EndOwnWorkAside {
+public:
+    EndOwnWorkAside();
+    ~EndOwnWorkAside();
+    EndOwnWorkAside(const EndOwnWorkAside&) = delete;
+    EndOwnWorkAside& operator=(const EndOwnWorkAside&) = delete;
+
+private:
+    int m_setAside;
 };
 
 } // namespace zephrune

@@ -48,6 +48,8 @@ public:
 
 private:
     QPointer<QWidget> m_window;
+    // What the loop runs is no part of the end's own work that opened it.
+    EndOwnWorkAside m_ownWorkAside;
 };
 
 // How many nested loops run now (0 when none).

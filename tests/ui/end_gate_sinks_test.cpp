@@ -24,9 +24,11 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -368,5 +370,32 @@ INSTANTIATE_TEST_SUITE_P(EndGateSplitSteps, EndGateSplitSteps,
                          });
 
 } // namespace
+// A loop run within the end's own work (a box that tells a failed save of Quit's, the end
+// beginning while it waits) is no part of that work: a step the loop runs is refused once the end
+// has begun, and the own work's next step, once the loop has returned, goes through.
+TEST(EndOwnWorkLoops, AStepALoopWithinTheEndsOwnWorkRunsIsRefused) {
+    forgetProgramEnd();
+    const QTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid());
+    const QDir folder(temporary.path());
+    const QString inLoop = folder.filePath(QStringLiteral("in-loop.dat"));
+    const QString after = folder.filePath(QStringLiteral("after.dat"));
+    {
+        const EndOwnWork own;
+        QDialog box;
+        QTimer::singleShot(0, &box, [&box, &inLoop] {
+            beginProgramEnd();
+            // Told no failure, and nothing written.
+            EXPECT_TRUE(replaceFileAtomically(inLoop, "in the loop").ok());
+            box.reject();
+        });
+        runNestedDialog(box);
+        EXPECT_TRUE(replaceFileAtomically(after, "the end's own").ok());
+    }
+    EXPECT_FALSE(QFileInfo::exists(inLoop));
+    EXPECT_TRUE(QFileInfo::exists(after));
+    forgetProgramEnd();
+}
+
 } // namespace end_gate_sinks_test
 } // namespace zephrune
