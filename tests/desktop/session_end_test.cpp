@@ -10,14 +10,18 @@
 //   dialog or password, no interaction asked of the manager), no loop is left, the save request is
 //   answered at once and the data folder's files are as the end leaves them: a choice that waits
 //   for its calculation (the sill height, the anchoring and water-height durations) or an
-//   observation the recording held back after a failed write saved, every other file keeping
-//   its bytes.
+//   observation the recording held back after a failed write saved, the atlas wizard's work files
+//   deleted as when the user abandons it, every other file keeping its bytes.
 // - A logout cancelled after its save request leaves the program running as it was: no end begun,
 //   the window or dialog still open, nothing asked; the save request saved what the end would
 //   save (a choice that waits, which still waits; a held-back observation, the recording going
 //   on), and nothing else; on a full disk, the failure of a choice's save is told on the log,
 //   never in a box, and the program then goes on telling failures in boxes.
+// - Every window class of the sources whose close is its own (a closeEvent, reject or done
+//   override in its header) has its row, and each row's logout comes over the window it names:
+//   a window added later is not left out.
 // The program itself, started as a user starts it, with the manager's address: session_start_test.
+#include "app/chart_view.h"
 #include "app/main_window.h"
 #include "app/system_end_wiring.h"
 #include "app/unexpected_error_window.h"
@@ -30,22 +34,30 @@
 #include "calculators/height_table_window.h"
 #include "calculators/sill_calculator_window.h"
 #include "data/app_state.h"
+#include "data/atlas_names.h"
 #include "data/observation_file.h"
 #include "data/password_digest.h"
 #include "data/port_database.h"
+#include "data/port_directory.h"
 #include "data/preferences.h"
 #include "data/tide_gauge_scan.h"
 #include "desktop/window_manager_check.h"
+#include "engine/atlas_situations.h"
 #include "observations/analysis_window.h"
 #include "observations/recording_window.h"
 #include "platform/nested_loops.h"
 #include "platform/serial_port.h"
 #include "platform/termination_signals.h"
 #include "platform/write_signals.h"
+#include "ports/datum_window.h"
+#include "ports/import_window.h"
+#include "ports/name_check_window.h"
 #include "ports/port_form.h"
 #include "print_setup/margins_dialog.h"
 #include "print_setup/printer_choice_dialog.h"
+#include "streams/atlas_wizard_charts_page.h"
 #include "streams/atlas_wizard_step1.h"
+#include "streams/atlas_wizard_step2.h"
 #include "support/ending_program.h"
 #include "support/file_size_limit.h"
 #include "support/files.h"
@@ -54,6 +66,7 @@
 #include "support/sanitizer_sweep.h"
 #include "support/session_manager.h"
 #include "support/system_requests.h"
+#include "support/test_ports.h"
 #include "support/window_leftovers.h"
 #include "tables/year_book_window.h"
 #include "ui/window_look.h"
@@ -64,11 +77,15 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -86,6 +103,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -99,9 +117,14 @@ using testing::kLogouts;
 using testing::Logout;
 using testing::treeSnapshot;
 
+// The program ends within 2 s of the request (scaled for the sanitizers by the program's rule).
+constexpr int kEndMs = testing::programTimeBoundMs(2000);
+
 // A window whose close is its own, as the program opens it.
 struct Opening {
     const char* what;
+    // The class of the window the logout finds open (in the namespace zephrune).
+    const char* window;
     // Opens it (a modal one runs its loop through the runner).
     std::function<void(EndingProgram&)> open;
     // The modal window of the row; none for a window without a loop of its own.
@@ -110,7 +133,7 @@ struct Opening {
     std::function<void(EndingProgram&, QWidget&)> change = {};
     // A window on the way, which the user goes through to open the row's window: true when
     // `dialog` is one (it has run and returned).
-    std::function<bool(QDialog&)> onTheWay = {};
+    std::function<bool(EndingProgram&, QDialog&)> onTheWay = {};
     // A choice that waits for its calculation: the file the end saves it in (the save request
     // saves it there too), and whether it still waits.
     std::function<QString(EndingProgram&)> savedIn = {};
@@ -121,6 +144,9 @@ struct Opening {
     std::function<void(EndingProgram&, std::function<void(const MessageRequest&)>& onAsk,
                        const std::function<void()>& logOutHere)>
         logsOutMidWay = {};
+    // The atlas wizard's work folder, whose files, written on the way, the wizard deletes when it
+    // ends unfinished.
+    bool removesAtlasWork = false;
 };
 
 template <typename W> bool is(QDialog& dialog) {
@@ -248,28 +274,126 @@ void printYearBook(EndingProgram& run, std::function<void(const MessageRequest&)
     onAsk = nullptr;
 }
 
+// The atlas wizard on an atlas root of the data folder, the pictures of three scanned charts
+// beside it; its opening notice read.
+QString scansFolder(EndingProgram& run) {
+    return run.folder.filePath(QStringLiteral("Scans"));
+}
+
+void openAtlasWizard(EndingProgram& run) {
+    const QString root = run.folder.filePath(QStringLiteral("Atlases"));
+    ASSERT_TRUE(QDir().mkpath(root));
+    ASSERT_TRUE(QDir().mkpath(scansFolder(run)));
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
+    for (int i = 0; i < 3; ++i) {
+        QImage picture(300, 200, QImage::Format_RGB32);
+        picture.fill(colours[i]);
+        ASSERT_TRUE(picture.save(scansFolder(run) + QStringLiteral("/scan%1.jpg").arg(i), "JPG"));
+    }
+    run.state.preferences.streamAtlasFolder = root.toStdString();
+    run.scripted.messages.queue(MessageAnswer::Ok); // the wizard's opening notice
+    run.window->menuEntry(QStringLiteral("NouveauSiteCarteCourant"))->trigger();
+}
+
+// The wizard's first page gone through: the atlas named, its reference port the active one.
+bool throughStep1(EndingProgram&, QDialog& dialog) {
+    auto* page = qobject_cast<AtlasWizardStep1*>(&dialog);
+    if (page == nullptr) {
+        return false;
+    }
+    page->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("Iroise"));
+    page->next(); // shows the list of ports
+    page->next();
+    return true;
+}
+
+// Its second page gone through too: a scanned chart for one hour after high water.
+bool throughStep2(EndingProgram& run, QDialog& dialog) {
+    if (throughStep1(run, dialog)) {
+        return true;
+    }
+    auto* page = qobject_cast<AtlasWizardStep2*>(&dialog);
+    if (page == nullptr) {
+        return false;
+    }
+    page->openFolder(scansFolder(run));
+    page->selectSituation(situationIndex(1.0).value());
+    page->selectPicture(QStringLiteral("scan0.jpg"));
+    page->addMap();
+    page->next();
+    return true;
+}
+
+// The chart's hidden unlock, its right click with Control and Alt: the password is not asked
+// while access is granted, and the active port, activated again, shows its chart datum.
+void unlockTheChart(EndingProgram& run) {
+    auto* chart = run.window->findChild<ChartView*>();
+    ASSERT_NE(chart, nullptr);
+    QTest::mouseClick(chart, Qt::RightButton, Qt::ControlModifier | Qt::AltModifier,
+                      chart->rect().center());
+    // The click's action runs once its handler has returned; the logout comes in its window.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&run] { return run.state.readOnlyDatabasesUnlocked; }, kEndMs * 5));
+}
+
+// An import of a port directory one of whose names holds a character no port name may hold
+// ("Rade/Nord"): the import window opens on its folder, the one it remembers.
+void importForbiddenNames(EndingProgram& run) {
+    QTemporaryDir exchange;
+    ASSERT_TRUE(exchange.isValid());
+    for (const QString& name : portDirectoryFileNames()) {
+        QFile file(exchange.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    PortData port;
+    port.databaseName = testing::kOwnDatabaseName;
+    port.name = "Rade/Nord";
+    port.referenceName = port.name;
+    port.referenceDatabaseName = port.databaseName;
+    port.standardZone = 1.0f;
+    port.latitude = 48.375f;
+    port.longitude = 4.5f;
+    port.constituents.z0 = 400.0f;
+    port.constituents.pairs[38] = {2050.0f, 140.0f};
+    ASSERT_TRUE(WritePortRecords(exchange.path(), PortRecordKind::Main, port).ok());
+    run.state.preferences.portDirectoryFolder = exchange.path().toStdString();
+    run.scripted.messages.queue(MessageAnswer::Ok); // the import's confirmation
+    run.window->menuEntry(QStringLiteral("ImportationPort"))->trigger();
+}
+
+// Import pressed in the import window.
+bool importPressed(EndingProgram&, QDialog& dialog) {
+    if (!is<ImportWindow>(dialog)) {
+        return false;
+    }
+    dialog.show();
+    dialog.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+    return true;
+}
+
 const Opening kOpenings[] = {
-    {"main window alone", [](EndingProgram&) {}, nullptr},
+    {"main window alone", "MainWindow", [](EndingProgram&) {}, nullptr},
     // Every margin of a fresh set-up is 0: its Escape and its close ask about it first.
-    {"margins page at 0", entry("Pagination"), &is<MarginsDialog>},
-    {"margins page changed", entry("Pagination"), &is<MarginsDialog>,
+    {"margins page at 0", "MarginsDialog", entry("Pagination"), &is<MarginsDialog>},
+    {"margins page changed", "MarginsDialog", entry("Pagination"), &is<MarginsDialog>,
      [](EndingProgram&, QWidget& w) { typeInto(w, "Text2", "12"); }},
-    {"printer choice page", entry("ChoixImprimante"), &is<PrinterChoiceDialog>},
-    {"paper choice page", entry("FormatDuPapier"), &is<PrinterChoiceDialog>},
+    {"printer choice page", "PrinterChoiceDialog", entry("ChoixImprimante"),
+     &is<PrinterChoiceDialog>},
+    {"paper choice page", "PrinterChoiceDialog", entry("FormatDuPapier"), &is<PrinterChoiceDialog>},
     // Its close tells where the year turns.
-    {"year book", entry("LaMareeATable"), &is<YearBookWindow>,
+    {"year book", "YearBookWindow", entry("LaMareeATable"), &is<YearBookWindow>,
      [](EndingProgram&, QWidget& w) {
          w.findChild<QScrollBar*>(QStringLiteral("HScroll1"))->setValue(3);
      }},
-    {"year book's turning message", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-     &printYearBook},
-    {"water height clock",
+    {"year book's turning message", "YearBookWindow", nullptr, nullptr, nullptr, nullptr, nullptr,
+     nullptr, &printYearBook},
+    {"water height clock", "ClockPicker",
      inWindow<HeightTableWindow>("HauteurALHeure", [](HeightTableWindow& w) { w.chooseStart(); }),
      &is<ClockPicker>},
-    {"water height clock's calendar",
+    {"water height clock's calendar", "CalendarPicker",
      inWindow<HeightTableWindow>("HauteurALHeure", [](HeightTableWindow& w) { w.chooseStart(); }),
      &is<CalendarPicker>, nullptr,
-     [](QDialog& dialog) {
+     [](EndingProgram&, QDialog& dialog) {
          if (!is<ClockPicker>(dialog)) {
              return false;
          }
@@ -277,19 +401,19 @@ const Opening kOpenings[] = {
          dialog.findChild<QPushButton*>(QStringLiteral("Command4"))->click();
          return true;
      }},
-    {"anchoring clock",
+    {"anchoring clock", "ClockPicker",
      inWindow<AnchoringWindow>("Mouillage", [](AnchoringWindow& w) { w.changeStart(); }),
      &is<ClockPicker>},
-    {"anchoring export options",
+    {"anchoring export options", "ExportChoiceDialog",
      inWindow<AnchoringWindow>("Mouillage", [](AnchoringWindow& w) { w.exportReport(); }),
      &is<ExportChoiceDialog>},
-    {"sill export options",
+    {"sill export options", "ExportChoiceDialog",
      inWindow<SillCalculatorWindow>("Seuil", [](SillCalculatorWindow& w) { w.exportReport(); }),
      &is<ExportChoiceDialog>},
-    {"port form", entry("DescriptionPort"), &is<PortForm>,
+    {"port form", "PortForm", entry("DescriptionPort"), &is<PortForm>,
      [](EndingProgram&, QWidget& w) { typeInto(w, "Text1", "Nowhere"); }},
     // The protected commands ask for the password first.
-    {"port form behind the password",
+    {"port form behind the password", "PortForm",
      [](EndingProgram& run) {
          run.state.preferences.databasePassword = MakePasswordDigest(QStringLiteral("Amer"));
          run.window->shellState().protectedAccessGranted = false;
@@ -297,43 +421,48 @@ const Opening kOpenings[] = {
          run.window->menuEntry(QStringLiteral("DescriptionPort"))->trigger();
      },
      &is<PortForm>, [](EndingProgram&, QWidget& w) { typeInto(w, "Text1", "Nowhere"); }},
-    {"new port form", entry("NouveauPort"), &is<PortForm>,
+    {"new port form", "PortForm", entry("NouveauPort"), &is<PortForm>,
      [](EndingProgram&, QWidget& w) { typeInto(w, "Text1", "Nowhere"); }},
-    {"clipboard format window", entry("FormatExport"), &is<ClipboardFormatWindow>},
-    {"analysis window", entry("Exztractor"), &is<AnalysisWindow>},
+    {"clipboard format window", "ClipboardFormatWindow", entry("FormatExport"),
+     &is<ClipboardFormatWindow>},
+    {"analysis window", "AnalysisWindow", entry("Exztractor"), &is<AnalysisWindow>},
     // Its close asks whether the atlas's entries may be erased. The opening notice read.
-    {"atlas wizard",
-     [](EndingProgram& run) {
-         const QString root = run.folder.filePath(QStringLiteral("Atlases"));
-         ASSERT_TRUE(QDir().mkpath(root));
-         run.state.preferences.streamAtlasFolder = root.toStdString();
-         run.scripted.messages.queue(MessageAnswer::Ok); // the wizard's opening notice
-         run.window->menuEntry(QStringLiteral("NouveauSiteCarteCourant"))->trigger();
-     },
-     &is<AtlasWizardStep1>},
+    {"atlas wizard", "AtlasWizardStep1", &openAtlasWizard, &is<AtlasWizardStep1>},
+    // Its close asks too, each page of the wizard reached by Next.
+    {"atlas wizard's charts", "AtlasWizardStep2", &openAtlasWizard, &is<AtlasWizardStep2>, nullptr,
+     &throughStep1, nullptr, nullptr, nullptr, true},
+    {"atlas wizard's cropping", "AtlasWizardChartsPage", &openAtlasWizard,
+     &is<AtlasWizardChartsPage>, nullptr, &throughStep2, nullptr, nullptr, nullptr, true},
+    // The chart-datum window of the chart's hidden unlock, over the main window.
+    {"chart datum window", "DatumWindow", &unlockTheChart, &is<DatumWindow>},
+    // The import's question whether to correct the names no port may have; it cannot be closed
+    // while the correction runs.
+    {"name check of an import", "NameCheckWindow", &importForbiddenNames, &is<NameCheckWindow>,
+     nullptr, &importPressed},
     // The unexpected error shown at the main window's next activation.
-    {"unexpected-error window",
+    {"unexpected-error window", "UnexpectedErrorWindow",
      [](EndingProgram& run) {
          run.state.recovery.closeCalculationForms();
          run.window->activate();
      },
      &is<UnexpectedErrorWindow>},
     // Windows without a loop of their own, open beside the main window.
-    {"sill calculator", entry("Seuil"), nullptr},
-    {"anchoring window", entry("Mouillage"), nullptr},
-    {"water height window", entry("HauteurALHeure"), nullptr},
-    {"recording window", entry("SondeAutomatique"), nullptr},
-    {"recording under way", &startRecording, nullptr},
-    {"sounder display", entry("SondierControle"), nullptr},
+    {"sill calculator", "SillCalculatorWindow", entry("Seuil"), nullptr},
+    {"anchoring window", "AnchoringWindow", entry("Mouillage"), nullptr},
+    {"water height window", "HeightTableWindow", entry("HauteurALHeure"), nullptr},
+    {"recording window", "RecordingWindow", entry("SondeAutomatique"), nullptr},
+    {"recording under way", "RecordingWindow", &startRecording, nullptr},
+    // The echo sounder's display, from its menu.
+    {"sounder display", "SounderDisplayWindow", entry("Neumeua"), nullptr},
     // An observation of the recording held back by a failed write (the disk full for one tick).
-    {"recording with an observation held back", &holdBackAnObservation, nullptr, nullptr, nullptr,
-     &stationFile,
+    {"recording with an observation held back", "RecordingWindow", &holdBackAnObservation, nullptr,
+     nullptr, nullptr, &stationFile,
      [](EndingProgram& run) {
          auto* recording = run.window->findChild<RecordingWindow*>();
          return recording != nullptr && recording->recording();
      }},
     // A choice waiting for its calculation, in the windows beside the main window.
-    {"anchoring duration waiting",
+    {"anchoring duration waiting", "AnchoringWindow",
      inWindow<AnchoringWindow>("Mouillage",
                                [](AnchoringWindow& w) {
                                    w.chooseDays(5);
@@ -341,7 +470,7 @@ const Opening kOpenings[] = {
                                        w.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
                                }),
      nullptr, nullptr, nullptr, &preferencesFile, &waits<AnchoringWindow>},
-    {"water height duration waiting",
+    {"water height duration waiting", "HeightTableWindow",
      inWindow<HeightTableWindow>(
          "HauteurALHeure",
          [](HeightTableWindow& w) {
@@ -349,7 +478,7 @@ const Opening kOpenings[] = {
              ASSERT_TRUE(w.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
          }),
      nullptr, nullptr, nullptr, &preferencesFile, &waits<HeightTableWindow>},
-    {"sill height waiting",
+    {"sill height waiting", "SillCalculatorWindow",
      inWindow<SillCalculatorWindow>(
          "Seuil",
          [](SillCalculatorWindow& w) {
@@ -362,9 +491,6 @@ const Opening kOpenings[] = {
 };
 
 testing::SessionManager* g_manager = nullptr;
-
-// The program ends within 2 s of the request (scaled for the sanitizers by the program's rule).
-constexpr int kEndMs = testing::programTimeBoundMs(2000);
 
 // The lines the program writes to its log for a failure it tells there.
 class FailureLog {
@@ -427,6 +553,7 @@ void runCase(const Opening& row, const Logout& logout, Disk disk = Disk::Free) {
     std::map<QString, QByteArray> before;
     QElapsedTimer sinceLogout;
     QPointer<QWidget> rowWindow;
+    QByteArray windowClassAtLogout;
     // The files the end writes: that of a choice that waits, saved by the save request too.
     const auto writtenNow = [&] {
         QStringList differ = changedFiles(before, treeSnapshot(run.folder.path()));
@@ -449,6 +576,7 @@ void runCase(const Opening& row, const Logout& logout, Disk disk = Disk::Free) {
         printedAtLogout = run.printer.beginCount();
         manager.clear();
         loggedOut = true;
+        windowClassAtLogout = rowWindow != nullptr ? rowWindow->metaObject()->className() : "";
         sinceLogout.start();
         manager.send(logout.request);
     };
@@ -494,7 +622,7 @@ void runCase(const Opening& row, const Logout& logout, Disk disk = Disk::Free) {
     bool loopRan = false;
     const DialogRunner answer = run.scripted.runDialog;
     run.scripted.runDialog = [&](QDialog& dialog) {
-        if (!loopRan && row.onTheWay && row.onTheWay(dialog)) {
+        if (!loopRan && row.onTheWay && row.onTheWay(run, dialog)) {
             return dialog.result();
         }
         if (loopRan || !row.isIt || !row.isIt(dialog)) {
@@ -542,6 +670,8 @@ void runCase(const Opening& row, const Logout& logout, Disk disk = Disk::Free) {
     }
     EXPECT_TRUE(QTest::qWaitFor([&ended] { return !ended.isEmpty(); }, kEndMs * 5));
     run.scripted.runDialog = answer;
+    EXPECT_EQ(windowClassAtLogout, QByteArray("zephrune::") + row.window)
+        << "the logout came over another window";
     ASSERT_EQ(ended.count(), 1);
     EXPECT_EQ(nestedLoopsRunning(), 0);
     if (logout.cancelled) {
@@ -555,11 +685,69 @@ void runCase(const Opening& row, const Logout& logout, Disk disk = Disk::Free) {
         EXPECT_EQ(dialogs, 0) << "a dialog opened";
         EXPECT_EQ(run.scripted.passwordPrompt.asked(), passwordsAtLogout);
         EXPECT_EQ(run.printer.beginCount(), printedAtLogout) << "a page was printed";
-        EXPECT_EQ(writtenNow(), written);
+        QStringList expected = written;
+        if (row.removesAtlasWork) {
+            // Deleted, as when the user abandons the wizard: the files it wrote there.
+            const QString work = QStringLiteral("Atlases/") +
+                                 QString::fromUtf8(kAtlasWorkFolderName) + QLatin1Char('/');
+            for (const auto& [name, bytes] : before) {
+                if (name.startsWith(work)) {
+                    expected << name;
+                }
+            }
+            EXPECT_GT(expected.size(), written.size()) << "the wizard wrote nothing on its way";
+            for (const auto& [name, bytes] : treeSnapshot(run.folder.path())) {
+                EXPECT_FALSE(name.startsWith(work)) << name.toStdString() << " is left";
+            }
+            expected.sort();
+        }
+        EXPECT_EQ(writtenNow(), expected);
     }
     // The manager's save requests were answered, with no interaction asked for.
     EXPECT_FALSE(manager.has("interaction-asked"));
     EXPECT_EQ(manager.lines().count("save-done 1"), logout.saves + (logout.cancelled ? 1 : 0));
+}
+
+// The window classes of the program's sources whose close is their own (a closeEvent, reject or
+// done override in their header), each with the header that declares it.
+std::map<QString, QString> windowsWithTheirOwnClose() {
+    const QString sources = QStringLiteral(ZEPHRUNE_SOURCE_DIR "/src");
+    const QRegularExpression classHead(QStringLiteral(R"(^\s*class\s+(\w+)\s*(?:final\s*)?:)"));
+    const QRegularExpression ownClose(QStringLiteral(
+        R"(\b(?:closeEvent\s*\(\s*QCloseEvent|reject\s*\(\s*\)|done\s*\(\s*int)[^;]*\boverride\b)"));
+    std::map<QString, QString> found;
+    QDirIterator it(sources, {QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile header(path);
+        EXPECT_TRUE(header.open(QIODevice::ReadOnly | QIODevice::Text)) << path.toStdString();
+        QString current;
+        for (const QString& line : QString::fromUtf8(header.readAll()).split(QLatin1Char('\n'))) {
+            if (const auto head = classHead.match(line); head.hasMatch()) {
+                current = head.captured(1);
+            } else if (ownClose.match(line).hasMatch()) {
+                EXPECT_FALSE(current.isEmpty()) << path.toStdString() << ": " << line.toStdString();
+                found[current] = QDir(sources).relativeFilePath(path);
+            }
+        }
+    }
+    return found;
+}
+
+// A window added later with a close of its own is not left out of the table.
+TEST(SessionEndTable, EveryWindowWhoseCloseIsItsOwnHasARow) {
+    std::set<QString> rows;
+    for (const Opening& row : kOpenings) {
+        rows.insert(QString::fromLatin1(row.window));
+    }
+    const std::map<QString, QString> windows = windowsWithTheirOwnClose();
+    // The reading finds the main window's close box and a dialog's Escape.
+    EXPECT_EQ(windows.count(QStringLiteral("MainWindow")), 1u);
+    EXPECT_EQ(windows.count(QStringLiteral("MarginsDialog")), 1u);
+    for (const auto& [window, header] : windows) {
+        EXPECT_EQ(rows.count(window), 1u)
+            << window.toStdString() << " (" << header.toStdString() << ") has no row";
+    }
 }
 
 class SessionEnd : public ::testing::TestWithParam<std::tuple<std::size_t, std::size_t>> {
