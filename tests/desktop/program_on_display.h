@@ -259,7 +259,6 @@ struct Folders {
     }
 };
 
-inline constexpr int kStartMs = 60000;
 // A system's request ends the program within 2 s: the bound of the in-process ends too
 // (tests/program/end_under_dialogs_test.cpp), scaled for the sanitizers by the same rule
 // (support/sanitizer_sweep.h).
