@@ -79,13 +79,22 @@ void askTheEnd(XClient& x, testing::StartedProgram& program, const XClient::Wind
     }
 }
 
+// The start of the program on `folders`, its standard error into `errors`.
+testing::ProgramStart startWithErrorsInto(const testing::Folders& folders,
+                                          const testing::BlockedErrors& errors) {
+    testing::ProgramStart start = folders.start();
+    start.errorsKept = false;
+    start.errorsInto = errors.descriptor();
+    return start;
+}
+
 // The program ended as asked: status 0 within the bound, the lock given back, the files as they
 // were.
 void expectEndedAtOnce(testing::StartedProgram& program, const testing::Folders& folders,
                        const std::map<QString, QByteArray>& before, const QElapsedTimer& clock) {
     EXPECT_EQ(program.waitForEnd(testing::kEndMs), std::optional<int>(0));
     EXPECT_LE(clock.elapsed(), testing::kEndBoundMs);
-    EXPECT_FALSE(QFileInfo::exists(folders.data + QStringLiteral("/.zephrune-lock")));
+    EXPECT_FALSE(QFileInfo::exists(folders.lock()));
     EXPECT_EQ(folders.dataFiles(), before);
 }
 
@@ -101,17 +110,13 @@ TEST(BlockedErrorsEnd, AFailedSaveAtEachEndNeverWaitsOnStandardError) {
             ASSERT_TRUE(folders.ready);
             const testing::BlockedErrors errors(into);
             ASSERT_TRUE(errors.ready());
-            testing::ProgramStart start = folders.start();
-            start.errorsKept = false;
-            start.errorsInto = errors.descriptor();
-            testing::StartedProgram program(start);
-            const std::optional<testing::AnchoringChoice> choice =
-                testing::chooseAnchoringDuration(x, program);
-            ASSERT_TRUE(choice.has_value());
-            const std::map<QString, QByteArray> before = folders.dataFiles();
-            ASSERT_TRUE(testing::fillTheDiskFor(program));
+            testing::StartedProgram program(startWithErrorsInto(folders, errors));
+            const std::optional<testing::FullDiskChoice> chosen =
+                testing::chooseAnchoringThenFillTheDisk(x, program, folders);
+            ASSERT_TRUE(chosen.has_value());
+            const std::map<QString, QByteArray>& before = chosen->before;
             QElapsedTimer clock;
-            ASSERT_NO_FATAL_FAILURE(askTheEnd(x, program, choice->main, end, clock));
+            ASSERT_NO_FATAL_FAILURE(askTheEnd(x, program, chosen->choice.main, end, clock));
             if (end == kQuit || end == kCloseBox) {
                 // The failure is told in the program's box while the person is there; a system's
                 // request then ends the box and the program, whatever its lines meet.
@@ -145,25 +150,13 @@ TEST(BlockedErrorsEnd, ASystemRequestWhileADialogWaitsNeverWaitsOnStandardError)
             ASSERT_TRUE(folders.ready);
             const testing::BlockedErrors errors(into);
             ASSERT_TRUE(errors.ready());
-            testing::ProgramStart start = folders.start();
-            start.errorsKept = false;
-            start.errorsInto = errors.descriptor();
-            testing::StartedProgram program(start);
+            testing::StartedProgram program(startWithErrorsInto(folders, errors));
             const std::optional<XClient::Window> main = testing::startedMainWindow(x, program);
             ASSERT_TRUE(main.has_value());
-            // Miscellaneous calculations > Anchoring, beaching; then its export's choices.
-            ASSERT_TRUE(x.typeKey(main->id, 'm', true) && x.typeKey(main->id, 'a'));
-            std::optional<XClient::Window> anchoring;
-            ASSERT_TRUE(QTest::qWaitFor(
-                [&] {
-                    for (const XClient::Window& w : x.windowsOf(program.pid())) {
-                        if (w.id != main->id && w.title.contains(QStringLiteral("Anchoring"))) {
-                            anchoring = w;
-                        }
-                    }
-                    return anchoring && x.inputFocus() == anchoring->id;
-                },
-                testing::kStartMs));
+            // The anchoring window, then its export's choices.
+            const std::optional<XClient::Window> anchoring =
+                testing::openAnchoring(x, program, *main);
+            ASSERT_TRUE(anchoring.has_value());
             const std::size_t windowsBefore = x.windowsOf(program.pid()).size();
             ASSERT_TRUE(x.typeKey(anchoring->id, 'e', true));
             ASSERT_TRUE(
