@@ -79,14 +79,23 @@ void askTheEnd(XClient& x, testing::StartedProgram& program, const XClient::Wind
     }
 }
 
-// The start of the program on `folders`, its standard error into `errors`.
-testing::ProgramStart startWithErrorsInto(const testing::Folders& folders,
-                                          const testing::BlockedErrors& errors) {
-    testing::ProgramStart start = folders.start();
-    start.errorsKept = false;
-    start.errorsInto = errors.descriptor();
-    return start;
-}
+// A data folder for the program, and a place for its standard error that takes no line.
+struct BlockedRun {
+    explicit BlockedRun(testing::ErrorsInto into) : errors(into) {}
+
+    bool ready() const { return folders.ready && errors.ready(); }
+
+    // The start of the program on the folder, its standard error into that place.
+    testing::ProgramStart start() const {
+        testing::ProgramStart start = folders.start();
+        start.errorsKept = false;
+        start.errorsInto = errors.descriptor();
+        return start;
+    }
+
+    testing::Folders folders;
+    const testing::BlockedErrors errors;
+};
 
 // The program ended as asked: status 0 within the bound, the lock given back, the files as they
 // were.
@@ -106,11 +115,10 @@ TEST(BlockedErrorsEnd, AFailedSaveAtEachEndNeverWaitsOnStandardError) {
     for (const testing::ErrorsInto into : testing::kBlockedErrors) {
         for (const int end : {SIGTERM, SIGINT, SIGHUP, kSecondSignal, kQuit, kCloseBox}) {
             SCOPED_TRACE(std::string(testing::intoName(into)) + ", " + endName(end));
-            testing::Folders folders;
-            ASSERT_TRUE(folders.ready);
-            const testing::BlockedErrors errors(into);
-            ASSERT_TRUE(errors.ready());
-            testing::StartedProgram program(startWithErrorsInto(folders, errors));
+            const BlockedRun run(into);
+            ASSERT_TRUE(run.ready());
+            const testing::Folders& folders = run.folders;
+            testing::StartedProgram program(run.start());
             const std::optional<testing::FullDiskChoice> chosen =
                 testing::chooseAnchoringThenFillTheDisk(x, program, folders);
             ASSERT_TRUE(chosen.has_value());
@@ -146,11 +154,10 @@ TEST(BlockedErrorsEnd, ASystemRequestWhileADialogWaitsNeverWaitsOnStandardError)
     for (const testing::ErrorsInto into : testing::kBlockedErrors) {
         for (const int end : {SIGTERM, SIGINT, SIGHUP, kSecondSignal}) {
             SCOPED_TRACE(std::string(testing::intoName(into)) + ", " + endName(end));
-            testing::Folders folders;
-            ASSERT_TRUE(folders.ready);
-            const testing::BlockedErrors errors(into);
-            ASSERT_TRUE(errors.ready());
-            testing::StartedProgram program(startWithErrorsInto(folders, errors));
+            const BlockedRun run(into);
+            ASSERT_TRUE(run.ready());
+            const testing::Folders& folders = run.folders;
+            testing::StartedProgram program(run.start());
             const std::optional<XClient::Window> main = testing::startedMainWindow(x, program);
             ASSERT_TRUE(main.has_value());
             // The anchoring window, then its export's choices.
