@@ -2,6 +2,7 @@
 
 #include "support/files.h"
 #include "support/hostile_files.h"
+#include "support/lock_files.h"
 
 #include <cerrno>
 #include <csignal>
@@ -36,7 +37,29 @@ namespace zephrune {
 namespace {
 
 using testing::entryPrint;
+using testing::statLine;
 using testing::writeFile;
+
+// A child of this process, once it runs, that waits until it is killed: a running process of this
+// very program that holds no lock. -1 when it could not be made.
+pid_t childUntilKilled() {
+    int ready[2];
+    if (pipe(ready) != 0) {
+        return -1;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        const char up = 'y';
+        (void)!write(ready[1], &up, 1);
+        pause(); // until killed
+        _exit(0);
+    }
+    char up = 0;
+    const bool running = child > 0 && read(ready[0], &up, 1) == 1;
+    close(ready[0]);
+    close(ready[1]);
+    return running ? child : -1;
+}
 
 // A second instance on one data folder is refused while the first runs; once the first has been
 // killed (SIGKILL: it could not remove its lock), the folder is taken over.
@@ -117,17 +140,6 @@ TEST(DataFolderLock, ALockOfAnotherComputerIsTakenOverOnlyOnRequest) {
 }
 
 // ---- What stands in the lock's place ----------------------------------------------------------
-
-// The device and inode of `path` as stat(1) prints them, a program apart from this one.
-QByteArray statLine(const QString& path) {
-    QProcess stat;
-    stat.start(QStringLiteral("stat"),
-               {QStringLiteral("-L"), QStringLiteral("--format=%d %i"), path});
-    if (!stat.waitForFinished(10000) || stat.exitCode() != 0) {
-        return "<no stat>";
-    }
-    return stat.readAllStandardOutput().trimmed();
-}
 
 // The line of this process's namespace, as stat(1) tells of its /proc/<pid>/ns/pid.
 QByteArray ownNamespaceLine() {
@@ -565,19 +577,8 @@ TEST(DataFolderLock, TheLockIsGivenBackWhereTheFolderIsAtTheEnd) {
 // at all (its number taken again since) proves nothing, and the lock holds, whatever folder it
 // names. The look leaves no probe behind.
 TEST(DataFolderLock, ARunningHolderThatHoldsNoLockFileKeepsTheLock) {
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t holder = fork();
-    if (holder == 0) {
-        const char up = 'y';
-        (void)!write(ready[1], &up, 1);
-        pause(); // until killed
-        _exit(0);
-    }
-    char up = 0;
-    ASSERT_EQ(read(ready[0], &up, 1), 1);
-    close(ready[0]);
-    close(ready[1]);
+    const pid_t holder = childUntilKilled();
+    ASSERT_GT(holder, 0);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     // The program's name as the lock writes it: the file name of this very executable.
@@ -747,19 +748,8 @@ TEST(DataFolderLock, ALockWhoseHolderIsProvedElsewhereIsFreeWhateverItsLinesSay)
 TEST(DataFolderLock, AProcessNumberIsReadOnlyInItsNamespace) {
     enum class Number { Gone, KernelThread, Init, RunningCopy, ThisProcess };
     enum class Space { This, Another, None };
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t running = fork();
-    if (running == 0) {
-        const char up = 'y';
-        (void)!write(ready[1], &up, 1);
-        pause(); // until killed
-        _exit(0);
-    }
-    char up = 0;
-    ASSERT_EQ(read(ready[0], &up, 1), 1);
-    close(ready[0]);
-    close(ready[1]);
+    const pid_t running = childUntilKilled();
+    ASSERT_GT(running, 0);
     const qint64 gone = endedProcess();
     const QByteArray program =
         QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).fileName().toUtf8();

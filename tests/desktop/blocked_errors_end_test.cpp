@@ -79,13 +79,31 @@ void askTheEnd(XClient& x, testing::StartedProgram& program, const XClient::Wind
     }
 }
 
+// A data folder for the program, and a place for its standard error that takes no line.
+struct BlockedRun {
+    explicit BlockedRun(testing::ErrorsInto into) : errors(into) {}
+
+    bool ready() const { return folders.ready && errors.ready(); }
+
+    // The start of the program on the folder, its standard error into that place.
+    testing::ProgramStart start() const {
+        testing::ProgramStart start = folders.start();
+        start.errorsKept = false;
+        start.errorsInto = errors.descriptor();
+        return start;
+    }
+
+    testing::Folders folders;
+    const testing::BlockedErrors errors;
+};
+
 // The program ended as asked: status 0 within the bound, the lock given back, the files as they
 // were.
 void expectEndedAtOnce(testing::StartedProgram& program, const testing::Folders& folders,
                        const std::map<QString, QByteArray>& before, const QElapsedTimer& clock) {
     EXPECT_EQ(program.waitForEnd(testing::kEndMs), std::optional<int>(0));
     EXPECT_LE(clock.elapsed(), testing::kEndBoundMs);
-    EXPECT_FALSE(QFileInfo::exists(folders.data + QStringLiteral("/.zephrune-lock")));
+    EXPECT_FALSE(QFileInfo::exists(folders.lock()));
     EXPECT_EQ(folders.dataFiles(), before);
 }
 
@@ -97,21 +115,16 @@ TEST(BlockedErrorsEnd, AFailedSaveAtEachEndNeverWaitsOnStandardError) {
     for (const testing::ErrorsInto into : testing::kBlockedErrors) {
         for (const int end : {SIGTERM, SIGINT, SIGHUP, kSecondSignal, kQuit, kCloseBox}) {
             SCOPED_TRACE(std::string(testing::intoName(into)) + ", " + endName(end));
-            testing::Folders folders;
-            ASSERT_TRUE(folders.ready);
-            const testing::BlockedErrors errors(into);
-            ASSERT_TRUE(errors.ready());
-            testing::ProgramStart start = folders.start();
-            start.errorsKept = false;
-            start.errorsInto = errors.descriptor();
-            testing::StartedProgram program(start);
-            const std::optional<testing::AnchoringChoice> choice =
-                testing::chooseAnchoringDuration(x, program);
-            ASSERT_TRUE(choice.has_value());
-            const std::map<QString, QByteArray> before = folders.dataFiles();
-            ASSERT_TRUE(testing::fillTheDiskFor(program));
+            const BlockedRun run(into);
+            ASSERT_TRUE(run.ready());
+            const testing::Folders& folders = run.folders;
+            testing::StartedProgram program(run.start());
+            const std::optional<testing::FullDiskChoice> chosen =
+                testing::chooseAnchoringThenFillTheDisk(x, program, folders);
+            ASSERT_TRUE(chosen.has_value());
+            const std::map<QString, QByteArray>& before = chosen->before;
             QElapsedTimer clock;
-            ASSERT_NO_FATAL_FAILURE(askTheEnd(x, program, choice->main, end, clock));
+            ASSERT_NO_FATAL_FAILURE(askTheEnd(x, program, chosen->choice.main, end, clock));
             if (end == kQuit || end == kCloseBox) {
                 // The failure is told in the program's box while the person is there; a system's
                 // request then ends the box and the program, whatever its lines meet.
@@ -141,29 +154,16 @@ TEST(BlockedErrorsEnd, ASystemRequestWhileADialogWaitsNeverWaitsOnStandardError)
     for (const testing::ErrorsInto into : testing::kBlockedErrors) {
         for (const int end : {SIGTERM, SIGINT, SIGHUP, kSecondSignal}) {
             SCOPED_TRACE(std::string(testing::intoName(into)) + ", " + endName(end));
-            testing::Folders folders;
-            ASSERT_TRUE(folders.ready);
-            const testing::BlockedErrors errors(into);
-            ASSERT_TRUE(errors.ready());
-            testing::ProgramStart start = folders.start();
-            start.errorsKept = false;
-            start.errorsInto = errors.descriptor();
-            testing::StartedProgram program(start);
+            const BlockedRun run(into);
+            ASSERT_TRUE(run.ready());
+            const testing::Folders& folders = run.folders;
+            testing::StartedProgram program(run.start());
             const std::optional<XClient::Window> main = testing::startedMainWindow(x, program);
             ASSERT_TRUE(main.has_value());
-            // Miscellaneous calculations > Anchoring, beaching; then its export's choices.
-            ASSERT_TRUE(x.typeKey(main->id, 'm', true) && x.typeKey(main->id, 'a'));
-            std::optional<XClient::Window> anchoring;
-            ASSERT_TRUE(QTest::qWaitFor(
-                [&] {
-                    for (const XClient::Window& w : x.windowsOf(program.pid())) {
-                        if (w.id != main->id && w.title.contains(QStringLiteral("Anchoring"))) {
-                            anchoring = w;
-                        }
-                    }
-                    return anchoring && x.inputFocus() == anchoring->id;
-                },
-                testing::kStartMs));
+            // The anchoring window, then its export's choices.
+            const std::optional<XClient::Window> anchoring =
+                testing::openAnchoring(x, program, *main);
+            ASSERT_TRUE(anchoring.has_value());
             const std::size_t windowsBefore = x.windowsOf(program.pid()).size();
             ASSERT_TRUE(x.typeKey(anchoring->id, 'e', true));
             ASSERT_TRUE(

@@ -60,14 +60,14 @@ namespace zephrune {
 namespace {
 namespace program_end_test {
 
-using testing::AnchoringChoice;
-using testing::chooseAnchoringDuration;
-using testing::fillTheDiskFor;
+using testing::chooseAnchoringThenFillTheDisk;
+using testing::EndMet;
 using testing::Folders;
 using testing::kEndBoundMs;
 using testing::kEndMs;
 using testing::kStartMs;
 using testing::startedMainWindow;
+using testing::waitForEndMeetingBox;
 using testing::whyNoDisplay;
 using testing::XClient;
 
@@ -128,30 +128,17 @@ TEST(ProgramEnd, AFailedSaveAtASystemRequestNeverWaitsOnAMessage) {
         Folders folders;
         ASSERT_TRUE(folders.ready);
         testing::StartedProgram program(folders.start());
-        const std::optional<AnchoringChoice> choice = chooseAnchoringDuration(x, program);
-        ASSERT_TRUE(choice.has_value());
-        const std::map<QString, QByteArray> before = folders.dataFiles();
-        ASSERT_TRUE(fillTheDiskFor(program));
+        const auto chosen = chooseAnchoringThenFillTheDisk(x, program, folders);
+        ASSERT_TRUE(chosen.has_value());
         ASSERT_EQ(::kill(program.pid(), signalNumber), 0);
         // The end has begun, so no message box of the program opens while it ends (one that did
         // is closed, so that the test ends), the failure goes to its log, and it ends at once.
-        std::optional<XClient::Window> box;
-        const bool ended = QTest::qWaitFor(
-            [&] {
-                for (const XClient::Window& window : x.windowsOf(program.pid())) {
-                    if (window.title == kProgramTitle && !box) {
-                        box = window;
-                        x.sendCloseRequest(window.id);
-                    }
-                }
-                program.errors(); // the pipe never fills
-                return program.ended().has_value();
-            },
-            kEndMs);
-        EXPECT_TRUE(ended);
+        const EndMet met = waitForEndMeetingBox(
+            x, program, [&](const XClient::Window& box) { x.sendCloseRequest(box.id); });
+        EXPECT_TRUE(met.ended);
         EXPECT_EQ(program.ended(), std::optional<int>(0));
-        EXPECT_FALSE(box.has_value());
-        EXPECT_EQ(folders.dataFiles(), before);
+        EXPECT_FALSE(met.box.has_value());
+        EXPECT_EQ(folders.dataFiles(), chosen->before);
         EXPECT_FALSE(QFileInfo::exists(folders.data + QStringLiteral("/.zephrune-lock")));
         EXPECT_TRUE(program.errors().contains("The settings could not be saved"))
             << program.errors().toStdString();
@@ -176,32 +163,20 @@ TEST(ProgramEnd, TheCloseBoxTellsAFailedSaveInABoxThenTheProgramEnds) {
         Folders folders;
         ASSERT_TRUE(folders.ready);
         testing::StartedProgram program(folders.start());
-        const std::optional<AnchoringChoice> choice = chooseAnchoringDuration(x, program);
-        ASSERT_TRUE(choice.has_value());
-        const std::map<QString, QByteArray> before = folders.dataFiles();
-        ASSERT_TRUE(fillTheDiskFor(program));
-        x.sendCloseRequest(choice->main.id);
-        std::optional<XClient::Window> box;
-        const bool ended = QTest::qWaitFor(
-            [&] {
-                for (const XClient::Window& window : x.windowsOf(program.pid())) {
-                    if (window.title == kProgramTitle && !box) {
-                        box = window;
-                        if (termWhileShown) {
-                            ::kill(program.pid(), SIGTERM);
-                        } else {
-                            x.sendCloseRequest(window.id);
-                        }
-                    }
-                }
-                program.errors(); // the pipe never fills
-                return program.ended().has_value();
-            },
-            kEndMs);
-        EXPECT_TRUE(ended);
-        EXPECT_TRUE(box.has_value());
+        const auto chosen = chooseAnchoringThenFillTheDisk(x, program, folders);
+        ASSERT_TRUE(chosen.has_value());
+        x.sendCloseRequest(chosen->choice.main.id);
+        const EndMet met = waitForEndMeetingBox(x, program, [&](const XClient::Window& box) {
+            if (termWhileShown) {
+                ::kill(program.pid(), SIGTERM);
+            } else {
+                x.sendCloseRequest(box.id);
+            }
+        });
+        EXPECT_TRUE(met.ended);
+        EXPECT_TRUE(met.box.has_value());
         EXPECT_EQ(program.ended(), std::optional<int>(0));
-        EXPECT_EQ(folders.dataFiles(), before);
+        EXPECT_EQ(folders.dataFiles(), chosen->before);
         EXPECT_FALSE(QFileInfo::exists(folders.data + QStringLiteral("/.zephrune-lock")));
         if (!termWhileShown) {
             EXPECT_FALSE(program.errors().contains("The settings could not be saved"))

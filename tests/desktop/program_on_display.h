@@ -17,6 +17,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -63,6 +65,8 @@ public:
     struct Window {
         xcb_window_t id = 0;
         QString title;
+
+        bool operator==(const Window&) const = default;
     };
 
     // The windows of process `pid` that the window manager manages, in the order it lists them.
@@ -97,14 +101,8 @@ public:
 
     // Asks the window manager to activate `window` (as a pager or a task bar asks it).
     void activate(xcb_window_t window) {
-        xcb_client_message_event_t event;
-        std::memset(&event, 0, sizeof event);
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = window;
-        event.type = m_activeWindow;
-        event.data.data32[0] = 2; // from a pager
-        event.data.data32[1] = XCB_CURRENT_TIME;
+        const xcb_client_message_event_t event =
+            clientMessage(window, m_activeWindow, 2); // from a pager
         xcb_send_event(m_connection, 0, m_root,
                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&event));
@@ -113,14 +111,7 @@ public:
 
     // The close request that the window manager sends when the window's close box is pressed.
     void sendCloseRequest(xcb_window_t window) {
-        xcb_client_message_event_t event;
-        std::memset(&event, 0, sizeof event);
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = window;
-        event.type = m_protocols;
-        event.data.data32[0] = m_deleteWindow;
-        event.data.data32[1] = XCB_CURRENT_TIME;
+        const xcb_client_message_event_t event = clientMessage(window, m_protocols, m_deleteWindow);
         xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
                        reinterpret_cast<const char*>(&event));
         xcb_flush(m_connection);
@@ -154,6 +145,20 @@ public:
     }
 
 private:
+    // A client message of `type` about `window`: its first word `first`, its second the time.
+    static xcb_client_message_event_t clientMessage(xcb_window_t window, xcb_atom_t type,
+                                                    uint32_t first) {
+        xcb_client_message_event_t event;
+        std::memset(&event, 0, sizeof event);
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = type;
+        event.data.data32[0] = first;
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        return event;
+    }
+
     xcb_atom_t atom(const char* name) {
         xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
             m_connection,
@@ -218,24 +223,31 @@ inline QString whyNoDisplay(const XClient& x) {
     return x.ok() ? QString() : QStringLiteral("the test's own X client cannot reach the display");
 }
 
+// Whether the data folder's first start is over or still to come.
+enum class FirstStart { Over, ToCome };
+
 // A data folder filled from the shipped data, its first start over, in English, a port active;
 // the program prints into PDF files, and its stored printer is away (printing is off, and the
-// start asks nothing about it).
+// start asks nothing about it). With the first start still to come the data folder is not there:
+// the program fills it and asks the language first.
 struct Folders {
     QTemporaryDir top;
     QString data = top.filePath(QStringLiteral("data"));
     QString pdf = top.filePath(QStringLiteral("pdf"));
     bool ready = false;
 
-    Folders() {
+    explicit Folders(FirstStart first = FirstStart::Over) {
+        ready = top.isValid() && QDir().mkpath(pdf);
+        if (first == FirstStart::ToCome || !ready) {
+            return;
+        }
         const DataPaths paths = DataPaths::under(data);
         PreferencesState preferences = defaultPreferences(paths);
         preferences.firstRunPending = false;
         preferences.activePortIndex = 1;
         PrintSettings printing = defaultPrintSettings();
         printing.printerName = QStringLiteral("Away");
-        ready = top.isValid() && QDir().mkpath(pdf) &&
-                fillDataFolder(data, QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR)).error.isEmpty() &&
+        ready = fillDataFolder(data, QStringLiteral(ZEPHRUNE_SOURCE_DATA_DIR)).error.isEmpty() &&
                 SavePreferences(paths, preferences).ok() &&
                 SaveLanguage(paths, Language::English).ok() &&
                 WritePrintSettings(PrintSettingsPaths::in(data), printing).ok();
@@ -251,15 +263,21 @@ struct Folders {
         return start;
     }
 
+    QString lock() const { return data + QStringLiteral("/.zephrune-lock"); }
+
     // The files of the data folder and their bytes, the folder's lock aside.
     std::map<QString, QByteArray> dataFiles() const {
         std::map<QString, QByteArray> files = folderSnapshot(data);
         files.erase(QStringLiteral(".zephrune-lock"));
         return files;
     }
+
+    // The names of the files (the lock aside) that differ from `before`.
+    QStringList changedSince(const std::map<QString, QByteArray>& before) const {
+        return changedFiles(before, dataFiles());
+    }
 };
 
-inline constexpr int kStartMs = 60000;
 // A system's request ends the program within 2 s: the bound of the in-process ends too
 // (tests/program/end_under_dialogs_test.cpp), scaled for the sanitizers by the same rule
 // (support/sanitizer_sweep.h).
@@ -277,6 +295,7 @@ inline std::optional<XClient::Window> startedMainWindow(XClient& x, StartedProgr
     [[maybe_unused]] const bool settled = QTest::qWaitFor(
         [&] {
             const std::vector<XClient::Window> windows = x.windowsOf(program.pid());
+            program.errors(); // the pipe never fills
             for (const XClient::Window& window : windows) {
                 if (window.title == kProgramTitle &&
                     std::find(closed.begin(), closed.end(), window.id) == closed.end()) {
@@ -300,14 +319,11 @@ struct AnchoringChoice {
     XClient::Window anchoring;
 };
 
-inline std::optional<AnchoringChoice> chooseAnchoringDuration(XClient& x, StartedProgram& program) {
-    const std::optional<XClient::Window> main = startedMainWindow(x, program);
-    if (!main) {
-        ADD_FAILURE() << "the main window did not show";
-        return std::nullopt;
-    }
-    // Miscellaneous calculations > Anchoring, beaching, from the keyboard.
-    if (!x.typeKey(main->id, 'm', true) || !x.typeKey(main->id, 'a')) {
+// The program's anchoring window, opened from `main` (Miscellaneous calculations > Anchoring,
+// beaching, from the keyboard), once it has the focus; nothing, with a failure, else.
+inline std::optional<XClient::Window> openAnchoring(XClient& x, StartedProgram& program,
+                                                    const XClient::Window& main) {
+    if (!x.typeKey(main.id, 'm', true) || !x.typeKey(main.id, 'a')) {
         ADD_FAILURE() << "no key for M or A on this keyboard";
         return std::nullopt;
     }
@@ -315,7 +331,7 @@ inline std::optional<AnchoringChoice> chooseAnchoringDuration(XClient& x, Starte
     const bool focused = QTest::qWaitFor(
         [&] {
             for (const XClient::Window& window : x.windowsOf(program.pid())) {
-                if (window.id != main->id && window.title.contains(QStringLiteral("Anchoring"))) {
+                if (window.id != main.id && window.title.contains(QStringLiteral("Anchoring"))) {
                     anchoring = window;
                 }
             }
@@ -324,6 +340,19 @@ inline std::optional<AnchoringChoice> chooseAnchoringDuration(XClient& x, Starte
         kStartMs);
     if (!focused) {
         ADD_FAILURE() << "the anchoring window did not take the focus";
+        return std::nullopt;
+    }
+    return anchoring;
+}
+
+inline std::optional<AnchoringChoice> chooseAnchoringDuration(XClient& x, StartedProgram& program) {
+    const std::optional<XClient::Window> main = startedMainWindow(x, program);
+    if (!main) {
+        ADD_FAILURE() << "the main window did not show";
+        return std::nullopt;
+    }
+    const std::optional<XClient::Window> anchoring = openAnchoring(x, program, *main);
+    if (!anchoring) {
         return std::nullopt;
     }
     // The focus goes from "Change the date or time" past "Current date and time" to the duration's
@@ -352,6 +381,54 @@ inline bool fillTheDiskFor(const StartedProgram& program) {
     }
     full.rlim_cur = 0;
     return ::prlimit(program.pid(), RLIMIT_FSIZE, &full, nullptr) == 0;
+}
+
+// A duration chosen in the anchoring window of `program` (chooseAnchoringDuration), the files of
+// the data folder as they were then, and the disk then full for the program.
+struct FullDiskChoice {
+    AnchoringChoice choice;
+    std::map<QString, QByteArray> before;
+};
+
+inline std::optional<FullDiskChoice>
+chooseAnchoringThenFillTheDisk(XClient& x, StartedProgram& program, const Folders& folders) {
+    const std::optional<AnchoringChoice> choice = chooseAnchoringDuration(x, program);
+    if (!choice) {
+        return std::nullopt;
+    }
+    FullDiskChoice chosen{*choice, folders.dataFiles()};
+    if (!fillTheDiskFor(program)) {
+        ADD_FAILURE() << "the disk cannot be made full for the program";
+        return std::nullopt;
+    }
+    return chosen;
+}
+
+// How the program's end went while a test waited for it: whether it ended (within kEndMs), and
+// the first of its message boxes (a window titled with the program's name) met meanwhile.
+struct EndMet {
+    bool ended = false;
+    std::optional<XClient::Window> box;
+};
+
+// Waits until `program` ends, its standard error read as it comes; `onBox` meets the first
+// message box of the program that shows meanwhile.
+inline EndMet waitForEndMeetingBox(XClient& x, StartedProgram& program,
+                                   const std::function<void(const XClient::Window&)>& onBox) {
+    EndMet met;
+    met.ended = QTest::qWaitFor(
+        [&] {
+            for (const XClient::Window& window : x.windowsOf(program.pid())) {
+                if (window.title == kProgramTitle && !met.box) {
+                    met.box = window;
+                    onBox(window);
+                }
+            }
+            program.errors(); // the pipe never fills
+            return program.ended().has_value();
+        },
+        kEndMs);
+    return met;
 }
 
 } // namespace zephrune::testing

@@ -19,7 +19,6 @@
 #include "platform/nested_loops.h"
 #include "platform/termination_signals.h"
 #include "print_setup/margins_dialog.h"
-#include "print_setup/printer_choice_dialog.h"
 #include "support/end_table.h"
 #include "support/ending_program.h"
 #include "support/sanitizer_sweep.h"
@@ -62,6 +61,7 @@ namespace end_gate_steps_test {
 namespace {
 
 using testing::askTheEnd;
+using testing::changedFiles;
 using testing::EndingProgram;
 using testing::endName;
 using testing::kEndMs;
@@ -93,23 +93,6 @@ std::map<QString, QByteArray> entriesUnder(const QString& folder) {
     return entries;
 }
 
-QStringList entriesChanged(const std::map<QString, QByteArray>& before,
-                           const std::map<QString, QByteArray>& after) {
-    QStringList changed;
-    for (const auto& [name, what] : before) {
-        const auto found = after.find(name);
-        if (found == after.end() || found->second != what) {
-            changed << name;
-        }
-    }
-    for (const auto& [name, what] : after) {
-        if (before.find(name) == before.end()) {
-            changed << name;
-        }
-    }
-    return changed;
-}
-
 // The window's own folder of the user's, outside the data folder.
 struct UserFolder {
     QTemporaryDir dir;
@@ -131,9 +114,7 @@ void printerSetUp(EndingProgram& run, const std::function<void()>& endNow, bool 
     bool duplexShown = false;
     const DialogRunner answer = run.scripted.runDialog;
     run.scripted.runDialog = [&](QDialog& dialog) {
-        if (auto* choice = qobject_cast<PrinterChoiceDialog*>(&dialog)) {
-            choice->show();
-            choice->confirm();
+        if (testing::confirmPrinterChoice(dialog)) {
             return dialog.result();
         }
         if (auto* margins = qobject_cast<MarginsDialog*>(&dialog)) {
@@ -348,9 +329,9 @@ TEST_P(EndGateSteps, NothingIsDoneOnceTheEndHasBegun) {
     EXPECT_TRUE(log.lines.isEmpty()) << log.lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(run.printer.sentJobs().size(), jobsAtEnd);
     EXPECT_LE(windowsOnScreen(), windowsAtEnd);
-    const QStringList data = entriesChanged(dataAtEnd, entriesUnder(run.folder.path()));
+    const QStringList data = changedFiles(dataAtEnd, entriesUnder(run.folder.path()));
     EXPECT_TRUE(data.isEmpty()) << data.join(QStringLiteral(", ")).toStdString();
-    const QStringList mine = entriesChanged(userAtEnd, entriesUnder(user.dir.path()));
+    const QStringList mine = changedFiles(userAtEnd, entriesUnder(user.dir.path()));
     EXPECT_TRUE(mine.isEmpty()) << mine.join(QStringLiteral(", ")).toStdString();
     // What the program holds, which the end's own saves would write, is as it was: the
     // tide-gauge folder, the password and the access it grants.

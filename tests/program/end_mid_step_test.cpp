@@ -15,7 +15,6 @@
 #include "platform/nested_loops.h"
 #include "ports/port_form.h"
 #include "print_setup/margins_dialog.h"
-#include "print_setup/printer_choice_dialog.h"
 #include "support/end_table.h"
 #include "support/ending_program.h"
 #include "support/file_size_limit.h"
@@ -134,9 +133,7 @@ void setUpPrinting(EndingProgram& run, const std::function<void()>& endNow, Seen
     run.scripted.messages.queue(MessageAnswer::Ok);
     const DialogRunner answer = run.scripted.runDialog;
     run.scripted.runDialog = [&](QDialog& dialog) {
-        if (auto* choice = qobject_cast<PrinterChoiceDialog*>(&dialog)) {
-            choice->show();
-            choice->confirm();
+        if (testing::confirmPrinterChoice(dialog)) {
             return dialog.result();
         }
         if (qobject_cast<MarginsDialog*>(&dialog) != nullptr) {

@@ -13,6 +13,7 @@
 // (no bindfs, no /dev/fuse, no right to mount) is skipped with the reason.
 #include "data/data_folder.h"
 #include "data/data_folder_lock.h"
+#include "support/lock_holding_program.h"
 #include "support/private_mounts.h"
 #include "support/started_program.h"
 
@@ -39,63 +40,18 @@ namespace zephrune {
 namespace folder_names_start_test {
 namespace {
 
-constexpr int kStartMs = 60000;
 constexpr int kEndMs = 20000;
 
-QString lockOf(const QString& folder) {
-    return folder + QStringLiteral("/.zephrune-lock");
-}
-
-QByteArray bytesOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-// The process number of the lock of `folder`, 0 when there is none.
-qint64 lockHolder(const QString& folder) {
-    const LockFileReading reading = readLockFile(lockOf(folder), [] {});
-    return reading.kind == LockFileReading::Kind::Valid ? reading.process : 0;
-}
-
-// Whether the process runs the program itself: the test's fork has become it (exec), so that what
-// /proc tells of it is the program's own set-up, not the test's.
-bool runsTheProgram(const testing::StartedProgram& program) {
-    return QFileInfo(QStringLiteral("/proc/%1/exe").arg(program.pid())).canonicalFilePath() ==
-           QFileInfo(QStringLiteral(ZEPHRUNE_EXECUTABLE)).canonicalFilePath();
-}
-
-// Waits until `program` sleeps in an event loop (a message or a window waiting for the user)
-// once `ready` holds; false when it ended first or never did.
-bool waitsForTheUser(
-    testing::StartedProgram& program, const std::function<bool()>& ready = [] { return true; }) {
-    const bool started =
-        QTest::qWaitFor([&] { return runsTheProgram(program) && program.catches(SIGTERM); },
-                        kStartMs) &&
-        QTest::qWaitFor(
-            [&] {
-                program.errors(); // a kept standard error never fills its pipe
-                return program.ended().has_value() ||
-                       (ready() && program.statusField("State:").startsWith('S') &&
-                        program.waitsInEventLoop());
-            },
-            kStartMs);
-    return started && !program.ended().has_value();
-}
+using testing::bytesOf;
+using testing::holdsTheFolder;
+using testing::kStartMs;
+using testing::lockHolder;
+using testing::lockOf;
+using testing::waitsForTheUser;
 
 // Ends `program` as a system's request does: true when it ends with status 0.
 bool endAsAsked(testing::StartedProgram& program) {
-    return ::kill(program.pid(), SIGTERM) == 0 &&
-           program.waitForEnd(kEndMs) == std::optional<int>(0);
-}
-
-// The first program on `folder`, started on a new data folder: true once it holds the folder's
-// lock and waits for the user with the folder filled.
-bool holdsTheFolder(testing::StartedProgram& program, const QString& folder) {
-    return QTest::qWaitFor(
-               [&] { return program.ended().has_value() || lockHolder(folder) == program.pid(); },
-               kStartMs) &&
-           waitsForTheUser(program,
-                           [&] { return QFileInfo::exists(folder + QStringLiteral("/Ports")); });
+    return testing::endAsAsked(program, kEndMs);
 }
 
 // How the second name of the data folder is made.

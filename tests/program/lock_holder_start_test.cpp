@@ -18,6 +18,7 @@
 // is skipped with the reason.
 #include "data/data_folder.h"
 #include "data/data_folder_lock.h"
+#include "support/lock_holding_program.h"
 #include "support/private_mounts.h"
 #include "support/sandboxed_program.h"
 #include "support/started_program.h"
@@ -43,73 +44,14 @@ namespace zephrune {
 namespace lock_holder_start_test {
 namespace {
 
-constexpr int kStartMs = 60000;
 constexpr int kEndMs = 20000;
 
-QString lockOf(const QString& folder) {
-    return folder + QStringLiteral("/.zephrune-lock");
-}
-
-QByteArray bytesOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-// The process number of the lock of `folder`, 0 when there is none.
-qint64 lockHolder(const QString& folder) {
-    const LockFileReading reading = readLockFile(lockOf(folder), [] {});
-    return reading.kind == LockFileReading::Kind::Valid ? reading.process : 0;
-}
-
-// The device and inode of `path` as stat(1) prints them.
-QByteArray statLine(const QString& path) {
-    QProcess stat;
-    stat.start(QStringLiteral("stat"),
-               {QStringLiteral("-L"), QStringLiteral("--format=%d %i"), path});
-    if (!stat.waitForFinished(10000) || stat.exitCode() != 0) {
-        return "<no stat>";
-    }
-    return stat.readAllStandardOutput().trimmed();
-}
-
-// Whether the process `pid` runs the program itself (its fork has become it).
-bool runsTheProgram(pid_t pid) {
-    return pid > 0 && QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() ==
-                          QFileInfo(QStringLiteral(ZEPHRUNE_EXECUTABLE)).canonicalFilePath();
-}
-
-// Whether the main thread of `pid` sleeps in an event loop; true where the system does not tell.
-bool waitsInEventLoop(pid_t pid) {
-    QFile wchan(QStringLiteral("/proc/%1/task/%1/wchan").arg(pid));
-    if (!wchan.open(QIODevice::ReadOnly)) {
-        return true;
-    }
-    const QByteArray where = wchan.readAll();
-    return where.isEmpty() || where == "0" || where.contains("poll");
-}
-
-// Waits until `program` (a StartedProgram or a SandboxedProgram) sleeps in an event loop (a
-// message or a window waiting for the user) once `ready` holds; false when it ended first or
-// never did.
-template <class Program>
-bool waitsForTheUser(
-    Program& program, const std::function<bool()>& ready = [] { return true; }) {
-    const bool started = QTest::qWaitFor(
-                             [&] {
-                                 return program.ended().has_value() ||
-                                        (runsTheProgram(program.pid()) && program.catches(SIGTERM));
-                             },
-                             kStartMs) &&
-                         QTest::qWaitFor(
-                             [&] {
-                                 program.errors(); // a kept standard error never fills its pipe
-                                 return program.ended().has_value() ||
-                                        (ready() && program.statusField("State:").startsWith('S') &&
-                                         waitsInEventLoop(program.pid()));
-                             },
-                             kStartMs);
-    return started && !program.ended().has_value();
-}
+using testing::bytesOf;
+using testing::holdsTheFolder;
+using testing::lockHolder;
+using testing::lockOf;
+using testing::statLine;
+using testing::waitsForTheUser;
 
 // Whether the standard error `errors` holds a whole line of the program's own: what its start
 // tells (the lock's message, or that it runs without the lock) is written there before it waits.
@@ -120,23 +62,7 @@ bool hasToldWhy(const QByteArray& errors) {
 
 // Ends `program` as a system's request does: true when it ends with status 0.
 template <class Program> bool endAsAsked(Program& program) {
-    return program.pid() > 0 && ::kill(program.pid(), SIGTERM) == 0 &&
-           program.waitForEnd(kEndMs) == std::optional<int>(0);
-}
-
-// The first program on `folder`: true once its lock, naming `number`, stands there and it waits
-// for the user with the folder filled.
-template <class Program>
-bool holdsTheFolder(Program& program, const QString& folder,
-                    const std::function<qint64()>& number) {
-    return QTest::qWaitFor(
-               [&] {
-                   return program.ended().has_value() ||
-                          (number() > 0 && lockHolder(folder) == number());
-               },
-               kStartMs) &&
-           waitsForTheUser(program,
-                           [&] { return QFileInfo::exists(folder + QStringLiteral("/Ports")); });
+    return testing::endAsAsked(program, kEndMs);
 }
 
 testing::StartedProgram* startOutside(std::unique_ptr<testing::StartedProgram>& slot,

@@ -59,6 +59,8 @@
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -503,109 +505,142 @@ bool toldWithReason(const QStringList& texts, const char* failure, const char* r
     });
 }
 
+// Runs `body` for each case of Quit's saves in one of `languages` and for each of Quit and the
+// close box, on the case's data folder; a case whose obstacle cannot be set here is passed over
+// with the reason. A fatal failure ends the whole run.
+void forEachQuitCase(std::initializer_list<Language> languages,
+                     const std::function<void(const QuitCase&, Ending, ObstructedData&)>& body) {
+    for (const QuitCase& c : kQuitCases) {
+        if (std::find(languages.begin(), languages.end(), c.language) == languages.end()) {
+            continue;
+        }
+        for (const Ending ending : {Ending::Quit, Ending::CloseBox}) {
+            SCOPED_TRACE(caseName(c, ending));
+            ObstructedData data(c.obstacle);
+            if (const std::string why = data.whyNot(); !why.empty()) {
+                std::printf("passed over: %s: %s\n", obstacleName(c.obstacle), why.c_str());
+                continue;
+            }
+            body(c, ending, data);
+            if (::testing::Test::HasFatalFailure()) {
+                return;
+            }
+        }
+    }
+}
+
+// The files of the folders of the sill height (the port list) and of the anchoring duration (the
+// settings).
+struct ChoiceFiles {
+    std::map<QString, QByteArray> ports;
+    std::map<QString, QByteArray> settings;
+};
+
+// Makes the choices `first` wait for their calculation, then the anchoring duration last (its
+// one-second wait, the shortest, cannot run out before the end), and the real message boxes of
+// the program answer from then on; gives the files of the choices' folders as they were before the
+// anchoring duration, nothing when a choice cannot be made.
+std::optional<ChoiceFiles> makeWaitingAnchoringLast(ProgramAtItsEnd& run,
+                                                    std::initializer_list<Save> first) {
+    for (const Save save : first) {
+        if (!run.makeWaiting(save)) {
+            return std::nullopt;
+        }
+    }
+    ChoiceFiles before{testing::folderSnapshot(run.folderOf(Save::SillHeight)),
+                       testing::folderSnapshot(run.folderOf(Save::AnchoringDuration))};
+    if (!run.makeWaiting(Save::AnchoringDuration)) {
+        return std::nullopt;
+    }
+    run.messages.useRealBoxes();
+    return before;
+}
+
+// Sets the obstacle of `data`, asks for `ending` and waits for the program's one end.
+void endObstructed(ProgramAtItsEnd& run, ObstructedData& data, Ending ending) {
+    QSignalSpy ended(&run.window->shell(), &WindowShell::programEnded);
+    ASSERT_TRUE(data.set());
+    run.ask(ending);
+    ASSERT_TRUE(ended.count() > 0 || ended.wait(kWaitMs));
+    EXPECT_EQ(ended.count(), 1);
+}
+
+// The files of the choices' folders are as `before`.
+void expectChoiceFiles(ProgramAtItsEnd& run, const ChoiceFiles& before) {
+    EXPECT_EQ(testing::folderSnapshot(run.folderOf(Save::SillHeight)), before.ports);
+    EXPECT_EQ(testing::folderSnapshot(run.folderOf(Save::AnchoringDuration)), before.settings);
+}
+
 // Quit and the close box, with an automatic recording under way and two choices that wait for
 // their calculation (an anchoring duration, a sill height) that cannot be saved: the recording's
 // question comes first; then, before the end begins, each failure is told in a box with its cause
 // in the language of the run; once they are answered the program ends, and nothing is saved or
 // told again (nothing in the log). The files are as they were.
 TEST(SystemEndSaves, QuitAndTheCloseBoxTellAFailedSaveInABoxBeforeTheEnd) {
-    for (const QuitCase& c : kQuitCases) {
-        for (const Ending ending : {Ending::Quit, Ending::CloseBox}) {
-            SCOPED_TRACE(caseName(c, ending));
-            ObstructedData data(c.obstacle);
-            if (const std::string why = data.whyNot(); !why.empty()) {
-                std::printf("passed over: %s: %s\n", obstacleName(c.obstacle), why.c_str());
-                continue;
-            }
-            ProgramAtItsEnd run(data.folder(), c.language);
-            ASSERT_TRUE(run.makeWaiting(Save::HeldBackObservation));
-            ASSERT_TRUE(run.makeWaiting(Save::SillHeight));
-            const auto ports = testing::folderSnapshot(run.folderOf(Save::SillHeight));
-            const auto settings = testing::folderSnapshot(run.folderOf(Save::AnchoringDuration));
-            // The shortest wait (the anchoring's second) comes last, just before the end.
-            ASSERT_TRUE(run.makeWaiting(Save::AnchoringDuration));
-            run.messages.useRealBoxes();
-            QSignalSpy ended(&run.window->shell(), &WindowShell::programEnded);
-            ASSERT_TRUE(data.set());
-            const LogCapture log;
-            ModalWatcher watcher;
-            run.ask(ending);
-            ASSERT_TRUE(ended.count() > 0 || ended.wait(kWaitMs));
-            EXPECT_EQ(ended.count(), 1);
-            // The question, then the two failures, all while the person is there.
-            ASSERT_EQ(watcher.texts.size(), 3) << watcher.texts.join(u'|').toStdString();
-            // The boxes break their lines where a blank may break: read as one line.
-            EXPECT_TRUE(watcher.texts[0].simplified().contains(
-                QString::fromUtf8(c.language == Language::French ? "Un enregistrement automatique"
-                                                                 : "an automatic monitoring")))
-                << watcher.texts[0].toStdString();
-            EXPECT_EQ(watcher.endBegunAtSight, QList<bool>({false, false, false}));
-            const QStringList failures = watcher.texts.mid(1);
-            EXPECT_TRUE(toldWithReason(failures, c.settingsFailure, c.reason))
-                << failures.join(u'|').toStdString();
-            EXPECT_TRUE(toldWithReason(failures, c.sillFailure, c.reason))
-                << failures.join(u'|').toStdString();
-            // Told once: the end saves nothing again and tells nothing on the log.
-            const QString lines = log.lines().join(u'\n');
-            for (const char* failure : {c.settingsFailure, c.sillFailure}) {
-                EXPECT_FALSE(lines.contains(QString::fromUtf8(failure))) << lines.toStdString();
-            }
-            EXPECT_TRUE(programEndBegun());
-            EXPECT_EQ(testing::folderSnapshot(run.folderOf(Save::SillHeight)), ports);
-            EXPECT_EQ(testing::folderSnapshot(run.folderOf(Save::AnchoringDuration)), settings);
+    forEachQuitCase({Language::French, Language::English}, [](const QuitCase& c, Ending ending,
+                                                              ObstructedData& data) {
+        ProgramAtItsEnd run(data.folder(), c.language);
+        const std::optional<ChoiceFiles> before =
+            makeWaitingAnchoringLast(run, {Save::HeldBackObservation, Save::SillHeight});
+        ASSERT_TRUE(before);
+        const LogCapture log;
+        ModalWatcher watcher;
+        ASSERT_NO_FATAL_FAILURE(endObstructed(run, data, ending));
+        // The question, then the two failures, all while the person is there.
+        ASSERT_EQ(watcher.texts.size(), 3) << watcher.texts.join(u'|').toStdString();
+        // The boxes break their lines where a blank may break: read as one line.
+        EXPECT_TRUE(watcher.texts[0].simplified().contains(
+            QString::fromUtf8(c.language == Language::French ? "Un enregistrement automatique"
+                                                             : "an automatic monitoring")))
+            << watcher.texts[0].toStdString();
+        EXPECT_EQ(watcher.endBegunAtSight, QList<bool>({false, false, false}));
+        const QStringList failures = watcher.texts.mid(1);
+        EXPECT_TRUE(toldWithReason(failures, c.settingsFailure, c.reason))
+            << failures.join(u'|').toStdString();
+        EXPECT_TRUE(toldWithReason(failures, c.sillFailure, c.reason))
+            << failures.join(u'|').toStdString();
+        // Told once: the end saves nothing again and tells nothing on the log.
+        const QString lines = log.lines().join(u'\n');
+        for (const char* failure : {c.settingsFailure, c.sillFailure}) {
+            EXPECT_FALSE(lines.contains(QString::fromUtf8(failure))) << lines.toStdString();
         }
-    }
+        EXPECT_TRUE(programEndBegun());
+        expectChoiceFiles(run, *before);
+    });
 }
 
 // Quit and the close box, two failed saves (an anchoring duration, a sill height) and a SIGTERM
 // while the first failure's box waits: the end answers that box, goes on and ends the program as
 // the system asked (the wiring sees the end); the save still to come is made by the end, and its
-// failure, with its cause, goes to the log instead of a box. The files are as they were.
+// failure, with its cause, goes to the log instead of a box. The files are as they were. The
+// causes in French are told above; one language is enough here.
 TEST(SystemEndSaves, ASystemRequestWhileQuitTellsAFailureEndsTheBoxAndTheEndGoesOn) {
-    for (const QuitCase& c : kQuitCases) {
-        if (c.language != Language::English) {
-            continue; // the causes in French are told above; one language is enough here
-        }
-        for (const Ending ending : {Ending::Quit, Ending::CloseBox}) {
-            SCOPED_TRACE(caseName(c, ending));
-            ObstructedData data(c.obstacle);
-            if (const std::string why = data.whyNot(); !why.empty()) {
-                std::printf("passed over: %s: %s\n", obstacleName(c.obstacle), why.c_str());
-                continue;
-            }
-            ProgramAtItsEnd run(data.folder(), c.language);
-            ASSERT_TRUE(run.makeWaiting(Save::SillHeight));
-            const auto ports = testing::folderSnapshot(run.folderOf(Save::SillHeight));
-            const auto settings = testing::folderSnapshot(run.folderOf(Save::AnchoringDuration));
-            ASSERT_TRUE(run.makeWaiting(Save::AnchoringDuration));
-            run.messages.useRealBoxes();
-            QSignalSpy ended(&run.window->shell(), &WindowShell::programEnded);
-            ASSERT_TRUE(data.set());
-            const LogCapture log;
-            ModalWatcher watcher;
-            // The first box is left open, and the system asks the program to end.
-            watcher.answer = [](QWidget*) {
-                EXPECT_EQ(::raise(SIGTERM), 0);
-                return true;
-            };
-            run.ask(ending);
-            ASSERT_TRUE(ended.count() > 0 || ended.wait(kWaitMs));
-            EXPECT_EQ(ended.count(), 1);
-            EXPECT_TRUE(run.systemEnd.askedToEnd());
-            EXPECT_TRUE(run.systemEnd.programEnded());
-            ASSERT_EQ(watcher.texts.size(), 1) << watcher.texts.join(u'|').toStdString();
-            EXPECT_EQ(watcher.endBegunAtSight, QList<bool>({false}));
-            // The anchoring window saves first (it was installed first): its failure is in the
-            // box, the sill's in the log.
-            EXPECT_TRUE(toldWithReason(watcher.texts, c.settingsFailure, c.reason))
-                << watcher.texts.front().toStdString();
-            EXPECT_TRUE(toldWithReason(log.lines(), c.sillFailure, c.reason))
-                << log.lines().join(u'|').toStdString();
-            EXPECT_FALSE(log.lines().join(u'\n').contains(QString::fromUtf8(c.settingsFailure)));
-            EXPECT_EQ(testing::folderSnapshot(run.folderOf(Save::SillHeight)), ports);
-            EXPECT_EQ(testing::folderSnapshot(run.folderOf(Save::AnchoringDuration)), settings);
-        }
-    }
+    forEachQuitCase({Language::English}, [](const QuitCase& c, Ending ending,
+                                            ObstructedData& data) {
+        ProgramAtItsEnd run(data.folder(), c.language);
+        const std::optional<ChoiceFiles> before = makeWaitingAnchoringLast(run, {Save::SillHeight});
+        ASSERT_TRUE(before);
+        const LogCapture log;
+        ModalWatcher watcher;
+        // The first box is left open, and the system asks the program to end.
+        watcher.answer = [](QWidget*) {
+            EXPECT_EQ(::raise(SIGTERM), 0);
+            return true;
+        };
+        ASSERT_NO_FATAL_FAILURE(endObstructed(run, data, ending));
+        EXPECT_TRUE(run.systemEnd.askedToEnd());
+        EXPECT_TRUE(run.systemEnd.programEnded());
+        ASSERT_EQ(watcher.texts.size(), 1) << watcher.texts.join(u'|').toStdString();
+        EXPECT_EQ(watcher.endBegunAtSight, QList<bool>({false}));
+        // The anchoring window saves first (it was installed first): its failure is in the box,
+        // the sill's in the log.
+        EXPECT_TRUE(toldWithReason(watcher.texts, c.settingsFailure, c.reason))
+            << watcher.texts.front().toStdString();
+        EXPECT_TRUE(toldWithReason(log.lines(), c.sillFailure, c.reason))
+            << log.lines().join(u'|').toStdString();
+        EXPECT_FALSE(log.lines().join(u'\n').contains(QString::fromUtf8(c.settingsFailure)));
+        expectChoiceFiles(run, *before);
+    });
 }
 
 } // namespace system_end_saves

@@ -10,6 +10,8 @@
 #include "data/preferences.h"
 #include "platform/message_service.h"
 #include "platform/nested_loops.h"
+#include "print_setup/printer_choice_dialog.h"
+#include "support/files.h"
 #include "support/scripted_program.h"
 
 #include <QAction>
@@ -42,22 +44,16 @@ inline std::map<QString, QByteArray> treeSnapshot(const QString& folder) {
     return files;
 }
 
-// The names of the files that differ between two snapshots (added, removed or changed).
-inline QStringList changedFiles(const std::map<QString, QByteArray>& before,
-                                const std::map<QString, QByteArray>& after) {
-    QStringList changed;
-    for (const auto& [name, bytes] : before) {
-        const auto found = after.find(name);
-        if (found == after.end() || found->second != bytes) {
-            changed << name;
-        }
+// Shows the printer choice's pages (printer, paper, quality) and confirms them, when `dialog` is
+// that choice: true then, false for any other dialog.
+inline bool confirmPrinterChoice(QDialog& dialog) {
+    auto* choice = qobject_cast<PrinterChoiceDialog*>(&dialog);
+    if (choice == nullptr) {
+        return false;
     }
-    for (const auto& [name, bytes] : after) {
-        if (before.find(name) == before.end()) {
-            changed << name;
-        }
-    }
-    return changed;
+    choice->show();
+    choice->confirm();
+    return true;
 }
 
 // The lines the program writes to its log for what it did not ask once the end had begun.

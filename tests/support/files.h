@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,12 @@ inline void writeFile(const QString& path, const char* text) {
     writeFile(path, QByteArray(text));
 }
 
+// The bytes of the file at `path`; none when it cannot be read.
+inline QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // Every file directly in `folder` (hidden ones too), by name, with its bytes: what a test compares
 // to show that nothing in a folder changed.
 inline std::map<QString, QByteArray> folderSnapshot(const QString& folder) {
@@ -44,6 +51,24 @@ inline std::map<QString, QByteArray> folderSnapshot(const QString& folder) {
         files[name] = file.readAll();
     }
     return files;
+}
+
+// The names of the files that differ between two snapshots (added, removed or changed).
+inline QStringList changedFiles(const std::map<QString, QByteArray>& before,
+                                const std::map<QString, QByteArray>& after) {
+    QStringList changed;
+    for (const auto& [name, bytes] : before) {
+        const auto found = after.find(name);
+        if (found == after.end() || found->second != bytes) {
+            changed << name;
+        }
+    }
+    for (const auto& [name, bytes] : after) {
+        if (before.find(name) == before.end()) {
+            changed << name;
+        }
+    }
+    return changed;
 }
 
 // Makes a folder under `top` whose absolute path is `length` bytes long (ASCII names of at most

@@ -100,16 +100,12 @@ public:
             ::_exit(127);
         }
         ::close(errors[1]);
-        m_errors = errors[0];
-        ::fcntl(m_errors, F_SETFL, O_NONBLOCK);
+        m_errors.keep(errors[0]);
     }
     ~SandboxedProgram() {
         if (m_unshare > 0 && !m_status) {
             ::kill(m_unshare, SIGKILL); // its child, and so the namespace, goes with it
             ::waitpid(m_unshare, nullptr, 0);
-        }
-        if (m_errors >= 0) {
-            ::close(m_errors);
         }
     }
     SandboxedProgram(const SandboxedProgram&) = delete;
@@ -128,33 +124,17 @@ public:
     // The line `field` ("State:", "NSpid:") of the program's status, empty before it runs or once
     // it has ended.
     QByteArray statusField(const char* field) {
-        if (pid() <= 0) {
-            return {};
-        }
-        QFile status(QStringLiteral("/proc/%1/status").arg(m_program));
-        if (!status.open(QIODevice::ReadOnly)) {
-            return {};
-        }
-        const QByteArray tag(field);
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith(tag)) {
-                return line.mid(tag.size()).trimmed();
-            }
-        }
-        return {};
+        return pid() > 0 ? processStatusField(m_program, field) : QByteArray();
     }
 
     bool catches(int signalNumber) { return signalMaskHas(statusField("SigCgt:"), signalNumber); }
 
+    // Whether the program's main thread sleeps in an event loop; true where the system does not
+    // tell.
+    bool waitsInEventLoop() { return sleepsInEventLoop(pid()); }
+
     // What the program wrote to its standard error so far.
-    QByteArray errors() {
-        char bytes[4096];
-        ssize_t count = 0;
-        while (m_errors >= 0 && (count = ::read(m_errors, bytes, sizeof bytes)) > 0) {
-            m_errorBytes.append(bytes, static_cast<qsizetype>(count));
-        }
-        return m_errorBytes;
-    }
+    QByteArray errors() { return m_errors.read(); }
 
     // The program's exit status, as the namespace's shell hands it on through unshare (128 +
     // the signal when a signal ended it), once it has ended; nothing while it runs.
@@ -187,8 +167,7 @@ private:
     pid_t m_unshare = -1;
     pid_t m_program = 0;
     std::optional<int> m_status;
-    int m_errors = -1;
-    QByteArray m_errorBytes;
+    KeptErrors m_errors;
 };
 
 } // namespace zephrune::testing

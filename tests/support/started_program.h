@@ -4,12 +4,14 @@
 // outside: its signal dispositions and state as /proc tells them, and its exit status.
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <QTest>
 
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +28,74 @@ inline bool signalMaskHas(const QByteArray& hexMask, int signalNumber) {
     bool ok = false;
     const qulonglong mask = hexMask.trimmed().toULongLong(&ok, 16);
     return ok && (mask >> (signalNumber - 1) & 1U) != 0;
+}
+
+// The line `field` ("SigCgt:", "State:") of the status of process `pid`, empty once it has ended.
+inline QByteArray processStatusField(pid_t pid, const char* field) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field)) {
+            return line.mid(static_cast<qsizetype>(std::strlen(field))).trimmed();
+        }
+    }
+    return {};
+}
+
+// Whether the main thread of process `pid` sleeps in an event loop (a message or a window waiting
+// for the user); true where the system does not tell.
+inline bool sleepsInEventLoop(pid_t pid) {
+    QFile wchan(QStringLiteral("/proc/%1/task/%1/wchan").arg(pid));
+    if (!wchan.open(QIODevice::ReadOnly)) {
+        return true;
+    }
+    const QByteArray where = wchan.readAll();
+    return where.isEmpty() || where == "0" || where.contains("poll");
+}
+
+// A process's standard error as the test reads it, through the read end of a pipe that it owns.
+class KeptErrors {
+public:
+    KeptErrors() = default;
+    ~KeptErrors() {
+        if (m_pipe >= 0) {
+            ::close(m_pipe);
+        }
+    }
+    KeptErrors(const KeptErrors&) = delete;
+    KeptErrors& operator=(const KeptErrors&) = delete;
+
+    // Reads from `pipe` from now on, without blocking; it is closed with this.
+    void keep(int pipe) {
+        m_pipe = pipe;
+        ::fcntl(m_pipe, F_SETFL, O_NONBLOCK);
+    }
+
+    // What the process wrote so far.
+    QByteArray read() {
+        char bytes[4096];
+        ssize_t count = 0;
+        while (m_pipe >= 0 && (count = ::read(m_pipe, bytes, sizeof bytes)) > 0) {
+            m_bytes.append(bytes, static_cast<qsizetype>(count));
+        }
+        return m_bytes;
+    }
+
+private:
+    int m_pipe = -1;
+    QByteArray m_bytes;
+};
+
+// How long a test waits for the program's start, and for each of its steps.
+inline constexpr int kStartMs = 60000;
+
+// Whether process `pid` runs the program itself: the test's fork has become it (exec), so that
+// what /proc tells of it is the program's own set-up, not the test's.
+inline bool runsTheProgram(pid_t pid) {
+    return pid > 0 && QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() ==
+                          QFileInfo(QStringLiteral(ZEPHRUNE_EXECUTABLE)).canonicalFilePath();
 }
 
 // How the program is started.
@@ -107,17 +177,13 @@ public:
         }
         if (errors[1] >= 0) {
             ::close(errors[1]);
-            m_errors = errors[0];
-            ::fcntl(m_errors, F_SETFL, O_NONBLOCK);
+            m_errors.keep(errors[0]);
         }
     }
     ~StartedProgram() {
         if (m_pid > 0 && !m_status) {
             ::kill(m_pid, SIGKILL);
             ::waitpid(m_pid, nullptr, 0);
-        }
-        if (m_errors >= 0) {
-            ::close(m_errors);
         }
     }
     StartedProgram(const StartedProgram&) = delete;
@@ -126,18 +192,7 @@ public:
     pid_t pid() const { return m_pid; }
 
     // The line `field` ("SigCgt:", "State:") of the process's status, empty once it has ended.
-    QByteArray statusField(const char* field) const {
-        QFile status(QStringLiteral("/proc/%1/status").arg(m_pid));
-        if (!status.open(QIODevice::ReadOnly)) {
-            return {};
-        }
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith(field)) {
-                return line.mid(static_cast<qsizetype>(std::strlen(field))).trimmed();
-            }
-        }
-        return {};
-    }
+    QByteArray statusField(const char* field) const { return processStatusField(m_pid, field); }
     bool catches(int signalNumber) const {
         return signalMaskHas(statusField("SigCgt:"), signalNumber);
     }
@@ -146,24 +201,10 @@ public:
     }
     // Whether the program's main thread sleeps in an event loop (a message waiting for its
     // answer); true where the system does not tell.
-    bool waitsInEventLoop() const {
-        QFile wchan(QStringLiteral("/proc/%1/task/%1/wchan").arg(m_pid));
-        if (!wchan.open(QIODevice::ReadOnly)) {
-            return true;
-        }
-        const QByteArray where = wchan.readAll();
-        return where.isEmpty() || where == "0" || where.contains("poll");
-    }
+    bool waitsInEventLoop() const { return sleepsInEventLoop(m_pid); }
 
     // What the program wrote to its standard error so far (`ProgramStart::errorsKept`).
-    QByteArray errors() {
-        char bytes[4096];
-        ssize_t count = 0;
-        while (m_errors >= 0 && (count = ::read(m_errors, bytes, sizeof bytes)) > 0) {
-            m_errorBytes.append(bytes, static_cast<qsizetype>(count));
-        }
-        return m_errorBytes;
-    }
+    QByteArray errors() { return m_errors.read(); }
 
     // The exit status once the process has ended (-signal when a signal ended it), nothing while
     // it runs.
@@ -185,8 +226,36 @@ public:
 private:
     pid_t m_pid = -1;
     std::optional<int> m_status;
-    int m_errors = -1;
-    QByteArray m_errorBytes;
+    KeptErrors m_errors;
 };
+
+// Waits until `program` (a StartedProgram or a SandboxedProgram) sleeps in an event loop (a
+// message or a window waiting for the user) once `ready` holds; false when it ended first or
+// never did.
+template <class Program>
+bool waitsForTheUser(
+    Program& program, const std::function<bool()>& ready = [] { return true; }) {
+    const bool started = QTest::qWaitFor(
+                             [&] {
+                                 return program.ended().has_value() ||
+                                        (runsTheProgram(program.pid()) && program.catches(SIGTERM));
+                             },
+                             kStartMs) &&
+                         QTest::qWaitFor(
+                             [&] {
+                                 program.errors(); // a kept standard error never fills its pipe
+                                 return program.ended().has_value() ||
+                                        (ready() && program.statusField("State:").startsWith('S') &&
+                                         program.waitsInEventLoop());
+                             },
+                             kStartMs);
+    return started && !program.ended().has_value();
+}
+
+// Ends `program` as a system's request does: true when it ends with status 0 within `withinMs`.
+template <class Program> bool endAsAsked(Program& program, int withinMs) {
+    return program.pid() > 0 && ::kill(program.pid(), SIGTERM) == 0 &&
+           program.waitForEnd(withinMs) == std::optional<int>(0);
+}
 
 } // namespace zephrune::testing

@@ -5,6 +5,8 @@
 // exceptions do passes. The cases are a small source tree of the test's own, compiled through a
 // compile_commands.json it writes with the flags of the build's window libraries. Without
 // python3-clang-14 the check cannot run: these tests are skipped, saying so.
+#include "support/python_check.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -20,43 +22,10 @@ namespace zephrune {
 namespace {
 namespace loop_check_test {
 
-struct CheckRun {
-    int status = -1;
-    QString errors;
-};
+using testing::CheckRun;
+using testing::runPython;
 
-// The interpreter the checks name on their first line.
-constexpr char kPython[] = "/usr/bin/python3";
 constexpr char kCheck[] = ZEPHRUNE_SOURCE_DIR "/scripts/check-loops";
-
-// `program` run by the interpreter with `arguments`, its scratch in a folder of the test's own.
-CheckRun runPython(const QStringList& arguments) {
-    QTemporaryDir scratch;
-    EXPECT_TRUE(scratch.isValid());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TMPDIR"), scratch.path());
-    QProcess check;
-    check.setProcessEnvironment(environment);
-    check.start(QString::fromLatin1(kPython), arguments);
-    EXPECT_TRUE(check.waitForFinished(280000));
-    return {check.exitCode(), QString::fromUtf8(check.readAllStandardError())};
-}
-
-bool clangMissing() {
-    QProcess probe;
-    probe.start(
-        QString::fromLatin1(kPython),
-        {QStringLiteral("-c"), QStringLiteral("import clang.cindex; clang.cindex.conf.lib")});
-    return !probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit ||
-           probe.exitCode() != 0;
-}
-
-#define SKIP_WITHOUT_CLANG()                                                                       \
-    do {                                                                                           \
-        if (clangMissing()) {                                                                      \
-            GTEST_SKIP() << "python3-clang-14 is missing (scripts/install-deps installs it)";      \
-        }                                                                                          \
-    } while (false)
 
 void writeFile(const QString& path, const QByteArray& text) {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));

@@ -5,6 +5,8 @@
 // rule allows. Each case is a small file of its own, made of the real headers, which the check
 // reads with the build's flags. Without python3-clang-14 the check cannot run: these tests are
 // skipped, saying so, and the check stops with its status 2.
+#include "support/python_check.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -17,52 +19,18 @@ namespace zephrune {
 namespace {
 namespace shown_reads_check_test {
 
-struct CheckRun {
-    int status = -1;
-    QString errors;
-};
+using testing::CheckRun;
+using testing::runPython;
 
-// The interpreter the check names on its first line.
-constexpr char kPython[] = "/usr/bin/python3";
 constexpr char kCheck[] = ZEPHRUNE_SOURCE_DIR "/scripts/check-shown-reads";
 
 // The check run by its interpreter, given `options` first (`-S`: without the system's packages).
 CheckRun runCheck(const QStringList& folders, const QStringList& options = {}) {
-    // The check's scratch (the headers it compiles once) goes into a folder of the test's own.
-    QTemporaryDir scratch;
-    EXPECT_TRUE(scratch.isValid());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("TMPDIR"), scratch.path());
-    QProcess check;
-    check.setProcessEnvironment(environment);
-    check.start(QString::fromLatin1(kPython),
-                options +
-                    QStringList{QString::fromLatin1(kCheck), QStringLiteral("-p"),
-                                QStringLiteral(ZEPHRUNE_BUILD_DIR)} +
-                    folders);
-    EXPECT_TRUE(check.waitForFinished(280000));
-    return {check.exitCode(), QString::fromUtf8(check.readAllStandardError())};
+    return runPython(options +
+                     QStringList{QString::fromLatin1(kCheck), QStringLiteral("-p"),
+                                 QStringLiteral(ZEPHRUNE_BUILD_DIR)} +
+                     folders);
 }
-
-// Why the check cannot run here, or empty when it can.
-QString checkMissing() {
-    QProcess probe;
-    probe.start(QString::fromLatin1(kPython),
-                {QStringLiteral("-c"), QStringLiteral("import clang.cindex")});
-    if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit ||
-        probe.exitCode() != 0) {
-        return QStringLiteral("python3-clang-14 is missing (scripts/install-deps installs it)");
-    }
-    return {};
-}
-
-#define SKIP_WITHOUT_CLANG()                                                                       \
-    do {                                                                                           \
-        const QString missing = checkMissing();                                                    \
-        if (!missing.isEmpty()) {                                                                  \
-            GTEST_SKIP() << missing.toStdString();                                                 \
-        }                                                                                          \
-    } while (false)
 
 void writeFile(const QString& path, const QByteArray& text) {
     QFile file(path);

@@ -1,0 +1,58 @@
+#pragma once
+
+// The code checks of scripts/test that read the code as the compiler does (Python scripts on
+// libclang), run by the tests as scripts/test runs them.
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace zephrune::testing {
+
+// How a check's run ended: its exit status and its standard error.
+struct CheckRun {
+    int status = -1;
+    QString errors;
+};
+
+// The interpreter the checks name on their first line.
+inline constexpr char kPython[] = "/usr/bin/python3";
+
+// The interpreter run with `arguments`, its scratch (TMPDIR) in a folder of the test's own.
+inline CheckRun runPython(const QStringList& arguments) {
+    QTemporaryDir scratch;
+    EXPECT_TRUE(scratch.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), scratch.path());
+    QProcess check;
+    check.setProcessEnvironment(environment);
+    check.start(QString::fromLatin1(kPython), arguments);
+    EXPECT_TRUE(check.waitForFinished(280000));
+    return {check.exitCode(), QString::fromUtf8(check.readAllStandardError())};
+}
+
+// Why the checks cannot run here (the interpreter cannot load libclang), or an empty text.
+inline QString whyNoClang() {
+    QProcess probe;
+    probe.start(
+        QString::fromLatin1(kPython),
+        {QStringLiteral("-c"), QStringLiteral("import clang.cindex; clang.cindex.conf.lib")});
+    if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit ||
+        probe.exitCode() != 0) {
+        return QStringLiteral("python3-clang-14 is missing (scripts/install-deps installs it)");
+    }
+    return {};
+}
+
+} // namespace zephrune::testing
+
+// Skips the test, saying why, where the checks cannot run.
+#define SKIP_WITHOUT_CLANG()                                                                       \
+    do {                                                                                           \
+        if (const QString why = ::zephrune::testing::whyNoClang(); !why.isEmpty()) {               \
+            GTEST_SKIP() << why.toStdString();                                                     \
+        }                                                                                          \
+    } while (false)
