@@ -113,6 +113,8 @@ namespace {
 
 using testing::changedFiles;
 using testing::EndingProgram;
+using testing::entry;
+using testing::is;
 using testing::kLogouts;
 using testing::Logout;
 using testing::treeSnapshot;
@@ -148,15 +150,6 @@ struct Opening {
     // ends unfinished.
     bool removesAtlasWork = false;
 };
-
-template <typename W> bool is(QDialog& dialog) {
-    return qobject_cast<W*>(&dialog) != nullptr;
-}
-
-std::function<void(EndingProgram&)> entry(const char* name) {
-    return
-        [name](EndingProgram& run) { run.window->menuEntry(QString::fromLatin1(name))->trigger(); };
-}
 
 // The entry `name`, then `act` on the window of type W it opened.
 template <typename W>

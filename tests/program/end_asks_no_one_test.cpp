@@ -56,6 +56,8 @@ namespace end_asks_no_one_test {
 namespace {
 
 using testing::EndingProgram;
+using testing::entry;
+using testing::is;
 using testing::kCloseBox;
 using testing::kQuit;
 using testing::kSecondSignal;
@@ -80,15 +82,6 @@ struct Opening {
     // `dialog` is one (it has run and returned).
     std::function<bool(QDialog&)> onTheWay = {};
 };
-
-template <typename W> bool is(QDialog& dialog) {
-    return qobject_cast<W*>(&dialog) != nullptr;
-}
-
-std::function<void(EndingProgram&)> entry(const char* name) {
-    return
-        [name](EndingProgram& run) { run.window->menuEntry(QString::fromLatin1(name))->trigger(); };
-}
 
 // The entry `name`, then `act` on the window of type W it opened, if it did.
 template <typename W>

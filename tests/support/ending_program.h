@@ -158,4 +158,15 @@ public:
     int dialogsAfterEnd = 0;
 };
 
+// Whether `dialog` is a W: a row's test of the window whose loop it opens.
+template <typename W> bool is(QDialog& dialog) {
+    return qobject_cast<W*>(&dialog) != nullptr;
+}
+
+// The main window's menu entry `name`, chosen.
+inline std::function<void(EndingProgram&)> entry(const char* name) {
+    return
+        [name](EndingProgram& run) { run.window->menuEntry(QString::fromLatin1(name))->trigger(); };
+}
+
 } // namespace zephrune::testing
