@@ -235,6 +235,8 @@ int main(int argc, char** argv) {
                 going = request(line);
             }
         }
+        // The connections polled this turn; those accepted below are polled from the next.
+        const size_t polled = connections.size();
         for (size_t i = 0; i < local.size(); ++i) {
             if (fds[1 + i].revents != 0) {
                 IceAcceptStatus status = IceAcceptSuccess;
@@ -247,7 +249,7 @@ int main(int argc, char** argv) {
         std::vector<IceConn> kept;
         for (size_t i = 0; i < connections.size(); ++i) {
             IceConn connection = connections[i];
-            if (fds[1 + local.size() + i].revents == 0) {
+            if (i >= polled || fds[1 + local.size() + i].revents == 0) {
                 kept.push_back(connection);
                 continue;
             }
