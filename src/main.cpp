@@ -4,6 +4,7 @@
 #include "data/data_folder.h"
 #include "data/data_folder_lock.h"
 #include "platform/error_output.h"
+#include "platform/library_exit.h"
 #include "platform/message_service.h"
 #include "platform/qt_message_service.h"
 #include "platform/start_command_line.h"
@@ -95,6 +96,12 @@ int main(int argc, char* argv[]) {
     // The program, its services and its windows, on the data folder.
     zephrune::ComposedProgram program(
         {folder, commandLine.printToPdf, commandLine.pdfFolder, unlockedReason}, systemEnd);
+    // The display gone (the X server ended): Qt leaves the process from its event loop; the end
+    // comes first, without the display, and the lock is removed.
+    const zephrune::EndAtLibraryExit displayGone([&program, &lock] {
+        program.endWithoutDisplay();
+        lock.release();
+    });
     if (!program.start(fill)) {
         return 0; // the system asked the program to end while it started
     }

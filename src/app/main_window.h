@@ -107,6 +107,10 @@ public:
     // were; nothing is asked, a failure is told on the log as at an end the system asked for.
     // Nothing once the end has begun (the exit chain saves).
     void saveAtSessionRequest();
+    // The display has gone (the X server ended): no event loop runs again and nobody can be
+    // asked. The end begins, and the windows save at once what the end saves of them (a failure
+    // told on the log); nothing is closed or shown. Nothing more once the windows were told.
+    void endWithoutDisplay();
     // Installs the handler of a menu command and enables its entry (see `WindowShell`).
     void setCommand(CommandId id, std::function<void()> handler);
     // The commands of the active port (`CommandInfo::needsActivePort`): enabled (each single

@@ -103,6 +103,12 @@ void MainWindow::endAtSystemRequest() {
     m_exitHelpCloseTimer->start();
 }
 
+void MainWindow::endWithoutDisplay() {
+    beginProgramEnd();
+    const EndOwnWork ownWork;
+    announceOwnerClosing();
+}
+
 void MainWindow::closeHelpBeforeExit() {
     // The help window is closed through the object that owns it, never by a keystroke sent to
     // whatever window is active.

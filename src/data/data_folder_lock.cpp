@@ -471,14 +471,20 @@ DataFolderLock::DataFolderLock(const QString& dataFolder, LockRereadPause pause)
 }
 
 DataFolderLock::~DataFolderLock() {
+    release();
+}
+
+void DataFolderLock::release() {
     if (m_lockHandle >= 0) {
         // The lock is removed from wherever the folder is now, while it still is this lock file:
         // a file that took its place is left.
         removeNameOfFile(m_folderHandle, kLockFileName, m_lockHandle);
         ::close(m_lockHandle); // lets go of the file's locks
+        m_lockHandle = -1;
     }
     if (m_folderHandle >= 0) {
         ::close(m_folderHandle);
+        m_folderHandle = -1;
     }
 }
 

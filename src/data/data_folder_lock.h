@@ -173,6 +173,9 @@ public:
     explicit DataFolderLock(const QString& dataFolder,
                             LockRereadPause pause = &sleepBeforeLockReread);
     ~DataFolderLock();
+    // Removes the lock now, as the object's going does (a process that ends without returning
+    // from `main`); the object holds nothing afterwards.
+    void release();
     DataFolderLock(const DataFolderLock&) = delete;
     DataFolderLock& operator=(const DataFolderLock&) = delete;
 

@@ -54,6 +54,10 @@ ComposedProgram::~ComposedProgram() {
     m_window.reset();
 }
 
+void ComposedProgram::endWithoutDisplay() {
+    m_window->endWithoutDisplay();
+}
+
 bool ComposedProgram::start(const FillReport& fill) {
     m_window->runLoadStep();
     // The language is known now: say what of the shipped data could not serve.

@@ -64,6 +64,8 @@ public:
     // Gives false, the window not shown, when the program ended while it started (the system
     // asked it to end).
     bool start(const FillReport& fill);
+    // The display has gone while the program ran: the main window's end without it.
+    void endWithoutDisplay();
 
     AppState& state() { return m_state; }
     MainWindow& window() { return *m_window; }

@@ -397,6 +397,31 @@ INSTANTIATE_TEST_SUITE_P(
                                  endingName(std::get<1>(info.param)));
     });
 
+// The display gone (the X server ended): no event loop runs again, and the process leaves from
+// within Qt. The windows save at once what the end saves of them (the choice or the observation
+// that waited is written), nobody is asked, and the end has begun.
+class SavedWithoutDisplay : public ::testing::TestWithParam<Save> {};
+
+TEST_P(SavedWithoutDisplay, TheDisplayGoneSavesWhatTheEndSaves) {
+    const Save save = GetParam();
+    ProgramAtItsEnd run;
+    ASSERT_TRUE(run.makeWaiting(save));
+    const auto before = testing::folderSnapshot(run.folderOf(save));
+    run.messages.useRealBoxes();
+    ModalWatcher watcher;
+    run.window->endWithoutDisplay();
+    EXPECT_TRUE(programEndBegun());
+    EXPECT_NE(testing::folderSnapshot(run.folderOf(save)), before) << "nothing was saved";
+    EXPECT_TRUE(watcher.texts.isEmpty()) << watcher.texts.join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(SystemEndSaves, SavedWithoutDisplay,
+                         ::testing::Values(Save::SillHeight, Save::AnchoringDuration,
+                                           Save::WaterHeightDuration, Save::HeldBackObservation),
+                         [](const ::testing::TestParamInfo<Save>& info) {
+                             return testing::caseName(saveName(info.param));
+                         });
+
 // What stands in the way of a save at Quit: the data folder on a full disk, on a read-only disk,
 // or the process's file-size limit.
 enum class Obstacle { FullDisk, ReadOnlyDisk, FileSizeLimit };
