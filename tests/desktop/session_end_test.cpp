@@ -58,6 +58,7 @@
 #include "streams/atlas_wizard_charts_page.h"
 #include "streams/atlas_wizard_step1.h"
 #include "streams/atlas_wizard_step2.h"
+#include "support/display_of_resource.h"
 #include "support/ending_program.h"
 #include "support/file_size_limit.h"
 #include "support/files.h"
@@ -809,6 +810,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The test process registers with the manager as it makes its application, as a program of the
 // session does; without a display there is no session and the tests skip.
 int main(int argc, char** argv) {
+    zephrune::testing::takeDisplayOfResource();
     zephrune::ignoreWriteSignals();
     const bool display = !qEnvironmentVariableIsEmpty("DISPLAY");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

@@ -1,8 +1,10 @@
-// main() for the tests that need a window manager: the X display of the environment when DISPLAY
-// is set, else the offscreen platform (where those tests skip), with the program's font
-// substitutes installed once.
+// main() for the tests that need a window manager: the display ctest gives the test
+// (support/display_of_resource.h), else the X display of the environment when DISPLAY is set, else
+// the offscreen platform (where those tests skip), with the program's font substitutes installed
+// once.
 #include "platform/error_output.h"
 #include "platform/write_signals.h"
+#include "support/display_of_resource.h"
 #include "support/program_end_reset.h"
 #include "support/window_leftovers.h"
 #include "ui/window_look.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
+    zephrune::testing::takeDisplayOfResource();
     // The process the program's main sets up.
     zephrune::installErrorOutput();
     zephrune::ignoreWriteSignals();
