@@ -100,12 +100,11 @@ DESTROYERS = {("std", "destroy_at"), ("std", "destroy"), ("std", "destroy_n"),
 THREAD_STARTS = {("std::thread", "thread"), ("std::jthread", "jthread"), ("QThread", "create"),
                  ("std", "async"), ("QThreadPool", "start"), ("QThreadPool", "tryStart"),
                  ("QtConcurrent", "*")}
-# QTest's names and a method called by its name: a loop, a wait or a delete.
+# What makes a progress dialog modal (its setValue then runs events), besides its open and exec.
 MODAL_SETTERS = {"setModal", "setWindowModality", "setAttribute"}
 # The names a call the compiler cannot resolve is refused by, and a method called by its name.
 LOOP_NAMES = {"exec", "open", "processEvents", "sendPostedEvents", "wait", "getColor", "getRgba",
-              "getFont", "qWait", "qWaitFor",
-              "qDeleteAll", "enterLoop", "enterLoopMSecs", "flushWindowSystemEvents",
+              "getFont", "qWait", "qWaitFor", "qDeleteAll", "enterLoop", "enterLoopMSecs", "flushWindowSystemEvents",
               "waitForFinished", "waitForDone", "waitForReadyRead", "waitForBytesWritten",
               "waitForStarted", "waitForConnected", "waitForDisconnected", "destroy_at",
               "postEvent", "callOnTimeout", "singleShot"}
@@ -116,7 +115,7 @@ OWNERS = {"std::unique_ptr", "std::shared_ptr", "std::optional", "QScopedPointer
 OWNER_CLEARS = {"reset", "operator=", "swap", "emplace"}
 # What names an object without owning it.
 NOT_OWNING = {"QPointer", "QWeakPointer", "std::weak_ptr", "std::reference_wrapper", "std::span",
-              "std::function", "QList::iterator", "QList::const_iterator"}
+              "std::function"}
 # The members of a container (a map, a pair) that destroy elements.
 CONTAINER_CLEARS = {"clear", "erase", "erase_if", "pop_back", "pop_front", "resize", "assign",
                     "operator=", "swap", "remove", "removeAt", "removeAll", "removeOne",
@@ -126,8 +125,9 @@ CONTAINER_CLEARS = {"clear", "erase", "erase_if", "pop_back", "pop_front", "resi
 TAKES = {"std::move", "std::forward", "std::exchange"}
 TAKING_MEMBERS = {"release", "take", "takeAt", "takeFirst", "takeLast", "extract"}
 QUEUED = {"QueuedConnection", "BlockingQueuedConnection"}
-# A QTimer's members that set its interval; a QObject's or a basic timer's that start one.
+# A QTimer's members that give it an interval (a start given none keeps the one it has).
 TIMER_INTERVALS = {"start", "setInterval"}
+# A QFuture's members that run a continuation, in a context's thread when given one.
 CONTINUATIONS = {"then", "onFailed", "onCanceled"}
 
 # The reviewed exceptions, by file (under SOURCE_ROOT), the function they stand in (its qualified
@@ -259,9 +259,10 @@ def scopes(function):
 def record_of(type_):
     """The declaration of the record a type names through references, pointers and const, or
     None."""
+    type_ = type_.get_canonical()
     while type_.kind in INDIRECT:
-        type_ = type_.get_pointee()
-    declaration = type_.get_canonical().get_declaration()
+        type_ = type_.get_pointee().get_canonical()
+    declaration = type_.get_declaration()
     return declaration if declaration.kind in RECORD_KINDS else None
 
 
@@ -346,7 +347,8 @@ def is_zero(argument):
     """`argument` is a constant 0, or a duration built of zeros (`0ms`,
     `std::chrono::milliseconds(0)`)."""
     argument = stripped(argument)
-    result = _evaluate(argument)
+    # An expression of a template that depends on its parameters has no value yet.
+    result = _evaluate(argument) if argument.type.kind != ci.TypeKind.DEPENDENT else None
     if result:
         try:
             if _result_kind(result) == _EVAL_INT:
@@ -422,7 +424,8 @@ def starts_thread(callee):
 
 
 def takes_an_owner(initializer):
-    """`initializer` (a variable's) takes the QObject an owner elsewhere holds."""
+    """`initializer` (a variable's) takes the QObject an owner elsewhere holds, or adopts one made
+    elsewhere (a pointer that is no `new` of its own)."""
     for node in initializer.walk_preorder():
         if KINDS.get(node._kind_id) != ci.CursorKind.CALL_EXPR:
             continue
@@ -430,6 +433,12 @@ def takes_an_owner(initializer):
         if callee is None or callee.kind not in FUNCTION_KINDS:
             continue
         arguments = list(node.get_arguments())
+        if callee.kind == ci.CursorKind.CONSTRUCTOR and lineage(callee.semantic_parent) & OWNERS:
+            for argument in map(stripped, arguments):
+                if argument.type.get_canonical().kind == ci.TypeKind.POINTER and \
+                        is_qobject(argument.type) and \
+                        argument.kind != ci.CursorKind.CXX_NEW_EXPR:
+                    return True
         if qualified_name(callee) in TAKES and arguments and \
                 holds_qobjects(stripped(arguments[0]).type):
             return True

@@ -216,6 +216,8 @@ const Case kCases[] = {
      "void f(std::unique_ptr<QWidget>& owner) {\n"
      "    std::unique_ptr<QWidget> gone = std::move(owner);\n}",
      1},
+    {"a unique_ptr in a local adopting a window made elsewhere", "adopted_local.cpp",
+     "void f(QList<QWidget*>& windows) { std::unique_ptr<QWidget> gone(windows.takeAt(0)); }", 1},
     {"std::exchange of an owner", "exchange.cpp",
      "void f(std::unique_ptr<QWidget>& owner) { (void)std::exchange(owner, nullptr); }", 1},
     {"a map of owners cleared", "map_clear.cpp",
@@ -283,6 +285,8 @@ const Case kCases[] = {
      "    QObject::connect(t, &QTimer::timeout, w, [w] { w->update(); });\n"
      "    QObject::connect(t, &QTimer::timeout, w, [w] { w->update(); }, Qt::UniqueConnection);\n"
      "    std::unique_ptr<QWidget> made = std::make_unique<QWidget>();\n"
+     "    std::unique_ptr<QWidget> madeHere(new QWidget(w));\n"
+     "    std::unique_ptr<QWidget> none(nullptr);\n"
      "    QPointer<QWidget> kept(w);\n    (void)std::exchange(kept, nullptr);\n"
      "    std::vector<QPointer<QWidget>> handles;\n    handles.clear();\n"
      "    std::map<int, QWidget*> named;\n    named.clear();\n"
@@ -424,6 +428,14 @@ TEST(LoopCheckTest, TheChecksStopWhenTheyCannotRun) {
                           root.filePath(name + QStringLiteral("/src"))});
     };
     writeFile(root.filePath(QStringLiteral("refused/src/broken.cpp")), "int f( {\n");
+    // Flags libclang cannot parse a file with at all.
+    QJsonObject unparsable = windowCommand();
+    unparsable.insert(QStringLiteral("command"),
+                      unparsable.value(QStringLiteral("command")).toString() +
+                          QStringLiteral(" -std=c++99999"));
+    unparsable.insert(QStringLiteral("file"),
+                      root.filePath(QStringLiteral("unparsable/src/window.cpp")));
+    writeFile(root.filePath(QStringLiteral("unparsable/src/window.cpp")), "int f();\n");
     struct Stop {
         const char* what;
         CheckRun run;
@@ -449,6 +461,10 @@ TEST(LoopCheckTest, TheChecksStopWhenTheyCannotRun) {
          treeNaming(QStringLiteral("gone"), {QStringLiteral("gone.cpp")}), "no longer there"},
         {"check-loops given a file the compiler refuses",
          treeNaming(QStringLiteral("refused"), {QStringLiteral("broken.cpp")}), "does not compile"},
+        {"check-loops given flags libclang cannot parse with",
+         treeNaming(QStringLiteral("unparsable"), {},
+                    QJsonDocument(QJsonArray{unparsable}).toJson()),
+         "libclang cannot parse it"},
         {"check-loops given a compile_commands.json it cannot read",
          treeNaming(QStringLiteral("unreadable"), {}, "[{\"file\": "), "cannot be read"},
     };
