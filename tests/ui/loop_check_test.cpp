@@ -461,6 +461,16 @@ TEST(LoopCheckTest, TheChecksStopWhenTheyCannotRun) {
          treeNaming(QStringLiteral("gone"), {QStringLiteral("gone.cpp")}), "no longer there"},
         {"check-loops given a file the compiler refuses",
          treeNaming(QStringLiteral("refused"), {QStringLiteral("broken.cpp")}), "does not compile"},
+        {"check-loops given a build whose batch of the unity build is no longer there",
+         treeNaming(QStringLiteral("batch"), {},
+                    QJsonDocument(
+                        QJsonArray{QJsonObject{
+                            {QStringLiteral("directory"), root.path()},
+                            {QStringLiteral("command"), QStringLiteral("c++ -c")},
+                            {QStringLiteral("file"),
+                             root.filePath(QStringLiteral("batch/build/Unity/unity_0_cxx.cxx"))}}})
+                        .toJson()),
+         "no longer there"},
         {"check-loops given flags libclang cannot parse with",
          treeNaming(QStringLiteral("unparsable"), {},
                     QJsonDocument(QJsonArray{unparsable}).toJson()),
