@@ -100,6 +100,8 @@ DESTROYERS = {("std", "destroy_at"), ("std", "destroy"), ("std", "destroy_n"),
 THREAD_STARTS = {("std::thread", "thread"), ("std::jthread", "jthread"), ("QThread", "create"),
                  ("std", "async"), ("QThreadPool", "start"), ("QThreadPool", "tryStart"),
                  ("QtConcurrent", "*")}
+# The classes whose `run` runs on a thread of their own.
+THREAD_RUNS = {"QThread", "QRunnable"}
 # What makes a progress dialog modal (its setValue then runs events), besides its open and exec.
 MODAL_SETTERS = {"setModal", "setWindowModality", "setAttribute"}
 # The names a call the compiler cannot resolve is refused by, and a method called by its name.

@@ -278,6 +278,8 @@ const Case kCases[] = {
     {"waits on a thread of their own, timers with an interval, owners that delete nothing",
      "allowed_more.cpp",
      "struct Plain {};\n"
+     "struct Worker : QThread {\n    void run() override {\n        QSemaphore s(1);\n"
+     "        s.acquire();\n    }\n};\n"
      "void f(QWidget* w, QTimer* t, std::future<int>& future, Plain* plain) {\n"
      "    std::thread worker([&future] {\n        QSemaphore s(1);\n        s.acquire();\n"
      "        (void)future.get();\n    });\n    worker.detach();\n"
