@@ -98,15 +98,16 @@ DESTROYERS = {("std", "destroy_at"), ("std", "destroy"), ("std", "destroy_n"),
               ("QScopedPointerArrayDeleter", "cleanup")}
 # What a function run on a thread of its own is given to: what it calls waits on no main thread.
 THREAD_STARTS = {("std::thread", "thread"), ("std::jthread", "jthread"), ("QThread", "create"),
-                 ("std", "async"), ("QThreadPool", "start"), ("QThreadPool", "tryStart"),
-                 ("QtConcurrent", "*")}
+                 ("std", "async"), ("QThreadPool", "start"), ("QThreadPool", "tryStart")}
+THREAD_START_NAMES = {name for _, name in THREAD_STARTS}  # and every function of QtConcurrent
 # The classes whose `run` runs on a thread of their own.
 THREAD_RUNS = {"QThread", "QRunnable"}
 # What makes a progress dialog modal (its setValue then runs events), besides its open and exec.
 MODAL_SETTERS = {"setModal", "setWindowModality", "setAttribute"}
 # The names a call the compiler cannot resolve is refused by, and a method called by its name.
 LOOP_NAMES = {"exec", "open", "processEvents", "sendPostedEvents", "wait", "getColor", "getRgba",
-              "getFont", "qWait", "qWaitFor", "qDeleteAll", "enterLoop", "enterLoopMSecs", "flushWindowSystemEvents",
+              "getFont", "qWait", "qWaitFor", "qDeleteAll", "enterLoop", "enterLoopMSecs",
+              "flushWindowSystemEvents",
               "waitForFinished", "waitForDone", "waitForReadyRead", "waitForBytesWritten",
               "waitForStarted", "waitForConnected", "waitForDisconnected", "destroy_at",
               "postEvent", "callOnTimeout", "singleShot"}
@@ -196,6 +197,11 @@ ALLOWED = {
     ("platform/qt_help_service.cpp", "zephrune::QtHelpService::closeAll",
      "delete m_window.data()"),
 }
+
+# The names of the functions the check reads a call of beyond what it resolves to.
+CALLED = set(EXACT) | {name for _, name in DESTROYERS} | OWNER_CLEARS | CONTAINER_CLEARS | \
+    MODAL_SETTERS | TIMER_INTERVALS | CONTINUATIONS | {
+        "tryAcquire", "exchange", "erase", "erase_if", "setParent", "setValue", "startTimer"}
 
 FUNCTION_KINDS = {
     ci.CursorKind.FUNCTION_DECL, ci.CursorKind.CXX_METHOD, ci.CursorKind.CONSTRUCTOR,
@@ -417,12 +423,14 @@ def object_declaration(head):
     return None
 
 
-def starts_thread(callee):
-    if callee is None or callee.kind not in FUNCTION_KINDS:
+def starts_thread(callee, name):
+    """A call of `callee` (qualified `name`) starts a thread with what it is given."""
+    if name.startswith("QtConcurrent::"):
+        return True
+    if callee.spelling not in THREAD_START_NAMES:
         return False
     classes = scopes(callee)
-    return any(name in (callee.spelling, "*") and scope in classes
-               for scope, name in THREAD_STARTS)
+    return any(wanted == callee.spelling and scope in classes for scope, wanted in THREAD_STARTS)
 
 
 def takes_an_owner(initializer):
