@@ -1,10 +1,12 @@
-// The check of scripts/test that keeps every nested loop, every delete of a window and every run
-// posted to the event loop in the kit (platform/nested_loops.h): it reads the code as the compiler
-// does, so each way round a text match (another spelling, a pointer to the function, a macro, a
-// template, a quote that fools a text's blanking) is refused once, and what the kit and its named
-// exceptions do passes. The cases are a small source tree of the test's own, compiled through a
-// compile_commands.json it writes with the flags of the build's window libraries. Without
-// python3-clang-14 the check cannot run: these tests are skipped, saying so.
+// The check of scripts/test that keeps what can wait, delete or run later on the main thread in
+// the kit (platform/nested_loops.h): every nested loop, every wait, every delete of a window and
+// every run posted to the event loop. It reads the code as the compiler does, by what a call can
+// do, so each way round a text match (another spelling, a pointer to the function, a macro, a
+// template, a quote that fools a text's blanking, code the build leaves out with NDEBUG) is refused
+// once, and what the kit, a thread of its own and the named exceptions do passes. The cases are a
+// small source tree of the test's own, compiled through a compile_commands.json it writes with the
+// flags of the build's window libraries. Without python3-clang-14 the check cannot run: these tests
+// are skipped, saying so.
 #include "support/python_check.h"
 
 #include <QByteArray>
