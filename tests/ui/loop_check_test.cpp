@@ -1,10 +1,12 @@
-// The check of scripts/test that keeps every nested loop, every delete of a window and every run
-// posted to the event loop in the kit (platform/nested_loops.h): it reads the code as the compiler
-// does, so each way round a text match (another spelling, a pointer to the function, a macro, a
-// template, a quote that fools a text's blanking) is refused once, and what the kit and its named
-// exceptions do passes. The cases are a small source tree of the test's own, compiled through a
-// compile_commands.json it writes with the flags of the build's window libraries. Without
-// python3-clang-14 the check cannot run: these tests are skipped, saying so.
+// The check of scripts/test that keeps what can wait, delete or run later on the main thread in
+// the kit (platform/nested_loops.h): every nested loop, every wait, every delete of a window and
+// every run posted to the event loop. It reads the code as the compiler does, by what a call can
+// do, so each way round a text match (another spelling, a pointer to the function, a macro, a
+// template, a quote that fools a text's blanking, code the build leaves out with NDEBUG) is refused
+// once, and what the kit, a thread of its own and the named exceptions do passes. The cases are a
+// small source tree of the test's own, compiled through a compile_commands.json it writes with the
+// flags of the build's window libraries. Without python3-clang-14 the check cannot run: these tests
+// are skipped, saying so.
 #include "support/python_check.h"
 
 #include <QByteArray>
@@ -58,20 +60,38 @@ constexpr char kPrelude[] = R"(#include "platform/nested_loops.h"
 #include <QApplication>
 #include <QDialog>
 #include <QDrag>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFuture>
 #include <QList>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMetaMethod>
+#include <QMutex>
+#include <QObjectCleanupHandler>
+#include <QPointer>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QScopedPointer>
+#include <QSemaphore>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
+#include <QWaitCondition>
 #include <QWidget>
+#include <QtSerialPort/QSerialPort>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTestEventLoop>
 
+#include <cassert>
 #include <functional>
+#include <future>
+#include <map>
 #include <memory>
 #include <optional>
+#include <thread>
+#include <utility>
 #include <vector>
 
 )";
@@ -155,6 +175,90 @@ const Case kCases[] = {
      "void f(QWidget* w) {\n"
      "    QMetaObject::invokeMethod(w, [w] { w->update(); }, Qt::QueuedConnection);\n}",
      1},
+    // Waits that hold the main thread's events, whatever waits.
+    {"QFuture::waitForFinished", "future_wait.cpp",
+     "void f(QFuture<int>& future) { future.waitForFinished(); }", 1},
+    {"QSemaphore::acquire, and tryAcquire with a time", "semaphore.cpp",
+     "void f(QSemaphore& s) {\n    s.acquire();\n    (void)s.tryAcquire(1, 100);\n}", 2},
+    {"QWaitCondition::wait", "wait_condition.cpp",
+     "void f(QWaitCondition& c, QMutex& m) { c.wait(&m); }", 1},
+    {"QThreadPool::waitForDone", "pool_wait.cpp", "void f(QThreadPool& p) { p.waitForDone(); }", 1},
+    {"QProcess::waitForFinished", "process_wait.cpp",
+     "void f(QProcess& p) { p.waitForFinished(); }", 1},
+    {"a serial port's waits", "serial_wait.cpp",
+     "void f(QSerialPort& p) {\n    p.waitForReadyRead(100);\n    p.waitForBytesWritten(100);\n}",
+     2},
+    {"std::future::wait and get", "std_future.cpp",
+     "int f(std::future<int>& future) {\n    future.wait();\n    return future.get();\n}", 2},
+    {"std::thread::join", "thread_join.cpp", "void f(std::thread& t) { t.join(); }", 1},
+    // Loops Qt runs inside.
+    {"QSignalSpy::wait", "signal_spy.cpp",
+     "void f(QObject* o) {\n    QSignalSpy spy(o, &QObject::destroyed);\n    "
+     "(void)spy.wait(10);\n}",
+     1},
+    {"QTestEventLoop::enterLoop", "test_event_loop.cpp",
+     "void f() {\n    QTestEventLoop loop;\n    loop.enterLoop(1);\n}", 1},
+    {"exec() run through its QMetaMethod", "meta_method.cpp",
+     "void f(QDialog* d) {\n    const QMetaObject* m = d->metaObject();\n"
+     "    m->method(m->indexOfMethod(\"exec()\")).invoke(d);\n}",
+     1},
+    // Qt's private headers are no part of the build's packages: this declares what Qt's does.
+    {"the window system's interface", "qpa/qwindowsysteminterface.h",
+     "#pragma once\n#include <QEventLoop>\nclass QWindowSystemInterface {\npublic:\n"
+     "    static bool flushWindowSystemEvents(QEventLoop::ProcessEventsFlags flags = "
+     "QEventLoop::AllEvents);\n};",
+     0},
+    {"the window system's events flushed", "flush.cpp",
+     "void f() { QWindowSystemInterface::flushWindowSystemEvents(); }", 1},
+    // Deletes done by the standard library and Qt.
+    {"std::default_delete", "default_delete.cpp",
+     "void f(QWidget* w) { std::default_delete<QWidget>()(w); }", 1},
+    {"std::destroy_at", "destroy_at.cpp", "void f(QWidget* w) { std::destroy_at(w); }", 1},
+    {"a unique_ptr moved into a local", "moved_local.cpp",
+     "void f(std::unique_ptr<QWidget>& owner) {\n"
+     "    std::unique_ptr<QWidget> gone = std::move(owner);\n}",
+     1},
+    {"a unique_ptr in a local adopting a window made elsewhere", "adopted_local.cpp",
+     "void f(QList<QWidget*>& windows) { std::unique_ptr<QWidget> gone(windows.takeAt(0)); }", 1},
+    {"std::exchange of an owner", "exchange.cpp",
+     "void f(std::unique_ptr<QWidget>& owner) { (void)std::exchange(owner, nullptr); }", 1},
+    {"a map of owners cleared", "map_clear.cpp",
+     "void f(std::map<int, std::unique_ptr<QWidget>>& m) { m.clear(); }", 1},
+    {"a pair holding an owner emptied", "pair_reset.cpp",
+     "void f(std::pair<int, std::unique_ptr<QWidget>>& p) { p = {}; }", 1},
+    {"QObjectCleanupHandler::clear", "cleanup.cpp",
+     "void f(QObjectCleanupHandler& h) { h.clear(); }", 1},
+    // Runs posted otherwise than by singleShot or a literal queued invokeMethod.
+    {"a QTimer at 0 ms", "timer_zero.cpp",
+     "void f(QWidget* w) {\n    auto* t = new QTimer(w);\n"
+     "    QObject::connect(t, &QTimer::timeout, w, [w] { w->update(); });\n    t->start(0);\n}",
+     1},
+    {"callOnTimeout of a timer given no interval", "call_on_timeout.cpp",
+     "void f(QWidget* w) {\n    auto* t = new QTimer(w);\n    t->setSingleShot(true);\n"
+     "    t->callOnTimeout(w, [w] { w->update(); });\n    t->start();\n}",
+     1},
+    {"QCoreApplication::postEvent", "post_event.cpp",
+     "void f(QWidget* w) { QCoreApplication::postEvent(w, new QEvent(QEvent::User)); }", 1},
+    {"a queued connect", "queued_connect.cpp",
+     "void f(QWidget* w, QTimer* t) {\n"
+     "    QObject::connect(t, &QTimer::timeout, w, [w] { w->update(); }, Qt::QueuedConnection);\n}",
+     1},
+    {"a connection type held in a variable", "type_variable.cpp",
+     "void f(QWidget* w, Qt::ConnectionType type) {\n"
+     "    QMetaObject::invokeMethod(w, [w] { w->update(); }, type);\n}",
+     1},
+    {"QFuture::then in a context", "future_then.cpp",
+     "void f(QFuture<int> future, QWidget* w) {\n"
+     "    (void)future.then(w, [w](int) { w->update(); });\n}",
+     1},
+    // What the build leaves out with NDEBUG is read, and what it leaves in too.
+    {"code under #ifndef NDEBUG and an assert", "debug_only.cpp",
+     "#ifndef NDEBUG\nint f(QDialog& d) { return d.exec(); }\n#endif\n"
+     "void g(QDialog& d) { assert(d.exec() == 0); }",
+     2},
+    {"code under #ifdef NDEBUG", "release_only.cpp",
+     "void f(QWidget* w) {\n#ifdef NDEBUG\n    delete w;\n#else\n    w->deleteLater();\n#endif\n}",
+     1},
     // What the rule lets a window do.
     {"the kit's runners, posts and deletes, and what is no window", "allowed.cpp",
      "struct Plain {};\n"
@@ -172,6 +276,27 @@ const Case kCases[] = {
      "    (void)\"exec( delete w; processEvents\";\n"
      "    w->deleteLater();\n    deleteWhenLoopsEnd(other);\n"
      "    return runNestedDialog(d);\n}",
+     0},
+    {"waits on a thread of their own, timers with an interval, owners that delete nothing",
+     "allowed_more.cpp",
+     "struct Plain {};\n"
+     "struct Worker : QThread {\n    void run() override {\n        QSemaphore s(1);\n"
+     "        s.acquire();\n    }\n};\n"
+     "void f(QWidget* w, QTimer* t, std::future<int>& future, Plain* plain) {\n"
+     "    std::thread worker([&future] {\n        QSemaphore s(1);\n        s.acquire();\n"
+     "        (void)future.get();\n    });\n    worker.detach();\n"
+     "    QTimer timer;\n    timer.setInterval(100);\n    timer.start();\n    t->start(50);\n"
+     "    QObject::connect(t, &QTimer::timeout, w, [w] { w->update(); });\n"
+     "    QObject::connect(t, &QTimer::timeout, w, [w] { w->update(); }, Qt::UniqueConnection);\n"
+     "    std::unique_ptr<QWidget> made = std::make_unique<QWidget>();\n"
+     "    std::unique_ptr<QWidget> madeHere(new QWidget(w));\n"
+     "    std::unique_ptr<QWidget> none(nullptr);\n"
+     "    QPointer<QWidget> kept(w);\n    (void)std::exchange(kept, nullptr);\n"
+     "    std::vector<QPointer<QWidget>> handles;\n    handles.clear();\n"
+     "    std::map<int, QWidget*> named;\n    named.clear();\n"
+     "    std::destroy_at(plain);\n"
+     "    QSemaphore free(1);\n    (void)free.tryAcquire(1);\n"
+     "    QString text = QStringLiteral(\"a\");\n    QString moved = std::move(text);\n}",
      0},
     // The kit opens the loops, posts and deletes for everyone.
     {"the kit", "platform/nested_loops.cpp",
@@ -194,6 +319,9 @@ QByteArray caseText(const Case& c, int number) {
     QByteArray prelude(kPrelude);
     if (text.contains("QTest::")) {
         prelude += "#include <QtTest/QTest>\n\n";
+    }
+    if (text.contains("QWindowSystemInterface")) {
+        prelude += "#include \"qpa/qwindowsysteminterface.h\"\n\n";
     }
     if (QByteArray(c.file) == "main.cpp") {
         return prelude + text + '\n';
@@ -285,6 +413,33 @@ TEST(LoopCheckTest, TheChecksStopWhenTheyCannotRun) {
                 root.path(), QString::fromLatin1(check)} +
             arguments);
     };
+    // A tree of its own for each: its sources in `name`/src, its compile_commands.json, naming
+    // `files` of them, in `name`/build.
+    const auto treeNaming = [&](const QString& name, const QStringList& files,
+                                const QByteArray& database = {}) {
+        QJsonArray commands;
+        for (const QString& file : files) {
+            QJsonObject command = windowCommand();
+            command.insert(QStringLiteral("file"),
+                           root.filePath(name + QStringLiteral("/src/") + file));
+            commands.append(command);
+        }
+        EXPECT_TRUE(QDir().mkpath(root.filePath(name + QStringLiteral("/src"))));
+        writeFile(root.filePath(name + QStringLiteral("/build/compile_commands.json")),
+                  database.isEmpty() ? QJsonDocument(commands).toJson() : database);
+        return runPython({QString::fromLatin1(kCheck), QStringLiteral("-p"),
+                          root.filePath(name + QStringLiteral("/build")), QStringLiteral("--root"),
+                          root.filePath(name + QStringLiteral("/src"))});
+    };
+    writeFile(root.filePath(QStringLiteral("refused/src/broken.cpp")), "int f( {\n");
+    // Flags libclang cannot parse a file with at all.
+    QJsonObject unparsable = windowCommand();
+    unparsable.insert(QStringLiteral("command"),
+                      unparsable.value(QStringLiteral("command")).toString() +
+                          QStringLiteral(" -std=c++99999"));
+    unparsable.insert(QStringLiteral("file"),
+                      root.filePath(QStringLiteral("unparsable/src/window.cpp")));
+    writeFile(root.filePath(QStringLiteral("unparsable/src/window.cpp")), "int f();\n");
     struct Stop {
         const char* what;
         CheckRun run;
@@ -306,6 +461,26 @@ TEST(LoopCheckTest, TheChecksStopWhenTheyCannotRun) {
          runPython({QString::fromLatin1(kCheck), QStringLiteral("-p"), build,
                     QStringLiteral("--root"), src, root.filePath(QStringLiteral("missing"))}),
          "no folder"},
+        {"check-loops given a build that names a file no longer there",
+         treeNaming(QStringLiteral("gone"), {QStringLiteral("gone.cpp")}), "no longer there"},
+        {"check-loops given a file the compiler refuses",
+         treeNaming(QStringLiteral("refused"), {QStringLiteral("broken.cpp")}), "does not compile"},
+        {"check-loops given a build whose batch of the unity build is no longer there",
+         treeNaming(QStringLiteral("batch"), {},
+                    QJsonDocument(
+                        QJsonArray{QJsonObject{
+                            {QStringLiteral("directory"), root.path()},
+                            {QStringLiteral("command"), QStringLiteral("c++ -c")},
+                            {QStringLiteral("file"),
+                             root.filePath(QStringLiteral("batch/build/Unity/unity_0_cxx.cxx"))}}})
+                        .toJson()),
+         "no longer there"},
+        {"check-loops given flags libclang cannot parse with",
+         treeNaming(QStringLiteral("unparsable"), {},
+                    QJsonDocument(QJsonArray{unparsable}).toJson()),
+         "libclang cannot parse it"},
+        {"check-loops given a compile_commands.json it cannot read",
+         treeNaming(QStringLiteral("unreadable"), {}, "[{\"file\": "), "cannot be read"},
     };
     for (const Stop& stop : stops) {
         SCOPED_TRACE(stop.what);
