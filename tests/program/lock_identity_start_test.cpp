@@ -1,0 +1,745 @@
+// The program started as a user starts it, on the host or in a sandbox of its own, on a data folder
+// whose lock another start of it left or holds: a holder is a process proved to be there now.
+// - Over where the holder runs (the host; unshare -p -f --mount-proc as the namespace's process 1
+//   and as its process 2; bubblewrap; one such sandbox in another; a user namespace; a time
+//   namespace whose boot time is set ahead), what became of it (it runs, it was killed by SIGKILL,
+//   it ended) and where the next start runs (a sandbox of the same kind again, another sandbox,
+//   the host): a running holder refuses the next start, saying that Zephrune already runs, and
+//   asks nothing; a holder that ended or was killed never makes a start that sees where it ran
+//   refuse, nor ask: the kernel hands a new sandbox the namespace number that ended and makes the
+//   program its process 2 again, which is not its own holder. Only a start that cannot see where
+//   the holder ran (another sandbox, whose namespace is not the holder's) asks, saying so.
+// - A start in the running holder's own namespaces (nsenter) on the same path, a bind mount, a
+//   bindfs view and a symlink: refused, "already running".
+// - A lock whose number the kernel has given again, in a sandbox seen from the host, to another
+//   copy of the program on another folder or to an unrelated process: free. A lock of the last
+//   version (no start line) whose sandboxed holder was killed: free on the host.
+// - The program killed (SIGKILL) at random instants of its start, while it makes its lock or takes
+//   over a lock left by a killed program: the next start never asks and never finds an empty or
+//   partial lock.
+// A sandbox that cannot be made here (unshare, bwrap, a user or time namespace, the right to
+// mount) is skipped with the reason.
+#include "data/data_folder.h"
+#include "data/data_folder_lock.h"
+#include "support/lock_files.h"
+#include "support/private_mounts.h"
+#include "support/started_program.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace zephrune {
+namespace lock_identity_start_test {
+namespace {
+
+constexpr int kEndMs = 20000;
+
+using testing::bytesOf;
+using testing::lockOf;
+using testing::statLine;
+
+// Where a program runs.
+enum class Sandbox {
+    Host,
+    UnshareAsOne,  // unshare -p -f --mount-proc, the program its process 1
+    UnshareAsTwo,  // the same behind a shell, the program its process 2
+    Bubblewrap,    // bwrap --unshare-pid --proc /proc, the program its process 2
+    Nested,        // an unshare sandbox in another, the program process 2 of the inner one
+    UserNamespace, // unshare -U -r -p -f --mount-proc, the program its process 2
+    TimeNamespace, // unshare -T --boottime 1000 -p -f --mount-proc, the program its process 2
+};
+
+const char* nameOf(Sandbox sandbox) {
+    switch (sandbox) {
+    case Sandbox::Host:
+        return "Host";
+    case Sandbox::UnshareAsOne:
+        return "UnshareAsOne";
+    case Sandbox::UnshareAsTwo:
+        return "UnshareAsTwo";
+    case Sandbox::Bubblewrap:
+        return "Bubblewrap";
+    case Sandbox::Nested:
+        return "Nested";
+    case Sandbox::UserNamespace:
+        return "UserNamespace";
+    case Sandbox::TimeNamespace:
+        return "TimeNamespace";
+    }
+    return "?";
+}
+
+// The words that start `program` in `sandbox`, or in the namespaces of the process `enter`
+// (nsenter) when it is not 0.
+std::vector<QByteArray> commandOf(Sandbox sandbox, pid_t enter) {
+    const auto tool = [](const char* name) {
+        return QFile::encodeName(QStandardPaths::findExecutable(QString::fromLatin1(name)));
+    };
+    const std::vector<QByteArray> asTwo = {"/bin/sh", "-c", "\"$@\" & wait $!", "sh"};
+    const std::vector<QByteArray> unshare = {tool("unshare"), "-p", "-f", "--mount-proc",
+                                             "--kill-child"};
+    std::vector<QByteArray> words;
+    const auto add = [&words](const std::vector<QByteArray>& more) {
+        words.insert(words.end(), more.begin(), more.end());
+    };
+    if (enter != 0) {
+        add({tool("nsenter"), "-t", QByteArray::number(enter), "-p", "-m", "--"});
+    }
+    switch (sandbox) {
+    case Sandbox::Host:
+        break;
+    case Sandbox::UnshareAsOne:
+        add(unshare);
+        break;
+    case Sandbox::UnshareAsTwo:
+        add(unshare);
+        add(asTwo);
+        break;
+    case Sandbox::Bubblewrap:
+        add({tool("bwrap"), "--dev-bind", "/", "/", "--unshare-pid", "--proc", "/proc",
+             "--die-with-parent"});
+        break;
+    case Sandbox::Nested:
+        add(unshare);
+        add(unshare);
+        add(asTwo);
+        break;
+    case Sandbox::UserNamespace:
+        add({tool("unshare"), "-U", "-r", "-p", "-f", "--mount-proc", "--kill-child"});
+        add(asTwo);
+        break;
+    case Sandbox::TimeNamespace:
+        add({tool("unshare"), "-T", "--boottime", "1000", "-p", "-f", "--mount-proc",
+             "--kill-child"});
+        add(asTwo);
+        break;
+    }
+    return words;
+}
+
+// Why `sandbox` cannot be made here, or an empty text: it runs a shell that must say it runs.
+std::string unavailable(Sandbox sandbox) {
+    static std::map<Sandbox, std::string> known;
+    if (const auto found = known.find(sandbox); found != known.end()) {
+        return found->second;
+    }
+    std::vector<QByteArray> words = commandOf(sandbox, 0);
+    for (const QByteArray& word : words) {
+        if (word.isEmpty()) {
+            return known[sandbox] = "a tool of this sandbox is not installed";
+        }
+    }
+    for (const char* word : {"/bin/sh", "-c", "echo ran"}) {
+        words.emplace_back(word);
+    }
+    QStringList arguments;
+    for (size_t i = 1; i < words.size(); ++i) {
+        arguments << QString::fromLocal8Bit(words[i]);
+    }
+    QProcess probe;
+    probe.start(QString::fromLocal8Bit(words[0]), arguments);
+    const bool ran = probe.waitForFinished(20000) && probe.exitCode() == 0 &&
+                     probe.readAllStandardOutput().trimmed() == "ran";
+    return known[sandbox] = ran ? std::string()
+                                : std::string(nameOf(sandbox)) + " cannot be made here: " +
+                                      probe.readAllStandardError().trimmed().toStdString();
+}
+
+// The program started on the data folder `data` in a sandbox, its temporary files in `top`, on
+// the offscreen platform, its standard error kept; watched through its number here, found among
+// the descendants of the process the test started.
+class LaunchedProgram {
+public:
+    LaunchedProgram(Sandbox sandbox, const QString& top, const QString& data, pid_t enter = 0) {
+        std::vector<QByteArray> words = commandOf(sandbox, enter);
+        words.push_back(ZEPHRUNE_EXECUTABLE);
+        words.push_back("--data-dir");
+        words.push_back(QFile::encodeName(data));
+        std::vector<char*> args;
+        for (QByteArray& word : words) {
+            args.push_back(word.data());
+        }
+        args.push_back(nullptr);
+        const QByteArray temporary = QFile::encodeName(top);
+        int errors[2] = {-1, -1};
+        if (::pipe2(errors, O_CLOEXEC) != 0) {
+            return;
+        }
+        m_launcher = ::fork();
+        if (m_launcher == 0) {
+            ::dup2(errors[1], STDERR_FILENO);
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            ::setenv("TMPDIR", temporary.constData(), 1);
+            ::unsetenv("ZEPHRUNE_DATA_DIR");
+            ::execv(args.front(), args.data());
+            ::_exit(127);
+        }
+        ::close(errors[1]);
+        m_errors.keep(errors[0]);
+    }
+    ~LaunchedProgram() {
+        if (m_launcher > 0 && !m_status) {
+            if (pid() > 0) {
+                ::kill(m_program, SIGKILL);
+            }
+            ::kill(m_launcher, SIGKILL);
+            ::waitpid(m_launcher, nullptr, 0);
+        }
+    }
+    LaunchedProgram(const LaunchedProgram&) = delete;
+    LaunchedProgram& operator=(const LaunchedProgram&) = delete;
+
+    // The program's number here once it runs; 0 before.
+    pid_t pid() {
+        if (m_program == 0 && m_launcher > 0) {
+            std::vector<pid_t> look = {m_launcher};
+            while (!look.empty() && m_program == 0) {
+                const pid_t process = look.back();
+                look.pop_back();
+                if (testing::runsTheProgram(process)) {
+                    m_program = process;
+                    break;
+                }
+                QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(process));
+                if (children.open(QIODevice::ReadOnly)) {
+                    for (const QByteArray& child : children.readAll().simplified().split(' ')) {
+                        if (child.toInt() > 0) {
+                            look.push_back(child.toInt());
+                        }
+                    }
+                }
+            }
+        }
+        return m_program;
+    }
+    QByteArray statusField(const char* field) {
+        return pid() > 0 ? testing::processStatusField(m_program, field) : QByteArray();
+    }
+    bool catches(int signalNumber) {
+        return testing::signalMaskHas(statusField("SigCgt:"), signalNumber);
+    }
+    bool waitsInEventLoop() { return testing::sleepsInEventLoop(pid()); }
+    QByteArray errors() { return m_errors.read(); }
+    // The namespace of the program's process number, as stat(1) tells it.
+    QByteArray space() {
+        return pid() > 0 ? statLine(QStringLiteral("/proc/%1/ns/pid").arg(m_program))
+                         : QByteArray();
+    }
+
+    // The launcher's status once it has ended (128 + the signal when a signal ended it).
+    std::optional<int> ended() {
+        if (!m_status && m_launcher > 0) {
+            int status = 0;
+            if (::waitpid(m_launcher, &status, WNOHANG) == m_launcher) {
+                m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+        }
+        return m_status;
+    }
+    std::optional<int> waitForEnd(int milliseconds) {
+        [[maybe_unused]] const bool done =
+            QTest::qWaitFor([this] { return ended().has_value(); }, milliseconds);
+        return ended();
+    }
+
+private:
+    pid_t m_launcher = -1;
+    pid_t m_program = 0;
+    std::optional<int> m_status;
+    testing::KeptErrors m_errors;
+};
+
+// What a start does on a folder whose lock is another's.
+enum class Outcome {
+    Takes,   // takes the lock (it names the program) and goes on
+    Refused, // says that Zephrune already runs on the folder, asking nothing
+    Asked,   // asks whether to take the lock over, saying that it cannot see the holder
+};
+
+const char* nameOf(Outcome outcome) {
+    return outcome == Outcome::Takes     ? "takes the lock"
+           : outcome == Outcome::Refused ? "refused"
+                                         : "asked";
+}
+
+// Whether the standard error `errors` holds a whole line of the program's own: what its start
+// tells is written there before it waits.
+bool hasToldWhy(const QByteArray& errors) {
+    const qsizetype line = errors.indexOf("Zephrune: ");
+    return line >= 0 && errors.indexOf('\n', line) > line;
+}
+
+// The lock of `folder` names `program`: its number in its namespace, and that namespace.
+bool lockNames(const QString& folder, LaunchedProgram& program) {
+    const LockFileReading reading = readLockFile(lockOf(folder), [] {});
+    const QByteArray space = program.space();
+    return reading.kind == LockFileReading::Kind::Valid && reading.processNamespace &&
+           !space.isEmpty() &&
+           processNamespaceLine(*reading.processNamespace) == "pidns " + space &&
+           testing::processStatusField(program.pid(), "NSpid:").split('\t').last().toLongLong() ==
+               reading.process;
+}
+
+// Waits for what `program`, started on `folder`, does: it takes the lock and waits for the user
+// with the folder filled, or tells why it stops and waits at its message. Nothing when it ended or
+// did neither in time. `told` receives what it wrote.
+std::optional<Outcome> outcomeOf(LaunchedProgram& program, const QString& folder, QString& told) {
+    const bool waits = testing::waitsForTheUser(program, [&] {
+        return hasToldWhy(program.errors()) ||
+               (lockNames(folder, program) && QFileInfo::exists(folder + QStringLiteral("/Ports")));
+    });
+    told = QString::fromUtf8(program.errors());
+    if (!waits) {
+        return std::nullopt;
+    }
+    if (lockNames(folder, program) && !told.contains(QStringLiteral("Zephrune: "))) {
+        return Outcome::Takes;
+    }
+    const bool refused = told.contains(QStringLiteral("est déjà ouvert")) &&
+                         told.contains(QStringLiteral("is already running"));
+    const bool asked = told.contains(QStringLiteral("Reprendre le verrou")) &&
+                       told.contains(QStringLiteral("Take the lock over"));
+    if (refused && !asked) {
+        return Outcome::Refused;
+    }
+    if (asked && !refused) {
+        return Outcome::Asked;
+    }
+    return std::nullopt;
+}
+
+// Ends `program` as a system's request does: true when it ends with status 0.
+bool endAsAsked(LaunchedProgram& program) {
+    return testing::endAsAsked(program, kEndMs);
+}
+
+// Whether the lock of `folder` is a whole one or none: never empty nor partial.
+bool wholeOrNone(const QString& folder) {
+    const LockFileReading::Kind kind = readLockFile(lockOf(folder), [] {}).kind;
+    return kind == LockFileReading::Kind::Valid || kind == LockFileReading::Kind::Missing;
+}
+
+// ---- Where the holder ran, what became of it, where the next start runs ------------------------
+
+enum class Fate { Running, Killed, Ended };
+enum class Next { SameKind, OtherSandbox, Host };
+
+struct HolderCase {
+    Sandbox holder;
+    Fate fate;
+    Next next;
+};
+
+std::string caseName(const HolderCase& c) {
+    static const char* fates[] = {"Running", "Killed", "Ended"};
+    static const char* nexts[] = {"NextInTheSameKind", "NextInAnotherSandbox", "NextOnTheHost"};
+    return std::string(nameOf(c.holder)) + fates[static_cast<int>(c.fate)] +
+           nexts[static_cast<int>(c.next)];
+}
+
+Sandbox nextSandbox(const HolderCase& c) {
+    switch (c.next) {
+    case Next::SameKind:
+        return c.holder;
+    case Next::OtherSandbox:
+        return c.holder == Sandbox::Bubblewrap ? Sandbox::UnshareAsTwo : Sandbox::Bubblewrap;
+    case Next::Host:
+        return Sandbox::Host;
+    }
+    return Sandbox::Host;
+}
+
+class HolderWhereItRan : public ::testing::TestWithParam<HolderCase> {};
+
+TEST_P(HolderWhereItRan, ARunningHolderRefusesAndAGoneOneIsNeverItsSuccessors) {
+    const HolderCase& c = GetParam();
+    const Sandbox next = nextSandbox(c);
+    for (const Sandbox sandbox : {c.holder, next}) {
+        if (const std::string why = unavailable(sandbox);
+            sandbox != Sandbox::Host && !why.empty()) {
+            GTEST_SKIP() << why;
+        }
+    }
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    const QString folder = top.filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    auto holder = std::make_unique<LaunchedProgram>(c.holder, top.path(), folder);
+    QString told;
+    ASSERT_EQ(outcomeOf(*holder, folder, told), std::optional<Outcome>(Outcome::Takes))
+        << told.toStdString();
+    const QByteArray held = bytesOf(lockOf(folder));
+    const QByteArray holderSpace = holder->space();
+    EXPECT_TRUE(held.contains("\nstart ")) << held.toStdString();
+    switch (c.fate) {
+    case Fate::Running:
+        break;
+    case Fate::Killed:
+        ASSERT_EQ(::kill(holder->pid(), SIGKILL), 0);
+        ASSERT_TRUE(holder->waitForEnd(kEndMs).has_value());
+        ASSERT_EQ(bytesOf(lockOf(folder)), held) << "a killed program leaves its lock";
+        holder.reset();
+        break;
+    case Fate::Ended:
+        ASSERT_TRUE(endAsAsked(*holder));
+        ASSERT_FALSE(QFileInfo::exists(lockOf(folder)));
+        holder.reset();
+        break;
+    }
+
+    LaunchedProgram second(next, top.path(), folder);
+    const std::optional<Outcome> outcome = outcomeOf(second, folder, told);
+    // Where the next start runs in the killed holder's namespace number again (the kernel handed
+    // it out again), it sees where the holder ran.
+    const bool sameNamespace = second.space() == holderSpace;
+    Outcome expected = Outcome::Takes;
+    if (c.fate == Fate::Running) {
+        expected = Outcome::Refused;
+    } else if (c.fate == Fate::Killed && next != Sandbox::Host && !sameNamespace) {
+        expected = Outcome::Asked; // nothing of the holder's namespace can be seen from there
+    }
+    std::cout << "[          ] " << caseName(c) << ": " << (outcome ? nameOf(*outcome) : "nothing")
+              << (c.fate == Fate::Killed && next != Sandbox::Host
+                      ? (sameNamespace ? " (the holder's namespace number again)"
+                                       : " (another namespace number)")
+                      : "")
+              << '\n';
+    ASSERT_EQ(outcome, std::optional<Outcome>(expected)) << told.toStdString();
+    if (expected == Outcome::Refused) {
+        EXPECT_EQ(bytesOf(lockOf(folder)), held);
+    }
+    if (expected == Outcome::Asked) {
+        // True words: the holder's number, and that its namespace cannot be looked at from here.
+        for (const char* part : {"ne peut pas examiner d'ici", "cannot look at from here"}) {
+            EXPECT_TRUE(told.contains(QString::fromUtf8(part))) << part << '\n'
+                                                                << told.toStdString();
+        }
+        EXPECT_EQ(bytesOf(lockOf(folder)), held);
+    }
+    EXPECT_TRUE(endAsAsked(second));
+    if (expected == Outcome::Takes) {
+        EXPECT_FALSE(QFileInfo::exists(lockOf(folder))) << "given back at its end";
+    }
+    if (holder) {
+        EXPECT_FALSE(holder->ended().has_value()) << "the holder runs on";
+        EXPECT_EQ(bytesOf(lockOf(folder)), held);
+        EXPECT_TRUE(endAsAsked(*holder));
+        EXPECT_FALSE(QFileInfo::exists(lockOf(folder)));
+    }
+}
+
+std::vector<HolderCase> holderCases() {
+    std::vector<HolderCase> cases;
+    for (const Sandbox holder :
+         {Sandbox::Host, Sandbox::UnshareAsOne, Sandbox::UnshareAsTwo, Sandbox::Bubblewrap,
+          Sandbox::Nested, Sandbox::UserNamespace, Sandbox::TimeNamespace}) {
+        for (const Fate fate : {Fate::Running, Fate::Killed, Fate::Ended}) {
+            for (const Next next : {Next::SameKind, Next::OtherSandbox, Next::Host}) {
+                if (holder == Sandbox::Host && next == Next::SameKind) {
+                    continue; // the host is the next start's own
+                }
+                cases.push_back({holder, fate, next});
+            }
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Holders, HolderWhereItRan, ::testing::ValuesIn(holderCases()),
+                         [](const ::testing::TestParamInfo<HolderCase>& info) {
+                             return caseName(info.param);
+                         });
+
+// ---- A start in the running holder's own namespaces --------------------------------------------
+
+enum class Name { SamePath, BindMount, BindfsView, Symlink };
+
+struct EnteredCase {
+    const char* name;
+    Name how;
+};
+
+class StartInTheHoldersNamespaces : public ::testing::TestWithParam<EnteredCase> {};
+
+TEST_P(StartInTheHoldersNamespaces, IsRefusedAsAlreadyRunning) {
+    const EnteredCase& c = GetParam();
+    if (const std::string why = unavailable(Sandbox::UnshareAsTwo); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("nsenter")).isEmpty()) {
+        GTEST_SKIP() << "nsenter is not installed (util-linux)";
+    }
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    const QString folder = top.filePath(QStringLiteral("data"));
+    QString other = top.filePath(QStringLiteral("other"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // Made before the holder starts, so that its mount namespace has them too.
+    testing::PrivateMounts mounts;
+    switch (c.how) {
+    case Name::SamePath:
+        other = folder;
+        break;
+    case Name::BindMount:
+    case Name::BindfsView:
+        ASSERT_TRUE(QDir().mkpath(other));
+        if (!(c.how == Name::BindMount ? mounts.bind(folder, other)
+                                       : mounts.bindfs(folder, other))) {
+            GTEST_SKIP() << mounts.reason();
+        }
+        break;
+    case Name::Symlink:
+        ASSERT_TRUE(QFile::link(folder, other));
+        break;
+    }
+    {
+        LaunchedProgram holder(Sandbox::UnshareAsTwo, top.path(), folder);
+        QString told;
+        ASSERT_EQ(outcomeOf(holder, folder, told), std::optional<Outcome>(Outcome::Takes))
+            << told.toStdString();
+        const QByteArray held = bytesOf(lockOf(folder));
+        LaunchedProgram second(Sandbox::Host, top.path(), other, holder.pid());
+        ASSERT_EQ(outcomeOf(second, other, told), std::optional<Outcome>(Outcome::Refused))
+            << told.toStdString();
+        EXPECT_EQ(second.space(), holder.space());
+        for (const char* part : {"(processus 2)", "(process 2)"}) {
+            EXPECT_TRUE(told.contains(QString::fromUtf8(part))) << part << '\n'
+                                                                << told.toStdString();
+        }
+        EXPECT_TRUE(endAsAsked(second));
+        EXPECT_EQ(bytesOf(lockOf(folder)), held);
+        EXPECT_TRUE(endAsAsked(holder));
+        EXPECT_FALSE(QFileInfo::exists(lockOf(folder)));
+    }
+    mounts.unmountAll();
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, StartInTheHoldersNamespaces,
+                         ::testing::Values(EnteredCase{"SamePath", Name::SamePath},
+                                           EnteredCase{"BindMount", Name::BindMount},
+                                           EnteredCase{"BindfsView", Name::BindfsView},
+                                           EnteredCase{"Symlink", Name::Symlink}),
+                         [](const ::testing::TestParamInfo<EnteredCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// ---- Numbers given again, and the last version's lock ------------------------------------------
+
+enum class Given {
+    // The lock of a program killed in a sandbox, whose namespace number and process 2 the kernel
+    // then gave to another copy of the program, working on another folder.
+    AnotherCopyOnAnotherFolder,
+    // The same, given to an unrelated process.
+    AnUnrelatedProcess,
+    // A lock of the last version (no start line) whose holder, in a sandbox, was killed.
+    LastVersionsLockOfAKilledHolder,
+};
+
+struct GivenCase {
+    const char* name;
+    Given what;
+};
+
+class NumberGivenAgain : public ::testing::TestWithParam<GivenCase> {};
+
+// The number, here, of the process 2 of the sandbox `unshare` started (its shell's child).
+pid_t secondOf(pid_t unshare) {
+    const auto onlyChild = [](pid_t process) {
+        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(process));
+        if (!children.open(QIODevice::ReadOnly)) {
+            return pid_t{0};
+        }
+        const QList<QByteArray> numbers = children.readAll().simplified().split(' ');
+        return numbers.size() == 1 ? static_cast<pid_t>(numbers[0].toInt()) : pid_t{0};
+    };
+    const pid_t shell = onlyChild(unshare);
+    return shell > 0 ? onlyChild(shell) : 0;
+}
+
+TEST_P(NumberGivenAgain, TheLockIsFreeOnTheHost) {
+    const GivenCase& c = GetParam();
+    if (const std::string why = unavailable(Sandbox::UnshareAsTwo); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    const QString folder = top.filePath(QStringLiteral("data"));
+    const QString another = top.filePath(QStringLiteral("another"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QDir().mkpath(another));
+    // The killed holder's lock, as it wrote it.
+    QByteArray lock;
+    {
+        LaunchedProgram killed(Sandbox::UnshareAsTwo, top.path(), folder);
+        QString told;
+        ASSERT_EQ(outcomeOf(killed, folder, told), std::optional<Outcome>(Outcome::Takes))
+            << told.toStdString();
+        ASSERT_EQ(::kill(killed.pid(), SIGKILL), 0);
+        ASSERT_TRUE(killed.waitForEnd(kEndMs).has_value());
+        lock = bytesOf(lockOf(folder));
+    }
+    ASSERT_TRUE(lock.contains("\nstart ")) << lock.toStdString();
+    // The process that bears the number now, in a sandbox of its own: its namespace and number 2
+    // stand in the lock, as where the kernel handed them out again.
+    std::unique_ptr<LaunchedProgram> copy;
+    pid_t sleeping = 0;
+    QByteArray space;
+    switch (c.what) {
+    case Given::AnotherCopyOnAnotherFolder: {
+        copy = std::make_unique<LaunchedProgram>(Sandbox::UnshareAsTwo, top.path(), another);
+        QString told;
+        ASSERT_EQ(outcomeOf(*copy, another, told), std::optional<Outcome>(Outcome::Takes))
+            << told.toStdString();
+        space = copy->space();
+        break;
+    }
+    case Given::AnUnrelatedProcess: {
+        const QByteArray unshare =
+            QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("unshare")));
+        const QByteArray sleeper =
+            QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("sleep")));
+        sleeping = ::fork();
+        if (sleeping == 0) {
+            const char* args[] = {unshare.constData(),
+                                  "-p",
+                                  "-f",
+                                  "--mount-proc",
+                                  "--kill-child",
+                                  "/bin/sh",
+                                  "-c",
+                                  "\"$@\" & wait $!",
+                                  "sh",
+                                  sleeper.constData(),
+                                  "1000",
+                                  nullptr};
+            ::execv(args[0], const_cast<char* const*>(args));
+            ::_exit(127);
+        }
+        pid_t second = 0;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (second = secondOf(sleeping)) > 0; }, 10000));
+        space = statLine(QStringLiteral("/proc/%1/ns/pid").arg(second));
+        break;
+    }
+    case Given::LastVersionsLockOfAKilledHolder:
+        lock = lock.left(lock.indexOf("start "));
+        break;
+    }
+    if (!space.isEmpty()) {
+        const qsizetype line = lock.indexOf("pidns ");
+        ASSERT_GE(line, 0);
+        lock.replace(line, lock.indexOf('\n', line) - line, "pidns " + space);
+    }
+    {
+        QFile file(lockOf(folder));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(lock), lock.size());
+    }
+    LaunchedProgram next(Sandbox::Host, top.path(), folder);
+    QString told;
+    const std::optional<Outcome> outcome = outcomeOf(next, folder, told);
+    if (sleeping > 0) {
+        ::kill(sleeping, SIGKILL);
+        ::waitpid(sleeping, nullptr, 0);
+    }
+    ASSERT_EQ(outcome, std::optional<Outcome>(Outcome::Takes)) << told.toStdString();
+    EXPECT_TRUE(endAsAsked(next));
+    EXPECT_FALSE(QFileInfo::exists(lockOf(folder)));
+    if (copy) {
+        EXPECT_FALSE(copy->ended().has_value()) << "the other copy runs on";
+        EXPECT_TRUE(endAsAsked(*copy));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, NumberGivenAgain,
+    ::testing::Values(GivenCase{"AnotherCopyOnAnotherFolder", Given::AnotherCopyOnAnotherFolder},
+                      GivenCase{"AnUnrelatedProcess", Given::AnUnrelatedProcess},
+                      GivenCase{"LastVersionsLockOfAKilledHolder",
+                                Given::LastVersionsLockOfAKilledHolder}),
+    [](const ::testing::TestParamInfo<GivenCase>& info) { return std::string(info.param.name); });
+
+// ---- Killed at random instants of the lock's making and taking over ----------------------------
+
+// The program is killed at random instants of its start, up to the moment it has taken its lock
+// (measured first), on an empty folder or on one whose lock a killed program left: whatever it
+// left, the next start never asks, never finds an empty or partial lock, and takes the folder.
+TEST(LockMakingKilled, TheNextStartNeverAsks) {
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    const QString folder = top.filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // How long a start takes to its lock here.
+    qint64 toLockMs = 0;
+    {
+        QElapsedTimer clock;
+        clock.start();
+        LaunchedProgram measured(Sandbox::Host, top.path(), folder);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return testing::lockHolder(folder) == measured.pid() && measured.pid() > 0; },
+            testing::kStartMs));
+        toLockMs = clock.elapsed();
+        ASSERT_EQ(::kill(measured.pid(), SIGKILL), 0);
+        ASSERT_TRUE(measured.waitForEnd(kEndMs).has_value());
+    }
+    std::mt19937 draw(97);
+    constexpr int kKills = 24;
+    int wholeLeft = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        // Half the starts find the lock a killed program left (taking it over), half none.
+        if (kill % 2 == 0) {
+            QFile::remove(lockOf(folder));
+        }
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        const int delayUs = std::uniform_int_distribution<int>(
+            static_cast<int>(toLockMs * 500), static_cast<int>(toLockMs * 1500))(draw);
+        {
+            testing::ProgramStart how;
+            how.top = top.path();
+            how.data = folder;
+            how.errorsKept = true;
+            testing::StartedProgram started(how);
+            ::usleep(static_cast<useconds_t>(delayUs));
+            ASSERT_EQ(::kill(started.pid(), SIGKILL), 0);
+            ASSERT_TRUE(started.waitForEnd(kEndMs).has_value());
+        }
+        ASSERT_TRUE(wholeOrNone(folder)) << bytesOf(lockOf(folder)).toStdString();
+        wholeLeft += QFileInfo::exists(lockOf(folder)) ? 1 : 0;
+        {
+            LaunchedProgram next(Sandbox::Host, top.path(), folder);
+            QString told;
+            ASSERT_EQ(outcomeOf(next, folder, told), std::optional<Outcome>(Outcome::Takes))
+                << told.toStdString();
+            ASSERT_EQ(::kill(next.pid(), SIGKILL), 0); // leaves a lock for the next take-over
+            ASSERT_TRUE(next.waitForEnd(kEndMs).has_value());
+        }
+    }
+    std::cout << "[          ] a start takes its lock in " << toLockMs << " ms here; " << kKills
+              << " kills: " << wholeLeft << " left a whole lock, " << kKills - wholeLeft
+              << " none\n";
+}
+
+} // namespace
+} // namespace lock_identity_start_test
+} // namespace zephrune
