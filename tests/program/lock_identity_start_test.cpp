@@ -13,7 +13,8 @@
 //   bindfs view and a symlink: refused, "already running".
 // - A lock whose number the kernel has given again, in a sandbox seen from the host, to another
 //   copy of the program on another folder or to an unrelated process: free. A lock of the last
-//   version (no start line) whose sandboxed holder was killed: free on the host.
+//   version (no start line) whose sandboxed holder was killed: free on the host, and in a sandbox
+//   of the same kind where it names the starting program itself.
 // - The program killed (SIGKILL) at random instants of its start, while it makes its lock or takes
 //   over a lock left by a killed program: the next start never asks and never finds an empty or
 //   partial lock.
@@ -557,9 +558,14 @@ enum class Given {
     LastVersionsLockOfAKilledHolder,
 };
 
+// Where the next start runs: on the host, or in a sandbox of the killed holder's kind, where it is
+// process 2 again and, when the kernel hands the namespace number out again, the very process the
+// lock names.
+
 struct GivenCase {
     const char* name;
     Given what;
+    Sandbox next;
 };
 
 class NumberGivenAgain : public ::testing::TestWithParam<GivenCase> {};
@@ -578,7 +584,7 @@ pid_t secondOf(pid_t unshare) {
     return shell > 0 ? onlyChild(shell) : 0;
 }
 
-TEST_P(NumberGivenAgain, TheLockIsFreeOnTheHost) {
+TEST_P(NumberGivenAgain, TheLockIsFreeWhereItCanBeSeen) {
     const GivenCase& c = GetParam();
     if (const std::string why = unavailable(Sandbox::UnshareAsTwo); !why.empty()) {
         GTEST_SKIP() << why;
@@ -656,14 +662,29 @@ TEST_P(NumberGivenAgain, TheLockIsFreeOnTheHost) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ASSERT_EQ(file.write(lock), lock.size());
     }
-    LaunchedProgram next(Sandbox::Host, top.path(), folder);
+    LaunchedProgram next(c.next, top.path(), folder);
     QString told;
     const std::optional<Outcome> outcome = outcomeOf(next, folder, told);
     if (sleeping > 0) {
         ::kill(sleeping, SIGKILL);
         ::waitpid(sleeping, nullptr, 0);
     }
-    ASSERT_EQ(outcome, std::optional<Outcome>(Outcome::Takes)) << told.toStdString();
+    // Within a sandbox, a namespace number not handed out again cannot be looked at.
+    const bool sameNamespace =
+        "pidns " + next.space() == lock.mid(lock.indexOf("pidns ")).split('\n').first();
+    const Outcome expected =
+        c.next == Sandbox::Host || sameNamespace ? Outcome::Takes : Outcome::Asked;
+    std::cout << "[          ] " << c.name << ": " << (outcome ? nameOf(*outcome) : "nothing")
+              << (c.next != Sandbox::Host
+                      ? (sameNamespace ? " (the holder's namespace number again)"
+                                       : " (another namespace number)")
+                      : "")
+              << '\n';
+    ASSERT_EQ(outcome, std::optional<Outcome>(expected)) << told.toStdString();
+    if (expected == Outcome::Asked) {
+        EXPECT_TRUE(endAsAsked(next));
+        return;
+    }
     EXPECT_TRUE(endAsAsked(next));
     EXPECT_FALSE(QFileInfo::exists(lockOf(folder)));
     if (copy) {
@@ -674,10 +695,13 @@ TEST_P(NumberGivenAgain, TheLockIsFreeOnTheHost) {
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, NumberGivenAgain,
-    ::testing::Values(GivenCase{"AnotherCopyOnAnotherFolder", Given::AnotherCopyOnAnotherFolder},
-                      GivenCase{"AnUnrelatedProcess", Given::AnUnrelatedProcess},
+    ::testing::Values(GivenCase{"AnotherCopyOnAnotherFolder", Given::AnotherCopyOnAnotherFolder,
+                                Sandbox::Host},
+                      GivenCase{"AnUnrelatedProcess", Given::AnUnrelatedProcess, Sandbox::Host},
                       GivenCase{"LastVersionsLockOfAKilledHolder",
-                                Given::LastVersionsLockOfAKilledHolder}),
+                                Given::LastVersionsLockOfAKilledHolder, Sandbox::Host},
+                      GivenCase{"LastVersionsLockOfAKilledHolderNextInTheSameKind",
+                                Given::LastVersionsLockOfAKilledHolder, Sandbox::UnshareAsTwo}),
     [](const ::testing::TestParamInfo<GivenCase>& info) { return std::string(info.param.name); });
 
 // ---- Killed at random instants of the lock's making and taking over ----------------------------
