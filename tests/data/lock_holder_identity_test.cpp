@@ -14,15 +14,16 @@
 #include <csignal>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/ptrace.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -452,78 +453,100 @@ TEST(LockHolderIdentity, TheLockIsMadeWholeBeforeItIsNamed) {
     }
 }
 
-// Programs killed (SIGKILL) at random instants while they make their lock, or take over a lock
-// whose holder is gone, leave no lock or a whole one: the next start never finds an empty or
-// partial lock and never asks, it takes the folder.
+// The child that `work` runs in, traced by this process (ptrace) from its start, stopped at each of
+// its system calls (entry and exit) and killed by SIGKILL at its stop number `stops`: everything
+// another process can see of it changes only at a system call. True when it ended by itself first.
+bool endsBeforeStop(int stops, const std::function<void()>& work) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        ::raise(SIGSTOP);
+        work();
+        ::_exit(0);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFSTOPPED(status)) {
+        ADD_FAILURE() << "the traced child did not stop at its start";
+        return true;
+    }
+    ::ptrace(PTRACE_SETOPTIONS, child, nullptr,
+             reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL));
+    long pending = 0; // a signal the child received, handed on
+    for (int stop = 0; stop < stops; ++stop) {
+        ::ptrace(PTRACE_SYSCALL, child, nullptr, reinterpret_cast<void*>(pending));
+        pending = 0;
+        if (::waitpid(child, &status, 0) != child || WIFEXITED(status) || WIFSIGNALED(status)) {
+            return true;
+        }
+        if (WIFSTOPPED(status) && WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+            pending = WSTOPSIG(status);
+            --stop; // not a system call
+        }
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    return false;
+}
+
+// A process killed (SIGKILL) at every system call of its making of the lock, on a free folder, and
+// of its taking over of a lock whose holder is gone, leaves no lock or a whole one: the next start
+// never finds an empty or partial lock, never asks, and takes the folder; nothing else is left in
+// the folder.
 TEST(LockHolderIdentity, AKillAtAnyInstantOfTheMakingLeavesNoPartialLock) {
     QTemporaryDir top;
     ASSERT_TRUE(top.isValid());
     const QString folder = top.filePath(QStringLiteral("data"));
     ASSERT_TRUE(QDir().mkpath(folder));
-    std::mt19937 draw(20261216);
-    constexpr int kKills = 200;
-    int wholeLeft = 0;
-    int noneLeft = 0;
-    for (int kill = 0; kill < kKills; ++kill) {
-        SCOPED_TRACE("kill " + std::to_string(kill));
-        // The child makes the lock, gives it back and makes it again, or takes over a lock left
-        // by a killed program, over and over until it is killed.
-        const bool takingOver = kill % 2 == 1;
+    const pid_t gone = [] {
         const pid_t child = ::fork();
         if (child == 0) {
-            for (;;) {
-                if (takingOver) {
-                    const DataFolderLock lock(folder, [] {});
-                    ::_exit(lock.state() == State::Held ? 0 : 1); // leaves its lock
-                }
-                DataFolderLock lock(folder, [] {});
-                if (lock.state() != State::Held) {
-                    ::_exit(1);
-                }
+            ::_exit(0);
+        }
+        ::waitpid(child, nullptr, 0);
+        return child;
+    }();
+    const std::optional<ProcessNamespace> space = ownProcessNamespace();
+    ASSERT_TRUE(space.has_value());
+    const QByteArray leftByAKilledProgram = lockFor(
+        gone, QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).fileName().toUtf8(),
+        *space, ProcessStart{1});
+    const auto entries = [&folder] {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    for (const bool takingOver : {false, true}) {
+        SCOPED_TRACE(takingOver ? "taking over" : "making");
+        int wholeLeft = 0;
+        int noneLeft = 0;
+        int stops = 0;
+        for (;; ++stops) {
+            SCOPED_TRACE("killed at system-call stop " + std::to_string(stops));
+            if (takingOver) {
+                writeFile(testing::lockOf(folder), leftByAKilledProgram);
+            }
+            const bool ended = endsBeforeStop(stops, [&folder] {
+                const DataFolderLock lock(folder, [] {});
+                ::_exit(lock.state() == State::Held ? 0 : 1); // leaves its lock, as a kill does
+            });
+            const LockFileReading left = readLockFile(testing::lockOf(folder), [] {});
+            ASSERT_TRUE(left.kind == LockFileReading::Kind::Missing ||
+                        left.kind == LockFileReading::Kind::Valid)
+                << "left: " << testing::bytesOf(testing::lockOf(folder)).toStdString();
+            ASSERT_LE(entries().size(), 1) << entries().join(QLatin1Char(' ')).toStdString();
+            (left.kind == LockFileReading::Kind::Valid ? wholeLeft : noneLeft)++;
+            {
+                const DataFolderLock next(folder, [] {});
+                ASSERT_EQ(next.state(), State::Held);
+            }
+            ASSERT_TRUE(entries().isEmpty()) << entries().join(QLatin1Char(' ')).toStdString();
+            if (ended) {
+                break;
             }
         }
-        ASSERT_GT(child, 0);
-        if (takingOver) {
-            // Let it die once, leaving its lock, then start one that takes it over.
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-            const pid_t taker = ::fork();
-            if (taker == 0) {
-                for (;;) {
-                    DataFolderLock lock(folder, [] {});
-                    if (lock.state() != State::Held) {
-                        ::_exit(1);
-                    }
-                }
-            }
-            ASSERT_GT(taker, 0);
-            ::usleep(std::uniform_int_distribution<useconds_t>(0, 3000)(draw));
-            ::kill(taker, SIGKILL);
-            ::waitpid(taker, &status, 0);
-            ASSERT_TRUE(WIFSIGNALED(status)) << "the taker stopped by itself: " << status;
-        } else {
-            ::usleep(std::uniform_int_distribution<useconds_t>(0, 3000)(draw));
-            ::kill(child, SIGKILL);
-            int status = 0;
-            ::waitpid(child, &status, 0);
-            ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << status;
-        }
-        const LockFileReading left = readLockFile(testing::lockOf(folder), [] {});
-        ASSERT_TRUE(left.kind == LockFileReading::Kind::Missing ||
-                    left.kind == LockFileReading::Kind::Valid)
-            << "left: " << testing::bytesOf(testing::lockOf(folder)).toStdString();
-        (left.kind == LockFileReading::Kind::Valid ? wholeLeft : noneLeft)++;
-        {
-            const DataFolderLock next(folder, [] {});
-            ASSERT_EQ(next.state(), State::Held);
-        }
-        ASSERT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  QStringList{})
-            << "the next start gave its lock back, and nothing else stands there";
+        EXPECT_GT(stops, 10);
+        std::cout << "[          ] " << (takingOver ? "taking over" : "making") << ": killed at "
+                  << stops << " system-call stops: " << wholeLeft << " left a whole lock, "
+                  << noneLeft << " none\n";
     }
-    std::cout << "[          ] " << kKills << " kills: " << wholeLeft << " left a whole lock, "
-              << noneLeft << " none\n";
 }
 
 } // namespace
