@@ -9,6 +9,8 @@
 //   refuse, nor ask: the kernel hands a new sandbox the namespace number that ended and makes the
 //   program its process 2 again, which is not its own holder. Only a start that cannot see where
 //   the holder ran (another sandbox, whose namespace is not the holder's) asks, saying so.
+// - A start on the host through a bindfs view (which passes no file lock on) while the holder runs
+//   in each of those places: refused, "already running", naming the holder's process here.
 // - A start in the running holder's own namespaces (nsenter) on the same path, a bind mount, a
 //   bindfs view and a symlink: refused, "already running".
 // - A lock whose number the kernel has given again, in a sandbox seen from the host, to another
@@ -471,6 +473,59 @@ std::vector<HolderCase> holderCases() {
 INSTANTIATE_TEST_SUITE_P(Holders, HolderWhereItRan, ::testing::ValuesIn(holderCases()),
                          [](const ::testing::TestParamInfo<HolderCase>& info) {
                              return caseName(info.param);
+                         });
+
+// ---- The running holder seen from the host through a FUSE view --------------------------------
+
+class HolderSeenThroughAView : public ::testing::TestWithParam<Sandbox> {};
+
+// A bindfs view passes no file lock on: the host's start on it sees the holder wherever it runs
+// (in a time namespace too, whose boot time is set ahead) and proves it by its start, and refuses,
+// saying that Zephrune already runs; it asks nothing and takes nothing.
+TEST_P(HolderSeenThroughAView, RefusesTheStartOnTheView) {
+    const Sandbox sandbox = GetParam();
+    if (const std::string why = unavailable(sandbox); sandbox != Sandbox::Host && !why.empty()) {
+        GTEST_SKIP() << why;
+    }
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    const QString folder = top.filePath(QStringLiteral("data"));
+    const QString view = top.filePath(QStringLiteral("view"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QDir().mkpath(view));
+    testing::PrivateMounts mounts;
+    if (!mounts.bindfs(folder, view)) {
+        GTEST_SKIP() << mounts.reason();
+    }
+    {
+        LaunchedProgram holder(sandbox, top.path(), folder);
+        QString told;
+        ASSERT_EQ(outcomeOf(holder, folder, told), std::optional<Outcome>(Outcome::Takes))
+            << told.toStdString();
+        const QByteArray held = bytesOf(lockOf(folder));
+        LaunchedProgram second(Sandbox::Host, top.path(), view);
+        ASSERT_EQ(outcomeOf(second, view, told), std::optional<Outcome>(Outcome::Refused))
+            << told.toStdString();
+        const QString number = QString::number(holder.pid());
+        for (const QString& part :
+             {QStringLiteral("(processus ") + number, QStringLiteral("(process ") + number}) {
+            EXPECT_TRUE(told.contains(part)) << part.toStdString() << '\n' << told.toStdString();
+        }
+        EXPECT_TRUE(endAsAsked(second));
+        EXPECT_EQ(bytesOf(lockOf(folder)), held);
+        EXPECT_TRUE(endAsAsked(holder));
+        EXPECT_FALSE(QFileInfo::exists(lockOf(folder)));
+    }
+    mounts.unmountAll();
+}
+
+INSTANTIATE_TEST_SUITE_P(Holders, HolderSeenThroughAView,
+                         ::testing::Values(Sandbox::Host, Sandbox::UnshareAsOne,
+                                           Sandbox::UnshareAsTwo, Sandbox::Bubblewrap,
+                                           Sandbox::Nested, Sandbox::UserNamespace,
+                                           Sandbox::TimeNamespace),
+                         [](const ::testing::TestParamInfo<Sandbox>& info) {
+                             return std::string(nameOf(info.param));
                          });
 
 // ---- A start in the running holder's own namespaces --------------------------------------------
