@@ -701,6 +701,9 @@ int lockFile(const std::uint8_t* data, std::size_t size) {
                                         *reading.processNamespace)) != reading.processNamespace) {
         __builtin_trap();
     }
+    if (reading.start && readProcessStartLine(processStartLine(*reading.start)) != reading.start) {
+        __builtin_trap();
+    }
     return 0;
 }
 

@@ -81,6 +81,44 @@ QString notTakenOverText(const QString& lockFile, int errorNumber) {
     }
 }
 
+// Why the process that the lock of `lock` names (HolderOutOfSight) cannot be told from here, in
+// `language`: what is known of it, and only that.
+QString outOfSightReason(const DataFolderLock& lock, Language language) {
+    const bool french = language == Language::French;
+    if (!lock.holderNamespaceNamed()) {
+        return QString::fromUtf8(
+            french ? "mais ce verrou a été écrit par une version antérieure du programme, qui ne "
+                     "dit pas dans quel espace de numéros de processus ce numéro a été donné (ici, "
+                     "ou dans un bac à sable comme Flatpak ou bubblewrap, un conteneur) : aucun "
+                     "processus de ce numéro ne tient ce fichier ouvert vu d'ici."
+                   : "but this lock was written by an earlier version of the program, which does "
+                     "not say in which process-number namespace that number was given (here, or "
+                     "in a sandbox such as Flatpak or bubblewrap, a container): no process of "
+                     "that number holds the file open as seen from here.");
+    }
+    if (lock.holderSeenHere() == 0) {
+        return QString::fromUtf8(
+            french ? "un numéro donné dans un autre espace de numéros de processus (un bac à "
+                     "sable comme Flatpak ou bubblewrap, un conteneur) : Zephrune ne peut pas "
+                     "examiner d'ici les processus de cet espace."
+                   : "a number given in another process-number namespace (a sandbox such as "
+                     "Flatpak or bubblewrap, a container) whose processes Zephrune cannot look at "
+                     "from here.");
+    }
+    return QString::fromUtf8(
+               french ? "un numéro donné dans un autre espace de numéros de processus (un bac à "
+                        "sable comme Flatpak ou bubblewrap, un conteneur), où Zephrune voit d'ici "
+                        "le processus %1 ; mais ce verrou, écrit par une version antérieure du "
+                        "programme, ne dit pas quand son processus a démarré : Zephrune ne peut "
+                        "pas savoir si c'est lui ou un processus qui a reçu ce numéro après lui."
+                      : "a number given in another process-number namespace (a sandbox such as "
+                        "Flatpak or bubblewrap, a container), in which Zephrune sees from here "
+                        "the process %1; but this lock, written by an earlier version of the "
+                        "program, does not tell when its process started: Zephrune cannot tell "
+                        "whether it is that process or one given the number after it.")
+        .arg(lock.holderSeenHere());
+}
+
 // The question for each state that may be taken over.
 QString takeOverQuestion(const DataFolderLock& lock, const QString& shownFolder,
                          const QString& lockFile) {
@@ -123,27 +161,24 @@ QString takeOverQuestion(const DataFolderLock& lock, const QString& shownFolder,
     case DataFolderLock::State::HolderOutOfSight:
         return bothLanguages(
                    "Le fichier de verrou « %3 » du dossier de données « %1 » nomme le processus "
-                   "%2, que Zephrune ne peut pas examiner d'ici : ce numéro a été donné dans un "
-                   "autre espace de numéros de processus (un bac à sable comme Flatpak ou "
-                   "bubblewrap, un conteneur), ou le verrou a été écrit par une version antérieure "
-                   "du programme. Aucun programme ne tient ce fichier vu d'ici, mais un programme "
-                   "qui a atteint le dossier sous un autre nom peut encore y être ouvert.\n\nSi "
-                   "Zephrune est ouvert sur ce dossier, dans un bac à sable ou ailleurs, répondez "
-                   "Non et fermez-le d'abord : deux programmes ouverts sur le même dossier "
-                   "perdraient des ports. Sinon, vous pouvez reprendre le verrou.\n\nReprendre le "
-                   "verrou et ouvrir le dossier ?",
-                   "The lock file \"%3\" of the data folder \"%1\" names the process %2, which "
-                   "Zephrune cannot look at from here: that number was given in another "
-                   "process-number namespace (a sandbox such as Flatpak or bubblewrap, a "
-                   "container), or the lock was written by an earlier version of the program. No "
-                   "program holds the file as seen from here, but a program that reached the "
-                   "folder under another name may still be open on it.\n\nIf Zephrune is open on "
-                   "this folder, in a sandbox or elsewhere, answer No and close it first: two "
-                   "programs open on the same folder would lose stations. Otherwise you can take "
-                   "the lock over.\n\nTake the lock over and open the folder?")
+                   "%2, %4 Aucun programme ne tient ce fichier verrouillé vu d'ici ; mais un "
+                   "programme qui a atteint le dossier sous un autre nom (une vue FUSE comme "
+                   "bindfs) peut y être ouvert sans que cela se voie d'ici.\n\nSi Zephrune est "
+                   "ouvert sur ce dossier, dans un bac à sable ou ailleurs, répondez Non et "
+                   "fermez-le d'abord : deux programmes ouverts sur le même dossier perdraient des "
+                   "ports. Sinon, vous pouvez reprendre le verrou.\n\nReprendre le verrou et "
+                   "ouvrir le dossier ?",
+                   "The lock file \"%3\" of the data folder \"%1\" names the process %2, %5 No "
+                   "program holds the file locked as seen from here; but a program that reached "
+                   "the folder under another name (a FUSE view such as bindfs) may be open on it "
+                   "without this showing here.\n\nIf Zephrune is open on this folder, in a "
+                   "sandbox or elsewhere, answer No and close it first: two programs open on the "
+                   "same folder would lose stations. Otherwise you can take the lock over.\n\nTake "
+                   "the lock over and open the folder?")
             .arg(shownFolder)
             .arg(lock.holderProcess())
-            .arg(lockFile);
+            .arg(lockFile, outOfSightReason(lock, Language::French),
+                 outOfSightReason(lock, Language::English));
     default:
         assert(lock.state() == DataFolderLock::State::EmptyFolder);
         return bothLanguages(
@@ -167,6 +202,25 @@ bool settleDataFolderLock(DataFolderLock& lock, const QString& folder, MessageSe
     case DataFolderLock::State::Unavailable:
         return true;
     case DataFolderLock::State::HeldElsewhere:
+        if (lock.holderSeenHere() != 0 && lock.holderSeenHere() != lock.holderProcess()) {
+            // A program of a sandbox, seen from outside: its number here is the one to look for.
+            tell(messages,
+                 lockMessage(bothLanguages(
+                                 "Zephrune est déjà ouvert sur le dossier de données « %1 » "
+                                 "(processus %3, qui est le processus %2 dans son propre espace de "
+                                 "numéros de processus : un bac à sable comme Flatpak ou "
+                                 "bubblewrap, ou un conteneur). Fermez-le avant d'ouvrir le "
+                                 "programme une seconde fois.",
+                                 "Zephrune is already running on the data folder \"%1\" (process "
+                                 "%3, which is the process %2 in its own process-number namespace: "
+                                 "a sandbox such as Flatpak or bubblewrap, or a container). Close "
+                                 "it before starting the program a second time.")
+                                 .arg(shownFolder)
+                                 .arg(lock.holderProcess())
+                                 .arg(lock.holderSeenHere()),
+                             MessageIcon::Critical));
+            return false;
+        }
         tell(messages,
              lockMessage(bothLanguages(
                              "Zephrune est déjà ouvert sur le dossier de données « %1 » (processus "
@@ -182,15 +236,18 @@ bool settleDataFolderLock(DataFolderLock& lock, const QString& folder, MessageSe
              lockMessage(
                  bothLanguages(
                      "Zephrune est déjà ouvert sur le dossier de données « %1 » : un programme "
-                     "tient son fichier de verrou « %3 », et le processus %2 que nomme ce verrou "
-                     "ne peut pas être examiné d'ici (il tourne dans un autre espace de numéros de "
-                     "processus, comme un bac à sable Flatpak ou bubblewrap, ou un conteneur). "
-                     "Fermez ce programme avant d'ouvrir de nouveau Zephrune sur ce dossier.",
+                     "tient son fichier de verrou « %3 » verrouillé, et le processus %2 que nomme "
+                     "ce verrou ne peut pas être examiné d'ici (son numéro a été donné dans un "
+                     "autre espace de numéros de processus, comme un bac à sable Flatpak ou "
+                     "bubblewrap, ou un conteneur, ou par une version antérieure du programme qui "
+                     "ne dit pas lequel). Fermez ce programme avant d'ouvrir de nouveau Zephrune "
+                     "sur ce dossier.",
                      "Zephrune is already running on the data folder \"%1\": a program holds its "
-                     "lock file \"%3\", and the process %2 that the lock names cannot be looked at "
-                     "from here (it runs in another process-number namespace, such as a Flatpak "
-                     "or bubblewrap sandbox, or a container). Close that program before starting "
-                     "Zephrune again on this folder.")
+                     "lock file \"%3\" locked, and the process %2 that the lock names cannot be "
+                     "looked at from here (its number was given in another process-number "
+                     "namespace, such as a Flatpak or bubblewrap sandbox, or a container, or by an "
+                     "earlier version of the program that does not say which). Close that program "
+                     "before starting Zephrune again on this folder.")
                      .arg(shownFolder)
                      .arg(lock.holderProcess())
                      .arg(lockFile),

@@ -11,17 +11,19 @@ class MessageService;
 // use it, from its lock (data/data_folder_lock.h):
 // - held, or the lock cannot be made or written (a read-only folder, a file-size limit): go on (the
 //   start then says that it runs without the lock: reportUnlockedDataFolder);
-// - held by another running instance on this computer, or by a running program whose process
-//   cannot be looked at from here (another process-number namespace: a sandbox): said, and the
-//   start stops;
+// - held by another running instance on this computer (one of a sandbox seen from outside named
+//   by its number here and in its sandbox), or by a running program whose process cannot be
+//   looked at from here (another process-number namespace: a sandbox) and that holds the file
+//   locked: said, and the start stops;
 // - held on another computer (a data folder on a USB stick or a network drive whose program was
 //   stopped there), by a process that cannot be looked at from here and that holds nothing locked
-//   as seen from here, a lock file that cannot be read (empty or damaged), or an empty folder in
-//   its place: said, naming the hidden lock file (and the other computer or the process), and the
-//   user is asked whether to take the lock over, No by default; Yes takes it over and goes on, No
-//   stops; a take-over that cannot remove what stands there says why (a running program holds it,
-//   a write-protected folder, whose writable copy the user may open) and stops, and one that finds
-//   something else there now tells of that;
+//   as seen from here (saying what is known of it: its namespace is not seen from here, or the
+//   lock, of an earlier version, names no namespace or no start), a lock file that cannot be read
+//   (empty or damaged), or an empty folder in its place: said, naming the hidden lock file (and the
+//   other computer or the process), and the user is asked whether to take the lock over, No by
+//   default; Yes takes it over and goes on, No stops; a take-over that cannot remove what stands
+//   there says why (a running program holds it, a write-protected folder, whose writable copy the
+//   user may open) and stops, and one that finds something else there now tells of that;
 // - a folder that holds something, a FIFO, a device, a socket or a link to one in its place: said,
 //   naming it, and the start stops; it is neither opened nor removed;
 // - a place that cannot be looked at (the folder cannot be entered): said, naming the lock file

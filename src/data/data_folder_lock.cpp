@@ -1,5 +1,6 @@
 #include "data/data_folder_lock.h"
 
+#include "data/lock_file_making.h"
 #include "data/lock_holder.h"
 #include "data/record_file.h"
 
@@ -115,12 +116,15 @@ std::optional<LockFileReading> parseLock(const QByteArray& bytes) {
     reading.process = number;
     reading.program = QString::fromUtf8(lines[1]);
     reading.host = QString::fromUtf8(lines[2]);
-    // The folder's and the namespace's lines come after the three to five lines of the holder;
-    // the lines of machine and boot ids never begin with a tag and a blank.
-    const QByteArray folderTag = QByteArray(kLockedFolderTag) + ' ';
-    const QByteArray namespaceTag = QByteArray(kProcessNamespaceTag) + ' ';
+    // The folder's, the namespace's and the start's lines come after the three to five lines of
+    // the holder; the lines of machine and boot ids never are a tag, nor begin with one and a
+    // blank.
+    const auto is = [](const QByteArray& line, const char* tag) {
+        return line == tag || line.startsWith(QByteArray(tag) + ' ');
+    };
     const auto tagged = [&](const QByteArray& line) {
-        return line.startsWith(folderTag) || line.startsWith(namespaceTag);
+        return is(line, kLockedFolderTag) || is(line, kProcessNamespaceTag) ||
+               is(line, kProcessStartTag);
     };
     if (lines.size() > 4 && !tagged(lines[3])) {
         reading.machine = lines[3];
@@ -129,18 +133,24 @@ std::optional<LockFileReading> parseLock(const QByteArray& bytes) {
         }
     }
     for (qsizetype i = 3; i + 1 < lines.size(); ++i) {
-        if (lines[i].startsWith(folderTag)) {
+        if (is(lines[i], kLockedFolderTag)) {
             const std::optional<LockedFolder> folder = readLockedFolderLine(lines[i]);
             if (!folder || reading.folder) {
                 return std::nullopt; // damaged, or twice
             }
             reading.folder = folder;
-        } else if (lines[i].startsWith(namespaceTag)) {
+        } else if (is(lines[i], kProcessNamespaceTag)) {
             const std::optional<ProcessNamespace> space = readProcessNamespaceLine(lines[i]);
             if (!space || reading.processNamespace) {
                 return std::nullopt; // damaged, or twice
             }
             reading.processNamespace = space;
+        } else if (is(lines[i], kProcessStartTag)) {
+            const std::optional<ProcessStart> start = readProcessStartLine(lines[i]);
+            if (!start || reading.start) {
+                return std::nullopt; // damaged, or twice
+            }
+            reading.start = start;
         }
     }
     return reading;
@@ -280,7 +290,7 @@ std::optional<LockFileReading> readOpenLock(int fd) {
 bool sameLock(const LockFileReading& a, const LockFileReading& b) {
     return a.process == b.process && a.program == b.program && a.host == b.host &&
            a.machine == b.machine && a.boot == b.boot && a.folder == b.folder &&
-           a.processNamespace == b.processNamespace;
+           a.processNamespace == b.processNamespace && a.start == b.start;
 }
 
 // What /proc tells of the program that a process runs.
@@ -346,26 +356,6 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> fileNumbers(const char* p
     }
     return std::make_pair(static_cast<std::uint64_t>(entry.st_dev),
                           static_cast<std::uint64_t>(entry.st_ino));
-}
-
-// Writes all of `bytes` at the handle `fd`: 0, or the system's error number.
-int writeWhole(int fd, const QByteArray& bytes) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written =
-            ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return errno;
-        }
-        if (written == 0) {
-            return ENOSPC;
-        }
-        done += written;
-    }
-    return 0;
 }
 
 } // namespace
@@ -438,6 +428,22 @@ std::optional<LockedFolder> readLockedFolderLine(const QByteArray& line) {
     return LockedFolder{pair->first, pair->second};
 }
 
+QByteArray processStartLine(const ProcessStart& start) {
+    return QByteArray(kProcessStartTag) + ' ' + QByteArray::number(quint64{start.ticks});
+}
+
+std::optional<ProcessStart> readProcessStartLine(const QByteArray& line) {
+    const QList<QByteArray> words = line.split(' ');
+    if (words.size() != 2 || words[0] != kProcessStartTag) {
+        return std::nullopt;
+    }
+    const std::optional<std::uint64_t> ticks = readLockNumber(words[1]);
+    if (!ticks) {
+        return std::nullopt;
+    }
+    return ProcessStart{*ticks};
+}
+
 std::optional<ProcessNamespace> readProcessNamespaceLine(const QByteArray& line) {
     const auto pair = readTaggedPair(line, kProcessNamespaceTag);
     if (!pair) {
@@ -479,6 +485,10 @@ void DataFolderLock::release() {
         // The lock is removed from wherever the folder is now, while it still is this lock file:
         // a file that took its place is left.
         removeNameOfFile(m_folderHandle, kLockFileName, m_lockHandle);
+        if (m_namedHandle >= 0) {
+            ::close(m_namedHandle);
+            m_namedHandle = -1;
+        }
         ::close(m_lockHandle); // lets go of the file's locks
         m_lockHandle = -1;
     }
@@ -492,18 +502,6 @@ int DataFolderLock::createLockFile() {
     if (m_folderHandle < 0) {
         return m_folderError;
     }
-    const int fd = ::openat(m_folderHandle, kLockFileName,
-                            O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return errno;
-    }
-    // Locked before it is written, so that no program removes it meanwhile: flock, and a record
-    // lock that file systems shared over the network pass on.
-    ::flock(fd, LOCK_EX | LOCK_NB);
-    struct flock record {};
-    record.l_type = F_WRLCK;
-    record.l_whence = SEEK_SET;
-    ::fcntl(fd, F_SETLK, &record);
     QByteArray bytes = holderLines();
     QList<QByteArray> lines;
     struct stat folder {};
@@ -514,20 +512,31 @@ int DataFolderLock::createLockFile() {
     if (const std::optional<ProcessNamespace> space = ownProcessNamespace()) {
         lines << processNamespaceLine(*space);
     }
+    if (const std::optional<ProcessStart> start = ownProcessStart()) {
+        lines << processStartLine(*start);
+    }
     for (const QByteArray& line : lines) {
         if (bytes.size() + line.size() + 1 <= kMaxLockFileBytes) {
             bytes += line + '\n';
         }
     }
-    // In one write: a program reading it meanwhile rereads it after its wait. A lock that cannot
-    // be written whole (a full disk, a file-size limit) is taken back.
-    if (const int error = writeWhole(fd, bytes); error != 0) {
-        removeNameOfFile(m_folderHandle, kLockFileName, fd);
-        ::close(fd);
-        return error;
+    const MadeLockFile made = makeWholeLockFile(m_folderHandle, bytes);
+    if (made.error != 0) {
+        return made.error;
     }
-    ::fdatasync(fd);
-    m_lockHandle = fd;
+    m_lockHandle = made.handle;
+    // Made under another name, the file is held open under its own too: another program's proof
+    // of the folder this process holds its lock on reads the names of what it holds open.
+    const int named = ::openat(m_folderHandle, kLockFileName,
+                               O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    struct stat locked {};
+    struct stat opened {};
+    if (named >= 0 && ::fstat(m_lockHandle, &locked) == 0 && ::fstat(named, &opened) == 0 &&
+        sameFile(locked, opened)) {
+        m_namedHandle = named;
+    } else if (named >= 0) {
+        ::close(named);
+    }
     return 0;
 }
 
@@ -535,6 +544,8 @@ void DataFolderLock::tryLock() {
     using Kind = LockFileReading::Kind;
     m_holder = 0;
     m_host.clear();
+    m_seenHere = 0;
+    m_namespaceNamed = false;
     m_errorNumber = 0;
     // The lock is read before it is opened: it is made only when the place is free or holds a
     // whole lock in a regular file that nothing holds on this folder any longer (judgeHolder),
@@ -551,9 +562,10 @@ void DataFolderLock::tryLock() {
                 adopt(before);
                 return;
             }
-            const Holder holder = judgeHolder(before);
+            const Judgement judgement = judgeHolder(before);
+            const Holder holder = judgement.holder;
             if (holder != Holder::Gone && holder != Holder::ProvedElsewhere) {
-                adoptHeld(before, holder);
+                adoptHeld(before, judgement);
                 return;
             }
             if (!removeFreeLock(before, holder)) {
@@ -621,44 +633,83 @@ bool DataFolderLock::isThisComputers(const LockFileReading& reading) {
            (reading.machine.isEmpty() || reading.machine == QSysInfo::machineUniqueId());
 }
 
-DataFolderLock::Holder DataFolderLock::judgeHolder(const LockFileReading& reading) const {
+DataFolderLock::Judgement DataFolderLock::judgeHolder(const LockFileReading& reading) const {
     // Taken before this computer last started: its process numbers meant other processes.
     if (!reading.machine.isEmpty() && !reading.boot.isEmpty() &&
         reading.boot != QSysInfo::bootUniqueId()) {
-        return Holder::Gone;
+        return {Holder::Gone, 0};
     }
+    // The holder runs: it is free only when it is proved to hold its lock on other folders, as it
+    // sees them, whatever folder the lock names.
+    const auto runningOrElsewhere = [this](qint64 here) {
+        return Judgement{m_folderHandle >= 0 && lockHeldOnOtherFoldersOnly(here, m_folderHandle)
+                             ? Holder::ProvedElsewhere
+                             : Holder::Running,
+                         here};
+    };
     // The number is read in the namespace that gave it, and only there.
     const std::optional<ProcessNamespace> ours = ownProcessNamespace();
     const bool listedHere = procListsOwnNamespace();
-    if (reading.processNamespace) {
-        if (!ours || *reading.processNamespace != *ours || !listedHere) {
-            // Never gone by its number; proved elsewhere where this process sees it from
-            // outside (a program in a sandbox, seen from the computer's own namespace).
-            const qint64 seen = processSeenFromHere(
-                reading.processNamespace->device, reading.processNamespace->inode, reading.process);
-            return seen != 0 && m_folderHandle >= 0 &&
-                           lockHeldOnOtherFoldersOnly(seen, m_folderHandle)
-                       ? Holder::ProvedElsewhere
-                       : Holder::OutOfSight;
-        }
-        if (processIsGone(reading.process, reading.program)) {
-            return Holder::Gone;
-        }
-    } else {
+    if (!reading.processNamespace) {
         // A lock that names no namespace: its process is placed in this one only by holding this
         // very file open; gone, it is nowhere to be seen.
         struct stat file {};
         if (!listedHere || m_folderHandle < 0 ||
             ::fstatat(m_folderHandle, kLockFileName, &file, 0) != 0 ||
             !holdsFileOpen(reading.process, file)) {
-            return Holder::OutOfSight;
+            return {Holder::OutOfSight, 0};
+        }
+        return runningOrElsewhere(reading.process);
+    }
+    const bool ownNamespace = ours && *reading.processNamespace == *ours;
+    // This very process, unless it holds that very file (a second lock of one process): a
+    // sandbox's numbers are handed out again, its namespace's too.
+    if (ownNamespace && reading.process == ::getpid()) {
+        struct stat file {};
+        if (m_folderHandle < 0 || ::fstatat(m_folderHandle, kLockFileName, &file, 0) != 0 ||
+            !thisProcessHoldsFileOpen(file)) {
+            return {Holder::Gone, 0};
         }
     }
-    // The holder runs: it is free only when it is proved to hold its lock on other folders, as it
-    // sees them, whatever folder the lock names.
-    return m_folderHandle >= 0 && lockHeldOnOtherFoldersOnly(reading.process, m_folderHandle)
-               ? Holder::ProvedElsewhere
-               : Holder::Running;
+    qint64 here = 0;
+    if (ownNamespace && listedHere) {
+        if (processIsGone(reading.process, reading.program)) {
+            return {Holder::Gone, 0};
+        }
+        here = reading.process;
+    } else {
+        // Seen from outside (a program in a sandbox, seen from the computer's own namespace), or
+        // not at all.
+        const SeenFromHere look = lookFromHere(reading.processNamespace->device,
+                                               reading.processNamespace->inode, reading.process);
+        if (look.here == 0) {
+            // Where every process of the computer is listed, one not listed does not exist (its
+            // sandbox has ended).
+            return {look.everyProcessLooked && listedHere && listsEveryProcess()
+                        ? Holder::Gone
+                        : Holder::OutOfSight,
+                    0};
+        }
+        here = look.here;
+    }
+    if (reading.start) {
+        // The lock's start proves its holder: another start is a number given again.
+        const StartReading seen = startReading("/proc/" + QByteArray::number(here) + "/stat");
+        if (seen.gone || (seen.start && *seen.start != *reading.start)) {
+            return {Holder::Gone, here};
+        }
+        if (seen.start) {
+            return runningOrElsewhere(here);
+        }
+    }
+    if (!ownNamespace || !listedHere) {
+        // Never gone by its number alone where the lock does not prove it.
+        const Judgement judged = runningOrElsewhere(here);
+        return {judged.holder == Holder::ProvedElsewhere ? Holder::ProvedElsewhere
+                                                         : Holder::OutOfSight,
+                here};
+    }
+    return runningOrElsewhere(here);
 }
 
 void DataFolderLock::adopt(const LockFileReading& reading) {
@@ -689,10 +740,12 @@ void DataFolderLock::adopt(const LockFileReading& reading) {
                   : State::HeldElsewhere;
 }
 
-void DataFolderLock::adoptHeld(const LockFileReading& reading, Holder holder) {
+void DataFolderLock::adoptHeld(const LockFileReading& reading, const Judgement& judgement) {
     m_holder = reading.process;
     m_host = reading.host;
-    if (holder != Holder::OutOfSight) {
+    m_seenHere = judgement.seenHere;
+    m_namespaceNamed = reading.processNamespace.has_value();
+    if (judgement.holder != Holder::OutOfSight) {
         m_state = State::HeldElsewhere;
         return;
     }

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include "data/process_start.h"
+
 namespace zephrune {
 
 // The process-number namespace of a process (its pid namespace), by the device and inode number
@@ -67,14 +69,17 @@ struct LockFileReading {
     // Valid: the namespace in which `process` is the holder's number; nothing in a lock that names
     // none (one written by an earlier version, or where /proc could not tell it).
     std::optional<ProcessNamespace> processNamespace;
+    // Valid: the start of the holder's process (ProcessStart); nothing in a lock that names none
+    // (one written by an earlier version, or where /proc could not tell it).
+    std::optional<ProcessStart> start;
     bool emptyFolder = false;
     int errorNumber = 0; // Unseen: the system's error number
 };
 
 // A whole lock is far smaller: a process number, a program name and a host name (each name at
-// most kMaxLockNameBytes), a machine id, a boot id, the folder's line and the namespace's line, one
-// a line. The reader reads no more; the writer adds the folder's and the namespace's lines only to
-// a lock that stays within it.
+// most kMaxLockNameBytes), a machine id, a boot id, the folder's, the namespace's and the start's
+// lines, one a line. The reader reads no more; the writer adds the folder's, the namespace's and
+// the start's lines only to a lock that stays within it.
 inline constexpr qint64 kMaxLockFileBytes = 4096;
 
 // The program's and the host's names in a lock: at most this many bytes, none of them a control
@@ -83,19 +88,23 @@ inline constexpr qint64 kMaxLockFileBytes = 4096;
 inline constexpr int kMaxLockNameBytes = 255;
 bool isLockName(const QByteArray& name);
 
-// The lines of the folder a lock was taken for and of its holder's namespace, after the holder's
-// lines: "folder <device> <inode>\n" and "pidns <device> <inode>\n", each number in decimal
-// without sign or leading zero, at most kMaxLockNumberDigits digits and at most the largest 64-bit
-// number, each line at most once; written and read by the four functions below alone.
+// The lines of the folder a lock was taken for, of its holder's namespace and of its holder's
+// start, after the holder's lines: "folder <device> <inode>\n", "pidns <device> <inode>\n" and
+// "start <ticks>\n", each number in decimal without sign or leading zero, at most
+// kMaxLockNumberDigits digits and at most the largest 64-bit number, each line at most once;
+// written and read by the six functions below alone.
 inline constexpr char kLockedFolderTag[] = "folder";
 inline constexpr char kProcessNamespaceTag[] = "pidns";
+inline constexpr char kProcessStartTag[] = "start";
 inline constexpr int kMaxLockNumberDigits = 20; // 18446744073709551615
 QByteArray lockedFolderLine(const LockedFolder& folder);
 QByteArray processNamespaceLine(const ProcessNamespace& space);
+QByteArray processStartLine(const ProcessStart& start);
 // The folder or namespace of the line `line` (without its line feed); nothing when it is no whole
 // such line.
 std::optional<LockedFolder> readLockedFolderLine(const QByteArray& line);
 std::optional<ProcessNamespace> readProcessNamespaceLine(const QByteArray& line);
+std::optional<ProcessStart> readProcessStartLine(const QByteArray& line);
 
 // The wait before a lock that cannot be read is read again: a program starting this very moment
 // creates the file empty and writes it at once, in one write.
@@ -108,9 +117,9 @@ void sleepBeforeLockReread();
 
 // Reads the lock file `path` as DataFolderLock writes it, and as earlier versions wrote it: the
 // process number (decimal, 1 to the largest process id), the program name and the host name, one a
-// line, each ended by a line feed, then the machine and boot ids, the folder's line and the
-// namespace's line (each at most once; a damaged one makes the lock Unreadable; earlier versions
-// wrote neither, or only the folder's). A lock that
+// line, each ended by a line feed, then the machine and boot ids, the folder's, the namespace's and
+// the start's lines (each at most once; a damaged one makes the lock Unreadable; earlier versions
+// wrote none of them, or not the start's). A lock that
 // cannot be read is read once more after `pause`; it counts as Unreadable only when it still cannot
 // be read then.
 LockFileReading readLockFile(const QString& path, const LockRereadPause& pause);
@@ -135,10 +144,19 @@ LockFileReading readLockFile(const QString& path, const LockRereadPause& pause);
 // folder moved (renamed) while its program runs stays locked, and its lock is given back where
 // the folder is at the end.
 //
-// A number of another namespace (a program in a sandbox: its 2 is another process here), or of a
-// lock that names none (an earlier version's) whose process of this namespace does not hold that
-// very file open, says nothing of its holder here: such a lock is never free by its number, only
-// by the proof where this process sees that namespace from outside (processSeenFromHere). While
+// A holder is a process proved to be there now: the process the lock names is looked at where this
+// process sees it, in its own namespace or from outside (processSeenFromHere), and when the lock
+// names its start (ProcessStart) a process that started at another time has only been given the
+// number again: the lock is free of it, and a process of that start is the holder, running, judged
+// by the proof as above. The starting program is never its own holder: a lock that names this
+// very process (its namespace and number, a sandbox's numbers handed out again) is free.
+//
+// A number of another namespace (a program in a sandbox: its 2 is another process here) that this
+// process cannot see, or one of a lock that names no start (an earlier version's) and that this
+// process sees only from outside, or of a lock that names no namespace whose process of this
+// namespace does not hold that very file open, says nothing of its holder here: such a lock is
+// never free by its number, only by the proof where this process sees that namespace from
+// outside. While
 // a program holds the file locked it is refused (HeldOutOfSight); else the user is asked
 // (HolderOutOfSight): a program that reached the folder under a name that does not pass the file's
 // locks on (a bindfs view) may hold it. A lock of another computer (a data folder on a USB stick
@@ -183,6 +201,13 @@ public:
     // The process named by the lock of another (HeldElsewhere, HeldOnOtherComputer,
     // HeldOutOfSight, HolderOutOfSight), else 0.
     qint64 holderProcess() const { return m_holder; }
+    // The number that the process named by the lock bears as this process's /proc lists it
+    // (HeldElsewhere, HeldOutOfSight, HolderOutOfSight): the lock's own number in this namespace,
+    // another one for a sandbox's process seen from outside, 0 when it cannot be seen here.
+    qint64 holderSeenHere() const { return m_seenHere; }
+    // Whether the lock of another names the namespace of its process number (an earlier version
+    // named none).
+    bool holderNamespaceNamed() const { return m_namespaceNamed; }
     // The computer named by the lock of another (HeldElsewhere: this one).
     const QString& holderHost() const { return m_host; }
     // The lock file: ".zephrune-lock" in the data folder.
@@ -210,7 +235,8 @@ public:
 private:
     void tryLock();
     void adopt(const LockFileReading& reading);
-    // Makes the lock file in the folder and writes it whole: 0, or the system's error number
+    // Makes the lock file in the folder, whole and locked before it bears its name, so that a
+    // start killed at any instant leaves no lock or a whole one: 0, or the system's error number
     // (EEXIST: something stands in its place).
     int createLockFile();
     // True when `reading` is a lock of this computer: its host name, and its machine id when the
@@ -223,10 +249,14 @@ private:
         Running,         // runs, and may be working on this folder
         OutOfSight,      // its number cannot be read here
     };
-    Holder judgeHolder(const LockFileReading& reading) const;
+    struct Judgement {
+        Holder holder = Holder::OutOfSight;
+        qint64 seenHere = 0; // the holder's number here (holderSeenHere)
+    };
+    Judgement judgeHolder(const LockFileReading& reading) const;
     // The state of the whole lock `reading` of this computer that this process may not take by
     // itself (its holder Running or OutOfSight).
-    void adoptHeld(const LockFileReading& reading, Holder holder);
+    void adoptHeld(const LockFileReading& reading, const Judgement& judgement);
     // Removes the free lock `reading` (its holder Gone or ProvedElsewhere) and says whether the
     // lock may then be made; else sets the state.
     bool removeFreeLock(const LockFileReading& reading, Holder holder);
@@ -237,6 +267,8 @@ private:
     State m_state = State::Unavailable;
     qint64 m_holder = 0;
     QString m_host;
+    qint64 m_seenHere = 0;
+    bool m_namespaceNamed = false;
     int m_errorNumber = 0;
     // The data folder, opened once: the lock is made and removed through it, wherever the folder
     // is moved meanwhile. -1 when it cannot be opened (m_folderError).
@@ -244,6 +276,10 @@ private:
     int m_folderError = 0;
     // The lock file, open and locked while the lock is held; else -1.
     int m_lockHandle = -1;
+    // The lock file opened again by its name while it is held, when it was made under another
+    // one: what this process holds open then names it (/proc/<pid>/fd), as
+    // lockHeldOnOtherFoldersOnly reads it in another process. Else -1.
+    int m_namedHandle = -1;
 };
 
 } // namespace zephrune

@@ -111,11 +111,36 @@ int removeNameOfFile(int folder, const char* name, int file) {
     return ::unlinkat(folder, name, 0) == 0 ? 0 : errno;
 }
 
-bool holdsFileOpen(qint64 process, const struct stat& file) {
-    if (process < 1) {
-        return false;
+namespace lock_holder {
+namespace {
+
+// The numbers of the process `process` ("NSpid:" of its status, which anyone may read), from the
+// namespace /proc lists to its own; empty when it cannot be read.
+QList<QByteArray> numbersOf(qint64 process) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(process));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return {};
     }
-    const QByteArray descriptorsPath = "/proc/" + QByteArray::number(process) + "/fd";
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("NSpid:")) {
+            return line.mid(6).simplified().split(' ');
+        }
+    }
+    return {};
+}
+
+// True when the process `process`, whose namespace cannot be read (a process of another user, or
+// the computer's first process), is not the process numbered `innermost` in a namespace other
+// than the one /proc lists: its number in its own namespace is another, or it is of the namespace
+// /proc lists, when that is this process's own (`ownListed`) and not the one looked for.
+bool cannotBe(qint64 process, const QByteArray& innermost, bool ownListed) {
+    const QList<QByteArray> numbers = numbersOf(process);
+    return !numbers.isEmpty() &&
+           (numbers.last() != innermost || (ownListed && numbers.size() == 1));
+}
+
+// True when the descriptors listed in the folder `descriptorsPath` (/proc/<pid>/fd) hold `file`.
+bool descriptorsHold(const QByteArray& descriptorsPath, const struct stat& file) {
     DIR* descriptors = ::opendir(descriptorsPath.constData());
     if (descriptors == nullptr) {
         return false;
@@ -133,46 +158,97 @@ bool holdsFileOpen(qint64 process, const struct stat& file) {
     return holds;
 }
 
-qint64 processSeenFromHere(std::uint64_t device, std::uint64_t inode, qint64 number) {
+} // namespace
+} // namespace lock_holder
+
+bool holdsFileOpen(qint64 process, const struct stat& file) {
+    if (process < 1) {
+        return false;
+    }
+    return lock_holder::descriptorsHold("/proc/" + QByteArray::number(process) + "/fd", file);
+}
+
+bool thisProcessHoldsFileOpen(const struct stat& file) {
+    return lock_holder::descriptorsHold("/proc/self/fd", file);
+}
+
+SeenFromHere lookFromHere(std::uint64_t device, std::uint64_t inode, qint64 number) {
+    SeenFromHere look;
     if (number < 1) {
-        return 0;
+        return look;
     }
     DIR* processes = ::opendir("/proc");
     if (processes == nullptr) {
-        return 0;
+        return look;
     }
-    qint64 seen = 0;
+    bool everyOne = true;
     const QByteArray innermost = QByteArray::number(number);
-    while (const dirent* entry = ::readdir(processes)) {
+    // Whether /proc lists the numbers of this process's own namespace, and that is not the one
+    // looked for: a process of that namespace is then not the one looked for.
+    struct stat own {};
+    const bool ownListed =
+        ::stat("/proc/self/ns/pid", &own) == 0 &&
+        (static_cast<std::uint64_t>(own.st_dev) != device ||
+         static_cast<std::uint64_t>(own.st_ino) != inode) &&
+        lock_holder::numbersOf(::getpid()) == QList<QByteArray>{QByteArray::number(::getpid())};
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(processes);
+        if (entry == nullptr) {
+            everyOne = everyOne && errno == 0;
+            break;
+        }
         const QByteArray name(entry->d_name);
         bool isNumber = false;
         const qint64 process = name.toLongLong(&isNumber);
+        if (!isNumber || process < 1) {
+            continue;
+        }
         struct stat space {};
-        if (!isNumber || process < 1 ||
-            ::fstatat(::dirfd(processes), (name + "/ns/pid").constData(), &space, 0) != 0 ||
-            static_cast<std::uint64_t>(space.st_dev) != device ||
+        if (::fstatat(::dirfd(processes), (name + "/ns/pid").constData(), &space, 0) != 0) {
+            if (errno != ENOENT && errno != ESRCH) { // else ended meanwhile
+                everyOne = everyOne && lock_holder::cannotBe(process, innermost, ownListed);
+            }
+            continue;
+        }
+        if (static_cast<std::uint64_t>(space.st_dev) != device ||
             static_cast<std::uint64_t>(space.st_ino) != inode) {
             continue;
         }
         // "NSpid:" ends with the process's number in its own namespace.
         QFile status(QStringLiteral("/proc/%1/status").arg(process));
         if (!status.open(QIODevice::ReadOnly)) {
+            everyOne = false;
             continue;
         }
         for (const QByteArray& line : status.readAll().split('\n')) {
             if (line.startsWith("NSpid:")) {
                 if (line.mid(6).simplified().split(' ').last() == innermost) {
-                    seen = process;
+                    look.here = process;
                 }
                 break;
             }
         }
-        if (seen != 0) {
+        if (look.here != 0) {
             break;
         }
     }
     ::closedir(processes);
-    return seen;
+    look.everyProcessLooked = look.here == 0 && everyOne;
+    return look;
+}
+
+qint64 processSeenFromHere(std::uint64_t device, std::uint64_t inode, qint64 number) {
+    return lookFromHere(device, inode, number).here;
+}
+
+bool listsEveryProcess() {
+    // The computer's first process-number namespace has this inode number in every kernel that
+    // has namespaces (PROC_PID_INIT_INO); its /proc lists the processes of every namespace.
+    constexpr std::uint64_t kInitialNamespaceInode = 0xEFFFFFFCU;
+    struct stat own {};
+    return ::stat("/proc/self/ns/pid", &own) == 0 &&
+           static_cast<std::uint64_t>(own.st_ino) == kInitialNamespaceInode;
 }
 
 bool lockHeldOnOtherFoldersOnly(qint64 process, int folderHandle) {

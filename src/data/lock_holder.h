@@ -40,11 +40,29 @@ bool lockHeldOnOtherFoldersOnly(qint64 process, int folderHandle);
 // `file` (its device and inode). False when it does not, or when /proc/<process>/fd cannot be read.
 bool holdsFileOpen(qint64 process, const struct stat& file);
 
+// True when this very process holds open the file `file`; false when it does not, or when
+// /proc/self/fd cannot be read.
+bool thisProcessHoldsFileOpen(const struct stat& file);
+
 // The number, as this process's /proc lists it, of the process whose number is `number` in the
 // process-number namespace named by `device` and `inode` (as /proc/<pid>/ns/pid gives them): a
 // process of a sandbox that this process sees from outside. 0 when no process listed here is it
 // (the namespace is not one this /proc lists, or no process of it has that number).
 qint64 processSeenFromHere(std::uint64_t device, std::uint64_t inode, qint64 number);
+
+// The same look, telling also whether every process that /proc lists was looked at (none of
+// them could hide the one looked for: a process of another user whose namespace may not be read
+// hides it).
+struct SeenFromHere {
+    qint64 here = 0;                 // as processSeenFromHere
+    bool everyProcessLooked = false; // when `here` is 0: no process listed here is it
+};
+SeenFromHere lookFromHere(std::uint64_t device, std::uint64_t inode, qint64 number);
+
+// True when this process's namespace is the computer's first one: where /proc lists it too
+// (procListsOwnNamespace), /proc lists every process of the computer, whatever its namespace, so
+// that a process of any namespace that is not listed does not exist.
+bool listsEveryProcess();
 
 // True when `a` and `b` tell of one file: the same device and inode.
 bool sameFile(const struct stat& a, const struct stat& b);

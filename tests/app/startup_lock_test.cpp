@@ -335,9 +335,10 @@ TEST(StartupLock, APlaceThatCannotBeLookedAtStopsTheStartWithTheSystemsReason) {
 }
 
 // A lock whose process cannot be looked at from here (its number given in another namespace: a
-// sandbox): while a program holds the file locked, the start stops, saying that the program
-// already runs and that its process cannot be looked at, and asks nothing; else it says what the
-// lock names and asks, No by default. A take-over that cannot remove what stands in the lock's
+// sandbox; or an earlier version's, which names no namespace): while a program holds the file
+// locked, the start stops, saying that the program already runs and that its process cannot be
+// looked at, and asks nothing; else it says what the lock names and what is known of it, and
+// asks, No by default. A take-over that cannot remove what stands in the lock's
 // place says why and what to do: a running program holds it (an empty lock being written), or the
 // folder is write-protected (a read-only mount), whose writable copy the user may open. None of
 // them calls the lock damaged or the holder gone.
@@ -355,6 +356,7 @@ TEST(StartupLock, EachRefusalNamesItsTrueCause) {
     const QByteArray sandboxed = "2\nzephrune\n" + QSysInfo::machineHostName().toUtf8() + '\n' +
                                  QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() +
                                  "\npidns 1 2\n";
+    const QByteArray earlier = sandboxed.left(sandboxed.indexOf("pidns"));
     const std::vector<Case> cases = {
         {"a sandboxed holder that holds its file locked",
          sandboxed,
@@ -366,17 +368,18 @@ TEST(StartupLock, EachRefusalNamesItsTrueCause) {
           "autre espace de numéros de processus", "another process-number namespace",
           "Fermez ce programme", "Close that program"},
          false},
-        {"a sandboxed holder, nothing held locked, No",
-         sandboxed,
+        {"an earlier version's holder, nothing held locked, No",
+         earlier,
          false,
          false,
          MessageAnswer::No,
          MessageButtons::YesNo,
-         {"nomme le processus 2", "names the process 2", "ne peut pas examiner d'ici",
-          "cannot look at from here", "Reprendre le verrou", "Take the lock over"},
+         {"nomme le processus 2", "names the process 2", "version antérieure", "earlier version",
+          "ne tient ce fichier ouvert vu d'ici", "holds the file open as seen from here",
+          "Reprendre le verrou", "Take the lock over"},
          false},
-        {"a sandboxed holder, nothing held locked, Yes",
-         sandboxed,
+        {"an earlier version's holder, nothing held locked, Yes",
+         earlier,
          false,
          false,
          MessageAnswer::Yes,

@@ -1,4 +1,5 @@
 #include "data/data_folder_lock.h"
+#include "data/lock_holder.h"
 
 #include "support/files.h"
 #include "support/hostile_files.h"
@@ -493,11 +494,11 @@ TEST(DataFolderLock, ACopiedFolderIsFreeAndAMovedOneStaysLocked) {
     ASSERT_TRUE(QDir().mkpath(original));
     writeFile(original + QStringLiteral("/Language.dat"), "Anglais ");
     // The lock names the folder as stat(1) tells it: "folder <device> <inode>", after the holder's
-    // five lines, then the namespace of its number: "pidns <device> <inode>".
+    // five lines, then the namespace of its number: "pidns <device> <inode>", then its start.
     DataFolderLock held(original);
     ASSERT_EQ(held.state(), State::Held);
     const QList<QByteArray> lines = lockLines(original);
-    ASSERT_EQ(lines.size(), 7) << lines.join('|').toStdString();
+    ASSERT_EQ(lines.size(), 8) << lines.join('|').toStdString();
     EXPECT_EQ(lines[0], QByteArray::number(qint64{getpid()}));
     EXPECT_EQ(lines[5], "folder " + statLine(original));
     EXPECT_EQ(lines[6], ownNamespaceLine());
@@ -511,7 +512,7 @@ TEST(DataFolderLock, ACopiedFolderIsFreeAndAMovedOneStaysLocked) {
         DataFolderLock onCopy(copy, [] {});
         EXPECT_EQ(onCopy.state(), State::Held);
         const QList<QByteArray> copyLines = lockLines(copy);
-        ASSERT_EQ(copyLines.size(), 7);
+        ASSERT_EQ(copyLines.size(), 8);
         EXPECT_EQ(copyLines[5], "folder " + statLine(copy));
         EXPECT_NE(copyLines[5], lines[5]);
         // Each folder is held once: a second instance on either is refused.
@@ -668,7 +669,7 @@ TEST(DataFolderLock, ALockWhoseHolderIsProvedElsewhereIsFreeWhateverItsLinesSay)
     const DataFolderLock held(original);
     ASSERT_EQ(held.state(), State::Held);
     const QList<QByteArray> lines = lockLines(original);
-    ASSERT_EQ(lines.size(), 7);
+    ASSERT_EQ(lines.size(), 8);
     const QString originalLock = original + QStringLiteral("/.zephrune-lock");
     // The holder's five lines, then the lines given.
     const auto lock = [&lines](const QList<QByteArray>& more) {
@@ -702,7 +703,7 @@ TEST(DataFolderLock, ALockWhoseHolderIsProvedElsewhereIsFreeWhateverItsLinesSay)
          [&](const QString& folder) {
              return lock({"folder " + statLine(folder), processNamespaceLine({1, 2})});
          },
-         State::HolderOutOfSight},
+         listsEveryProcess() ? State::Held : State::HolderOutOfSight}, // {1, 2} has no process
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -723,7 +724,7 @@ TEST(DataFolderLock, ALockWhoseHolderIsProvedElsewhereIsFreeWhateverItsLinesSay)
             EXPECT_EQ(lock.state(), c.state);
             if (c.state == State::Held) {
                 const QList<QByteArray> taken = lockLines(dir.path());
-                ASSERT_EQ(taken.size(), 7);
+                ASSERT_EQ(taken.size(), 8);
                 EXPECT_EQ(taken[5], "folder " + statLine(dir.path()));
             } else {
                 EXPECT_EQ(lock.holderProcess(), getpid());
@@ -742,9 +743,10 @@ TEST(DataFolderLock, ALockWhoseHolderIsProvedElsewhereIsFreeWhateverItsLinesSay)
 // (a process gone, the kernel thread 2, init 1, a running copy of this program, this very process)
 // and the namespaces it may name (this one as stat(1) tells it, another, none: an earlier
 // version's), with the file held locked or not by a program, the lock is free only where its
-// namespace is this one and its holder gone; a number of another namespace, or of none, is never
-// "gone": held locked it refuses, else it is asked about; an earlier version's lock whose process
-// of this namespace holds that very file open is held by it.
+// holder is gone in its namespace (this one; this process unless it holds the file; or one of no
+// process where all are listed); a number of another namespace, or of none, is never "gone"
+// otherwise: held locked it refuses, else it is asked about; an earlier version's lock whose
+// process of this namespace holds that very file open is held by it.
 TEST(DataFolderLock, AProcessNumberIsReadOnlyInItsNamespace) {
     enum class Number { Gone, KernelThread, Init, RunningCopy, ThisProcess };
     enum class Space { This, Another, None };
@@ -761,6 +763,7 @@ TEST(DataFolderLock, AProcessNumberIsReadOnlyInItsNamespace) {
     // Init runs another program; where /proc does not tell which (it may not be looked at, even by
     // root, in a container), it counts as running, as a process of another user does.
     const bool initTold = !QFile::symLinkTarget(QStringLiteral("/proc/1/exe")).isEmpty();
+    const bool every = listsEveryProcess();
     for (const auto& [number, process] : numbers) {
         for (const Space space : {Space::This, Space::Another, Space::None}) {
             for (const bool locked : {false, true}) {
@@ -783,11 +786,15 @@ TEST(DataFolderLock, AProcessNumberIsReadOnlyInItsNamespace) {
                 const int holding =
                     locked ? ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC) : -1;
                 ASSERT_TRUE(!locked || ::flock(holding, LOCK_EX | LOCK_NB) == 0);
-                const bool runs = number == Number::RunningCopy || number == Number::ThisProcess ||
-                                  (number == Number::Init && !initTold);
-                // An earlier version's lock is placed here by its process holding the very file.
-                const bool placed = space == Space::This || (space == Space::None && locked &&
-                                                             number == Number::ThisProcess);
+                const bool runs = space != Space::Another &&
+                                  (number == Number::RunningCopy ||
+                                   (number == Number::ThisProcess && locked) || // holds the file
+                                   (number == Number::Init && !initTold));
+                // An earlier version's lock is placed here by its process holding the very file;
+                // no namespace {1, 2} exists: where every process is listed, it has no process.
+                const bool placed =
+                    space == Space::This || (space == Space::Another && every) ||
+                    (space == Space::None && locked && number == Number::ThisProcess);
                 const State expected =
                     !placed  ? (locked ? State::HeldOutOfSight : State::HolderOutOfSight)
                     : runs   ? State::HeldElsewhere

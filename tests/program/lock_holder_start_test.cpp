@@ -3,11 +3,12 @@
 // - one program in a sandbox of its own (its own process numbers and /proc: it is process 2
 //   there), the other outside it, either one first, on the folder by the same path, through a
 //   bind mount or through a bindfs view (which does not pass the file's locks on), either one on
-//   the second name: the second is refused, saying in both languages that the process the lock
-//   names cannot be looked at from here (held locked: already running; else asked, No by
-//   default); the first's lock stays as it was, and the first runs on; on a copy (cp -a) of the
-//   sandboxed first's folder made while it runs, the second, outside, sees the first from outside
-//   and starts, while inside a sandbox a copy of the outside first's folder is asked about;
+//   the second name: the second is refused, naming the process and its namespace in both
+//   languages (held locked, or the sandboxed first seen from outside: already running; else
+//   asked, No by default); the first's lock stays as it was, and the first runs on; on a copy (cp
+//   -a) of the sandboxed first's folder made while it runs, the second, outside, sees the first
+//   from outside and starts, while inside a sandbox a copy of the outside first's folder is asked
+//   about;
 // - a read-only copy of a folder whose program was killed, its lock left: the program runs
 //   without the lock, saying so, and the lock stays;
 // - a hard-linked copy (cp -al) of a folder in use: the program starts on it, takes the copy's
@@ -83,8 +84,9 @@ struct SandboxCase {
     Name how;
     bool firstSandboxed;    // the first program runs in the sandbox, else the second one
     bool firstOnSecondName; // the first runs on the second name, the second on the folder
-    // The second finds the file held locked (a name that passes the file's locks on): it is told
-    // that the program already runs; else it is asked.
+    // The second finds the file held locked (a name that passes the file's locks on), or sees the
+    // sandboxed first from outside, of the start its lock names: it is told that the program
+    // already runs; else it is asked.
     bool heldLockedSeen;
     // The second starts: on a copy (cp -a) of the first's folder, made while the first runs, whose
     // holder it sees from outside the sandbox and proves to hold its lock on the first's folder.
@@ -225,8 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
         SandboxCase{"SandboxedFirstSamePath", Name::SamePath, true, false, true, false},
         SandboxCase{"SandboxedFirstBindMountSecondOnIt", Name::BindMount, true, false, true, false},
         SandboxCase{"SandboxedFirstBindMountFirstOnIt", Name::BindMount, true, true, true, false},
-        SandboxCase{"SandboxedFirstBindfsSecondOnIt", Name::BindfsView, true, false, false, false},
-        SandboxCase{"SandboxedFirstBindfsFirstOnIt", Name::BindfsView, true, true, false, false},
+        SandboxCase{"SandboxedFirstBindfsSecondOnIt", Name::BindfsView, true, false, true, false},
+        SandboxCase{"SandboxedFirstBindfsFirstOnIt", Name::BindfsView, true, true, true, false},
         SandboxCase{"SandboxedFirstCopyByCp", Name::CopyByCp, true, false, false, true},
         SandboxCase{"SandboxedSecondSamePath", Name::SamePath, false, false, true, false},
         SandboxCase{"SandboxedSecondBindMountSecondOnIt", Name::BindMount, false, false, true,

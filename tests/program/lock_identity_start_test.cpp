@@ -1,0 +1,556 @@
+// The program started as a user starts it, on the host or in a sandbox of its own, on a data folder
+// whose lock another start of it left or holds: a holder is a process proved to be there now.
+// - Over where the holder runs (the host; unshare -p -f --mount-proc as the namespace's process 1
+//   and as its process 2; bubblewrap; one such sandbox in another; a user namespace; a time
+//   namespace whose boot time is set ahead), what became of it (it runs, it was killed by SIGKILL,
+//   it ended) and where the next start runs (a sandbox of the same kind again, another sandbox,
+//   the host): a running holder refuses the next start, saying that Zephrune already runs, and
+//   asks nothing; a holder that ended or was killed never makes a start that sees where it ran
+//   refuse, nor ask: the kernel hands a new sandbox the namespace number that ended and makes the
+//   program its process 2 again, which is not its own holder. Only a start that cannot see where
+//   the holder ran (another sandbox, whose namespace is not the holder's) asks, saying so.
+// - A start on the host through a bindfs view (which passes no file lock on) while the holder runs
+//   in each of those places: refused, "already running", naming the holder's process here.
+// - A start in the running holder's own namespaces (nsenter) on the same path, a bind mount, a
+//   bindfs view and a symlink: refused, "already running".
+// - A lock whose number the kernel has given again, in a sandbox seen from the host, to another
+//   copy of the program on another folder or to an unrelated process: free. A lock of the last
+//   version (no start line) whose sandboxed holder was killed: free on the host, and in a sandbox
+//   of the same kind where it names the starting program itself.
+// - The program killed (SIGKILL) at random instants of its start, while it makes its lock or takes
+//   over a lock left by a killed program: the next start never asks and never finds an empty or
+//   partial lock.
+// A sandbox that cannot be made here (unshare, bwrap, a user or time namespace, the right to
+// mount) is skipped with the reason.
+#include "data/data_folder.h"
+#include "data/data_folder_lock.h"
+#include "support/lock_files.h"
+#include "support/private_mounts.h"
+#include "support/sandboxed_starts.h"
+#include "support/started_program.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace zephrune {
+namespace lock_identity_start_test {
+namespace {
+
+constexpr int kEndMs = 20000;
+
+using testing::bytesOf;
+using testing::LaunchedProgram;
+using testing::lockOf;
+using testing::nameOf;
+using testing::Outcome;
+using testing::outcomeOf;
+using testing::Sandbox;
+using testing::statLine;
+using testing::unavailable;
+using testing::wholeOrNone;
+
+// Ends `program` as a system's request does: true when it ends with status 0.
+bool endAsAsked(LaunchedProgram& program) {
+    return testing::endAsAsked(program, kEndMs);
+}
+
+// ---- Where the holder ran, what became of it, where the next start runs ------------------------
+
+enum class Fate { Running, Killed, Ended };
+enum class Next { SameKind, OtherSandbox, Host };
+
+struct HolderCase {
+    Sandbox holder;
+    Fate fate;
+    Next next;
+};
+
+std::string caseName(const HolderCase& c) {
+    static const char* fates[] = {"Running", "Killed", "Ended"};
+    static const char* nexts[] = {"NextInTheSameKind", "NextInAnotherSandbox", "NextOnTheHost"};
+    return std::string(nameOf(c.holder)) + fates[static_cast<int>(c.fate)] +
+           nexts[static_cast<int>(c.next)];
+}
+
+Sandbox nextSandbox(const HolderCase& c) {
+    switch (c.next) {
+    case Next::SameKind:
+        return c.holder;
+    case Next::OtherSandbox:
+        return c.holder == Sandbox::Bubblewrap ? Sandbox::UnshareAsTwo : Sandbox::Bubblewrap;
+    case Next::Host:
+        return Sandbox::Host;
+    }
+    return Sandbox::Host;
+}
+
+class HolderWhereItRan : public ::testing::TestWithParam<HolderCase> {};
+
+TEST_P(HolderWhereItRan, ARunningHolderRefusesAndAGoneOneIsNeverItsSuccessors) {
+    const HolderCase& c = GetParam();
+    const Sandbox next = nextSandbox(c);
+    for (const Sandbox sandbox : {c.holder, next}) {
+        if (const std::string why = unavailable(sandbox);
+            sandbox != Sandbox::Host && !why.empty()) {
+            GTEST_SKIP() << why;
+        }
+    }
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    const QString folder = top.filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    auto holder = std::make_unique<LaunchedProgram>(c.holder, top.path(), folder);
+    QString told;
+    ASSERT_EQ(outcomeOf(*holder, folder, told), std::optional<Outcome>(Outcome::Takes))
+        << told.toStdString();
+    const QByteArray held = bytesOf(lockOf(folder));
+    const QByteArray holderSpace = holder->space();
+    EXPECT_TRUE(held.contains("\nstart ")) << held.toStdString();
+    switch (c.fate) {
+    case Fate::Running:
+        break;
+    case Fate::Killed:
+        ASSERT_EQ(::kill(holder->pid(), SIGKILL), 0);
+        ASSERT_TRUE(holder->waitForEnd(kEndMs).has_value());
+        ASSERT_EQ(bytesOf(lockOf(folder)), held) << "a killed program leaves its lock";
+        holder.reset();
+        break;
+    case Fate::Ended:
+        ASSERT_TRUE(endAsAsked(*holder));
+        ASSERT_FALSE(QFileInfo::exists(lockOf(folder)));
+        holder.reset();
+        break;
+    }
+
+    LaunchedProgram second(next, top.path(), folder);
+    const std::optional<Outcome> outcome = outcomeOf(second, folder, told);
+    // Where the next start runs in the killed holder's namespace number again (the kernel handed
+    // it out again), it sees where the holder ran.
+    const bool sameNamespace = second.space() == holderSpace;
+    Outcome expected = Outcome::Takes;
+    if (c.fate == Fate::Running) {
+        expected = Outcome::Refused;
+    } else if (c.fate == Fate::Killed && next != Sandbox::Host && !sameNamespace) {
+        expected = Outcome::Asked; // nothing of the holder's namespace can be seen from there
+    }
+    std::cout << "[          ] " << caseName(c) << ": " << (outcome ? nameOf(*outcome) : "nothing")
+              << (c.fate == Fate::Killed && next != Sandbox::Host
+                      ? (sameNamespace ? " (the holder's namespace number again)"
+                                       : " (another namespace number)")
+                      : "")
+              << '\n';
+    ASSERT_EQ(outcome, std::optional<Outcome>(expected)) << told.toStdString();
+    if (expected == Outcome::Refused) {
+        EXPECT_EQ(bytesOf(lockOf(folder)), held);
+    }
+    if (expected == Outcome::Asked) {
+        // True words: the holder's number, and that its namespace cannot be looked at from here.
+        for (const char* part : {"ne peut pas examiner d'ici", "cannot look at from here"}) {
+            EXPECT_TRUE(told.contains(QString::fromUtf8(part))) << part << '\n'
+                                                                << told.toStdString();
+        }
+        EXPECT_EQ(bytesOf(lockOf(folder)), held);
+    }
+    EXPECT_TRUE(endAsAsked(second));
+    if (expected == Outcome::Takes) {
+        EXPECT_FALSE(QFileInfo::exists(lockOf(folder))) << "given back at its end";
+    }
+    if (holder) {
+        EXPECT_FALSE(holder->ended().has_value()) << "the holder runs on";
+        EXPECT_EQ(bytesOf(lockOf(folder)), held);
+        EXPECT_TRUE(endAsAsked(*holder));
+        EXPECT_FALSE(QFileInfo::exists(lockOf(folder)));
+    }
+}
+
+std::vector<HolderCase> holderCases() {
+    std::vector<HolderCase> cases;
+    for (const Sandbox holder :
+         {Sandbox::Host, Sandbox::UnshareAsOne, Sandbox::UnshareAsTwo, Sandbox::Bubblewrap,
+          Sandbox::Nested, Sandbox::UserNamespace, Sandbox::TimeNamespace}) {
+        for (const Fate fate : {Fate::Running, Fate::Killed, Fate::Ended}) {
+            for (const Next next : {Next::SameKind, Next::OtherSandbox, Next::Host}) {
+                if (holder == Sandbox::Host && next == Next::SameKind) {
+                    continue; // the host is the next start's own
+                }
+                cases.push_back({holder, fate, next});
+            }
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Holders, HolderWhereItRan, ::testing::ValuesIn(holderCases()),
+                         [](const ::testing::TestParamInfo<HolderCase>& info) {
+                             return caseName(info.param);
+                         });
+
+// ---- The running holder seen from the host through a FUSE view --------------------------------
+
+class HolderSeenThroughAView : public ::testing::TestWithParam<Sandbox> {};
+
+// A bindfs view passes no file lock on: the host's start on it sees the holder wherever it runs
+// (in a time namespace too, whose boot time is set ahead) and proves it by its start, and refuses,
+// saying that Zephrune already runs; it asks nothing and takes nothing.
+TEST_P(HolderSeenThroughAView, RefusesTheStartOnTheView) {
+    const Sandbox sandbox = GetParam();
+    if (const std::string why = unavailable(sandbox); sandbox != Sandbox::Host && !why.empty()) {
+        GTEST_SKIP() << why;
+    }
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    const QString folder = top.filePath(QStringLiteral("data"));
+    const QString view = top.filePath(QStringLiteral("view"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QDir().mkpath(view));
+    testing::PrivateMounts mounts;
+    if (!mounts.bindfs(folder, view)) {
+        GTEST_SKIP() << mounts.reason();
+    }
+    {
+        LaunchedProgram holder(sandbox, top.path(), folder);
+        QString told;
+        ASSERT_EQ(outcomeOf(holder, folder, told), std::optional<Outcome>(Outcome::Takes))
+            << told.toStdString();
+        const QByteArray held = bytesOf(lockOf(folder));
+        LaunchedProgram second(Sandbox::Host, top.path(), view);
+        ASSERT_EQ(outcomeOf(second, view, told), std::optional<Outcome>(Outcome::Refused))
+            << told.toStdString();
+        const QString number = QString::number(holder.pid());
+        for (const QString& part :
+             {QStringLiteral("(processus ") + number, QStringLiteral("(process ") + number}) {
+            EXPECT_TRUE(told.contains(part)) << part.toStdString() << '\n' << told.toStdString();
+        }
+        EXPECT_TRUE(endAsAsked(second));
+        EXPECT_EQ(bytesOf(lockOf(folder)), held);
+        EXPECT_TRUE(endAsAsked(holder));
+        EXPECT_FALSE(QFileInfo::exists(lockOf(folder)));
+    }
+    mounts.unmountAll();
+}
+
+INSTANTIATE_TEST_SUITE_P(Holders, HolderSeenThroughAView,
+                         ::testing::Values(Sandbox::Host, Sandbox::UnshareAsOne,
+                                           Sandbox::UnshareAsTwo, Sandbox::Bubblewrap,
+                                           Sandbox::Nested, Sandbox::UserNamespace,
+                                           Sandbox::TimeNamespace),
+                         [](const ::testing::TestParamInfo<Sandbox>& info) {
+                             return std::string(nameOf(info.param));
+                         });
+
+// ---- A start in the running holder's own namespaces --------------------------------------------
+
+enum class Name { SamePath, BindMount, BindfsView, Symlink };
+
+struct EnteredCase {
+    const char* name;
+    Name how;
+};
+
+class StartInTheHoldersNamespaces : public ::testing::TestWithParam<EnteredCase> {};
+
+TEST_P(StartInTheHoldersNamespaces, IsRefusedAsAlreadyRunning) {
+    const EnteredCase& c = GetParam();
+    if (const std::string why = unavailable(Sandbox::UnshareAsTwo); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("nsenter")).isEmpty()) {
+        GTEST_SKIP() << "nsenter is not installed (util-linux)";
+    }
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    const QString folder = top.filePath(QStringLiteral("data"));
+    QString other = top.filePath(QStringLiteral("other"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // Made before the holder starts, so that its mount namespace has them too.
+    testing::PrivateMounts mounts;
+    switch (c.how) {
+    case Name::SamePath:
+        other = folder;
+        break;
+    case Name::BindMount:
+    case Name::BindfsView:
+        ASSERT_TRUE(QDir().mkpath(other));
+        if (!(c.how == Name::BindMount ? mounts.bind(folder, other)
+                                       : mounts.bindfs(folder, other))) {
+            GTEST_SKIP() << mounts.reason();
+        }
+        break;
+    case Name::Symlink:
+        ASSERT_TRUE(QFile::link(folder, other));
+        break;
+    }
+    {
+        LaunchedProgram holder(Sandbox::UnshareAsTwo, top.path(), folder);
+        QString told;
+        ASSERT_EQ(outcomeOf(holder, folder, told), std::optional<Outcome>(Outcome::Takes))
+            << told.toStdString();
+        const QByteArray held = bytesOf(lockOf(folder));
+        LaunchedProgram second(Sandbox::Host, top.path(), other, holder.pid());
+        ASSERT_EQ(outcomeOf(second, other, told), std::optional<Outcome>(Outcome::Refused))
+            << told.toStdString();
+        EXPECT_EQ(second.space(), holder.space());
+        for (const char* part : {"(processus 2)", "(process 2)"}) {
+            EXPECT_TRUE(told.contains(QString::fromUtf8(part))) << part << '\n'
+                                                                << told.toStdString();
+        }
+        EXPECT_TRUE(endAsAsked(second));
+        EXPECT_EQ(bytesOf(lockOf(folder)), held);
+        EXPECT_TRUE(endAsAsked(holder));
+        EXPECT_FALSE(QFileInfo::exists(lockOf(folder)));
+    }
+    mounts.unmountAll();
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, StartInTheHoldersNamespaces,
+                         ::testing::Values(EnteredCase{"SamePath", Name::SamePath},
+                                           EnteredCase{"BindMount", Name::BindMount},
+                                           EnteredCase{"BindfsView", Name::BindfsView},
+                                           EnteredCase{"Symlink", Name::Symlink}),
+                         [](const ::testing::TestParamInfo<EnteredCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// ---- Numbers given again, and the last version's lock ------------------------------------------
+
+enum class Given {
+    // The lock of a program killed in a sandbox, whose namespace number and process 2 the kernel
+    // then gave to another copy of the program, working on another folder.
+    AnotherCopyOnAnotherFolder,
+    // The same, given to an unrelated process.
+    AnUnrelatedProcess,
+    // A lock of the last version (no start line) whose holder, in a sandbox, was killed.
+    LastVersionsLockOfAKilledHolder,
+};
+
+// Where the next start runs: on the host, or in a sandbox of the killed holder's kind, where it is
+// process 2 again and, when the kernel hands the namespace number out again, the very process the
+// lock names.
+
+struct GivenCase {
+    const char* name;
+    Given what;
+    Sandbox next;
+};
+
+class NumberGivenAgain : public ::testing::TestWithParam<GivenCase> {};
+
+// The number, here, of the process 2 of the sandbox `unshare` started (its shell's child).
+pid_t secondOf(pid_t unshare) {
+    const auto onlyChild = [](pid_t process) {
+        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(process));
+        if (!children.open(QIODevice::ReadOnly)) {
+            return pid_t{0};
+        }
+        const QList<QByteArray> numbers = children.readAll().simplified().split(' ');
+        return numbers.size() == 1 ? static_cast<pid_t>(numbers[0].toInt()) : pid_t{0};
+    };
+    const pid_t shell = onlyChild(unshare);
+    return shell > 0 ? onlyChild(shell) : 0;
+}
+
+TEST_P(NumberGivenAgain, TheLockIsFreeWhereItCanBeSeen) {
+    const GivenCase& c = GetParam();
+    if (const std::string why = unavailable(Sandbox::UnshareAsTwo); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    const QString folder = top.filePath(QStringLiteral("data"));
+    const QString another = top.filePath(QStringLiteral("another"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QDir().mkpath(another));
+    // The killed holder's lock, as it wrote it.
+    QByteArray lock;
+    {
+        LaunchedProgram killed(Sandbox::UnshareAsTwo, top.path(), folder);
+        QString told;
+        ASSERT_EQ(outcomeOf(killed, folder, told), std::optional<Outcome>(Outcome::Takes))
+            << told.toStdString();
+        ASSERT_EQ(::kill(killed.pid(), SIGKILL), 0);
+        ASSERT_TRUE(killed.waitForEnd(kEndMs).has_value());
+        lock = bytesOf(lockOf(folder));
+    }
+    ASSERT_TRUE(lock.contains("\nstart ")) << lock.toStdString();
+    // The process that bears the number now, in a sandbox of its own: its namespace and number 2
+    // stand in the lock, as where the kernel handed them out again.
+    std::unique_ptr<LaunchedProgram> copy;
+    pid_t sleeping = 0;
+    QByteArray space;
+    switch (c.what) {
+    case Given::AnotherCopyOnAnotherFolder: {
+        copy = std::make_unique<LaunchedProgram>(Sandbox::UnshareAsTwo, top.path(), another);
+        QString told;
+        ASSERT_EQ(outcomeOf(*copy, another, told), std::optional<Outcome>(Outcome::Takes))
+            << told.toStdString();
+        space = copy->space();
+        break;
+    }
+    case Given::AnUnrelatedProcess: {
+        const QByteArray unshare =
+            QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("unshare")));
+        const QByteArray sleeper =
+            QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("sleep")));
+        sleeping = ::fork();
+        if (sleeping == 0) {
+            const char* args[] = {unshare.constData(),
+                                  "-p",
+                                  "-f",
+                                  "--mount-proc",
+                                  "--kill-child",
+                                  "/bin/sh",
+                                  "-c",
+                                  "\"$@\" & wait $!",
+                                  "sh",
+                                  sleeper.constData(),
+                                  "1000",
+                                  nullptr};
+            ::execv(args[0], const_cast<char* const*>(args));
+            ::_exit(127);
+        }
+        pid_t second = 0;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (second = secondOf(sleeping)) > 0; }, 10000));
+        space = statLine(QStringLiteral("/proc/%1/ns/pid").arg(second));
+        break;
+    }
+    case Given::LastVersionsLockOfAKilledHolder:
+        lock = lock.left(lock.indexOf("start "));
+        break;
+    }
+    if (!space.isEmpty()) {
+        const qsizetype line = lock.indexOf("pidns ");
+        ASSERT_GE(line, 0);
+        lock.replace(line, lock.indexOf('\n', line) - line, "pidns " + space);
+    }
+    {
+        QFile file(lockOf(folder));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(lock), lock.size());
+    }
+    LaunchedProgram next(c.next, top.path(), folder);
+    QString told;
+    const std::optional<Outcome> outcome = outcomeOf(next, folder, told);
+    if (sleeping > 0) {
+        ::kill(sleeping, SIGKILL);
+        ::waitpid(sleeping, nullptr, 0);
+    }
+    // Within a sandbox, a namespace number not handed out again cannot be looked at.
+    const bool sameNamespace =
+        "pidns " + next.space() == lock.mid(lock.indexOf("pidns ")).split('\n').first();
+    const Outcome expected =
+        c.next == Sandbox::Host || sameNamespace ? Outcome::Takes : Outcome::Asked;
+    std::cout << "[          ] " << c.name << ": " << (outcome ? nameOf(*outcome) : "nothing")
+              << (c.next != Sandbox::Host
+                      ? (sameNamespace ? " (the holder's namespace number again)"
+                                       : " (another namespace number)")
+                      : "")
+              << '\n';
+    ASSERT_EQ(outcome, std::optional<Outcome>(expected)) << told.toStdString();
+    if (expected == Outcome::Asked) {
+        EXPECT_TRUE(endAsAsked(next));
+        return;
+    }
+    EXPECT_TRUE(endAsAsked(next));
+    EXPECT_FALSE(QFileInfo::exists(lockOf(folder)));
+    if (copy) {
+        EXPECT_FALSE(copy->ended().has_value()) << "the other copy runs on";
+        EXPECT_TRUE(endAsAsked(*copy));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, NumberGivenAgain,
+    ::testing::Values(GivenCase{"AnotherCopyOnAnotherFolder", Given::AnotherCopyOnAnotherFolder,
+                                Sandbox::Host},
+                      GivenCase{"AnUnrelatedProcess", Given::AnUnrelatedProcess, Sandbox::Host},
+                      GivenCase{"LastVersionsLockOfAKilledHolder",
+                                Given::LastVersionsLockOfAKilledHolder, Sandbox::Host},
+                      GivenCase{"LastVersionsLockOfAKilledHolderNextInTheSameKind",
+                                Given::LastVersionsLockOfAKilledHolder, Sandbox::UnshareAsTwo}),
+    [](const ::testing::TestParamInfo<GivenCase>& info) { return std::string(info.param.name); });
+
+// ---- Killed at random instants of the lock's making and taking over ----------------------------
+
+// The program is killed at random instants of its start, up to the moment it has taken its lock
+// (measured first), on an empty folder or on one whose lock a killed program left: whatever it
+// left, the next start never asks, never finds an empty or partial lock, and takes the folder.
+TEST(LockMakingKilled, TheNextStartNeverAsks) {
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    const QString folder = top.filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // How long a start takes to its lock here.
+    qint64 toLockMs = 0;
+    {
+        QElapsedTimer clock;
+        clock.start();
+        LaunchedProgram measured(Sandbox::Host, top.path(), folder);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return testing::lockHolder(folder) == measured.pid() && measured.pid() > 0; },
+            testing::kStartMs));
+        toLockMs = clock.elapsed();
+        ASSERT_EQ(::kill(measured.pid(), SIGKILL), 0);
+        ASSERT_TRUE(measured.waitForEnd(kEndMs).has_value());
+    }
+    std::mt19937 draw(97);
+    constexpr int kKills = 24;
+    int wholeLeft = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        // Half the starts find the lock a killed program left (taking it over), half none.
+        if (kill % 2 == 0) {
+            QFile::remove(lockOf(folder));
+        }
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        const int delayUs = std::uniform_int_distribution<int>(
+            static_cast<int>(toLockMs * 500), static_cast<int>(toLockMs * 1500))(draw);
+        {
+            testing::ProgramStart how;
+            how.top = top.path();
+            how.data = folder;
+            how.errorsKept = true;
+            testing::StartedProgram started(how);
+            ::usleep(static_cast<useconds_t>(delayUs));
+            ASSERT_EQ(::kill(started.pid(), SIGKILL), 0);
+            ASSERT_TRUE(started.waitForEnd(kEndMs).has_value());
+        }
+        ASSERT_TRUE(wholeOrNone(folder)) << bytesOf(lockOf(folder)).toStdString();
+        wholeLeft += QFileInfo::exists(lockOf(folder)) ? 1 : 0;
+        {
+            LaunchedProgram next(Sandbox::Host, top.path(), folder);
+            QString told;
+            ASSERT_EQ(outcomeOf(next, folder, told), std::optional<Outcome>(Outcome::Takes))
+                << told.toStdString();
+            ASSERT_EQ(::kill(next.pid(), SIGKILL), 0); // leaves a lock for the next take-over
+            ASSERT_TRUE(next.waitForEnd(kEndMs).has_value());
+        }
+    }
+    std::cout << "[          ] a start takes its lock in " << toLockMs << " ms here; " << kKills
+              << " kills: " << wholeLeft << " left a whole lock, " << kKills - wholeLeft
+              << " none\n";
+}
+
+} // namespace
+} // namespace lock_identity_start_test
+} // namespace zephrune
