@@ -199,9 +199,9 @@ void PasswordWindowBase::tell(const QString& text, int helpTopic) {
     m_services.messages.show(request);
 }
 
-void PasswordWindowBase::storePassword(const QString& typed) {
-    // The box before it was ended by the program's end: nothing is stored, not even for the
-    // session (the end's own saves would keep it).
+void PasswordWindowBase::storeThenTell(const QString& typed, const QString& done, int helpTopic) {
+    // A box before it was ended by the program's end: nothing is stored, not even for the session
+    // (the end's own saves would keep it), and nothing is told.
     if (programEndBegun()) {
         return;
     }
@@ -217,6 +217,7 @@ void PasswordWindowBase::storePassword(const QString& typed) {
                                                  "holds for this session only.");
         m_services.messages.show(request);
     }
+    tell(done, helpTopic);
 }
 
 // ---- Creation ----------------------------------------------------------------------------------
@@ -305,15 +306,14 @@ void CreationPasswordWindow::save() {
     case PasswordConfirmation::Step::Confirmed:
         break;
     }
-    tell(protectedNowText(french(), false), kCreationTopic);
-    storePassword(m_confirmation->confirmedText());
+    storeThenTell(m_confirmation->confirmedText(), protectedNowText(french(), false),
+                  kCreationTopic);
     accept();
 }
 
 void CreationPasswordWindow::giveUp() {
     QApplication::beep();
-    tell(givenUpText(french(), false), kGivenUpTopic);
-    storePassword(QString());
+    storeThenTell(QString(), givenUpText(french(), false), kGivenUpTopic);
     accept();
 }
 
@@ -428,8 +428,7 @@ void EditionPasswordWindow::change() {
     case PasswordConfirmation::Step::Confirmed:
         break;
     }
-    tell(protectedNowText(french(), true), kGivenUpTopic);
-    storePassword(m_confirmation->confirmedText());
+    storeThenTell(m_confirmation->confirmedText(), protectedNowText(french(), true), kGivenUpTopic);
     accept();
 }
 
@@ -438,8 +437,7 @@ void EditionPasswordWindow::remove() {
         return;
     }
     QApplication::beep();
-    tell(givenUpText(french(), true), kGivenUpTopic);
-    storePassword(QString());
+    storeThenTell(QString(), givenUpText(french(), true), kGivenUpTopic);
     accept();
 }
 
