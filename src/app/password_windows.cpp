@@ -273,6 +273,7 @@ void CreationPasswordWindow::retranslate() {
                          "Cancel.",
                          "    At any time, the password can be created, deleted or changed from "
                          "the 'Settings' menu."}));
+    setWindowQuestion(*this, m_noticeLabel->text());
     m_passwordLabel->setText(fr ? QStringLiteral("Mot de passe :")
                                 : QStringLiteral("Enter your password :"));
     m_confirmationLabel->setText(fr ? QStringLiteral("Confirmez votre mot de passe :")
@@ -373,6 +374,7 @@ void EditionPasswordWindow::retranslate() {
            : paragraphs({"    Access to the routines of this software that allow to change the "
                          "list of stations database can be protected by a password.",
                          "    Please enter the existing password, then change it or delete it."}));
+    setWindowQuestion(*this, m_noticeLabel->text());
     m_existingLabel->setText(fr ? QStringLiteral("Saisissez le mot de passe existant :")
                                 : QStringLiteral("Enter the existing password :"));
     m_newLabel->setText(fr ? QStringLiteral("Saisissez le nouveau mot de passe :")
@@ -488,6 +490,7 @@ void ControlePasswordWindow::retranslate() {
            : paragraphs({"    Access to this part of the software is protected by a "
                          "password.",
                          "    Please enter password."}));
+    setWindowQuestion(*this, m_noticeLabel->text());
     m_passwordLabel->setText(fr ? QStringLiteral("Mot de passe :") : QStringLiteral("Password :"));
     m_backButton->setText(fr ? QStringLiteral("&Retour") : QStringLiteral("&Cancel"));
     m_helpButton->setText(fr ? QStringLiteral("&Aide") : QStringLiteral("&Help"));
