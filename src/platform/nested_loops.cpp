@@ -192,14 +192,16 @@ class ReadingInputHold : public QObject {
 public:
     explicit ReadingInputHold(QObject* parent) : QObject(parent) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!event->spontaneous() || !readingIsInnermost()) {
+        if (!readingIsInnermost()) {
             return false;
         }
+        // Keys and clicks, and the shortcuts the platform makes of keys (sent as the program's own
+        // events).
         if (isUserInput(event->type())) {
             event->ignore();
             return true;
         }
-        if (event->type() != QEvent::Close || !watched->isWidgetType()) {
+        if (event->type() != QEvent::Close || !event->spontaneous() || !watched->isWidgetType()) {
             return false;
         }
         const bool taken = std::find(closingWindows.cbegin(), closingWindows.cend(), watched) !=
