@@ -1,6 +1,7 @@
 #include "app/language_window.h"
 
 #include "platform/message_service.h"
+#include "platform/nested_loops.h"
 #include "ui/twips.h"
 #include "ui/window_look.h"
 #include "ui/window_place.h"
@@ -119,6 +120,8 @@ void LanguageWindow::retranslate() {
     m_englishPromptLabel->setText(QStringLiteral("Please select your language"));
     m_englishButton->setText(QStringLiteral("&English"));
     m_frenchButton->setText(QStringLiteral("&Français"));
+    setWindowQuestion(*this, m_frenchPromptLabel->text() + QStringLiteral(" / ") +
+                                 m_englishPromptLabel->text());
 }
 
 void LanguageWindow::setNight(const ColourTable& colours) {

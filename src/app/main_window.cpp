@@ -97,6 +97,8 @@ MainWindow::MainWindow(AppState& state, WindowServices services, QWidget* parent
     connectSignals();
     retranslate();
     loadFromState();
+    // Its close box asks for the program's end even while a reading of the echo sounder waits.
+    closesDuringReadings(*this);
 }
 
 MainWindow::~MainWindow() {

@@ -49,6 +49,11 @@ void MainWindow::shutdown() {
     if (programEndBegun() || m_ownerClosingAnnounced) {
         return;
     }
+    // Asked while a reading of the echo sounder waits (which takes the close box, no key nor
+    // click): carried out once the reading, and the box that tells it failed, have returned.
+    if (endAfterReading(this, [this] { shutdown(); })) {
+        return;
+    }
     if (m_shell.monitoringActive) {
         QApplication::beep();
         const QString station = m_shell.monitoredStationName;

@@ -199,9 +199,9 @@ void PasswordWindowBase::tell(const QString& text, int helpTopic) {
     m_services.messages.show(request);
 }
 
-void PasswordWindowBase::storePassword(const QString& typed) {
-    // The box before it was ended by the program's end: nothing is stored, not even for the
-    // session (the end's own saves would keep it).
+void PasswordWindowBase::storeThenTell(const QString& typed, const QString& done, int helpTopic) {
+    // A box before it was ended by the program's end: nothing is stored, not even for the session
+    // (the end's own saves would keep it), and nothing is told.
     if (programEndBegun()) {
         return;
     }
@@ -217,6 +217,7 @@ void PasswordWindowBase::storePassword(const QString& typed) {
                                                  "holds for this session only.");
         m_services.messages.show(request);
     }
+    tell(done, helpTopic);
 }
 
 // ---- Creation ----------------------------------------------------------------------------------
@@ -272,6 +273,7 @@ void CreationPasswordWindow::retranslate() {
                          "Cancel.",
                          "    At any time, the password can be created, deleted or changed from "
                          "the 'Settings' menu."}));
+    setWindowQuestion(*this, m_noticeLabel->text());
     m_passwordLabel->setText(fr ? QStringLiteral("Mot de passe :")
                                 : QStringLiteral("Enter your password :"));
     m_confirmationLabel->setText(fr ? QStringLiteral("Confirmez votre mot de passe :")
@@ -305,15 +307,14 @@ void CreationPasswordWindow::save() {
     case PasswordConfirmation::Step::Confirmed:
         break;
     }
-    tell(protectedNowText(french(), false), kCreationTopic);
-    storePassword(m_confirmation->confirmedText());
+    storeThenTell(m_confirmation->confirmedText(), protectedNowText(french(), false),
+                  kCreationTopic);
     accept();
 }
 
 void CreationPasswordWindow::giveUp() {
     QApplication::beep();
-    tell(givenUpText(french(), false), kGivenUpTopic);
-    storePassword(QString());
+    storeThenTell(QString(), givenUpText(french(), false), kGivenUpTopic);
     accept();
 }
 
@@ -373,6 +374,7 @@ void EditionPasswordWindow::retranslate() {
            : paragraphs({"    Access to the routines of this software that allow to change the "
                          "list of stations database can be protected by a password.",
                          "    Please enter the existing password, then change it or delete it."}));
+    setWindowQuestion(*this, m_noticeLabel->text());
     m_existingLabel->setText(fr ? QStringLiteral("Saisissez le mot de passe existant :")
                                 : QStringLiteral("Enter the existing password :"));
     m_newLabel->setText(fr ? QStringLiteral("Saisissez le nouveau mot de passe :")
@@ -428,8 +430,7 @@ void EditionPasswordWindow::change() {
     case PasswordConfirmation::Step::Confirmed:
         break;
     }
-    tell(protectedNowText(french(), true), kGivenUpTopic);
-    storePassword(m_confirmation->confirmedText());
+    storeThenTell(m_confirmation->confirmedText(), protectedNowText(french(), true), kGivenUpTopic);
     accept();
 }
 
@@ -438,8 +439,7 @@ void EditionPasswordWindow::remove() {
         return;
     }
     QApplication::beep();
-    tell(givenUpText(french(), true), kGivenUpTopic);
-    storePassword(QString());
+    storeThenTell(QString(), givenUpText(french(), true), kGivenUpTopic);
     accept();
 }
 
@@ -490,6 +490,7 @@ void ControlePasswordWindow::retranslate() {
            : paragraphs({"    Access to this part of the software is protected by a "
                          "password.",
                          "    Please enter password."}));
+    setWindowQuestion(*this, m_noticeLabel->text());
     m_passwordLabel->setText(fr ? QStringLiteral("Mot de passe :") : QStringLiteral("Password :"));
     m_backButton->setText(fr ? QStringLiteral("&Retour") : QStringLiteral("&Cancel"));
     m_helpButton->setText(fr ? QStringLiteral("&Aide") : QStringLiteral("&Help"));

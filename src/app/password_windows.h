@@ -53,8 +53,10 @@ protected:
     // A message with the exclamation icon, an OK button and a help button on `helpTopic`.
     void tell(const QString& text, int helpTopic);
     // Stores the password of `typed` (nothing stored for an empty text, which removes the
-    // password), grants access for the run and saves the preferences.
-    void storePassword(const QString& typed);
+    // password), grants access for the run and saves the preferences, then tells `done` (a failed
+    // save is told first): what the message says is stored before it shows, so an end while it
+    // waits keeps it. Once the program's end has begun nothing is stored and nothing told.
+    void storeThenTell(const QString& typed, const QString& done, int helpTopic);
     bool french() const;
     bool toolTipsOn() const;
 

@@ -4,6 +4,7 @@
 #include "platform/help_service.h"
 #include "platform/help_topics.h"
 #include "platform/message_service.h"
+#include "platform/nested_loops.h"
 #include "ui/twips.h"
 #include "ui/window_look.h"
 #include "ui/window_place.h"
@@ -140,6 +141,7 @@ void UnexpectedErrorWindow::retranslate() {
                 QStringLiteral(".\n\n    All the calculations in process will be interrupted, but "
                                "you can display and edit the data concerning this station."));
     }
+    setWindowQuestion(*this, m_messageLabel->text());
 }
 
 void UnexpectedErrorWindow::changeEvent(QEvent* event) {

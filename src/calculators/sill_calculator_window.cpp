@@ -13,6 +13,7 @@
 #include "platform/help_key.h"
 #include "platform/help_service.h"
 #include "platform/message_service.h"
+#include "platform/nested_loops.h"
 #include "ui/captions.h"
 #include "ui/controls.h"
 #include "ui/dialog_over.h"
@@ -63,6 +64,12 @@ constexpr TextPair kSaveFailed = {
     "Le seuil de ce port n'a pas pu être enregistré dans la liste des ports ; il vaut pour "
     "cette session.",
     "The sill of this port could not be saved in the port list; it holds for this session."};
+// The same at the program's end, when the program ends at the box's OK.
+constexpr TextPair kSaveFailedAtEnd = {
+    "Le seuil de ce port n'a pas pu être enregistré dans la liste des ports ; il est perdu : au "
+    "prochain lancement, le port a le seuil enregistré avant.",
+    "The sill of this port could not be saved in the port list; it is lost: at the next start, "
+    "the port has the sill saved before."};
 
 // Scroll-bar steps by unit: feet 3 and 30, metres 12 and 120, fathoms 18 and 180 (1/200 m).
 std::pair<int, int> scrollSteps(float heightUnitFactor) {
@@ -357,8 +364,9 @@ void SillCalculatorWindow::saveSillSettings() {
 
 void SillCalculatorWindow::tellSillNotSaved(const Status& failure) {
     MessageRequest request;
-    request.text = withUnwritableReason(m_state.language, failure,
-                                        sill_calculator_window::kSaveFailed.in(m_state.language));
+    const TextPair& words = tellingAtTheEnd() ? sill_calculator_window::kSaveFailedAtEnd
+                                              : sill_calculator_window::kSaveFailed;
+    request.text = withUnwritableReason(m_state.language, failure, words.in(m_state.language));
     request.icon = MessageIcon::Exclamation;
     request.owner = this;
     tellFailure(m_services.messages, request);

@@ -30,6 +30,10 @@ bool endRefusesSteps() {
     return end_gate::closed && end_gate::ownWork == 0;
 }
 
+bool endOwnWorkRuns() {
+    return end_gate::ownWork > 0;
+}
+
 EndOwnWork::EndOwnWork() {
     ++end_gate::ownWork;
 }

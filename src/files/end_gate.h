@@ -21,6 +21,8 @@ bool endGateClosed();
 // write changes nothing on the disk and is no failure (nothing is told); a refused print job is
 // discarded; a refused window does not show.
 bool endRefusesSteps();
+// Whether an `EndOwnWork` scope is open now (and not set aside by a loop within it).
+bool endOwnWorkRuns();
 
 // The end's own work (its saves), let through the closed gate while the object lives. Scopes
 // nest. A nested loop run within the scope (a box that tells a failed save) is no part of it:

@@ -33,8 +33,8 @@ void SounderCommands::openOffset() {
     SounderOffsetDialog dialog(SounderOffsetKind::EchoSounder, m_state, m_services, m_link,
                                m_owner);
     dialog.readAtOpening();
-    if (programEndBegun()) {
-        return; // the end ended the reading: the dialog does not open
+    if (programEndBegun() || endAskedAfterReading()) {
+        return; // the end ended the reading, or was asked during it: the dialog does not open
     }
     m_services.run(dialog);
 }
@@ -43,8 +43,8 @@ bool editTideGaugeOffset(AppState& state, const WindowServices& services, DepthS
                          QWidget* owner) {
     SounderOffsetDialog dialog(SounderOffsetKind::TideGauge, state, services, sounder, owner);
     dialog.readAtOpening();
-    if (programEndBegun()) {
-        return false; // the end ended the reading: the dialog does not open
+    if (programEndBegun() || endAskedAfterReading()) {
+        return false; // the end ended the reading, or was asked during it: the dialog does not open
     }
     services.run(dialog);
     return dialog.saved();

@@ -43,7 +43,8 @@ public:
     SounderLink(SounderSettingsPaths paths, PortMaker makePort, QObject* parent = nullptr);
     ~SounderLink() override;
 
-    // Runs a reading to its end in a local event loop (user input held back, timers of the other
+    // Runs a reading to its end in a local event loop (no key or click taken, the main window's
+    // close box kept for once it has returned: platform/nested_loops.h, timers of the other
     // windows firing) and gives its depth below the transducer, metres; none once the program's
     // end has begun.
     std::optional<float> readDepth(QWidget* owner) override;

@@ -14,11 +14,13 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <QVariant>
 #include <QWidget>
 #include <QtGlobal>
 
 #include <algorithm>
 #include <cassert>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -51,8 +53,25 @@ QPointer<DeleteHold> hold;
 QPointer<QTimer> endTurns;
 std::vector<Step> afterEnd;
 QPointer<QWidget> lastRejected;
-// The waits that the program's end ends (WaitEnd::AtProgramEnd), the innermost last.
-std::vector<QEventLoop*> endedWaits;
+// The waits that the program's end ends (WaitEnd::AtProgramEnd), the innermost last, each with the
+// number of loops that ran when it began.
+struct ReadingWait {
+    QEventLoop* loop;
+    int below;
+};
+std::vector<ReadingWait> endedWaits;
+// The program's end asked while a reading waited, and the loop level it runs at.
+struct EndAfterReading {
+    QPointer<QObject> context;
+    std::function<void()> end;
+    int level = 0;
+    bool posted = false;
+};
+std::optional<EndAfterReading> endAfterReadingAsked;
+// The windows whose close box is taken while a reading waits.
+std::vector<QPointer<QWidget>> closingWindows;
+// The dynamic property that holds a window's question (setWindowQuestion).
+constexpr char kQuestionProperty[] = "zephruneQuestion";
 
 // A popup menu open runs a loop of its own (QMenu::exec), Qt's own widgets' menus included.
 QWidget* openPopup() {
@@ -101,7 +120,7 @@ bool DeleteHold::eventFilter(QObject* watched, QEvent* event) {
             window->hide();
             window->setAttribute(Qt::WA_DontShowOnScreen, false);
         });
-        logUnasked(window->windowTitle().isEmpty() ? window->objectName() : window->windowTitle());
+        logUnasked(windowQuestion(*window));
         return false;
     }
     if (event->type() == QEvent::Show && programEndBegun() && isPopup(watched)) {
@@ -131,6 +150,97 @@ bool DeleteHold::eventFilter(QObject* watched, QEvent* event) {
     }
     heldDeletes.emplace_back(watched);
     return true;
+}
+
+// The innermost loop that runs is a reading's wait.
+bool readingIsInnermost() {
+    return !endedWaits.empty() && running == endedWaits.back().below + 1 && openPopup() == nullptr;
+}
+
+bool isUserInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::ContextMenu:
+    case QEvent::InputMethod:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// While a reading is the innermost loop: no key or click, and no close box but of the windows
+// `closesDuringReadings` names, reach the program.
+class ReadingInputHold : public QObject {
+public:
+    explicit ReadingInputHold(QObject* parent) : QObject(parent) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!readingIsInnermost()) {
+            return false;
+        }
+        // Keys and clicks, and the shortcuts the platform makes of keys (sent as the program's own
+        // events).
+        if (isUserInput(event->type())) {
+            event->ignore();
+            return true;
+        }
+        if (event->type() != QEvent::Close || !event->spontaneous() || !watched->isWidgetType()) {
+            return false;
+        }
+        const bool taken = std::find(closingWindows.cbegin(), closingWindows.cend(), watched) !=
+                           closingWindows.cend();
+        if (taken) {
+            return false;
+        }
+        event->ignore(); // the window stays
+        return true;
+    }
+};
+
+QPointer<ReadingInputHold> inputHold;
+
+void runEndAfterReading();
+
+// Posts the end asked during a reading, once the loops have come down to its level.
+void postEndAfterReading() {
+    if (!endAfterReadingAsked || endAfterReadingAsked->posted || qApp == nullptr ||
+        running > endAfterReadingAsked->level) {
+        return;
+    }
+    endAfterReadingAsked->posted = true;
+    QTimer::singleShot(0, qApp, &runEndAfterReading);
+}
+
+void runEndAfterReading() {
+    if (!endAfterReadingAsked) {
+        return;
+    }
+    endAfterReadingAsked->posted = false;
+    if (running > endAfterReadingAsked->level || openPopup() != nullptr) {
+        return; // a loop opened since at its level: its end posts again
+    }
+    EndAfterReading asked = std::move(*endAfterReadingAsked);
+    endAfterReadingAsked.reset();
+    if (asked.context != nullptr && asked.end && !endGateClosed()) {
+        asked.end();
+    }
 }
 
 void runSteps(std::vector<Step>& steps) {
@@ -226,6 +336,7 @@ NestedLoop::~NestedLoop() {
     if (nl::running == 0 && (!nl::heldDeletes.empty() || !nl::waitingSteps.empty())) {
         nl::postFlush();
     }
+    nl::postEndAfterReading();
 }
 
 int nestedLoopsRunning() {
@@ -235,17 +346,24 @@ int nestedLoopsRunning() {
 void beginProgramEnd() {
     closeEndGate();
     // Each returns as soon as the loops within it have.
-    for (QEventLoop* wait : nested_loops::endedWaits) {
-        wait->quit();
+    for (const nested_loops::ReadingWait& wait : nested_loops::endedWaits) {
+        wait.loop->quit();
     }
+    // The end asked after a reading is this end.
+    nested_loops::endAfterReadingAsked.reset();
 }
 
 bool programEndBegun() {
     return endGateClosed();
 }
 
+bool tellingAtTheEnd() {
+    return endGateClosed() || endOwnWorkRuns();
+}
+
 void forgetProgramEnd() {
     forgetEndGate();
+    nested_loops::endAfterReadingAsked.reset();
 }
 
 void logUnasked(const QString& question) {
@@ -253,6 +371,18 @@ void logUnasked(const QString& question) {
     qWarning("%s", qUtf8Printable(QString(kProgramTitle) + QStringLiteral(": ") +
                                   QStringLiteral("not asked, the program ends: ") +
                                   question.simplified()));
+}
+
+void setWindowQuestion(QWidget& window, const QString& question) {
+    window.setProperty(nested_loops::kQuestionProperty, question);
+}
+
+QString windowQuestion(const QWidget& window) {
+    const QString question = window.property(nested_loops::kQuestionProperty).toString();
+    if (!question.isEmpty()) {
+        return question;
+    }
+    return window.windowTitle().isEmpty() ? window.objectName() : window.windowTitle();
 }
 
 void watchNestedLoops() {
@@ -265,7 +395,7 @@ void watchNestedLoops() {
 
 int runNestedDialog(QDialog& dialog, const std::function<int(QDialog&)>& run) {
     if (programEndBegun()) {
-        logUnasked(dialog.windowTitle().isEmpty() ? dialog.objectName() : dialog.windowTitle());
+        logUnasked(windowQuestion(dialog));
         return QDialog::Rejected;
     }
     const NestedLoop loop(&dialog);
@@ -301,15 +431,57 @@ bool waitNested(QWidget* window, WaitEnd ends,
             },
             Qt::QueuedConnection);
     });
-    const NestedLoop nested(window);
     if (endedByTheEnd) {
-        nl::endedWaits.push_back(waiting);
+        // A reading takes no input but the close boxes that ask for the end: held here rather than
+        // by the loop, which would hold them for the loops after it, where a box would lose them.
+        nl::endedWaits.push_back({waiting, nl::running});
+        if (nl::inputHold == nullptr && qApp != nullptr) {
+            nl::inputHold = new nl::ReadingInputHold(qApp);
+            qApp->installEventFilter(nl::inputHold);
+        }
     }
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (endedByTheEnd) {
-        nl::endedWaits.erase(std::find(nl::endedWaits.begin(), nl::endedWaits.end(), waiting));
+    {
+        const NestedLoop nested(window);
+        loop.exec(endedByTheEnd ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        if (endedByTheEnd) {
+            nl::endedWaits.erase(std::find_if(
+                nl::endedWaits.begin(), nl::endedWaits.end(),
+                [waiting](const nl::ReadingWait& wait) { return wait.loop == waiting; }));
+        }
     }
     return quitCame;
+}
+
+bool readingWaits() {
+    return !nested_loops::endedWaits.empty();
+}
+
+void closesDuringReadings(QWidget& window) {
+    namespace nl = nested_loops;
+    nl::closingWindows.erase(
+        std::remove(nl::closingWindows.begin(), nl::closingWindows.end(), nullptr),
+        nl::closingWindows.end());
+    if (std::find(nl::closingWindows.cbegin(), nl::closingWindows.cend(), &window) ==
+        nl::closingWindows.cend()) {
+        nl::closingWindows.emplace_back(&window);
+    }
+}
+
+bool endAfterReading(QObject* context, std::function<void()> end) {
+    namespace nl = nested_loops;
+    if (nl::endAfterReadingAsked) {
+        return true;
+    }
+    if (nl::endedWaits.empty()) {
+        return false;
+    }
+    nl::endAfterReadingAsked =
+        nl::EndAfterReading{context, std::move(end), nl::endedWaits.front().below, false};
+    return true;
+}
+
+bool endAskedAfterReading() {
+    return nested_loops::endAfterReadingAsked.has_value();
 }
 
 void postUnlessEnding(QObject* context, std::function<void()> run) {

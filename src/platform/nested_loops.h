@@ -76,8 +76,19 @@ void afterNestedLoops(QObject* context, std::function<void()> step);
 void beginProgramEnd();
 bool programEndBegun();
 void forgetProgramEnd();
+// Whether what is told now is told at the program's end: the end has begun, or its own work runs
+// (Quit's saves, made before the end begins while the person who chose Quit is there). A change
+// that cannot be saved then is lost as the program ends: the words of its failure say so, never
+// that it holds "for this session".
+bool tellingAtTheEnd();
 // One line on the program's log: what a loop would have asked once the end had begun.
 void logUnasked(const QString& question);
+
+// The question `window` asks, as that line names the window: the text set here (a window whose
+// title does not say what it asks sets it as it retranslates: the language window's title is the
+// program's name), else its title, else its object name.
+void setWindowQuestion(QWidget& window, const QString& question);
+QString windowQuestion(const QWidget& window);
 
 // Installs the application-wide watch: a popup menu open counts as a nested loop, and one shown
 // once the end has begun is closed at once; a window shown then outside the end's own work stays
@@ -95,7 +106,9 @@ QAction* runPopupMenu(QMenu& menu, const QPoint& at);
 // How a wait ends besides its own quit.
 enum class WaitEnd {
     // A reading (the echo sounder's): it ends as the program's end begins, and one asked once the
-    // end has begun does not start; the caller then has no reading and stops there.
+    // end has begun does not start; the caller then has no reading and stops there. It takes no
+    // key or click, and no window's close box but that of a window `closesDuringReadings` names
+    // (the main window's, which asks for the program's end: `endAfterReading`).
     AtProgramEnd,
     // A computation on a worker thread that works on the caller's data: the caller needs it
     // finished before it goes on, so it runs at the end too and ends on its own.
@@ -109,6 +122,25 @@ enum class WaitEnd {
 // when the program's end ended the wait or kept it from starting (`arm` is then not called).
 bool waitNested(QWidget* window, WaitEnd ends,
                 const std::function<void(QObject* loop, const std::function<void()>& quit)>& arm);
+
+// Whether a reading (a wait of WaitEnd::AtProgramEnd) waits now.
+bool readingWaits();
+
+// While a reading waits, the close box of `window` (its close request from the window manager) is
+// still taken, as the program's end the person asks for: the window's close handling then asks for
+// it through `endAfterReading`. Every other window's close box does nothing then.
+void closesDuringReadings(QWidget& window);
+
+// The program's end the person asked for (Quit, the main window's close box) while a reading waits:
+// the reading is not ended by it. `end` runs from the event loop once the reading has returned and
+// the loops its caller then opens at the level the reading began at (the box that tells there was
+// no reading) have returned, unless `context` has gone or the program's end has begun meanwhile;
+// a later request while one waits is the same request. While it waits `endAskedAfterReading()` is
+// true: a step that would go on after its reading (a window that opens once its first reading is
+// told) asks it, as it asks `programEndBegun()`, and stops there. Gives false, keeping nothing,
+// when no reading waits: the caller ends at once.
+bool endAfterReading(QObject* context, std::function<void()> end);
+bool endAskedAfterReading();
 
 // Posts `run` to the event loop, as a zero-time timer does, while `context` exists; it does nothing
 // once the program's end has begun. What a window posts by hand (its first showing's work, a

@@ -1,16 +1,26 @@
 #include "platform/settings_notice.h"
 
 #include "platform/message_service.h"
+#include "platform/nested_loops.h"
 
 namespace zephrune {
 
 QString settingsNotSavedText(Language language, const QString& path) {
-    return (language == Language::French
-                ? QString::fromUtf8("Les préférences n'ont pas pu être enregistrées dans "
-                                    "« %1 » : les réglages modifiés ne valent que pour "
-                                    "cette session.")
-                : QStringLiteral("The settings could not be saved in \"%1\": the "
-                                 "settings changed hold for this session only."))
+    const bool french = language == Language::French;
+    if (tellingAtTheEnd()) {
+        return (french ? QString::fromUtf8("Les préférences n'ont pas pu être enregistrées dans "
+                                           "« %1 » : les réglages modifiés sont perdus, le "
+                                           "prochain lancement reprend les derniers enregistrés.")
+                       : QStringLiteral("The settings could not be saved in \"%1\": the settings "
+                                        "changed are lost, the next start takes up those last "
+                                        "saved."))
+            .arg(path);
+    }
+    return (french ? QString::fromUtf8("Les préférences n'ont pas pu être enregistrées dans "
+                                       "« %1 » : les réglages modifiés ne valent que pour "
+                                       "cette session.")
+                   : QStringLiteral("The settings could not be saved in \"%1\": the "
+                                    "settings changed hold for this session only."))
         .arg(path);
 }
 

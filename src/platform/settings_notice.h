@@ -14,7 +14,8 @@ class MessageService;
 void tellSettingsNotSaved(MessageService& messages, Language language, const QString& path,
                           bool& alreadyTold);
 
-// The words of that message for the settings file `path`, in `language`.
+// The words of that message for the settings file `path`, in `language`; at the program's end
+// (`tellingAtTheEnd`), that the changed settings are lost instead.
 QString settingsNotSavedText(Language language, const QString& path);
 
 // Shows `text` (that message, with what more the caller knows of the failure) as above, once per

@@ -11,6 +11,7 @@
 #include "platform/help_key.h"
 #include "platform/help_service.h"
 #include "platform/message_service.h"
+#include "platform/nested_loops.h"
 #include "ui/controls.h"
 #include "ui/twips.h"
 #include "ui/window_look.h"
@@ -77,6 +78,7 @@ void AttachedPortsDialog::retranslate() {
     setWindowTitle(programBanner());
     m_bannerField->setText(programBanner());
     m_warningLabel->setText(texts.warning);
+    setWindowQuestion(*this, texts.warning);
     m_confirmButton->setText(texts.confirm);
     m_cancelButton->setText(texts.cancel);
     m_helpButton->setText(texts.help);

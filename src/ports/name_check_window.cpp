@@ -3,6 +3,7 @@
 #include "data/app_state.h"
 #include "platform/help_key.h"
 #include "platform/message_service.h"
+#include "platform/nested_loops.h"
 #include "ports/port_directory_texts.h"
 #include "ui/controls.h"
 #include "ui/twips.h"
@@ -88,6 +89,7 @@ void NameCheckWindow::retranslate() {
     m_correctButton->setText(kMakeCorrection.in(language));
     m_underwayLabel->setText(kCorrectionUnderway.in(language));
     m_explanationLabel->setText(nameCheckExplanation(language));
+    setWindowQuestion(*this, m_explanationLabel->text());
     m_oldNameCaptionLabel->setText(kOldName.in(language));
     m_newNameCaptionLabel->setText(kNewName.in(language));
 }

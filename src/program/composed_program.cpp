@@ -4,6 +4,7 @@
 #include "app/startup_notices.h"
 #include "app/system_end_wiring.h"
 #include "data/sounder_settings.h"
+#include "platform/nested_loops.h"
 #include "platform/pdf_printer_backend.h"
 #include "platform/printer_setup.h"
 #include "platform/qt_printer_backend.h"
@@ -70,7 +71,11 @@ bool ComposedProgram::start(const FillReport& fill) {
     if (m_systemEnd.programEnded()) {
         return false; // the system asked the program to end while it started
     }
-    m_window->show();
+    // An end that began while a window of the start waited goes on in the event loop: the main
+    // window, which nobody asked for, is not shown then.
+    if (!programEndBegun()) {
+        m_window->show();
+    }
     return true;
 }
 

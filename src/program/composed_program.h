@@ -60,8 +60,9 @@ public:
     // The start of the run: the main window's load step (the language, the splash), then, unless
     // the program ended meanwhile, what of the shipped data could not serve (`fill`, and the
     // time-correction file, read into the state as it is checked) and a data folder left unlocked
-    // (`ProgramChoices::unlockedReason`), then the main window shown.
-    // Gives false, the window not shown, when the program ended while it started (the system
+    // (`ProgramChoices::unlockedReason`), then the main window shown, unless the program's end has
+    // begun (it then goes on in the event loop, nobody asked anything, and names no window on the
+    // log). Gives false, the window not shown, when the program ended while it started (the system
     // asked it to end).
     bool start(const FillReport& fill);
     // The display has gone while the program ran: the main window's end without it.

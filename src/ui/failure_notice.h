@@ -6,7 +6,8 @@ class MessageService;
 struct MessageRequest;
 
 // Tells the user of a failure (a file that could not be written, so that a change holds for this
-// session only) with `request`, a message that only informs (its one button is OK).
+// session only, or is lost at the program's end: `tellingAtTheEnd` chooses the words) with
+// `request`, a message that only informs (its one button is OK).
 // - While the program runs, and at its Quit (whose saves come before the end begins, while the
 //   person who chose it is there): in a message box, through `messages`.
 // - Once the program's end has begun (`programEndBegun`, platform/nested_loops.h: a shutdown, a

@@ -23,6 +23,7 @@
 // The program itself, started as a user starts it, with the manager's address: session_start_test.
 #include "app/chart_view.h"
 #include "app/main_window.h"
+#include "app/password_windows.h"
 #include "app/system_end_wiring.h"
 #include "app/unexpected_error_window.h"
 #include "calculators/anchoring_window.h"
@@ -268,6 +269,37 @@ void printYearBook(EndingProgram& run, std::function<void(const MessageRequest&)
     onAsk = nullptr;
 }
 
+// A password created from the menu, the logout coming as the box that tells it shows: what the box
+// tells is stored by then, and the next start reads it.
+void passwordTold(EndingProgram& run, std::function<void(const MessageRequest&)>& onAsk,
+                  const std::function<void()>& logOutHere) {
+    onAsk = [&logOutHere](const MessageRequest& request) {
+        if (request.text.contains(QStringLiteral("maintenant protégés par un mot de passe"))) {
+            logOutHere();
+        }
+    };
+    const DialogRunner answer = run.scripted.runDialog;
+    run.scripted.runDialog = [&](QDialog& dialog) {
+        if (qobject_cast<CreationPasswordWindow*>(&dialog) == nullptr) {
+            return answer(dialog);
+        }
+        dialog.show();
+        auto* typed = dialog.findChild<QLineEdit*>(QStringLiteral("Text1"));
+        QTest::keyClicks(typed, QStringLiteral("Houat56"));
+        QTest::keyClick(typed, Qt::Key_Return);
+        QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("Text2")),
+                         QStringLiteral("Houat56"));
+        dialog.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        return dialog.result();
+    };
+    run.window->menuEntry(QStringLiteral("MauxDpasse"))->trigger();
+    run.scripted.runDialog = answer;
+    onAsk = nullptr;
+    const auto stored = LoadPreferences(run.state.paths);
+    ASSERT_TRUE(stored.ok());
+    EXPECT_TRUE(PasswordMatches(stored->databasePassword, QStringLiteral("Houat56")));
+}
+
 // The atlas wizard on an atlas root of the data folder, the pictures of three scanned charts
 // beside it; its opening notice read.
 QString scansFolder(EndingProgram& run) {
@@ -381,6 +413,8 @@ const Opening kOpenings[] = {
      }},
     {"year book's turning message", "YearBookWindow", nullptr, nullptr, nullptr, nullptr, nullptr,
      nullptr, &printYearBook},
+    {"password's message once stored", "CreationPasswordWindow", nullptr, nullptr, nullptr, nullptr,
+     nullptr, nullptr, &passwordTold},
     {"water height clock", "ClockPicker",
      inWindow<HeightTableWindow>("HauteurALHeure", [](HeightTableWindow& w) { w.chooseStart(); }),
      &is<ClockPicker>},

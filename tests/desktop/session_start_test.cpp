@@ -167,6 +167,9 @@ TEST_P(SessionStart, DieEndsTheProgramWithStatusZeroAndACancelledLogoutLeavesItR
         EXPECT_EQ(manager.lines().count("save-done 1"), logout.saves);
     }
     EXPECT_FALSE(manager.has("interaction-asked"));
+    // Nothing was asked once the end had begun, so nothing is written as not asked: the window
+    // the end closed was asked before it, and no window opens after it.
+    EXPECT_FALSE(program->errors().contains("not asked")) << program->errors().toStdString();
     if (first) {
         // The first's lock, as it was; the first runs on.
         EXPECT_EQ(testing::fileBytes(folders.lock()), lockBefore);
@@ -176,6 +179,38 @@ TEST_P(SessionStart, DieEndsTheProgramWithStatusZeroAndACancelledLogoutLeavesItR
     }
     EXPECT_FALSE(QFileInfo::exists(folders.lock()));
 }
+
+// A signal of the system (a shutdown, Ctrl+C, a closed terminal) while the first start's language
+// window waits: status 0 within 2 s, the lock removed, the data folder's files as they were, and
+// nothing written as not asked.
+class LanguageWindowSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(LanguageWindowSignal, EndsTheProgramAndNamesNoWindowAsNotAsked) {
+    XClient x;
+    if (const QString why = testing::whyNoDisplay(x); !why.isEmpty()) {
+        GTEST_SKIP() << why.toStdString();
+    }
+    Folders folders(FirstStart::ToCome);
+    ASSERT_TRUE(folders.ready);
+    std::unique_ptr<StartedProgram> program = startIn(folders, nullptr);
+    ASSERT_EQ(windowsAt(x, *program, Moment::FirstStartLanguage).size(), 1U);
+    ASSERT_FALSE(program->ended().has_value());
+    const std::map<QString, QByteArray> before = folders.dataFiles();
+    ASSERT_EQ(::kill(program->pid(), GetParam()), 0);
+    EXPECT_EQ(program->waitForEnd(kEndMs), std::optional<int>(0))
+        << program->errors().toStdString();
+    EXPECT_EQ(folders.changedSince(before), QStringList());
+    EXPECT_FALSE(program->errors().contains("not asked")) << program->errors().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folders.lock()));
+}
+
+INSTANTIATE_TEST_SUITE_P(SessionStart, LanguageWindowSignal,
+                         ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGTERM  ? "SIGTERM"
+                                                : info.param == SIGINT ? "SIGINT"
+                                                                       : "SIGHUP");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(
     SessionStart, SessionStart,

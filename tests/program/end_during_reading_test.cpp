@@ -1,11 +1,15 @@
 // The program's end while a window reads an echo sounder that sends nothing (switched off, its
-// cable out): on the real main window with every area installed, the sounder's line a silent
-// scripted port, whose reading would wait for its 4 s time-out. Whatever the reading (the anchoring
-// window's, the sounder offset dialog's as it opens, the same dialog's Read button) and whatever
-// the end (SIGTERM, SIGINT, SIGHUP, Quit, the close box of the main window, a second signal after
-// the first), the reading ends as the end begins: the program ends within 2 s, the port is closed,
-// nothing is told or asked of the reading that did not come (no message, not even on the log),
-// and every file of the data folder keeps its bytes.
+// cable out): on the real main window with every area installed, in both languages, the sounder's
+// line a silent scripted port, whose reading waits for its time-out. Whatever the reading (the
+// anchoring window's, the sounder offset dialog's as it opens, the same dialog's Read button):
+// - a system's end (SIGTERM, SIGINT, SIGHUP, a second signal after the first) ends the reading as
+//   it begins: the program ends within 2 s, nothing is told or asked of the reading that did not
+//   come (no message, not even on the log);
+// - Quit and the close box of the main window, asked by the person while the reading waits, are
+//   carried out once it has returned: the reading runs to its time-out, the box that tells there
+//   was no reading is shown (before the end, to the person), and the program ends within 2 s of
+//   that box; no window opens after it (the offset dialog whose first reading it was does not).
+// In every case the port is closed and every file of the data folder keeps its bytes.
 #include "app/main_window.h"
 #include "app/system_end_wiring.h"
 #include "calculators/anchoring_window.h"
@@ -39,6 +43,7 @@ namespace end_during_reading_test {
 namespace {
 
 using testing::EndingProgram;
+using testing::kEndMs;
 
 // A reading of the sounder: how the test starts it on the running program.
 struct Reading {
@@ -86,11 +91,27 @@ const Reading kReadings[] = {
      }},
 };
 
-void runCase(const Reading& reading, int end) {
+// The reading's time-out here: long enough for the end to be asked while it waits.
+constexpr int kTimeOutMs = testing::programTimeBoundMs(1000);
+
+bool askedByThePerson(int end) {
+    return end == testing::kQuit || end == testing::kCloseBox;
+}
+
+void runCase(const Reading& reading, int end, Language language) {
     // The process's loops and signals as they were, once the system's request has ended them.
     const testing::SystemRequestsRestored restored;
     testing::UnaskedLog log;
     EndingProgram run;
+    if (language == Language::English) {
+        QSignalSpy switched(&run.window->shell(), &WindowShell::languageSwitched);
+        run.window->menuEntry(QStringLiteral("Anglais"))->trigger();
+        ASSERT_TRUE(switched.wait(5000));
+        ASSERT_EQ(run.state.language, Language::English);
+    }
+    SounderLink::Intervals intervals;
+    intervals.timeoutMs = kTimeOutMs;
+    run.sounder.setIntervals(intervals);
     // An offset stored: the anchoring window's sounder button is enabled.
     run.state.preferences.echoSounderOffset = 0.5f;
     ASSERT_TRUE(SavePreferences(run.state.paths, run.state.preferences).ok());
@@ -114,6 +135,7 @@ void runCase(const Reading& reading, int end) {
     QElapsedTimer sinceEnd;
     QTimer watch;
     watch.setInterval(10);
+    bool endBegunAtRequest = false;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (!run.sounder.readingInFlight() || nestedLoopsRunning() == 0 || sinceEnd.isValid()) {
             return;
@@ -121,18 +143,47 @@ void runCase(const Reading& reading, int end) {
         watch.stop();
         sinceEnd.start();
         testing::askTheEnd(run, end);
+        endBegunAtRequest = programEndBegun();
     });
+    // The boxes and windows after the request: the time of the first box, the offset dialogs run.
+    QElapsedTimer sinceBox;
+    int boxesAfterRequest = 0;
+    run.messages.onAsk = [&](const MessageRequest&) {
+        if (sinceEnd.isValid() && ++boxesAfterRequest == 1) {
+            sinceBox.start();
+        }
+    };
+    int offsetDialogsAfterRequest = 0;
+    const DialogRunner answer = run.scripted.runDialog;
+    run.scripted.runDialog = [&](QDialog& dialog) {
+        if (sinceEnd.isValid() && isOffsetDialog(dialog)) {
+            ++offsetDialogsAfterRequest;
+        }
+        return answer ? answer(dialog) : dialog.exec();
+    };
     watch.start();
     reading.start(run, port);
     ASSERT_TRUE(sinceEnd.isValid()) << "the reading did not wait";
-    EXPECT_TRUE(QTest::qWaitFor([&ended] { return !ended.isEmpty(); }, testing::kEndMs * 5));
+    EXPECT_TRUE(QTest::qWaitFor([&ended] { return !ended.isEmpty(); }, kTimeOutMs + kEndMs * 5));
     ASSERT_EQ(ended.count(), 1);
-    EXPECT_LE(sinceEnd.elapsed(), testing::kEndMs);
     EXPECT_EQ(nestedLoopsRunning(), 0);
     // The reading ended with the port closed.
     EXPECT_FALSE(run.sounder.readingInFlight());
     EXPECT_FALSE(run.sounder.portOpen());
-    // Nothing was told of the reading that did not come, nor asked.
+    if (askedByThePerson(end)) {
+        // The reading went on to its time-out; its box was told, then the program ended.
+        EXPECT_FALSE(endBegunAtRequest);
+        EXPECT_GE(sinceEnd.elapsed(), kTimeOutMs / 2);
+        EXPECT_EQ(boxesAfterRequest, 1);
+        ASSERT_TRUE(sinceBox.isValid());
+        EXPECT_LE(sinceBox.elapsed(), kEndMs);
+        EXPECT_EQ(offsetDialogsAfterRequest, 0);
+    } else {
+        EXPECT_LE(sinceEnd.elapsed(), kEndMs);
+        // Nothing was told of the reading that did not come.
+        EXPECT_EQ(boxesAfterRequest, 0);
+    }
+    // Nothing was asked once the end had begun.
     EXPECT_EQ(run.messages.askedAfterEnd, 0);
     EXPECT_EQ(run.dialogsAfterEnd, 0);
     EXPECT_TRUE(log.lines.isEmpty()) << log.lines.join(QLatin1Char('\n')).toStdString();
@@ -141,13 +192,16 @@ void runCase(const Reading& reading, int end) {
     EXPECT_TRUE(differ.isEmpty()) << differ.join(QStringLiteral(", ")).toStdString();
 }
 
-TEST(EndDuringReading, TheReadingEndsAsTheEndBeginsAndNothingFollowsIt) {
-    for (const Reading& reading : kReadings) {
-        for (const int end : testing::kEnds) {
-            SCOPED_TRACE(std::string(reading.what) + ", " + testing::endName(end));
-            runCase(reading, end);
-            if (HasFatalFailure()) {
-                return;
+TEST(EndDuringReading, ASystemEndEndsTheReadingAndQuitActsOnceItHasReturned) {
+    for (const Language language : {Language::French, Language::English}) {
+        for (const Reading& reading : kReadings) {
+            for (const int end : testing::kEnds) {
+                SCOPED_TRACE(std::string(reading.what) + ", " + testing::endName(end) +
+                             (language == Language::French ? ", French" : ", English"));
+                runCase(reading, end, language);
+                if (HasFatalFailure()) {
+                    return;
+                }
             }
         }
     }

@@ -6,13 +6,12 @@
 // offered the test page, and the same set-up from the menu; the duplex page from the menu; the
 // margins page's Apply, whose question about a margin of 0 the user answered Ok as the end began;
 // New in the tide-gauge folder window on a folder that already holds one, whose "already exists"
-// box the end answered Ok, after which the folder was stored; the password window's Save and Give
-// up, whose box says what was done. In each the program ends within 2 s, asks and opens nothing
-// more, sends no print job, no file of the data folder or of the user's folder is written, made or
-// removed from the instant of the end, and what the program holds (which the end's own saves
-// write) is as it was.
+// box the end answered Ok, after which the folder was stored. In each the program ends within 2 s,
+// asks and opens nothing more, sends no print job, no file of the data folder or of the user's
+// folder is written, made or removed from the instant of the end, and what the program holds
+// (which the end's own saves write) is as it was. (A box that tells a step done, as the password
+// window's do, shows once the step is done: program/told_before_end_test.cpp.)
 #include "app/main_window.h"
-#include "app/password_windows.h"
 #include "app/system_end_wiring.h"
 #include "data/app_state.h"
 #include "observations/tide_gauge_folder_window.h"
@@ -34,7 +33,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -201,43 +199,6 @@ void newTideGaugeFolderThatExists(EndingProgram& run, UserFolder& user,
     EXPECT_TRUE(told);
 }
 
-// The password window from the menu: a password typed twice and saved, or the window given up;
-// the end comes while the box that says so waits (its one button is Ok).
-void passwordWindow(EndingProgram& run, const std::function<void()>& endNow, bool giveUp) {
-    ASSERT_FALSE(run.state.preferences.databasePassword.isSet());
-    bool told = false;
-    run.messages.onAsk = [&](const MessageRequest& request) {
-        if (request.text.contains(QStringLiteral("maintenant protégés par un mot de passe")) ||
-            request.text.contains(QStringLiteral("Vous avez renoncé à créer un mot de passe"))) {
-            told = true;
-            endNow();
-        }
-    };
-    const DialogRunner answer = run.scripted.runDialog;
-    run.scripted.runDialog = [&](QDialog& dialog) {
-        if (qobject_cast<CreationPasswordWindow*>(&dialog) == nullptr) {
-            return answer(dialog);
-        }
-        dialog.show();
-        if (giveUp) {
-            dialog.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
-        } else {
-            auto* typed = dialog.findChild<QLineEdit*>(QStringLiteral("Text1"));
-            QTest::keyClicks(typed, QStringLiteral("Houat56"));
-            QTest::keyClick(typed, Qt::Key_Return);
-            // The same text again turns Save on.
-            QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("Text2")),
-                             QStringLiteral("Houat56"));
-            dialog.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
-        }
-        return dialog.result();
-    };
-    run.window->menuEntry(QStringLiteral("MauxDpasse"))->trigger();
-    run.scripted.runDialog = answer;
-    run.messages.onAsk = nullptr;
-    EXPECT_TRUE(told);
-}
-
 const Step kSteps[] = {
     {"first printer set up at its duplex page",
      [](EndingProgram& run, UserFolder&, const std::function<void()>& endNow) {
@@ -256,14 +217,6 @@ const Step kSteps[] = {
          printPageFromMenu(run, endNow, true);
      }},
     {"new tide gauge folder that exists", &newTideGaugeFolderThatExists},
-    {"password created",
-     [](EndingProgram& run, UserFolder&, const std::function<void()>& endNow) {
-         passwordWindow(run, endNow, false);
-     }},
-    {"password given up",
-     [](EndingProgram& run, UserFolder&, const std::function<void()>& endNow) {
-         passwordWindow(run, endNow, true);
-     }},
 };
 
 // The top-level windows on the screen now.

@@ -343,15 +343,18 @@ public:
     SystemEndWiring systemEnd{systemRequests};
 };
 
-// What the user is told of a failed save (in English), or nothing for a save whose failure was told
-// when it happened (the recording tells a held-back observation at once and keeps it).
+// What the user is told of a failed save at the end (in English), what becomes of the change
+// included, or nothing for a save whose failure was told when it happened (the recording tells a
+// held-back observation at once and keeps it).
 QString failureText(Save save) {
     switch (save) {
     case Save::SillHeight:
-        return QStringLiteral("The sill of this port could not be saved");
+        return QStringLiteral("The sill of this port could not be saved in the port list; it is "
+                              "lost: at the next start, the port has the sill saved before.");
     case Save::AnchoringDuration:
     case Save::WaterHeightDuration:
-        return QStringLiteral("The settings could not be saved");
+        return QStringLiteral("the settings changed are lost, the next start takes up those "
+                              "last saved.");
     case Save::HeldBackObservation:
         return QString();
     }
@@ -384,6 +387,12 @@ TEST_P(FailedSaveAtTheEnd, AFailedSaveAtASystemEndNeverWaitsOnAMessage) {
     EXPECT_TRUE(watcher.texts.isEmpty()) << watcher.texts.join(u'|').toStdString();
     if (const QString told = failureText(save); !told.isEmpty()) {
         EXPECT_TRUE(log.lines().join(u'\n').contains(told)) << log.lines().join(u'|').toStdString();
+    }
+    // None says that the change holds for the session: the program ends.
+    for (const QString& line : log.lines()) {
+        EXPECT_FALSE(line.contains(QStringLiteral("could not be saved")) &&
+                     line.contains(QStringLiteral("session")))
+            << line.toStdString();
     }
 }
 
@@ -488,31 +497,45 @@ private:
 };
 
 // One case of Quit's saves: what stands in the way, the language of the run, the system's reason
-// as the program words it in that language, and what the user is told of each failed save (the
-// settings, for the anchoring duration; the port list, for the sill height).
+// as the program words it in that language, what the user is told of each failed save (the
+// settings, for the anchoring duration; the port list, for the sill height) and what becomes of
+// each change, which the program's end loses.
 struct QuitCase {
     Obstacle obstacle;
     Language language;
     const char* reason;
     const char* settingsFailure;
     const char* sillFailure;
+    const char* settingsLost = nullptr;
+    const char* sillLost = nullptr;
 };
 
 constexpr char kSettingsFr[] = "Les préférences n'ont pas pu être enregistrées";
 constexpr char kSettingsEn[] = "The settings could not be saved";
 constexpr char kSillFr[] = "Le seuil de ce port n'a pas pu être enregistré";
 constexpr char kSillEn[] = "The sill of this port could not be saved";
+constexpr char kSettingsLostFr[] = "les réglages modifiés sont perdus, le prochain lancement "
+                                   "reprend les derniers enregistrés";
+constexpr char kSettingsLostEn[] = "the settings changed are lost, the next start takes up those "
+                                   "last saved";
+constexpr char kSillLostFr[] = "il est perdu : au prochain lancement, le port a le seuil "
+                               "enregistré avant";
+constexpr char kSillLostEn[] = "it is lost: at the next start, the port has the sill saved before";
 
 constexpr QuitCase kQuitCases[] = {
-    {Obstacle::FullDisk, Language::French, "le disque est plein", kSettingsFr, kSillFr},
-    {Obstacle::FullDisk, Language::English, "the disk is full", kSettingsEn, kSillEn},
+    {Obstacle::FullDisk, Language::French, "le disque est plein", kSettingsFr, kSillFr,
+     kSettingsLostFr, kSillLostFr},
+    {Obstacle::FullDisk, Language::English, "the disk is full", kSettingsEn, kSillEn,
+     kSettingsLostEn, kSillLostEn},
     {Obstacle::ReadOnlyDisk, Language::French, "le disque est protégé en écriture", kSettingsFr,
-     kSillFr},
-    {Obstacle::ReadOnlyDisk, Language::English, "the disk is read-only", kSettingsEn, kSillEn},
+     kSillFr, kSettingsLostFr, kSillLostFr},
+    {Obstacle::ReadOnlyDisk, Language::English, "the disk is read-only", kSettingsEn, kSillEn,
+     kSettingsLostEn, kSillLostEn},
     {Obstacle::FileSizeLimit, Language::French,
-     "le fichier est plus grand que le système ne le permet", kSettingsFr, kSillFr},
+     "le fichier est plus grand que le système ne le permet", kSettingsFr, kSillFr, kSettingsLostFr,
+     kSillLostFr},
     {Obstacle::FileSizeLimit, Language::English, "the file is larger than the system allows",
-     kSettingsEn, kSillEn},
+     kSettingsEn, kSillEn, kSettingsLostEn, kSillLostEn},
 };
 
 std::string caseName(const QuitCase& c, Ending ending) {
@@ -624,6 +647,14 @@ TEST(SystemEndSaves, QuitAndTheCloseBoxTellAFailedSaveInABoxBeforeTheEnd) {
             << failures.join(u'|').toStdString();
         EXPECT_TRUE(toldWithReason(failures, c.sillFailure, c.reason))
             << failures.join(u'|').toStdString();
+        // The program ends at their OK: each says that its change is lost, none that it holds for
+        // the session.
+        EXPECT_TRUE(toldWithReason(failures, c.settingsFailure, c.settingsLost))
+            << failures.join(u'|').toStdString();
+        EXPECT_TRUE(toldWithReason(failures, c.sillFailure, c.sillLost))
+            << failures.join(u'|').toStdString();
+        EXPECT_FALSE(failures.join(u'|').contains(QStringLiteral("session")))
+            << failures.join(u'|').toStdString();
         // Told once: the end saves nothing again and tells nothing on the log.
         const QString lines = log.lines().join(u'\n');
         for (const char* failure : {c.settingsFailure, c.sillFailure}) {
@@ -664,6 +695,11 @@ TEST(SystemEndSaves, ASystemRequestWhileQuitTellsAFailureEndsTheBoxAndTheEndGoes
         EXPECT_TRUE(toldWithReason(log.lines(), c.sillFailure, c.reason))
             << log.lines().join(u'|').toStdString();
         EXPECT_FALSE(log.lines().join(u'\n').contains(QString::fromUtf8(c.settingsFailure)));
+        // Both say that the change is lost: the program ends.
+        EXPECT_TRUE(toldWithReason(watcher.texts, c.settingsFailure, c.settingsLost))
+            << watcher.texts.front().toStdString();
+        EXPECT_TRUE(toldWithReason(log.lines(), c.sillFailure, c.sillLost))
+            << log.lines().join(u'|').toStdString();
         expectChoiceFiles(run, *before);
     });
 }
