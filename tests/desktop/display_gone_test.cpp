@@ -94,7 +94,7 @@ TEST(DisplayGone, TheProgramEndsAsTheSystemAsksWithStatusZero) {
         QElapsedTimer clock;
         clock.start();
         own.end();
-        EXPECT_EQ(program.waitForEnd(testing::kEndMs), std::optional<int>(0))
+        EXPECT_EQ(testing::waitForEnd(program, testing::kEndWaitMs), std::optional<int>(0))
             << program.errors().toStdString();
         EXPECT_LE(clock.elapsed(), testing::kEndBoundMs);
         EXPECT_FALSE(QFileInfo::exists(folders.lock()));

@@ -125,9 +125,9 @@ void runCase(const Reading& reading, int end) {
     watch.start();
     reading.start(run, port);
     ASSERT_TRUE(sinceEnd.isValid()) << "the reading did not wait";
-    EXPECT_TRUE(QTest::qWaitFor([&ended] { return !ended.isEmpty(); }, testing::kEndMs * 5));
+    EXPECT_TRUE(QTest::qWaitFor([&ended] { return !ended.isEmpty(); }, testing::kEndBoundMs * 5));
     ASSERT_EQ(ended.count(), 1);
-    EXPECT_LE(sinceEnd.elapsed(), testing::kEndMs);
+    EXPECT_LE(sinceEnd.elapsed(), testing::kEndBoundMs);
     EXPECT_EQ(nestedLoopsRunning(), 0);
     // The reading ended with the port closed.
     EXPECT_FALSE(run.sounder.readingInFlight());

@@ -2,6 +2,8 @@
 
 // The program itself, started in a process of its own as a user starts it, and watched from
 // outside: its signal dispositions and state as /proc tells them, and its exit status.
+#include "support/sanitizer_sweep.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +11,7 @@
 #include <QStringList>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -90,6 +93,9 @@ private:
 
 // How long a test waits for the program's start, and for each of its steps.
 inline constexpr int kStartMs = 60000;
+// How long a test waits for the program's end after a request before it fails: well past the
+// end's bound (kEndBoundMs), so that a late end is told as late, not as none.
+inline constexpr int kEndWaitMs = std::max(20000, 2 * kEndBoundMs);
 
 // Whether process `pid` runs the program itself: the test's fork has become it (exec), so that
 // what /proc tells of it is the program's own set-up, not the test's.
@@ -217,11 +223,6 @@ public:
         }
         return m_status;
     }
-    std::optional<int> waitForEnd(int milliseconds) {
-        [[maybe_unused]] const bool done =
-            QTest::qWaitFor([this] { return ended().has_value(); }, milliseconds);
-        return ended();
-    }
 
 private:
     pid_t m_pid = -1;
@@ -252,10 +253,18 @@ bool waitsForTheUser(
     return started && !program.ended().has_value();
 }
 
+// Waits at most `milliseconds` for `program` (a StartedProgram or a SandboxedProgram) to end:
+// its exit status as `ended()` gives it, or nothing while it still runs.
+template <class Program> std::optional<int> waitForEnd(Program& program, int milliseconds) {
+    [[maybe_unused]] const bool done =
+        QTest::qWaitFor([&program] { return program.ended().has_value(); }, milliseconds);
+    return program.ended();
+}
+
 // Ends `program` as a system's request does: true when it ends with status 0 within `withinMs`.
 template <class Program> bool endAsAsked(Program& program, int withinMs) {
     return program.pid() > 0 && ::kill(program.pid(), SIGTERM) == 0 &&
-           program.waitForEnd(withinMs) == std::optional<int>(0);
+           waitForEnd(program, withinMs) == std::optional<int>(0);
 }
 
 } // namespace zephrune::testing
