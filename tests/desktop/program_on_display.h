@@ -41,7 +41,8 @@ namespace zephrune::testing {
 // manager lists them and sends them what the window manager and the keyboard send.
 class XClient {
 public:
-    XClient() : m_connection(xcb_connect(nullptr, nullptr)) {
+    // A client of `display` (":5"), or of the display of the environment (DISPLAY) by default.
+    explicit XClient(const char* display = nullptr) : m_connection(xcb_connect(display, nullptr)) {
         if (!ok()) {
             return;
         }
@@ -82,6 +83,31 @@ public:
                 found.push_back({id, QString::fromUtf8(property(id, m_nameAtom, m_utf8, 256))});
             }
         }
+        return found;
+    }
+
+    // The windows of process `pid` shown on a display without a window manager: the top-level
+    // windows it has mapped, in their stacking order, bottom first.
+    std::vector<Window> shownWindowsOf(pid_t pid) {
+        std::vector<Window> found;
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr);
+        if (tree == nullptr) {
+            return found;
+        }
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+            const xcb_window_t id = children[i];
+            xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+                m_connection, xcb_get_window_attributes(m_connection, id), nullptr);
+            const bool viewable =
+                attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+            std::free(attributes);
+            if (viewable && ownerOf(id) == static_cast<quint32>(pid)) {
+                found.push_back({id, QString::fromUtf8(property(id, m_nameAtom, m_utf8, 256))});
+            }
+        }
+        std::free(tree);
         return found;
     }
 
@@ -287,6 +313,23 @@ struct Folders {
 // "  :  ", after which the date and time of the clock follow.
 inline QString clockTitlePrefix() {
     return kProgramVersionTitle + QStringLiteral("  :  ");
+}
+
+// `title` without the clock the main window writes in it (every second): what of a title stays
+// while the program runs. Any other title is given back as it is.
+inline QString titleWithoutClock(const QString& title) {
+    const QString prefix = clockTitlePrefix();
+    const qsizetype at = title.indexOf(prefix);
+    return at < 0 ? title : title.left(at + prefix.size());
+}
+
+// `windows`, each titled without its clock (titleWithoutClock): what a test compares of them over
+// time.
+inline std::vector<XClient::Window> withoutClocks(std::vector<XClient::Window> windows) {
+    for (XClient::Window& window : windows) {
+        window.title = titleWithoutClock(window.title);
+    }
+    return windows;
 }
 
 // The program's main window once the program has started (its title shows the clock) and nothing

@@ -154,7 +154,9 @@ TEST_P(SessionStart, DieEndsTheProgramWithStatusZeroAndACancelledLogoutLeavesItR
             [&] { return manager.lines().count("save-done 1") == 2 || program->ended(); },
             kEndWaitMs));
         EXPECT_FALSE(program->ended().has_value());
-        EXPECT_EQ(x.windowsOf(program->pid()), windows);
+        // The same windows, titled the same but for the main window's clock, which ticks on.
+        EXPECT_EQ(testing::withoutClocks(x.windowsOf(program->pid())),
+                  testing::withoutClocks(windows));
         EXPECT_EQ(folders.changedSince(before), QStringList());
         ASSERT_EQ(::kill(program->pid(), SIGTERM), 0);
         EXPECT_EQ(waitForEnd(*program, kEndWaitMs), std::optional<int>(0));

@@ -21,6 +21,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,9 +48,34 @@ inline QByteArray processStatusField(pid_t pid, const char* field) {
     return {};
 }
 
+// Whether system call `number` is one that Qt's event loops sleep in (poll, ppoll).
+inline bool isEventLoopWait(long number) {
+#ifdef SYS_poll
+    if (number == SYS_poll) {
+        return true;
+    }
+#endif
+    return number == SYS_ppoll;
+}
+
 // Whether the main thread of process `pid` sleeps in an event loop (a message or a window waiting
-// for the user); true where the system does not tell.
+// for the user). Told at one instant by the system call the thread is blocked in
+// (/proc/<pid>/task/<pid>/syscall: "running" while it runs, which is no sleep); where the system
+// does not give that, by the kernel function it sleeps in (wchan, "0" or nothing where the system
+// does not tell either); true where neither is told.
 inline bool sleepsInEventLoop(pid_t pid) {
+    QFile call(QStringLiteral("/proc/%1/task/%1/syscall").arg(pid));
+    if (call.open(QIODevice::ReadOnly)) {
+        const QByteArray line = call.readAll().trimmed();
+        if (line == "running") {
+            return false;
+        }
+        bool blocked = false;
+        const long number = line.left(line.indexOf(' ')).toLong(&blocked);
+        if (blocked) {
+            return isEventLoopWait(number); // -1 for a thread stopped outside a system call
+        }
+    }
     QFile wchan(QStringLiteral("/proc/%1/task/%1/wchan").arg(pid));
     if (!wchan.open(QIODevice::ReadOnly)) {
         return true;
