@@ -49,9 +49,12 @@ double SpanStartWithinCalendar(double start, double length);
 // Exact: both ends are midnights (fraction .5).
 double DayWithinCalendar(double day);
 
-// An instant kept to the calendar's minutes: before the calendar, its first midnight (1 January
-// 4700 BC 00:00); at or after its end, the last minute of 31 December 4700 (23:59). Any other
-// instant is given back unchanged (its seconds kept).
+// An instant kept to the calendar's minutes (SpanStartWithinCalendar over one minute): before the
+// calendar, its first midnight (1 January 4700 BC 00:00); from the start of its last minute on,
+// that minute, 31 December 4700 23:59:00: an instant within that minute loses its seconds, as does
+// one at or after the calendar's end (the minute carries the rounding of one subtraction). Any
+// earlier instant is given back unchanged, its seconds kept: a caller showing whole minutes cuts
+// them itself.
 double MinuteWithinCalendar(double t);
 
 // The number of months, of the `count` (>= 1) asked for from month `month` (1..12) of the

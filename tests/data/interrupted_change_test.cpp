@@ -15,7 +15,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -38,6 +37,8 @@ using Snapshot = std::map<QString, QByteArray>;
 
 using testing::killedInChild;
 using testing::killSelf;
+using testing::TreeDetail;
+using testing::treeSnapshot;
 
 // Puts `folder` back to `files` exactly: other files are removed.
 void restore(const QString& folder, const Snapshot& files) {
@@ -160,36 +161,17 @@ TEST(InterruptedChange, ADamagedJournalChangesNothingAndIsReported) {
 
 // ---- A change that moves folders: one built under a hidden name takes the name of one put aside
 
-// Every file and folder under `folder` (hidden ones too), by relative path; folders map to "<dir>".
-Snapshot treeSnapshot(const QString& folder) {
-    Snapshot tree;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    const QDir base(folder);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (it.fileInfo().isDir()) {
-            tree[base.relativeFilePath(path)] = "<dir>";
-        } else {
-            QFile file(path);
-            EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-            tree[base.relativeFilePath(path)] = file.readAll();
-        }
-    }
-    return tree;
-}
-
 // Puts the tree of `folder` back to `tree` exactly.
 void restoreSnapshot(const QString& folder, const Snapshot& tree) {
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
     for (const auto& [name, bytes] : tree) {
-        if (bytes == "<dir>") {
+        if (bytes == "<folder>") {
             QDir().mkpath(folder + QLatin1Char('/') + name);
         }
     }
     for (const auto& [name, bytes] : tree) {
-        if (bytes != "<dir>") {
+        if (bytes != "<folder>") {
             testing::writeFile(folder + QLatin1Char('/') + name, bytes);
         }
     }
@@ -212,7 +194,7 @@ TEST(InterruptedChange, FolderMovesAreCompletedOrUndoneAtTheNextStart) {
     testing::writeFile(root + QStringLiteral("/Atlas/old.jpg"), "old chart");
     testing::writeFile(root + QStringLiteral("/list.dat"), "old list");
     testing::writeFile(root + QStringLiteral("/Other/keep.jpg"), "another atlas");
-    const Snapshot before = treeSnapshot(root);
+    const Snapshot before = treeSnapshot(root, TreeDetail::FilesAndFolders);
     const auto change = [&root](const ChangeStepObserver& observe) {
         ChangedFolders folders;
         folders.moves = {{root + QStringLiteral("/Atlas"), root + QStringLiteral("/.aside")},
@@ -233,11 +215,11 @@ TEST(InterruptedChange, FolderMovesAreCompletedOrUndoneAtTheNextStart) {
             [](int) { return success(); }, observe);
     };
     ASSERT_TRUE(change({}).ok());
-    const Snapshot after = treeSnapshot(root);
-    ASSERT_EQ(after, (Snapshot{{"Atlas", "<dir>"},
+    const Snapshot after = treeSnapshot(root, TreeDetail::FilesAndFolders);
+    ASSERT_EQ(after, (Snapshot{{"Atlas", "<folder>"},
                                {"Atlas/new1.jpg", "new1.jpg"},
                                {"Atlas/new2.jpg", "new2.jpg"},
-                               {"Other", "<dir>"},
+                               {"Other", "<folder>"},
                                {"Other/keep.jpg", "another atlas"},
                                {"list.dat", "new list"}}));
 
@@ -266,7 +248,8 @@ TEST(InterruptedChange, FolderMovesAreCompletedOrUndoneAtTheNextStart) {
             });
         })) << what;
         EXPECT_EQ(recoverInterruptedChange(root).outcome, c.expected) << what;
-        EXPECT_EQ(treeSnapshot(root), c.newState ? after : before) << what;
+        EXPECT_EQ(treeSnapshot(root, TreeDetail::FilesAndFolders), c.newState ? after : before)
+            << what;
         EXPECT_EQ(recoverInterruptedChange(root).outcome, O::NothingPending) << what;
     }
 }
@@ -278,7 +261,7 @@ TEST(InterruptedChange, AFailedFolderChangeLeavesTheTreeAsItWas) {
     const QString root = dir.path();
     testing::writeFile(root + QStringLiteral("/Atlas/old.jpg"), "old chart");
     testing::writeFile(root + QStringLiteral("/list.dat"), "old list");
-    const Snapshot before = treeSnapshot(root);
+    const Snapshot before = treeSnapshot(root, TreeDetail::FilesAndFolders);
     struct Case {
         const char* what;
         bool takeTarget; // a folder of the target's name appears before the move
@@ -308,9 +291,9 @@ TEST(InterruptedChange, AFailedFolderChangeLeavesTheTreeAsItWas) {
         EXPECT_EQ(outcome.error(), ErrorCode::FileUnwritable);
         Snapshot expected = before;
         if (c.takeTarget) {
-            expected["New"] = "<dir>";
+            expected["New"] = "<folder>";
         }
-        EXPECT_EQ(treeSnapshot(root), expected);
+        EXPECT_EQ(treeSnapshot(root, TreeDetail::FilesAndFolders), expected);
     }
 }
 
@@ -322,7 +305,7 @@ TEST(InterruptedChange, AJournalThatMovesOtherFoldersIsRefused) {
     const QString root = dir.path() + QStringLiteral("/root");
     testing::writeFile(root + QStringLiteral("/A/a.jpg"), "a");
     testing::writeFile(dir.path() + QStringLiteral("/outside/o.jpg"), "o");
-    const Snapshot before = treeSnapshot(dir.path());
+    const Snapshot before = treeSnapshot(dir.path(), TreeDetail::FilesAndFolders);
     for (const char* move :
          {"move A B", "move A ..%2Foutside", "move ..%2Foutside .x", "move .x .y"}) {
         SCOPED_TRACE(move);
@@ -332,7 +315,7 @@ TEST(InterruptedChange, AJournalThatMovesOtherFoldersIsRefused) {
         testing::writeFile(changeJournalPath(root), text);
         EXPECT_EQ(recoverInterruptedChange(root).outcome, ChangeRecovery::Outcome::Failed);
         QFile::remove(changeJournalPath(root));
-        EXPECT_EQ(treeSnapshot(dir.path()), before);
+        EXPECT_EQ(treeSnapshot(dir.path(), TreeDetail::FilesAndFolders), before);
     }
 }
 

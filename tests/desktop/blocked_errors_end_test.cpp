@@ -101,7 +101,7 @@ struct BlockedRun {
 // were.
 void expectEndedAtOnce(testing::StartedProgram& program, const testing::Folders& folders,
                        const std::map<QString, QByteArray>& before, const QElapsedTimer& clock) {
-    EXPECT_EQ(program.waitForEnd(testing::kEndMs), std::optional<int>(0));
+    EXPECT_EQ(testing::waitForEnd(program, testing::kEndWaitMs), std::optional<int>(0));
     EXPECT_LE(clock.elapsed(), testing::kEndBoundMs);
     EXPECT_FALSE(QFileInfo::exists(folders.lock()));
     EXPECT_EQ(folders.dataFiles(), before);

@@ -14,7 +14,6 @@
 
 #include <map>
 #include <optional>
-#include <utility>
 
 namespace zephrune {
 namespace {
@@ -69,32 +68,30 @@ TEST(DisplayGone, TheProgramEndsAsTheSystemAsksWithStatusZero) {
         }
         testing::Folders folders(first);
         ASSERT_TRUE(folders.ready);
-        // The program's display is the test's own.
+        // The program's display is the test's own, which has no window manager: the test looks at
+        // the windows the program maps there.
+        testing::XClient x(own.display().constData());
+        ASSERT_TRUE(x.ok());
         const QByteArray display = qgetenv("DISPLAY");
         qputenv("DISPLAY", own.display());
         testing::StartedProgram program(folders.start());
         qputenv("DISPLAY", display);
-        // Up and waiting for the user: its lock taken, asleep in an event loop, and its start's
-        // writes over (the data folder the same over several looks in a row).
-        std::map<QString, QByteArray> before;
-        int alike = 0;
+        // Up and waiting for the user, its start's writes over: its first window shows (the
+        // language window at a first start, else the start's notice), which comes once the data
+        // folder is filled and read; nothing more is written until the user answers it.
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 program.errors();
-                if (!QFileInfo::exists(folders.lock()) || !program.waitsInEventLoop()) {
-                    alike = 0;
-                    return false;
-                }
-                std::map<QString, QByteArray> now = folders.dataFiles();
-                alike = now == before ? alike + 1 : 0;
-                before = std::move(now);
-                return alike >= 5;
+                return program.ended().has_value() || !x.shownWindowsOf(program.pid()).empty();
             },
             testing::kStartMs));
+        ASSERT_FALSE(program.ended().has_value()) << program.errors().toStdString();
+        ASSERT_TRUE(QFileInfo::exists(folders.lock()));
+        const std::map<QString, QByteArray> before = folders.dataFiles();
         QElapsedTimer clock;
         clock.start();
         own.end();
-        EXPECT_EQ(program.waitForEnd(testing::kEndMs), std::optional<int>(0))
+        EXPECT_EQ(testing::waitForEnd(program, testing::kEndWaitMs), std::optional<int>(0))
             << program.errors().toStdString();
         EXPECT_LE(clock.elapsed(), testing::kEndBoundMs);
         EXPECT_FALSE(QFileInfo::exists(folders.lock()));

@@ -64,9 +64,10 @@ using testing::chooseAnchoringThenFillTheDisk;
 using testing::EndMet;
 using testing::Folders;
 using testing::kEndBoundMs;
-using testing::kEndMs;
+using testing::kEndWaitMs;
 using testing::kStartMs;
 using testing::startedMainWindow;
+using testing::waitForEnd;
 using testing::waitForEndMeetingBox;
 using testing::whyNoDisplay;
 using testing::XClient;
@@ -102,7 +103,7 @@ TEST(ProgramEnd, ATermAtAnyInstantOfACloseBoxEndsTheProgramWithStatusZero) {
         clock.start();
         bool sent = false;
         std::optional<qint64> defaultBackMs;
-        while (!program.ended() && clock.elapsed() < kEndMs) {
+        while (!program.ended() && clock.elapsed() < kEndWaitMs) {
             const QByteArray state = program.statusField("State:");
             const bool alive = !state.isEmpty() && !state.startsWith('Z');
             if (alive && !defaultBackMs && !program.catches(SIGTERM) && !program.ignores(SIGTERM)) {
@@ -283,7 +284,7 @@ TEST(ProgramEnd, ASystemRequestEndsADialogALanguageSwitchWaitsForThenTheProgram)
                 QElapsedTimer clock;
                 clock.start();
                 ASSERT_EQ(::kill(program.pid(), signalNumber), 0);
-                const std::optional<int> status = program.waitForEnd(kEndMs);
+                const std::optional<int> status = waitForEnd(program, kEndWaitMs);
                 EXPECT_EQ(status, std::optional<int>(0));
                 EXPECT_LE(clock.elapsed(), kEndBoundMs);
                 EXPECT_EQ(languageNow(), languageBefore);

@@ -41,7 +41,8 @@ namespace zephrune::testing {
 // manager lists them and sends them what the window manager and the keyboard send.
 class XClient {
 public:
-    XClient() : m_connection(xcb_connect(nullptr, nullptr)) {
+    // A client of `display` (":5"), or of the display of the environment (DISPLAY) by default.
+    explicit XClient(const char* display = nullptr) : m_connection(xcb_connect(display, nullptr)) {
         if (!ok()) {
             return;
         }
@@ -78,15 +79,35 @@ public:
             std::memcpy(ids.data(), clients.constData(), ids.size() * 4);
         }
         for (const xcb_window_t id : ids) {
-            const QByteArray owner = property(id, m_pidAtom, XCB_ATOM_CARDINAL, 1);
-            quint32 ownerPid = 0;
-            if (owner.size() == 4) {
-                std::memcpy(&ownerPid, owner.constData(), 4);
-            }
-            if (ownerPid == static_cast<quint32>(pid)) {
+            if (ownerOf(id) == static_cast<quint32>(pid)) {
                 found.push_back({id, QString::fromUtf8(property(id, m_nameAtom, m_utf8, 256))});
             }
         }
+        return found;
+    }
+
+    // The windows of process `pid` shown on a display without a window manager: the top-level
+    // windows it has mapped, in their stacking order, bottom first.
+    std::vector<Window> shownWindowsOf(pid_t pid) {
+        std::vector<Window> found;
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr);
+        if (tree == nullptr) {
+            return found;
+        }
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+            const xcb_window_t id = children[i];
+            xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+                m_connection, xcb_get_window_attributes(m_connection, id), nullptr);
+            const bool viewable =
+                attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+            std::free(attributes);
+            if (viewable && ownerOf(id) == static_cast<quint32>(pid)) {
+                found.push_back({id, QString::fromUtf8(property(id, m_nameAtom, m_utf8, 256))});
+            }
+        }
+        std::free(tree);
         return found;
     }
 
@@ -157,6 +178,16 @@ private:
         event.data.data32[0] = first;
         event.data.data32[1] = XCB_CURRENT_TIME;
         return event;
+    }
+
+    // The process that made `window` (_NET_WM_PID), 0 when it does not say.
+    quint32 ownerOf(xcb_window_t window) {
+        const QByteArray owner = property(window, m_pidAtom, XCB_ATOM_CARDINAL, 1);
+        quint32 ownerPid = 0;
+        if (owner.size() == 4) {
+            std::memcpy(&ownerPid, owner.constData(), 4);
+        }
+        return ownerPid;
     }
 
     xcb_atom_t atom(const char* name) {
@@ -278,19 +309,35 @@ struct Folders {
     }
 };
 
-// A system's request ends the program within 2 s: the bound of the in-process ends too
-// (tests/program/end_under_dialogs_test.cpp), scaled for the sanitizers by the same rule
-// (support/sanitizer_sweep.h).
-inline constexpr int kEndBoundMs = programTimeBoundMs(2000);
-// How long a test waits for an end before it fails: well past the bound.
-inline constexpr int kEndMs = std::max(20000, 2 * kEndBoundMs);
+// What the main window's title shows just before its clock: the program's name and version, then
+// "  :  ", after which the date and time of the clock follow.
+inline QString clockTitlePrefix() {
+    return kProgramVersionTitle + QStringLiteral("  :  ");
+}
+
+// `title` without the clock the main window writes in it (every second): what of a title stays
+// while the program runs. Any other title is given back as it is.
+inline QString titleWithoutClock(const QString& title) {
+    const QString prefix = clockTitlePrefix();
+    const qsizetype at = title.indexOf(prefix);
+    return at < 0 ? title : title.left(at + prefix.size());
+}
+
+// `windows`, each titled without its clock (titleWithoutClock): what a test compares of them over
+// time.
+inline std::vector<XClient::Window> withoutClocks(std::vector<XClient::Window> windows) {
+    for (XClient::Window& window : windows) {
+        window.title = titleWithoutClock(window.title);
+    }
+    return windows;
+}
 
 // The program's main window once the program has started (its title shows the clock) and nothing
 // else of the program is on the screen. The start's notice (the rights, within the splash) is
 // closed by its close box, as a user may close it.
 inline std::optional<XClient::Window> startedMainWindow(XClient& x, StartedProgram& program) {
     std::optional<XClient::Window> main;
-    const QString clockTitle = kProgramVersionTitle + QStringLiteral("  :  ");
+    const QString clockTitle = clockTitlePrefix();
     std::vector<xcb_window_t> closed;
     [[maybe_unused]] const bool settled = QTest::qWaitFor(
         [&] {
@@ -404,7 +451,7 @@ chooseAnchoringThenFillTheDisk(XClient& x, StartedProgram& program, const Folder
     return chosen;
 }
 
-// How the program's end went while a test waited for it: whether it ended (within kEndMs), and
+// How the program's end went while a test waited for it: whether it ended (within kEndWaitMs), and
 // the first of its message boxes (a window titled with the program's name) met meanwhile.
 struct EndMet {
     bool ended = false;
@@ -427,7 +474,7 @@ inline EndMet waitForEndMeetingBox(XClient& x, StartedProgram& program,
             program.errors(); // the pipe never fills
             return program.ended().has_value();
         },
-        kEndMs);
+        kEndWaitMs);
     return met;
 }
 

@@ -12,6 +12,7 @@
 //   were; a signal of the system then ends it with status 0.
 // The tests skip without a display.
 #include "desktop/program_on_display.h"
+#include "support/case_name.h"
 #include "support/files.h"
 #include "support/qstring_print.h"
 #include "support/session_manager.h"
@@ -27,7 +28,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <csignal>
 #include <map>
 #include <memory>
@@ -42,11 +42,12 @@ namespace session_start_test {
 using testing::FirstStart;
 using testing::Folders;
 using testing::kEndBoundMs;
-using testing::kEndMs;
+using testing::kEndWaitMs;
 using testing::kLogouts;
 using testing::kStartMs;
 using testing::Logout;
 using testing::StartedProgram;
+using testing::waitForEnd;
 using testing::XClient;
 
 // The program started on `folders` in the session of `manager`, or in none.
@@ -137,7 +138,7 @@ TEST_P(SessionStart, DieEndsTheProgramWithStatusZeroAndACancelledLogoutLeavesItR
         before = folders.dataFiles();
         manager.clear();
         manager.send("checkpoint");
-        ASSERT_TRUE(manager.waitFor("save-done", kEndMs));
+        ASSERT_TRUE(manager.waitFor("save-done", kEndWaitMs));
         settled = folders.changedSince(before).isEmpty();
     }
     ASSERT_TRUE(settled) << "the start kept writing";
@@ -146,21 +147,24 @@ TEST_P(SessionStart, DieEndsTheProgramWithStatusZeroAndACancelledLogoutLeavesItR
     manager.clear();
     manager.send(logout.request);
     if (logout.cancelled) {
-        ASSERT_TRUE(manager.waitFor("shutdown-cancelled-sent", kEndMs));
+        ASSERT_TRUE(manager.waitFor("shutdown-cancelled-sent", kEndWaitMs));
         // Once the checkpoint after it is done, the program has read the cancel too.
         manager.send("checkpoint");
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return manager.lines().count("save-done 1") == 2 || program->ended(); }, kEndMs));
+            [&] { return manager.lines().count("save-done 1") == 2 || program->ended(); },
+            kEndWaitMs));
         EXPECT_FALSE(program->ended().has_value());
-        EXPECT_EQ(x.windowsOf(program->pid()), windows);
+        // The same windows, titled the same but for the main window's clock, which ticks on.
+        EXPECT_EQ(testing::withoutClocks(x.windowsOf(program->pid())),
+                  testing::withoutClocks(windows));
         EXPECT_EQ(folders.changedSince(before), QStringList());
         ASSERT_EQ(::kill(program->pid(), SIGTERM), 0);
-        EXPECT_EQ(program->waitForEnd(kEndMs), std::optional<int>(0));
+        EXPECT_EQ(waitForEnd(*program, kEndWaitMs), std::optional<int>(0));
     } else {
-        ASSERT_TRUE(manager.waitFor("die-sent", kEndMs));
+        ASSERT_TRUE(manager.waitFor("die-sent", kEndWaitMs));
         QElapsedTimer sinceDie;
         sinceDie.start();
-        const std::optional<int> status = program->waitForEnd(kEndMs);
+        const std::optional<int> status = waitForEnd(*program, kEndWaitMs);
         EXPECT_EQ(status, std::optional<int>(0)) << program->errors().toStdString();
         EXPECT_LE(sinceDie.elapsed(), kEndBoundMs);
         EXPECT_EQ(folders.changedSince(before), QStringList());
@@ -175,7 +179,7 @@ TEST_P(SessionStart, DieEndsTheProgramWithStatusZeroAndACancelledLogoutLeavesItR
         EXPECT_EQ(testing::fileBytes(folders.lock()), lockBefore);
         EXPECT_FALSE(first->ended().has_value());
         ASSERT_EQ(::kill(first->pid(), SIGTERM), 0);
-        EXPECT_EQ(first->waitForEnd(kEndMs), std::optional<int>(0));
+        EXPECT_EQ(waitForEnd(*first, kEndWaitMs), std::optional<int>(0));
     }
     EXPECT_FALSE(QFileInfo::exists(folders.lock()));
 }
@@ -197,7 +201,7 @@ TEST_P(LanguageWindowSignal, EndsTheProgramAndNamesNoWindowAsNotAsked) {
     ASSERT_FALSE(program->ended().has_value());
     const std::map<QString, QByteArray> before = folders.dataFiles();
     ASSERT_EQ(::kill(program->pid(), GetParam()), 0);
-    EXPECT_EQ(program->waitForEnd(kEndMs), std::optional<int>(0))
+    EXPECT_EQ(waitForEnd(*program, kEndWaitMs), std::optional<int>(0))
         << program->errors().toStdString();
     EXPECT_EQ(folders.changedSince(before), QStringList());
     EXPECT_FALSE(program->errors().contains("not asked")) << program->errors().toStdString();
@@ -212,22 +216,16 @@ INSTANTIATE_TEST_SUITE_P(SessionStart, LanguageWindowSignal,
                                                                        : "SIGHUP");
                          });
 
-INSTANTIATE_TEST_SUITE_P(
-    SessionStart, SessionStart,
-    ::testing::Combine(::testing::Values(Moment::MainWindow, Moment::FirstStartLanguage,
-                                         Moment::SecondStartMessage),
-                       ::testing::Range(std::size_t{0}, std::size(kLogouts))),
-    [](const ::testing::TestParamInfo<std::tuple<Moment, std::size_t>>& info) {
-        std::string name = std::string(momentName(std::get<0>(info.param))) + "_" +
-                           kLogouts[std::get<1>(info.param)].request;
-        name.erase(std::remove_if(name.begin(), name.end(),
-                                  [](char c) {
-                                      return !std::isalnum(static_cast<unsigned char>(c)) &&
-                                             c != '_';
-                                  }),
-                   name.end());
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(SessionStart, SessionStart,
+                         ::testing::Combine(::testing::Values(Moment::MainWindow,
+                                                              Moment::FirstStartLanguage,
+                                                              Moment::SecondStartMessage),
+                                            ::testing::Range(std::size_t{0}, std::size(kLogouts))),
+                         [](const ::testing::TestParamInfo<std::tuple<Moment, std::size_t>>& info) {
+                             return testing::caseName(
+                                 std::string(momentName(std::get<0>(info.param))) + "_" +
+                                 kLogouts[std::get<1>(info.param)].request);
+                         });
 
 } // namespace session_start_test
 } // namespace

@@ -20,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <csignal>
 #include <map>
 #include <optional>
@@ -32,11 +31,9 @@ namespace zephrune {
 namespace blocked_error_output_test {
 namespace {
 
-constexpr int kStartMs = 60000;
-// The end's bound (support/sanitizer_sweep.h scales it for the sanitizers).
-constexpr int kEndBoundMs = testing::programTimeBoundMs(2000);
-// How long the test waits for an end before it fails: well past the bound.
-constexpr int kEndMs = std::max(20000, 2 * kEndBoundMs);
+using testing::kEndBoundMs;
+using testing::kEndWaitMs;
+using testing::kStartMs;
 
 // What the program writes to standard error in each situation.
 // Both are first starts: the data folder holds only its language.
@@ -106,7 +103,7 @@ TEST(BlockedErrorOutput, EveryRequestEndsTheProgramAtOnceWhateverStandardErrorTa
                 if (end == kSecondSignal) {
                     ASSERT_EQ(::kill(program.pid(), SIGINT), 0);
                 }
-                EXPECT_EQ(program.waitForEnd(kEndMs), std::optional<int>(0));
+                EXPECT_EQ(testing::waitForEnd(program, kEndWaitMs), std::optional<int>(0));
                 EXPECT_LE(clock.elapsed(), kEndBoundMs);
                 EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("/.zephrune-lock")));
                 EXPECT_EQ(dataFiles(data), before);

@@ -5,6 +5,7 @@
 // was either way.
 #include "data/data_folder.h"
 #include "data/data_folder_lock.h"
+#include "support/lock_files.h"
 #include "support/started_program.h"
 
 #include <QDir>
@@ -24,26 +25,10 @@ namespace zephrune {
 namespace copied_folder_start_test {
 namespace {
 
-constexpr int kStartMs = 60000;
-constexpr int kEndMs = 20000;
-
-QByteArray bytesOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-// The process number of the lock of `folder`, 0 when there is none.
-qint64 lockHolder(const QString& folder) {
-    const LockFileReading reading = readLockFile(folder + QStringLiteral("/.zephrune-lock"), [] {});
-    return reading.kind == LockFileReading::Kind::Valid ? reading.process : 0;
-}
-
-// Whether the process runs the program itself: the test's fork has become it (exec), so that what
-// /proc tells of it is the program's own set-up, not the test's.
-bool runsTheProgram(const testing::StartedProgram& program) {
-    return QFileInfo(QStringLiteral("/proc/%1/exe").arg(program.pid())).canonicalFilePath() ==
-           QFileInfo(QStringLiteral(ZEPHRUNE_EXECUTABLE)).canonicalFilePath();
-}
+using testing::bytesOf;
+using testing::kEndWaitMs;
+using testing::kStartMs;
+using testing::lockHolder;
 
 struct Folders {
     QTemporaryDir top;
@@ -75,7 +60,7 @@ TEST(CopiedFolderStart, ACopyOfAFolderInUseStarts) {
         kStartMs));
     ASSERT_FALSE(program.ended().has_value()) << *program.ended();
     ASSERT_EQ(::kill(program.pid(), SIGTERM), 0);
-    EXPECT_EQ(program.waitForEnd(kEndMs), std::optional<int>(0));
+    EXPECT_EQ(testing::waitForEnd(program, kEndWaitMs), std::optional<int>(0));
     EXPECT_FALSE(QFileInfo::exists(folders.other + QStringLiteral("/.zephrune-lock")));
     EXPECT_EQ(bytesOf(folders.first + QStringLiteral("/.zephrune-lock")), firstLock);
     EXPECT_EQ(first.state(), DataFolderLock::State::Held);
@@ -95,8 +80,9 @@ TEST(CopiedFolderStart, AFolderMovedWhileInUseStaysLocked) {
     testing::StartedProgram program(folders.top.path(), folders.other);
     // Refused: it waits at its message that the program already runs on the folder, touching
     // nothing, and ends as asked.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return runsTheProgram(program) && program.catches(SIGTERM); },
-                                kStartMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return testing::runsTheProgram(program.pid()) && program.catches(SIGTERM); },
+        kStartMs));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return program.ended().has_value() ||
@@ -106,7 +92,7 @@ TEST(CopiedFolderStart, AFolderMovedWhileInUseStaysLocked) {
     ASSERT_FALSE(program.ended().has_value()) << *program.ended();
     EXPECT_EQ(bytesOf(folders.other + QStringLiteral("/.zephrune-lock")), lock);
     ASSERT_EQ(::kill(program.pid(), SIGTERM), 0);
-    EXPECT_EQ(program.waitForEnd(kEndMs), std::optional<int>(0));
+    EXPECT_EQ(testing::waitForEnd(program, kEndWaitMs), std::optional<int>(0));
     EXPECT_EQ(bytesOf(folders.other + QStringLiteral("/.zephrune-lock")), lock);
     EXPECT_EQ(first.state(), DataFolderLock::State::Held);
 }

@@ -43,7 +43,7 @@ namespace end_during_reading_test {
 namespace {
 
 using testing::EndingProgram;
-using testing::kEndMs;
+using testing::kEndBoundMs;
 
 // A reading of the sounder: how the test starts it on the running program.
 struct Reading {
@@ -164,7 +164,7 @@ void runCase(const Reading& reading, int end, Language language) {
     watch.start();
     reading.start(run, port);
     ASSERT_TRUE(sinceEnd.isValid()) << "the reading did not wait";
-    EXPECT_TRUE(QTest::qWaitFor([&ended] { return !ended.isEmpty(); }, kTimeOutMs + kEndMs * 5));
+    EXPECT_TRUE(QTest::qWaitFor([&ended] { return !ended.isEmpty(); }, kTimeOutMs + kEndBoundMs * 5));
     ASSERT_EQ(ended.count(), 1);
     EXPECT_EQ(nestedLoopsRunning(), 0);
     // The reading ended with the port closed.
@@ -176,10 +176,10 @@ void runCase(const Reading& reading, int end, Language language) {
         EXPECT_GE(sinceEnd.elapsed(), kTimeOutMs / 2);
         EXPECT_EQ(boxesAfterRequest, 1);
         ASSERT_TRUE(sinceBox.isValid());
-        EXPECT_LE(sinceBox.elapsed(), kEndMs);
+        EXPECT_LE(sinceBox.elapsed(), kEndBoundMs);
         EXPECT_EQ(offsetDialogsAfterRequest, 0);
     } else {
-        EXPECT_LE(sinceEnd.elapsed(), kEndMs);
+        EXPECT_LE(sinceEnd.elapsed(), kEndBoundMs);
         // Nothing was told of the reading that did not come.
         EXPECT_EQ(boxesAfterRequest, 0);
     }

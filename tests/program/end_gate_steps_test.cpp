@@ -29,7 +29,6 @@
 #include <QAction>
 #include <QDialog>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -41,8 +40,6 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -62,34 +59,15 @@ using testing::askTheEnd;
 using testing::changedFiles;
 using testing::EndingProgram;
 using testing::endName;
-using testing::kEndMs;
+using testing::kEndBoundMs;
 using testing::kQuit;
 using testing::kSecondSignal;
+using testing::TreeDetail;
+using testing::treeSnapshot;
 using testing::UnaskedLog;
 
 // The ends that may come while a loop waits (a modal window blocks the close box).
 constexpr int kEnds[] = {SIGTERM, SIGINT, SIGHUP, kQuit, kSecondSignal};
-
-// Every entry under `folder` with what it is: a file's bytes and its inode (a file replaced
-// through a copy has a new one, even with the same bytes), a folder as such.
-std::map<QString, QByteArray> entriesUnder(const QString& folder) {
-    std::map<QString, QByteArray> entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        struct stat status {};
-        EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
-        QByteArray what = "inode " + QByteArray::number(static_cast<qulonglong>(status.st_ino));
-        if (!it.fileInfo().isDir()) {
-            QFile file(path);
-            EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-            what += ": " + file.readAll();
-        }
-        entries[path.mid(folder.size() + 1)] = what;
-    }
-    return entries;
-}
 
 // The window's own folder of the user's, outside the data folder.
 struct UserFolder {
@@ -263,8 +241,8 @@ TEST_P(EndGateSteps, NothingIsDoneOnceTheEndHasBegun) {
     bool endAsked = false;
     const std::function<void()> endNow = [&] {
         endAsked = true;
-        dataAtEnd = entriesUnder(run.folder.path());
-        userAtEnd = entriesUnder(user.dir.path());
+        dataAtEnd = treeSnapshot(run.folder.path(), TreeDetail::FilesAndFoldersWithInodes);
+        userAtEnd = treeSnapshot(user.dir.path(), TreeDetail::FilesAndFoldersWithInodes);
         jobsAtEnd = run.printer.sentJobs().size();
         windowsAtEnd = windowsOnScreen();
         sinceEnd.start();
@@ -272,9 +250,9 @@ TEST_P(EndGateSteps, NothingIsDoneOnceTheEndHasBegun) {
     };
     step.run(run, user, endNow);
     ASSERT_TRUE(endAsked) << "the step never reached its loop";
-    EXPECT_TRUE(QTest::qWaitFor([&ended] { return !ended.isEmpty(); }, kEndMs * 5));
+    EXPECT_TRUE(QTest::qWaitFor([&ended] { return !ended.isEmpty(); }, kEndBoundMs * 5));
     ASSERT_EQ(ended.count(), 1);
-    EXPECT_LE(sinceEnd.elapsed(), kEndMs);
+    EXPECT_LE(sinceEnd.elapsed(), kEndBoundMs);
     EXPECT_EQ(nestedLoopsRunning(), 0);
     EXPECT_EQ(run.messages.askedAfterEnd, 0) << "a message box opened after the end began";
     EXPECT_EQ(run.dialogsAfterEnd, 0) << "a dialog opened after the end began";
@@ -282,9 +260,11 @@ TEST_P(EndGateSteps, NothingIsDoneOnceTheEndHasBegun) {
     EXPECT_TRUE(log.lines.isEmpty()) << log.lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(run.printer.sentJobs().size(), jobsAtEnd);
     EXPECT_LE(windowsOnScreen(), windowsAtEnd);
-    const QStringList data = changedFiles(dataAtEnd, entriesUnder(run.folder.path()));
+    const QStringList data = changedFiles(
+        dataAtEnd, treeSnapshot(run.folder.path(), TreeDetail::FilesAndFoldersWithInodes));
     EXPECT_TRUE(data.isEmpty()) << data.join(QStringLiteral(", ")).toStdString();
-    const QStringList mine = changedFiles(userAtEnd, entriesUnder(user.dir.path()));
+    const QStringList mine = changedFiles(
+        userAtEnd, treeSnapshot(user.dir.path(), TreeDetail::FilesAndFoldersWithInodes));
     EXPECT_TRUE(mine.isEmpty()) << mine.join(QStringLiteral(", ")).toStdString();
     // What the program holds, which the end's own saves would write, is as it was: the
     // tide-gauge folder, the password and the access it grants.

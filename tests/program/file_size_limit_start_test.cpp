@@ -29,15 +29,8 @@ namespace zephrune {
 namespace file_size_limit_start_test {
 namespace {
 
-constexpr int kStartMs = 60000;
-constexpr int kEndMs = 20000;
-
-// Whether the process runs the program itself: the test's fork has become it (exec), so that what
-// /proc tells of it is the program's own set-up, not the test's.
-bool runsTheProgram(const testing::StartedProgram& program) {
-    return QFileInfo(QStringLiteral("/proc/%1/exe").arg(program.pid())).canonicalFilePath() ==
-           QFileInfo(QStringLiteral(ZEPHRUNE_EXECUTABLE)).canonicalFilePath();
-}
+using testing::kEndWaitMs;
+using testing::kStartMs;
 
 // Every file under `folder`, by its path relative to it.
 QStringList filesUnder(const QString& folder) {
@@ -55,8 +48,9 @@ TEST(FileSizeLimitStart, TheProgramSetsUpTheSignalsAWriteRaises) {
     QTemporaryDir top;
     ASSERT_TRUE(top.isValid());
     testing::StartedProgram program(top.path(), top.filePath(QStringLiteral("data")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return runsTheProgram(program) && program.catches(SIGTERM); },
-                                kStartMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return testing::runsTheProgram(program.pid()) && program.catches(SIGTERM); },
+        kStartMs));
     // Caught (a handler that does nothing), not ignored: a program started from it gets the
     // default actions back.
     EXPECT_TRUE(program.catches(SIGXFSZ));
@@ -64,7 +58,7 @@ TEST(FileSizeLimitStart, TheProgramSetsUpTheSignalsAWriteRaises) {
     EXPECT_FALSE(program.ignores(SIGXFSZ));
     EXPECT_FALSE(program.ignores(SIGPIPE));
     ASSERT_EQ(::kill(program.pid(), SIGTERM), 0);
-    EXPECT_EQ(program.waitForEnd(kEndMs), std::optional<int>(0));
+    EXPECT_EQ(testing::waitForEnd(program, kEndWaitMs), std::optional<int>(0));
 }
 
 TEST(FileSizeLimitStart, AFirstStartPastTheLimitGoesOnAndLeavesNoTemporaryCopy) {
@@ -84,7 +78,8 @@ TEST(FileSizeLimitStart, AFirstStartPastTheLimitGoesOnAndLeavesNoTemporaryCopy) 
         testing::StartedProgram program(start);
         // It goes on to its event loop (its first message), and ends as asked.
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return runsTheProgram(program) && program.catches(SIGTERM); }, kStartMs));
+            [&] { return testing::runsTheProgram(program.pid()) && program.catches(SIGTERM); },
+            kStartMs));
         const bool waits = QTest::qWaitFor(
             [&] {
                 program.errors(); // the pipe never fills
@@ -97,7 +92,7 @@ TEST(FileSizeLimitStart, AFirstStartPastTheLimitGoesOnAndLeavesNoTemporaryCopy) 
         ASSERT_FALSE(program.ended().has_value()) << "ended by itself: " << *program.ended() << "\n"
                                                   << program.errors().toStdString();
         ASSERT_EQ(::kill(program.pid(), SIGTERM), 0);
-        EXPECT_EQ(program.waitForEnd(kEndMs), std::optional<int>(0))
+        EXPECT_EQ(testing::waitForEnd(program, kEndWaitMs), std::optional<int>(0))
             << program.errors().toStdString();
         // No temporary copy, no lock; each file copied is whole, and a shipped file larger than
         // the limit is not there.
@@ -170,7 +165,7 @@ TEST(FileSizeLimitStart, AStandardErrorThatNobodyReadsEndsNoProgram) {
     if (!ended) {
         ::kill(child, SIGTERM);
         [[maybe_unused]] const bool gone =
-            QTest::qWaitFor([&] { return (ended = status()).has_value(); }, kEndMs);
+            QTest::qWaitFor([&] { return (ended = status()).has_value(); }, kEndWaitMs);
     }
     if (!ended) {
         ::kill(child, SIGKILL);

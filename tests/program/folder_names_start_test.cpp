@@ -40,10 +40,9 @@ namespace zephrune {
 namespace folder_names_start_test {
 namespace {
 
-constexpr int kEndMs = 20000;
-
 using testing::bytesOf;
 using testing::holdsTheFolder;
+using testing::kEndWaitMs;
 using testing::kStartMs;
 using testing::lockHolder;
 using testing::lockOf;
@@ -51,7 +50,7 @@ using testing::waitsForTheUser;
 
 // Ends `program` as a system's request does: true when it ends with status 0.
 bool endAsAsked(testing::StartedProgram& program) {
-    return testing::endAsAsked(program, kEndMs);
+    return testing::endAsAsked(program, kEndWaitMs);
 }
 
 // How the second name of the data folder is made.

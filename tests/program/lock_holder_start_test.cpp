@@ -45,10 +45,9 @@ namespace zephrune {
 namespace lock_holder_start_test {
 namespace {
 
-constexpr int kEndMs = 20000;
-
 using testing::bytesOf;
 using testing::holdsTheFolder;
+using testing::kEndWaitMs;
 using testing::lockHolder;
 using testing::lockOf;
 using testing::statLine;
@@ -63,7 +62,7 @@ bool hasToldWhy(const QByteArray& errors) {
 
 // Ends `program` as a system's request does: true when it ends with status 0.
 template <class Program> bool endAsAsked(Program& program) {
-    return testing::endAsAsked(program, kEndMs);
+    return testing::endAsAsked(program, kEndWaitMs);
 }
 
 testing::StartedProgram* startOutside(std::unique_ptr<testing::StartedProgram>& slot,
@@ -295,7 +294,7 @@ TEST_P(PreparedFolderStart, TheLockIsJudgedByWhatIsTrue) {
     switch (c.what) {
     case Prepared::ReadOnlyCopyOfAKilledProgramsFolder: {
         ASSERT_EQ(::kill(holder->pid(), SIGKILL), 0);
-        ASSERT_EQ(holder->waitForEnd(kEndMs), std::optional<int>(-SIGKILL));
+        ASSERT_EQ(testing::waitForEnd(*holder, kEndWaitMs), std::optional<int>(-SIGKILL));
         ASSERT_EQ(bytesOf(lockOf(first)), firstLock) << "a killed program leaves its lock";
         ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), first, second}),
                   0);

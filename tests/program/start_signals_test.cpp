@@ -22,6 +22,8 @@ namespace zephrune {
 namespace start_signals_test {
 namespace {
 
+using testing::kEndWaitMs;
+using testing::kStartMs;
 using testing::StartedProgram;
 
 struct Folders {
@@ -37,10 +39,6 @@ struct Folders {
 
 // The system's requests: a shutdown, a logout, Ctrl+C.
 constexpr int kRequests[] = {SIGTERM, SIGHUP, SIGINT};
-
-constexpr int kStartMs = 60000;
-// The end of a program asked to end while it waits at a message: at once, far within this.
-constexpr int kPromptEndMs = 20000;
 
 // The program has its handlers (the first thing it does) and then waits at its first message.
 void waitUntilAtMessage(StartedProgram& program) {
@@ -61,7 +59,7 @@ TEST(StartSignals, ASecondInstanceAtItsAlreadyRunningMessageEndsOnEachRequest) {
         StartedProgram second(folders.top.path(), folders.data);
         waitUntilAtMessage(second);
         ASSERT_EQ(::kill(second.pid(), signalNumber), 0);
-        EXPECT_EQ(second.waitForEnd(kPromptEndMs), std::optional<int>(0));
+        EXPECT_EQ(testing::waitForEnd(second, kEndWaitMs), std::optional<int>(0));
         EXPECT_EQ(first.state(), DataFolderLock::State::Held);
     }
 }
@@ -76,7 +74,7 @@ TEST(StartSignals, TheLockTakeOverQuestionEndsOnEachRequestWithoutTakingOver) {
         StartedProgram program(folders.top.path(), folders.data);
         waitUntilAtMessage(program);
         ASSERT_EQ(::kill(program.pid(), signalNumber), 0);
-        EXPECT_EQ(program.waitForEnd(kPromptEndMs), std::optional<int>(0));
+        EXPECT_EQ(testing::waitForEnd(program, kEndWaitMs), std::optional<int>(0));
         // Not taken over: the question's answer is No.
         EXPECT_EQ(QFileInfo(folders.lock).size(), 0);
         EXPECT_FALSE(QFileInfo::exists(folders.data + QStringLiteral("/CorrectionsTT.dat")));
@@ -127,7 +125,7 @@ TEST(StartSignals, ASignalStartedIgnoredStaysIgnored) {
         EXPECT_FALSE(program.ended());
         EXPECT_TRUE(program.ignores(ignored));
         ASSERT_EQ(::kill(program.pid(), SIGTERM), 0);
-        EXPECT_EQ(program.waitForEnd(kStartMs), std::optional<int>(0));
+        EXPECT_EQ(testing::waitForEnd(program, kStartMs), std::optional<int>(0));
     }
 }
 

@@ -32,9 +32,6 @@
 
 namespace zephrune::testing {
 
-// The program ends within 2 s of the request (scaled for the sanitizers by their one rule).
-inline constexpr int kEndMs = programTimeBoundMs(2000);
-
 // The end: a system request (the signal itself), Quit, the close box of the main window, or
 // SIGTERM then SIGINT once the first is taken. Each table lists those its cases meet.
 inline constexpr int kQuit = 0;
@@ -134,14 +131,14 @@ public:
 
     // Waits for the end: five times its bound, so that a late end is told as late, not as none.
     void waitForIt() {
-        EXPECT_TRUE(QTest::qWaitFor([this] { return hasEnded(); }, kEndMs * 5));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return hasEnded(); }, kEndBoundMs * 5));
     }
 
-    // Once waited for: the program ended once, within kEndMs of the request, with every nested
+    // Once waited for: the program ended once, within kEndBoundMs of the request, with every nested
     // loop ended. A failure is fatal to the caller (ASSERT_NO_FATAL_FAILURE).
     void expectEndedInTime() const {
         ASSERT_EQ(m_ended.count(), 1);
-        EXPECT_LE(m_sinceEnd.elapsed(), kEndMs);
+        EXPECT_LE(m_sinceEnd.elapsed(), kEndBoundMs);
         EXPECT_EQ(nestedLoopsRunning(), 0);
     }
 

@@ -17,8 +17,6 @@
 #include <QAction>
 #include <QByteArray>
 #include <QDialog>
-#include <QDirIterator>
-#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -30,19 +28,6 @@
 #include <map>
 
 namespace zephrune::testing {
-
-// Every file under `folder`, its subfolders' included, by path within it, with its bytes.
-inline std::map<QString, QByteArray> treeSnapshot(const QString& folder) {
-    std::map<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-        files[path.mid(folder.size() + 1)] = file.readAll();
-    }
-    return files;
-}
 
 // Shows the printer choice's pages (printer, paper, quality) and confirms them, when `dialog` is
 // that choice: true then, false for any other dialog.
@@ -56,20 +41,23 @@ inline bool confirmPrinterChoice(QDialog& dialog) {
     return true;
 }
 
-// The lines the program writes to its log for what it did not ask once the end had begun.
-class UnaskedLog {
+// The lines of the log that a test looks for, kept from the making of this until it goes; every
+// line still reaches the handler that was there before.
+class LogLines {
 public:
-    UnaskedLog() {
+    // Keeps the lines for which `kept` holds.
+    explicit LogLines(bool (*kept)(const QString&)) {
+        s_kept = kept;
         s_lines = &lines;
-        m_previous = qInstallMessageHandler(&UnaskedLog::handle);
+        m_previous = qInstallMessageHandler(&LogLines::handle);
         s_previous = m_previous;
     }
-    ~UnaskedLog() {
+    ~LogLines() {
         qInstallMessageHandler(m_previous);
         s_lines = nullptr;
     }
-    UnaskedLog(const UnaskedLog&) = delete;
-    UnaskedLog& operator=(const UnaskedLog&) = delete;
+    LogLines(const LogLines&) = delete;
+    LogLines& operator=(const LogLines&) = delete;
 
     bool has(const QString& text) const {
         return std::any_of(lines.cbegin(), lines.cend(),
@@ -80,7 +68,7 @@ public:
 
 private:
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-        if (s_lines != nullptr && text.contains(QStringLiteral("not asked, the program ends:"))) {
+        if (s_lines != nullptr && s_kept(text)) {
             s_lines->append(text);
         }
         if (s_previous != nullptr) {
@@ -89,8 +77,18 @@ private:
     }
 
     static inline QStringList* s_lines = nullptr;
+    static inline bool (*s_kept)(const QString&) = nullptr;
     static inline QtMessageHandler s_previous = nullptr;
     QtMessageHandler m_previous = nullptr;
+};
+
+// The lines the program writes to its log for what it did not ask once the end had begun.
+class UnaskedLog : public LogLines {
+public:
+    UnaskedLog()
+        : LogLines([](const QString& text) {
+              return text.contains(QStringLiteral("not asked, the program ends:"));
+          }) {}
 };
 
 // The message boxes of the run: the scripted ones, each box counted when it is asked once the end

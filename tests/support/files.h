@@ -3,6 +3,7 @@
 // Small file helpers of the tests.
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
@@ -13,6 +14,8 @@
 #include <algorithm>
 #include <map>
 #include <string>
+
+#include <sys/stat.h>
 
 namespace zephrune::testing {
 
@@ -51,6 +54,42 @@ inline std::map<QString, QByteArray> folderSnapshot(const QString& folder) {
         files[name] = file.readAll();
     }
     return files;
+}
+
+// What a snapshot of a tree tells of its entries: the files with their bytes; the folders too
+// (as "<folder>"); or both with their inode as well (a file replaced through a copy has a new one,
+// even with the same bytes).
+enum class TreeDetail { Files, FilesAndFolders, FilesAndFoldersWithInodes };
+
+// Every file under `folder` (hidden ones and those of its subfolders included), by path within
+// it, with its bytes; with `detail`, the subfolders and other entries too, and the inodes.
+inline std::map<QString, QByteArray> treeSnapshot(const QString& folder,
+                                                  TreeDetail detail = TreeDetail::Files) {
+    std::map<QString, QByteArray> entries;
+    QDirIterator it(folder,
+                    detail == TreeDetail::Files
+                        ? QDir::Files | QDir::Hidden
+                        : QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QByteArray what;
+        if (detail == TreeDetail::FilesAndFoldersWithInodes) {
+            struct stat status {};
+            EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0)
+                << path.toStdString();
+            what = "inode " + QByteArray::number(static_cast<qulonglong>(status.st_ino)) + ": ";
+        }
+        if (it.fileInfo().isDir()) {
+            what += "<folder>";
+        } else {
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+            what += file.readAll();
+        }
+        entries[path.mid(folder.size() + 1)] = what;
+    }
+    return entries;
 }
 
 // The names of the files that differ between two snapshots (added, removed or changed).

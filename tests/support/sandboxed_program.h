@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QString>
-#include <QTest>
 
 #include <csignal>
 #include <optional>
@@ -146,11 +145,6 @@ public:
             }
         }
         return m_status;
-    }
-    std::optional<int> waitForEnd(int milliseconds) {
-        [[maybe_unused]] const bool done =
-            QTest::qWaitFor([this] { return ended().has_value(); }, milliseconds);
-        return ended();
     }
 
 private:

@@ -43,6 +43,10 @@ constexpr int programTimeBoundMs(int ordinaryMs) {
     return kUnderSanitizers ? ordinaryMs * kSanitizerSlowdown : ordinaryMs;
 }
 
+// The program ends within 2 s of a request (Quit, the close box, a system's request), whether in
+// the test's process or as a program of its own.
+inline constexpr int kEndBoundMs = programTimeBoundMs(2000);
+
 // The step of a sweep: 1 in the ordinary build, `sanitizerStride` under the sanitizers.
 constexpr int sweepStride(int sanitizerStride) {
     return kUnderSanitizers ? sanitizerStride : 1;

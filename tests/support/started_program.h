@@ -2,6 +2,8 @@
 
 // The program itself, started in a process of its own as a user starts it, and watched from
 // outside: its signal dispositions and state as /proc tells them, and its exit status.
+#include "support/sanitizer_sweep.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +11,7 @@
 #include <QStringList>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -18,6 +21,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,9 +48,34 @@ inline QByteArray processStatusField(pid_t pid, const char* field) {
     return {};
 }
 
+// Whether system call `number` is one that Qt's event loops sleep in (poll, ppoll).
+inline bool isEventLoopWait(long number) {
+#ifdef SYS_poll
+    if (number == SYS_poll) {
+        return true;
+    }
+#endif
+    return number == SYS_ppoll;
+}
+
 // Whether the main thread of process `pid` sleeps in an event loop (a message or a window waiting
-// for the user); true where the system does not tell.
+// for the user). Told at one instant by the system call the thread is blocked in
+// (/proc/<pid>/task/<pid>/syscall: "running" while it runs, which is no sleep); where the system
+// does not give that, by the kernel function it sleeps in (wchan, "0" or nothing where the system
+// does not tell either); true where neither is told.
 inline bool sleepsInEventLoop(pid_t pid) {
+    QFile call(QStringLiteral("/proc/%1/task/%1/syscall").arg(pid));
+    if (call.open(QIODevice::ReadOnly)) {
+        const QByteArray line = call.readAll().trimmed();
+        if (line == "running") {
+            return false;
+        }
+        bool blocked = false;
+        const long number = line.left(line.indexOf(' ')).toLong(&blocked);
+        if (blocked) {
+            return isEventLoopWait(number); // -1 for a thread stopped outside a system call
+        }
+    }
     QFile wchan(QStringLiteral("/proc/%1/task/%1/wchan").arg(pid));
     if (!wchan.open(QIODevice::ReadOnly)) {
         return true;
@@ -90,6 +119,9 @@ private:
 
 // How long a test waits for the program's start, and for each of its steps.
 inline constexpr int kStartMs = 60000;
+// How long a test waits for the program's end after a request before it fails: well past the
+// end's bound (kEndBoundMs), so that a late end is told as late, not as none.
+inline constexpr int kEndWaitMs = std::max(20000, 2 * kEndBoundMs);
 
 // Whether process `pid` runs the program itself: the test's fork has become it (exec), so that
 // what /proc tells of it is the program's own set-up, not the test's.
@@ -217,11 +249,6 @@ public:
         }
         return m_status;
     }
-    std::optional<int> waitForEnd(int milliseconds) {
-        [[maybe_unused]] const bool done =
-            QTest::qWaitFor([this] { return ended().has_value(); }, milliseconds);
-        return ended();
-    }
 
 private:
     pid_t m_pid = -1;
@@ -252,10 +279,18 @@ bool waitsForTheUser(
     return started && !program.ended().has_value();
 }
 
+// Waits at most `milliseconds` for `program` (a StartedProgram or a SandboxedProgram) to end:
+// its exit status as `ended()` gives it, or nothing while it still runs.
+template <class Program> std::optional<int> waitForEnd(Program& program, int milliseconds) {
+    [[maybe_unused]] const bool done =
+        QTest::qWaitFor([&program] { return program.ended().has_value(); }, milliseconds);
+    return program.ended();
+}
+
 // Ends `program` as a system's request does: true when it ends with status 0 within `withinMs`.
 template <class Program> bool endAsAsked(Program& program, int withinMs) {
     return program.pid() > 0 && ::kill(program.pid(), SIGTERM) == 0 &&
-           program.waitForEnd(withinMs) == std::optional<int>(0);
+           waitForEnd(program, withinMs) == std::optional<int>(0);
 }
 
 } // namespace zephrune::testing

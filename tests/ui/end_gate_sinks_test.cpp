@@ -18,11 +18,12 @@
 #include "platform/nested_loops.h"
 #include "platform/pdf_printer_backend.h"
 #include "platform/recording_printer_backend.h"
+#include "support/case_name.h"
+#include "support/files.h"
 #include "ui/picture_file.h"
 
 #include <QDialog>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -35,7 +36,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -47,25 +47,8 @@ namespace zephrune {
 namespace end_gate_sinks_test {
 namespace {
 
-// Every entry under `folder`, hidden ones and subfolders included, by path within it: a file with
-// its bytes, a folder as "<folder>".
-std::map<QString, QByteArray> entriesUnder(const QString& folder) {
-    std::map<QString, QByteArray> entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString name = path.mid(folder.size() + 1);
-        if (it.fileInfo().isDir()) {
-            entries[name] = "<folder>";
-            continue;
-        }
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-        entries[name] = file.readAll();
-    }
-    return entries;
-}
+using testing::TreeDetail;
+using testing::treeSnapshot;
 
 void put(const QDir& folder, const QString& name, const QByteArray& bytes) {
     QFile file(folder.filePath(name));
@@ -252,7 +235,7 @@ TEST_P(EndGateSinks, RefuseOnceTheEndHasBegunButForItsOwnWork) {
     if (sink.prepare) {
         sink.prepare(folder);
     }
-    const auto before = entriesUnder(folder.path());
+    const auto before = treeSnapshot(folder.path(), TreeDetail::FilesAndFolders);
 
     if (moment != Moment::BeforeTheEnd) {
         beginProgramEnd();
@@ -267,8 +250,8 @@ TEST_P(EndGateSinks, RefuseOnceTheEndHasBegunButForItsOwnWork) {
     }
     // A refused step has no failure to tell.
     EXPECT_TRUE(told);
-    const bool changed = entriesUnder(folder.path()) != before || outside.jobsSent > 0 ||
-                         outside.windowsOnScreen > 0;
+    const bool changed = treeSnapshot(folder.path(), TreeDetail::FilesAndFolders) != before ||
+                         outside.jobsSent > 0 || outside.windowsOnScreen > 0;
     EXPECT_EQ(changed, moment != Moment::OnceTheEndHasBegun);
     if (outside.window != nullptr && moment == Moment::OnceTheEndHasBegun) {
         // Held off the screen, then hidden.
@@ -295,11 +278,7 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
             : info.param.moment == Moment::OnceTheEndHasBegun ? "_once_the_end_has_begun"
                                                               : "_in_the_ends_own_work";
     std::replace(name.begin(), name.end(), ' ', '_');
-    name.erase(std::remove_if(
-                   name.begin(), name.end(),
-                   [](char c) { return !std::isalnum(static_cast<unsigned char>(c)) && c != '_'; }),
-               name.end());
-    return name;
+    return testing::caseName(name);
 }
 
 INSTANTIATE_TEST_SUITE_P(EndGateSinks, EndGateSinks, ::testing::ValuesIn(allCases()), caseName);
@@ -351,12 +330,12 @@ TEST_P(EndGateSplitSteps, AStepBegunBeforeTheEndLeavesNothingOnceItHasBegun) {
     QTemporaryDir scratch;
     ASSERT_TRUE(scratch.isValid());
     const QDir folder(scratch.path());
-    const auto before = entriesUnder(folder.path());
+    const auto before = treeSnapshot(folder.path(), TreeDetail::FilesAndFolders);
     Outside outside;
     const std::function<bool()> finish = step.begin(folder, outside);
     beginProgramEnd();
     EXPECT_TRUE(finish());
-    EXPECT_EQ(entriesUnder(folder.path()), before);
+    EXPECT_EQ(treeSnapshot(folder.path(), TreeDetail::FilesAndFolders), before);
     EXPECT_EQ(outside.jobsSent, 0);
     forgetProgramEnd();
 }
