@@ -1,5 +1,7 @@
 #include "platform/library_exit.h"
 
+#include "platform/error_output.h"
+
 #include <cassert>
 #include <cstdlib>
 #include <utility>
@@ -13,13 +15,27 @@ namespace library_exit {
 std::function<void()> armed;
 bool registered = false;
 
-extern "C" void endBeforeExit() {
-    if (!armed) {
+// Whether the armed end runs.
+bool ending = false;
+
+// Runs the armed end and ends the process with status 0; returns at once while the end runs.
+void endNow() {
+    if (ending) {
         return;
     }
-    const std::function<void()> end = std::exchange(armed, {});
-    end();
+    ending = true;
+    if (armed) {
+        const std::function<void()> end = std::exchange(armed, {});
+        end();
+    }
+    handOnLastLines();
     std::_Exit(0);
+}
+
+extern "C" void endBeforeExit() {
+    if (armed) {
+        endNow();
+    }
 }
 
 } // namespace library_exit
@@ -36,6 +52,10 @@ EndAtLibraryExit::EndAtLibraryExit(std::function<void()> end) {
 
 EndAtLibraryExit::~EndAtLibraryExit() {
     library_exit::armed = {};
+}
+
+void endAtLibraryFailure() {
+    library_exit::endNow();
 }
 
 } // namespace zephrune
