@@ -50,7 +50,11 @@ int main(int argc, char* argv[]) {
             QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
         commandLine = zephrune::makeStartDataFolder(commandLine, folder, environmentFolder);
     }
-    if (const int status = zephrune::printCommandLineAnswer(commandLine); status >= 0) {
+    // The help and the version go out whole to a standard output that takes them slowly, and a
+    // system's request ends the program while it takes nothing.
+    if (const int status =
+            zephrune::printCommandLineAnswer(commandLine, terminationSignals.requestsReady());
+        status >= 0) {
         return status;
     }
     // Nor does any write to standard output wait, from here on.
