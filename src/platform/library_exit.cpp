@@ -2,8 +2,10 @@
 
 #include "platform/error_output.h"
 
+#include <atomic>
 #include <cassert>
 #include <cstdlib>
+#include <thread>
 #include <utility>
 
 namespace zephrune {
@@ -15,15 +17,21 @@ namespace library_exit {
 std::function<void()> armed;
 bool registered = false;
 
+// The thread that made the living object: the end runs there alone.
+std::thread::id endThread;
 // Whether the armed end runs.
-bool ending = false;
+std::atomic<bool> ending{false};
 
-// Runs the armed end and ends the process with status 0; returns at once while the end runs.
-void endNow() {
-    if (ending) {
+// Runs the armed end and ends the process with status 0; returns at once while the end runs, and
+// on another thread than the object's unless `anyThread` (an exit, which ends the process from
+// there anyway).
+void endNow(bool anyThread) {
+    if (!anyThread && armed && std::this_thread::get_id() != endThread) {
         return;
     }
-    ending = true;
+    if (ending.exchange(true)) {
+        return;
+    }
     if (armed) {
         const std::function<void()> end = std::exchange(armed, {});
         end();
@@ -34,7 +42,7 @@ void endNow() {
 
 extern "C" void endBeforeExit() {
     if (armed) {
-        endNow();
+        endNow(true);
     }
 }
 
@@ -45,6 +53,7 @@ EndAtLibraryExit::EndAtLibraryExit(std::function<void()> end) {
     namespace le = library_exit;
     assert(!le::armed);
     le::armed = std::move(end);
+    le::endThread = std::this_thread::get_id();
     if (!le::registered) {
         le::registered = std::atexit(&le::endBeforeExit) == 0;
     }
@@ -55,7 +64,7 @@ EndAtLibraryExit::~EndAtLibraryExit() {
 }
 
 void endAtLibraryFailure() {
-    library_exit::endNow();
+    library_exit::endNow(false);
 }
 
 } // namespace zephrune

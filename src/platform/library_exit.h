@@ -28,8 +28,9 @@ public:
 // an exit's handlers and without a write that could wait; with no object alive it ends with
 // status 0 at once. What standard error and output still hold for a socket goes as far as it goes
 // at once (handOnLastLines). Returns only when called while that end runs (a library's failure
-// met by the end itself), which then goes on. For a library's fatal-error handler, on the main
-// thread.
+// met by the end itself), which then goes on, or on another thread than the object's, whose
+// library call then fails as the library lets it; the object's thread meets the failure in its
+// turn. For a library's fatal-error handler.
 void endAtLibraryFailure();
 
 } // namespace zephrune

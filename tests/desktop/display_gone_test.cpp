@@ -11,6 +11,7 @@
 // What the windows save then is tried in-process (SystemEndSaves/SavedWithoutDisplay).
 #include "desktop/program_on_display.h"
 #include "support/blocked_error_output.h"
+#include "support/qstring_print.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -58,21 +59,28 @@ public:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
         m_manager.setProcessEnvironment(environment);
-        m_manager.start(QStringLiteral("openbox"), {});
-        // The window manager announces itself on the root window once it runs.
-        const bool managed = QTest::qWaitFor(
-            [&] {
-                QProcess xprop;
-                xprop.start(QStringLiteral("xprop"),
-                            {QStringLiteral("-display"), QString::fromLatin1(display),
-                             QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-                return m_manager.state() == QProcess::NotRunning ||
-                       (xprop.waitForFinished(testing::kStartMs) &&
-                        xprop.readAllStandardOutput().contains("window id"));
-            },
-            testing::kStartMs);
-        if (managed && m_manager.state() != QProcess::NotRunning) {
-            m_display = display;
+        // A window manager that leaves as it starts (it happens on a busy machine) is started
+        // again, a few times.
+        for (int attempt = 0; attempt < 3 && m_display.isEmpty(); ++attempt) {
+            m_manager.start(QStringLiteral("openbox"), {});
+            // The window manager announces itself on the root window once it runs.
+            const bool managed = QTest::qWaitFor(
+                [&] {
+                    if (m_manager.state() == QProcess::NotRunning) {
+                        return true;
+                    }
+                    QProcess xprop;
+                    xprop.start(QStringLiteral("xprop"),
+                                {QStringLiteral("-display"), QString::fromLatin1(display),
+                                 QStringLiteral("-root"),
+                                 QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+                    return xprop.waitForFinished(testing::kStartMs) &&
+                           xprop.readAllStandardOutput().contains("window id");
+                },
+                testing::kStartMs);
+            if (managed && m_manager.state() != QProcess::NotRunning) {
+                m_display = display;
+            }
         }
     }
     ~OwnDisplay() {
@@ -258,7 +266,7 @@ TEST_P(DisplayGone, TheProgramEndsAsTheSystemAsksWithStatusZero) {
                 << program.errors().toStdString();
             EXPECT_LE(clock.elapsed(), testing::kEndBoundMs);
             EXPECT_FALSE(QFileInfo::exists(folders.lock()));
-            EXPECT_EQ(folders.dataFiles(), *before);
+            EXPECT_EQ(testing::changedFiles(*before, folders.dataFiles()), QStringList());
             EXPECT_FALSE(program.errors().contains("XIO")) << program.errors().toStdString();
         }
     }
