@@ -5,6 +5,7 @@
 #include "data/data_folder_lock.h"
 #include "platform/error_output.h"
 #include "platform/library_exit.h"
+#include "platform/library_failures.h"
 #include "platform/message_service.h"
 #include "platform/qt_message_service.h"
 #include "platform/start_command_line.h"
@@ -17,9 +18,14 @@
 #include <QCoreApplication>
 #include <QStandardPaths>
 
+#include <optional>
+
+#include <unistd.h>
+
 int main(int argc, char* argv[]) {
-    // The program's lines and Qt's warnings on standard error never wait: a line that standard
-    // error cannot take at once (a terminal stopped by Ctrl+S, a pipe nobody reads) is dropped.
+    // No write to standard error ever waits, the program's, Qt's or a library's own: a line that
+    // standard error cannot take at once (a terminal stopped by Ctrl+S, a pipe nobody reads) is
+    // dropped.
     zephrune::installErrorOutput();
     // A write past the file-size limit, or into a closed pipe, fails with its error and is told as
     // any failed write is: it never ends the program.
@@ -44,18 +50,31 @@ int main(int argc, char* argv[]) {
             QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
         commandLine = zephrune::makeStartDataFolder(commandLine, folder, environmentFolder);
     }
-    if (const int status = zephrune::printCommandLineAnswer(commandLine); status >= 0) {
+    // The help and the version go out whole to a standard output that takes them slowly, and a
+    // system's request ends the program while it takes nothing.
+    if (const int status =
+            zephrune::printCommandLineAnswer(commandLine, terminationSignals.requestsReady());
+        status >= 0) {
         return status;
     }
+    // Nor does any write to standard output wait, from here on.
+    zephrune::keepFromWaiting(STDOUT_FILENO);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zephrune"));
     QApplication::setApplicationVersion(zephrune::kProgramVersion);
+    // The display's connection broken (the X server ended) or the session manager's: the
+    // program's end, without a library's lines or exit.
+    zephrune::endAtLibraryFailures();
     // The popup menus, Qt's own included, count as nested loops.
     zephrune::watchNestedLoops();
     zephrune::SystemEndWiring systemEnd(terminationSignals);
 
     // One instance per data folder, decided before any file of it is read or written.
     zephrune::DataFolderLock lock(folder);
+    // The display or the session manager gone before the program is made: the lock is removed
+    // (when it was taken), and the process ends with status 0.
+    std::optional<zephrune::EndAtLibraryExit> startGone;
+    startGone.emplace([&lock] { lock.release(); });
     {
         zephrune::QtMessageService startMessages;
         zephrune::applyStoredSchemeAtStart(folder, startMessages);
@@ -96,8 +115,9 @@ int main(int argc, char* argv[]) {
     // The program, its services and its windows, on the data folder.
     zephrune::ComposedProgram program(
         {folder, commandLine.printToPdf, commandLine.pdfFolder, unlockedReason}, systemEnd);
-    // The display gone (the X server ended): Qt leaves the process from its event loop; the end
-    // comes first, without the display, and the lock is removed.
+    // The display gone (the X server ended) or the session manager: the end comes first, without
+    // the display, and the lock is removed.
+    startGone.reset();
     const zephrune::EndAtLibraryExit displayGone([&program, &lock] {
         program.endWithoutDisplay();
         lock.release();

@@ -13,6 +13,8 @@ namespace zephrune {
 // (/dev/full); the program then goes on, and ends, as if the line had been written.
 //
 // How a line goes out depends on what the descriptor is, as the writer finds it when it is made:
+// - a description that does not block already (the process's standard error, once
+//   `installErrorOutput` made it so): the descriptor itself;
 // - a terminal, a pipe or another device: through an open file description of its own, opened
 //   anew on the same file (/proc/self/fd/N) without blocking, so that the description the
 //   descriptor shares with the shell that started the program keeps its flags; a write the file
@@ -47,10 +49,35 @@ private:
     int m_own = -1;
 };
 
-// The process's standard error (descriptor 2) through one `ErrorOutput`, made at the first use
-// and kept to the process's end, and Qt's message handler writing through it (each message one
-// line, formatted as Qt formats it: QT_MESSAGE_PATTERN). The program's `main` calls it first
-// thing, and so does each test program's `main` that has Qt; later calls do nothing.
+// Makes the process's `descriptor` (standard error, standard output) one on which no write of
+// anyone in the process ever waits: the program's, Qt's, libX11's, libICE's, the C library's own
+// (fprintf to stderr). A write that the file cannot take at once fails (EAGAIN) and what it held
+// is dropped. The descriptor keeps its number and what it leads to:
+// - a terminal, a pipe, a FIFO or another device: a description of its own, opened anew on the
+//   same file without blocking (/proc/self/fd/N), takes the descriptor's place; the description
+//   that the shell handed on keeps its flags, and the terminal is not made the controlling one;
+// - a socket (which cannot be opened anew, as a desktop's journal is), or a file that cannot be
+//   (no /proc, a terminal of another user): the descriptor becomes the writing end of a pipe that
+//   does not block, which a thread of the process's own hands on: to a socket by a send that does
+//   not wait (what it does not take at once is dropped), to another file by a plain write (then
+//   the thread may wait, never a writer; what the pipe cannot take meanwhile is dropped). What is
+//   still in the pipe at the process's end is handed on as it ends (`handOnLastLines`), as far as
+//   it goes at once;
+// - a regular file (a write never waits for a reader), a description already without blocking, a
+//   descriptor that is not open: left as it is.
+// Programs the process starts inherit the descriptor so. The main thread, before other threads
+// write to `descriptor`; once for each descriptor (later calls do nothing).
+void keepFromWaiting(int descriptor);
+
+// Hands on what the threads of `keepFromWaiting` still hold, without waiting: called as the
+// process ends (an exit runs it; an end by _Exit calls it first). Any thread.
+void handOnLastLines();
+
+// The process's standard error (descriptor 2) made so that no write to it waits
+// (`keepFromWaiting`), one `ErrorOutput` on it, made at the first use and kept to the process's
+// end, and Qt's message handler writing through it (each message one line, formatted as Qt formats
+// it: QT_MESSAGE_PATTERN). The program's `main` calls it first thing, and so does each test
+// program's `main` that has Qt; later calls do nothing.
 void installErrorOutput();
 
 // Writes `line` (one line, or a few that go together), with a line end unless it ends with one, to

@@ -1,7 +1,11 @@
 #include "platform/library_exit.h"
 
+#include "platform/error_output.h"
+
+#include <atomic>
 #include <cassert>
 #include <cstdlib>
+#include <thread>
 #include <utility>
 
 namespace zephrune {
@@ -13,13 +17,33 @@ namespace library_exit {
 std::function<void()> armed;
 bool registered = false;
 
-extern "C" void endBeforeExit() {
-    if (!armed) {
+// The thread that made the living object: the end runs there alone.
+std::thread::id endThread;
+// Whether the armed end runs.
+std::atomic<bool> ending{false};
+
+// Runs the armed end and ends the process with status 0; returns at once while the end runs, and
+// on another thread than the object's unless `anyThread` (an exit, which ends the process from
+// there anyway).
+void endNow(bool anyThread) {
+    if (!anyThread && armed && std::this_thread::get_id() != endThread) {
         return;
     }
-    const std::function<void()> end = std::exchange(armed, {});
-    end();
+    if (ending.exchange(true)) {
+        return;
+    }
+    if (armed) {
+        const std::function<void()> end = std::exchange(armed, {});
+        end();
+    }
+    handOnLastLines();
     std::_Exit(0);
+}
+
+extern "C" void endBeforeExit() {
+    if (armed) {
+        endNow(true);
+    }
 }
 
 } // namespace library_exit
@@ -29,6 +53,7 @@ EndAtLibraryExit::EndAtLibraryExit(std::function<void()> end) {
     namespace le = library_exit;
     assert(!le::armed);
     le::armed = std::move(end);
+    le::endThread = std::this_thread::get_id();
     if (!le::registered) {
         le::registered = std::atexit(&le::endBeforeExit) == 0;
     }
@@ -36,6 +61,10 @@ EndAtLibraryExit::EndAtLibraryExit(std::function<void()> end) {
 
 EndAtLibraryExit::~EndAtLibraryExit() {
     library_exit::armed = {};
+}
+
+void endAtLibraryFailure() {
+    library_exit::endNow(false);
 }
 
 } // namespace zephrune

@@ -11,6 +11,10 @@ namespace zephrune {
 // return runs `end` first (on the main thread, every object of `main` still alive) and the process
 // then ends with status 0, as an end the system asks for does. The object goes before `main`
 // returns, so that an ordinary end is left alone. One object at a time; the main thread only.
+//
+// The same end serves the libraries' fatal errors whose handlers the program installs
+// (`endAtLibraryFailure`): the X display's connection broken (libX11), the session manager's
+// connection broken or failed (libICE, libSM).
 class EndAtLibraryExit {
 public:
     explicit EndAtLibraryExit(std::function<void()> end);
@@ -18,5 +22,15 @@ public:
     EndAtLibraryExit(const EndAtLibraryExit&) = delete;
     EndAtLibraryExit& operator=(const EndAtLibraryExit&) = delete;
 };
+
+// Ends the process at once as an exit from within a library does (`EndAtLibraryExit`): the end
+// of the object that lives runs, then the process ends with status 0, without unwinding, without
+// an exit's handlers and without a write that could wait; with no object alive it ends with
+// status 0 at once. What standard error and output still hold for a socket goes as far as it goes
+// at once (handOnLastLines). Returns only when called while that end runs (a library's failure
+// met by the end itself), which then goes on, or on another thread than the object's, whose
+// library call then fails as the library lets it; the object's thread meets the failure in its
+// turn. For a library's fatal-error handler.
+void endAtLibraryFailure();
 
 } // namespace zephrune

@@ -70,7 +70,13 @@ StartCommandLine makeStartDataFolder(StartCommandLine line, const QString& folde
 StartCommandLine checkStartPdfFolder(StartCommandLine line);
 
 // Prints an answer's text where it goes (nothing for Run) and gives the exit status: 0 for Help
-// and Version, 1 for Error; -1 for Run.
-int printCommandLineAnswer(const StartCommandLine& commandLine);
+// and Version, 1 for Error; -1 for Run. The help and the version go to standard output whole,
+// however slowly it takes them (a pipe read a little at a time, a terminal stopped by Ctrl+S then
+// started again), without the process ever waiting in a write: while standard output takes
+// nothing, the start waits on it and on `endRequests` (a descriptor that polls readable once the
+// system asks the program to end: TerminationSignals::requestsReady; -1 for none) together, and
+// a request ends the answer where it is, with status 0. An output that fails (a pipe whose reader
+// has gone) ends it too. The error goes to standard error as every line there (writeErrorLine).
+int printCommandLineAnswer(const StartCommandLine& commandLine, int endRequests = -1);
 
 } // namespace zephrune

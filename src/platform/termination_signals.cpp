@@ -52,6 +52,7 @@ TerminationSignals::TerminationSignals(Span span, QObject* parent) : QObject(par
     }
     ts::writeEnd.store(sockets[0]);
     ts::readEnd = sockets[1];
+    m_readEnd = sockets[1];
     struct sigaction action {};
     action.sa_handler = ts::writeRequest;
     sigemptyset(&action.sa_mask);

@@ -52,6 +52,10 @@ public:
     void listen();
     // Stops emitting `requested` (the handlers stay): called before the application object goes.
     void stopListening();
+    // A descriptor that a poll finds readable once a request has come and was not read yet (no
+    // request is read before `listen()`), for a wait of the start that no event loop runs; -1
+    // when the handlers are not installed. It stays the object's.
+    int requestsReady() const { return m_installed ? m_readEnd : -1; }
 
 signals:
     // SIGTERM, SIGHUP or SIGINT came (`signalNumber`); emitted once for each (a burst that fills
@@ -63,6 +67,7 @@ private:
 
     Span m_span;
     bool m_installed = false;
+    int m_readEnd = -1;
     bool m_requested = false;
     QSocketNotifier* m_notifier = nullptr;
 };

@@ -37,11 +37,11 @@
 
 namespace zephrune::testing {
 
-// A client of the X display of the environment: it finds the program's windows as the window
-// manager lists them and sends them what the window manager and the keyboard send.
+// A client of the X display of the environment (or of `display`, as ":12"): it finds the program's
+// windows as the window manager lists them and sends them what the window manager and the
+// keyboard send.
 class XClient {
 public:
-    // A client of `display` (":5"), or of the display of the environment (DISPLAY) by default.
     explicit XClient(const char* display = nullptr) : m_connection(xcb_connect(display, nullptr)) {
         if (!ok()) {
             return;

@@ -10,8 +10,10 @@
 //   is) and its files as they were.
 // - A logout cancelled after its save request leaves the program running, its windows as they
 //   were; a signal of the system then ends it with status 0.
-// The tests skip without a display.
+// The manager gone at once (a crash) ends the program as Die does, whatever its standard error
+// takes. The tests skip without a display.
 #include "desktop/program_on_display.h"
+#include "support/blocked_error_output.h"
 #include "support/case_name.h"
 #include "support/files.h"
 #include "support/qstring_print.h"
@@ -29,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -50,15 +53,16 @@ using testing::StartedProgram;
 using testing::waitForEnd;
 using testing::XClient;
 
-// The program started on `folders` in the session of `manager`, or in none.
-std::unique_ptr<StartedProgram> startIn(const Folders& folders, testing::SessionManager* manager) {
+// The program started as `start` says in the session of `manager`, or in none.
+std::unique_ptr<StartedProgram> startIn(const testing::ProgramStart& start,
+                                        testing::SessionManager* manager) {
     const QByteArray before = qgetenv("SESSION_MANAGER");
     if (manager != nullptr) {
         qputenv("SESSION_MANAGER", manager->address());
     } else {
         qunsetenv("SESSION_MANAGER");
     }
-    auto program = std::make_unique<StartedProgram>(folders.start());
+    auto program = std::make_unique<StartedProgram>(start);
     if (before.isEmpty()) {
         qunsetenv("SESSION_MANAGER");
     } else {
@@ -100,6 +104,22 @@ std::vector<XClient::Window> windowsAt(XClient& x, StartedProgram& program, Mome
     return windows;
 }
 
+// The files of the data folder once what the start writes as its window shows is written: they
+// are taken once a checkpoint of the manager, which the program answers from its event loop, finds
+// them as they were before it.
+void settledFiles(testing::SessionManager& manager, const Folders& folders,
+                  std::map<QString, QByteArray>& before) {
+    bool settled = false;
+    for (int round = 0; round < 20 && !settled; ++round) {
+        before = folders.dataFiles();
+        manager.clear();
+        manager.send("checkpoint");
+        ASSERT_TRUE(manager.waitFor("save-done", kEndWaitMs));
+        settled = folders.changedSince(before).isEmpty();
+    }
+    ASSERT_TRUE(settled) << "the start kept writing";
+}
+
 class SessionStart : public ::testing::TestWithParam<std::tuple<Moment, std::size_t>> {};
 
 TEST_P(SessionStart, DieEndsTheProgramWithStatusZeroAndACancelledLogoutLeavesItRunning) {
@@ -120,28 +140,17 @@ TEST_P(SessionStart, DieEndsTheProgramWithStatusZeroAndACancelledLogoutLeavesItR
     // A second start: the first (outside the session) holds the folder, and stays as it is.
     std::unique_ptr<StartedProgram> first;
     if (moment == Moment::SecondStartMessage) {
-        first = startIn(folders, nullptr);
+        first = startIn(folders.start(), nullptr);
         ASSERT_FALSE(windowsAt(x, *first, Moment::MainWindow).empty());
         ASSERT_FALSE(first->ended().has_value());
     }
-    std::unique_ptr<StartedProgram> program = startIn(folders, &manager);
+    std::unique_ptr<StartedProgram> program = startIn(folders.start(), &manager);
     ASSERT_TRUE(manager.waitFor("registered", kStartMs));
     const std::vector<XClient::Window> windows = windowsAt(x, *program, moment);
     ASSERT_EQ(windows.size(), 1U);
     ASSERT_FALSE(program->ended().has_value());
-    // What the start writes once its window shows is written: the files are taken once a
-    // checkpoint of the manager, which the program answers from its event loop, finds them as
-    // they were before it.
     std::map<QString, QByteArray> before;
-    bool settled = false;
-    for (int round = 0; round < 20 && !settled; ++round) {
-        before = folders.dataFiles();
-        manager.clear();
-        manager.send("checkpoint");
-        ASSERT_TRUE(manager.waitFor("save-done", kEndWaitMs));
-        settled = folders.changedSince(before).isEmpty();
-    }
-    ASSERT_TRUE(settled) << "the start kept writing";
+    ASSERT_NO_FATAL_FAILURE(settledFiles(manager, folders, before));
     const QByteArray lockBefore = testing::fileBytes(folders.lock());
 
     manager.clear();
@@ -196,7 +205,7 @@ TEST_P(LanguageWindowSignal, EndsTheProgramAndNamesNoWindowAsNotAsked) {
     }
     Folders folders(FirstStart::ToCome);
     ASSERT_TRUE(folders.ready);
-    std::unique_ptr<StartedProgram> program = startIn(folders, nullptr);
+    std::unique_ptr<StartedProgram> program = startIn(folders.start(), nullptr);
     ASSERT_EQ(windowsAt(x, *program, Moment::FirstStartLanguage).size(), 1U);
     ASSERT_FALSE(program->ended().has_value());
     const std::map<QString, QByteArray> before = folders.dataFiles();
@@ -225,6 +234,80 @@ INSTANTIATE_TEST_SUITE_P(SessionStart, SessionStart,
                              return testing::caseName(
                                  std::string(momentName(std::get<0>(info.param))) + "_" +
                                  kLogouts[std::get<1>(info.param)].request);
+                         });
+
+// The session manager gone at once (it crashed: SIGKILL) while the program shows `moment`, its
+// standard error read by the test or somewhere that takes no line (a terminal stopped by Ctrl+S,
+// a full pipe, a full pipe whose reader is stopped, a pipe whose reader has gone, /dev/full): the
+// program ends as when the system asks it to, status 0 within 2 s, its lock removed (a second
+// start leaves the first's as it is) and its files as they were, and writes nothing of libICE's
+// own ("ICE default IO error handler doing an exit()"). Without its own handler of libICE's fatal
+// error, the library's write into a standard error that takes nothing would hold the program for
+// ever, its windows frozen and its lock kept.
+class SessionGone : public ::testing::TestWithParam<Moment> {};
+
+TEST_P(SessionGone, TheManagerGoneEndsTheProgramWithStatusZero) {
+    const Moment moment = GetParam();
+    XClient x;
+    if (const QString why = testing::whyNoDisplay(x); !why.isEmpty()) {
+        GTEST_SKIP() << why.toStdString();
+    }
+    constexpr int kKept = -1;
+    for (int place = kKept; place < static_cast<int>(std::size(testing::kBlockedErrors)); ++place) {
+        SCOPED_TRACE(std::string(momentName(moment)) + ", " +
+                     (place == kKept ? "standard error read"
+                                     : testing::intoName(testing::kBlockedErrors[place])));
+        QTemporaryDir session;
+        ASSERT_TRUE(session.isValid());
+        testing::SessionManager manager(session.path());
+        ASSERT_FALSE(manager.address().isEmpty());
+        Folders folders(moment == Moment::FirstStartLanguage ? FirstStart::ToCome
+                                                             : FirstStart::Over);
+        ASSERT_TRUE(folders.ready);
+        std::unique_ptr<StartedProgram> first;
+        if (moment == Moment::SecondStartMessage) {
+            first = startIn(folders.start(), nullptr);
+            ASSERT_FALSE(windowsAt(x, *first, Moment::MainWindow).empty());
+        }
+        std::optional<testing::BlockedErrors> errors;
+        testing::ProgramStart start = folders.start();
+        if (place != kKept) {
+            errors.emplace(testing::kBlockedErrors[place]);
+            ASSERT_TRUE(errors->ready());
+            start.errorsKept = false;
+            start.errorsInto = errors->descriptor();
+        }
+        std::unique_ptr<StartedProgram> program = startIn(start, &manager);
+        ASSERT_TRUE(manager.waitFor("registered", kStartMs));
+        ASSERT_EQ(windowsAt(x, *program, moment).size(), 1U);
+        ASSERT_FALSE(program->ended().has_value());
+        std::map<QString, QByteArray> before;
+        ASSERT_NO_FATAL_FAILURE(settledFiles(manager, folders, before));
+        const QByteArray lockBefore = testing::fileBytes(folders.lock());
+
+        QElapsedTimer clock;
+        clock.start();
+        manager.kill();
+        EXPECT_EQ(waitForEnd(*program, kEndWaitMs), std::optional<int>(0));
+        EXPECT_LE(clock.elapsed(), kEndBoundMs);
+        EXPECT_EQ(folders.changedSince(before), QStringList());
+        EXPECT_FALSE(program->errors().contains("ICE default IO error"))
+            << program->errors().toStdString();
+        if (first) {
+            EXPECT_EQ(testing::fileBytes(folders.lock()), lockBefore);
+            EXPECT_FALSE(first->ended().has_value());
+            ASSERT_EQ(::kill(first->pid(), SIGTERM), 0);
+            EXPECT_EQ(waitForEnd(*first, kEndWaitMs), std::optional<int>(0));
+        }
+        EXPECT_FALSE(QFileInfo::exists(folders.lock()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SessionGone, SessionGone,
+                         ::testing::Values(Moment::MainWindow, Moment::FirstStartLanguage,
+                                           Moment::SecondStartMessage),
+                         [](const ::testing::TestParamInfo<Moment>& info) {
+                             return testing::caseName(momentName(info.param));
                          });
 
 } // namespace session_start_test

@@ -1,7 +1,8 @@
 // The program's lines to standard error never wait: whatever standard error is (a pipe, a terminal,
 // a socket, a device, a file), a write returns at once; a line that cannot be written whole then
 // is dropped, and one that can arrives whole. The description the descriptor shares with the shell
-// keeps its flags.
+// keeps its flags. Nor does any other write to the standard error of a process set up as the
+// program's, a library's through the C library's stream included.
 #include "platform/error_output.h"
 #include "support/sanitizer_sweep.h"
 
@@ -15,6 +16,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <future>
 #include <memory>
@@ -25,6 +27,7 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -301,6 +304,62 @@ TEST(ErrorOutput, AWriteReturnsAtOnceAndALineGoesWholeOrNotAtAll) {
                 << output->received().right(200).toStdString();
         }
         output->close();
+    }
+}
+
+// A process set up as the program's (installErrorOutput, keepFromWaiting for standard output), its
+// standard error or output each case's, writes there as a library does
+// (tests/platform/library_line_writer.cpp: a line, then 400 kB): it ends
+// at once with status 0, the line arrives whole where it can go (through a socket too, handed on
+// as the process ends) and nothing of it where it cannot, and the shell's description keeps its
+// flags. Without standard error made so for everyone in the process, the C library's write into
+// a full pipe, a stopped terminal or a full socket would wait for ever.
+TEST(ErrorOutput, NoWriteOfAProcessSetUpAsTheProgramWaitsOnStandardErrorOrOutput) {
+    for (const Case& c : kCases) {
+        for (const int written : {STDERR_FILENO, STDOUT_FILENO}) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (written == STDERR_FILENO ? ", standard error" : ", standard output"));
+            QTemporaryDir top;
+            ASSERT_TRUE(top.isValid());
+            const std::shared_ptr<Output> output = c.make(top);
+            const int flagsBefore = ::fcntl(output->descriptor, F_GETFL);
+            const std::string line(kLine);
+            const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+            const pid_t writer = ::fork();
+            if (writer == 0) {
+                // The other one goes nowhere.
+                ::dup2(nowhere, STDERR_FILENO + STDOUT_FILENO - written);
+                if (output->descriptor < 0 || ::dup2(output->descriptor, written) < 0) {
+                    ::close(written);
+                }
+                ::execl(ZEPHRUNE_LIBRARY_LINE_WRITER, ZEPHRUNE_LIBRARY_LINE_WRITER,
+                        written == STDERR_FILENO ? "errors" : "output", line.c_str(), nullptr);
+                ::_exit(127);
+            }
+            ::close(nowhere);
+            ASSERT_GT(writer, 0);
+            output->afterWriter();
+            int status = -1;
+            const bool ended = QTest::qWaitFor(
+                [&] { return ::waitpid(writer, &status, WNOHANG) == writer; }, kAtOnceMs);
+            EXPECT_TRUE(ended) << "a write waited";
+            if (!ended) {
+                ::kill(writer, SIGKILL);
+                ::waitpid(writer, &status, 0);
+            } else {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            }
+            EXPECT_EQ(::fcntl(output->descriptor, F_GETFL), flagsBefore);
+            if (output->taken) {
+                EXPECT_TRUE(output->received().startsWith(QByteArray(kLine.data(), kLine.size())))
+                    << output->received().left(200).toStdString();
+            } else {
+                output->release();
+                EXPECT_FALSE(output->received().contains("Zephrune"))
+                    << output->received().right(200).toStdString();
+            }
+            output->close();
+        }
     }
 }
 

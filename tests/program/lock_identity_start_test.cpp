@@ -58,8 +58,7 @@ namespace zephrune {
 namespace lock_identity_start_test {
 namespace {
 
-constexpr int kEndMs = 20000;
-
+using testing::kEndWaitMs;
 using testing::bytesOf;
 using testing::LaunchedProgram;
 using testing::lockOf;
@@ -73,7 +72,7 @@ using testing::wholeOrNone;
 
 // Ends `program` as a system's request does: true when it ends with status 0.
 bool endAsAsked(LaunchedProgram& program) {
-    return testing::endAsAsked(program, kEndMs);
+    return testing::endAsAsked(program, kEndWaitMs);
 }
 
 // ---- Where the holder ran, what became of it, where the next start runs ------------------------
@@ -133,7 +132,7 @@ TEST_P(HolderWhereItRan, ARunningHolderRefusesAndAGoneOneIsNeverItsSuccessors) {
         break;
     case Fate::Killed:
         ASSERT_EQ(::kill(holder->pid(), SIGKILL), 0);
-        ASSERT_TRUE(holder->waitForEnd(kEndMs).has_value());
+        ASSERT_TRUE(testing::waitForEnd(*holder, kEndWaitMs).has_value());
         ASSERT_EQ(bytesOf(lockOf(folder)), held) << "a killed program leaves its lock";
         holder.reset();
         break;
@@ -390,7 +389,7 @@ TEST_P(NumberGivenAgain, TheLockIsFreeWhereItCanBeSeen) {
         ASSERT_EQ(outcomeOf(killed, folder, told), std::optional<Outcome>(Outcome::Takes))
             << told.toStdString();
         ASSERT_EQ(::kill(killed.pid(), SIGKILL), 0);
-        ASSERT_TRUE(killed.waitForEnd(kEndMs).has_value());
+        ASSERT_TRUE(testing::waitForEnd(killed, kEndWaitMs).has_value());
         lock = bytesOf(lockOf(folder));
     }
     ASSERT_TRUE(lock.contains("\nstart ")) << lock.toStdString();
@@ -512,7 +511,7 @@ TEST(LockMakingKilled, TheNextStartNeverAsks) {
             testing::kStartMs));
         toLockMs = clock.elapsed();
         ASSERT_EQ(::kill(measured.pid(), SIGKILL), 0);
-        ASSERT_TRUE(measured.waitForEnd(kEndMs).has_value());
+        ASSERT_TRUE(testing::waitForEnd(measured, kEndWaitMs).has_value());
     }
     std::mt19937 draw(97);
     constexpr int kKills = 24;
@@ -533,7 +532,7 @@ TEST(LockMakingKilled, TheNextStartNeverAsks) {
             testing::StartedProgram started(how);
             ::usleep(static_cast<useconds_t>(delayUs));
             ASSERT_EQ(::kill(started.pid(), SIGKILL), 0);
-            ASSERT_TRUE(started.waitForEnd(kEndMs).has_value());
+            ASSERT_TRUE(testing::waitForEnd(started, kEndWaitMs).has_value());
         }
         ASSERT_TRUE(wholeOrNone(folder)) << bytesOf(lockOf(folder)).toStdString();
         wholeLeft += QFileInfo::exists(lockOf(folder)) ? 1 : 0;
@@ -543,7 +542,7 @@ TEST(LockMakingKilled, TheNextStartNeverAsks) {
             ASSERT_EQ(outcomeOf(next, folder, told), std::optional<Outcome>(Outcome::Takes))
                 << told.toStdString();
             ASSERT_EQ(::kill(next.pid(), SIGKILL), 0); // leaves a lock for the next take-over
-            ASSERT_TRUE(next.waitForEnd(kEndMs).has_value());
+            ASSERT_TRUE(testing::waitForEnd(next, kEndWaitMs).has_value());
         }
     }
     std::cout << "[          ] a start takes its lock in " << toLockMs << " ms here; " << kKills

@@ -3,13 +3,20 @@
 // second instance, a lock that may be taken over) it ends at once with status 0, taking nothing
 // over; a burst of requests that lasts through its end ends it once, with status 0; a signal the
 // program was started ignoring (as under `nohup`, or in a script's background job) stays ignored.
+// The help and the version, written to a standard output that takes nothing, end at each request
+// too, and reach whole a reader that reads.
 #include "data/data_folder_lock.h"
+#include "support/blocked_error_output.h"
 #include "support/files.h"
+#include "support/sanitizer_sweep.h"
 #include "support/started_program.h"
 
+#include <QByteArray>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,6 +24,10 @@
 
 #include <csignal>
 #include <optional>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace zephrune {
 namespace start_signals_test {
@@ -126,6 +137,90 @@ TEST(StartSignals, ASignalStartedIgnoredStaysIgnored) {
         EXPECT_TRUE(program.ignores(ignored));
         ASSERT_EQ(::kill(program.pid(), SIGTERM), 0);
         EXPECT_EQ(testing::waitForEnd(program, kStartMs), std::optional<int>(0));
+    }
+}
+
+// The answer as a reader that reads gets it.
+QByteArray answerOf(const QString& option) {
+    QProcess program;
+    program.start(QStringLiteral(ZEPHRUNE_EXECUTABLE), {option});
+    if (!program.waitForFinished(kStartMs) || program.exitCode() != 0) {
+        return {};
+    }
+    return program.readAllStandardOutput();
+}
+
+// `zephrune --help` and `--version` on a standard output that takes nothing (a terminal stopped
+// by Ctrl+S, a full pipe nobody reads, a full pipe whose reader is stopped), asked to end by each
+// request: status 0 within the end's bound (2 s). Let go instead (Ctrl+Q, the test reads the
+// pipe, the reader goes on), the whole answer arrives and the program ends with status 0. Without
+// an answer that waits on its output and on the requests together, the program would wait in its
+// write for ever, deaf to every request.
+TEST(StartSignals, TheHelpAndTheVersionOnAStalledOutputEndOnEachRequest) {
+    constexpr int kEndBoundMs = testing::programTimeBoundMs(2000);
+    constexpr int kLetGo = 0;
+    const testing::ErrorsInto kStalled[] = {testing::ErrorsInto::StoppedTerminal,
+                                            testing::ErrorsInto::FullPipe,
+                                            testing::ErrorsInto::StoppedReader};
+    for (const QString& option : {QStringLiteral("--help"), QStringLiteral("--version")}) {
+        const QByteArray answer = answerOf(option);
+        ASSERT_FALSE(answer.isEmpty());
+        for (const testing::ErrorsInto into : kStalled) {
+            for (const int end : {SIGTERM, SIGHUP, SIGINT, kLetGo}) {
+                SCOPED_TRACE(option.toStdString() + ", " + testing::intoName(into) + ", " +
+                             (end == kLetGo ? std::string("let go") : std::to_string(end)));
+                Folders folders;
+                testing::BlockedErrors output(into);
+                ASSERT_TRUE(output.ready());
+                testing::ProgramStart start;
+                start.top = folders.top.path();
+                start.data = folders.data;
+                start.arguments = {option};
+                start.outputInto = output.descriptor();
+                StartedProgram program(start);
+                // Its handlers installed, it waits on its output.
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [&] {
+                        return program.ended().has_value() ||
+                               (testing::runsTheProgram(program.pid()) &&
+                                program.catches(SIGTERM) &&
+                                program.statusField("State:").startsWith('S') &&
+                                program.waitsInEventLoop());
+                    },
+                    kStartMs));
+                ASSERT_FALSE(program.ended().has_value()) << "the answer did not wait";
+                QElapsedTimer clock;
+                clock.start();
+                if (end != kLetGo) {
+                    ASSERT_EQ(::kill(program.pid(), end), 0);
+                    EXPECT_EQ(testing::waitForEnd(program, testing::kEndWaitMs), std::optional<int>(0));
+                    EXPECT_LE(clock.elapsed(), kEndBoundMs);
+                    continue;
+                }
+                if (output.otherSide() >= 0) {
+                    ::fcntl(output.otherSide(), F_SETFL, O_NONBLOCK);
+                }
+                output.release();
+                QByteArray received;
+                const bool whole = QTest::qWaitFor(
+                    [&] {
+                        if (output.otherSide() >= 0) {
+                            char bytes[4096];
+                            ssize_t count = 0;
+                            while ((count = ::read(output.otherSide(), bytes, sizeof bytes)) > 0) {
+                                received.append(bytes, static_cast<qsizetype>(count));
+                            }
+                        }
+                        // A terminal writes each line end as a carriage return and a line feed.
+                        return program.ended().has_value() &&
+                               (output.otherSide() < 0 ||
+                                QByteArray(received).replace('\r', "").endsWith(answer));
+                    },
+                    testing::kEndWaitMs);
+                EXPECT_TRUE(whole) << received.right(200).toStdString();
+                EXPECT_EQ(program.ended(), std::optional<int>(0));
+            }
+        }
     }
 }
 

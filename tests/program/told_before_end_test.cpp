@@ -171,9 +171,9 @@ TEST_P(ToldBeforeEnd, WhatTheBoxTellsIsStoredWhenItShows) {
     run.scripted.runDialog = answer;
     ASSERT_TRUE(shown);
     ASSERT_TRUE(sinceEnd.isValid()) << "the box that tells the step never showed";
-    EXPECT_TRUE(QTest::qWaitFor([&ended] { return !ended.isEmpty(); }, testing::kEndMs * 5));
+    EXPECT_TRUE(QTest::qWaitFor([&ended] { return !ended.isEmpty(); }, testing::kEndBoundMs * 5));
     ASSERT_EQ(ended.count(), 1);
-    EXPECT_LE(sinceEnd.elapsed(), testing::kEndMs);
+    EXPECT_LE(sinceEnd.elapsed(), testing::kEndBoundMs);
     EXPECT_EQ(nestedLoopsRunning(), 0);
     EXPECT_EQ(run.messages.askedAfterEnd, 0);
     EXPECT_EQ(run.dialogsAfterEnd, 0);

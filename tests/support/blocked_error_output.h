@@ -1,26 +1,31 @@
 #pragma once
 
-// A standard error for the program that takes no line: a terminal whose output Ctrl+S stopped, a
-// pipe that another writer filled and nobody reads, a pipe whose reader has gone, /dev/full. The
-// test holds its own ends of it for as long as the object lives.
+// A standard error (or output) for the program that takes no line: a terminal whose output Ctrl+S
+// stopped, a pipe that another writer filled and nobody reads, a full pipe whose reader is stopped
+// (Ctrl+Z), a pipe whose reader has gone, /dev/full. The test holds its own ends of it for as
+// long as the object lives.
 #include <QTest>
 
 #include <cerrno>
 #include <string>
 #include <utility>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace zephrune::testing {
 
 // Where standard error goes.
-enum class ErrorsInto { StoppedTerminal, FullPipe, ClosedPipe, DevFull };
+enum class ErrorsInto { StoppedTerminal, FullPipe, StoppedReader, ClosedPipe, DevFull };
 
 inline constexpr ErrorsInto kBlockedErrors[] = {ErrorsInto::StoppedTerminal, ErrorsInto::FullPipe,
-                                                ErrorsInto::ClosedPipe, ErrorsInto::DevFull};
+                                                ErrorsInto::StoppedReader, ErrorsInto::ClosedPipe,
+                                                ErrorsInto::DevFull};
 
 inline const char* intoName(ErrorsInto into) {
     switch (into) {
@@ -28,6 +33,8 @@ inline const char* intoName(ErrorsInto into) {
         return "a terminal stopped by Ctrl+S";
     case ErrorsInto::FullPipe:
         return "a full pipe";
+    case ErrorsInto::StoppedReader:
+        return "a full pipe whose reader is stopped";
     case ErrorsInto::ClosedPipe:
         return "a pipe whose reader has gone";
     case ErrorsInto::DevFull:
@@ -44,6 +51,7 @@ public:
             openStoppedTerminal();
             break;
         case ErrorsInto::FullPipe:
+        case ErrorsInto::StoppedReader:
         case ErrorsInto::ClosedPipe: {
             int ends[2] = {-1, -1};
             if (::pipe2(ends, O_CLOEXEC) != 0) {
@@ -51,6 +59,9 @@ public:
             }
             m_held = ends[0];
             m_descriptor = ends[1];
+            if (into == ErrorsInto::StoppedReader && !startStoppedReader()) {
+                return;
+            }
             if (into == ErrorsInto::ClosedPipe) {
                 ::close(std::exchange(m_held, -1));
             } else {
@@ -76,6 +87,10 @@ public:
         }
     }
     ~BlockedErrors() {
+        if (m_reader > 0) {
+            ::kill(m_reader, SIGKILL);
+            ::waitpid(m_reader, nullptr, 0);
+        }
         for (const int descriptor : {m_descriptor, m_held}) {
             if (descriptor >= 0) {
                 ::close(descriptor);
@@ -88,8 +103,41 @@ public:
     bool ready() const { return m_ready; }
     // The program's standard error.
     int descriptor() const { return m_descriptor; }
+    // The test's side: the pipe's reading end, the terminal's other side (-1 for the others).
+    int otherSide() const { return m_held; }
+    // Lets it take bytes again, as the person does: Ctrl+Q typed on the terminal, the stopped
+    // reader going on. The full pipe takes bytes as the test reads `otherSide()`.
+    void release() {
+        if (m_reader > 0) {
+            ::kill(m_reader, SIGCONT);
+        } else if (m_held >= 0 && m_descriptor >= 0 && ::isatty(m_descriptor) == 1) {
+            [[maybe_unused]] const ssize_t typed = ::write(m_held, "\x11", 1);
+        }
+    }
 
 private:
+    // A process of its own reads the pipe (and drops what it reads) until it is stopped, as a
+    // reader is by Ctrl+Z: stopped before the pipe is filled.
+    bool startStoppedReader() {
+        m_reader = ::fork();
+        if (m_reader == 0) {
+            char bytes[4096];
+            while (::read(m_held, bytes, sizeof bytes) > 0) {
+            }
+            ::_exit(0);
+        }
+        if (m_reader < 0 || ::kill(m_reader, SIGSTOP) != 0) {
+            return false;
+        }
+        int status = 0;
+        if (::waitpid(m_reader, &status, WUNTRACED) != m_reader || !WIFSTOPPED(status)) {
+            return false;
+        }
+        // The pipe is the reader's alone from now on.
+        ::close(std::exchange(m_held, -1));
+        return true;
+    }
+
     // How long the terminal may take to read the Ctrl+S typed on it.
     static constexpr int kStoppedMs = 20000;
 
@@ -127,7 +175,8 @@ private:
     }
 
     int m_descriptor = -1;
-    int m_held = -1; // the pipe's reading end, the terminal's other side
+    int m_held = -1;     // the pipe's reading end, the terminal's other side
+    pid_t m_reader = -1; // the stopped reader
     bool m_ready = false;
 };
 

@@ -86,6 +86,16 @@ public:
     SessionManager(const SessionManager&) = delete;
     SessionManager& operator=(const SessionManager&) = delete;
 
+    // Ends the manager at once (SIGKILL), as a crash of the desktop's: its clients' connections
+    // break without a word.
+    void kill() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+            m_pid = -1;
+        }
+    }
+
     // The value of SESSION_MANAGER for its clients; empty when it could not start.
     QByteArray address() const { return m_address; }
 

@@ -153,6 +153,8 @@ struct ProgramStart {
     // Its standard error is this descriptor of the test instead (a terminal, a pipe, a device),
     // when it is not -1.
     int errorsInto = -1;
+    // Its standard output is this descriptor of the test, when it is not -1.
+    int outputInto = -1;
 };
 
 class StartedProgram {
@@ -196,6 +198,9 @@ public:
                 ::dup2(errors[1], STDERR_FILENO);
             } else if (start.errorsInto >= 0) {
                 ::dup2(start.errorsInto, STDERR_FILENO);
+            }
+            if (start.outputInto >= 0) {
+                ::dup2(start.outputInto, STDOUT_FILENO);
             }
             if (!start.onDisplay) {
                 ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
