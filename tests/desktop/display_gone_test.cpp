@@ -10,8 +10,8 @@
 // would write that line, into a standard error that may take nothing, and wait there for ever.
 // What the windows save then is tried in-process (SystemEndSaves/SavedWithoutDisplay).
 #include "desktop/program_on_display.h"
-#include "support/case_name.h"
 #include "support/blocked_error_output.h"
+#include "support/case_name.h"
 #include "support/qstring_print.h"
 
 #include <QElapsedTimer>

@@ -164,7 +164,8 @@ void runCase(const Reading& reading, int end, Language language) {
     watch.start();
     reading.start(run, port);
     ASSERT_TRUE(sinceEnd.isValid()) << "the reading did not wait";
-    EXPECT_TRUE(QTest::qWaitFor([&ended] { return !ended.isEmpty(); }, kTimeOutMs + kEndBoundMs * 5));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&ended] { return !ended.isEmpty(); }, kTimeOutMs + kEndBoundMs * 5));
     ASSERT_EQ(ended.count(), 1);
     EXPECT_EQ(nestedLoopsRunning(), 0);
     // The reading ended with the port closed.

@@ -58,8 +58,8 @@ namespace zephrune {
 namespace lock_identity_start_test {
 namespace {
 
-using testing::kEndWaitMs;
 using testing::bytesOf;
+using testing::kEndWaitMs;
 using testing::LaunchedProgram;
 using testing::lockOf;
 using testing::nameOf;

@@ -193,7 +193,8 @@ TEST(StartSignals, TheHelpAndTheVersionOnAStalledOutputEndOnEachRequest) {
                 clock.start();
                 if (end != kLetGo) {
                     ASSERT_EQ(::kill(program.pid(), end), 0);
-                    EXPECT_EQ(testing::waitForEnd(program, testing::kEndWaitMs), std::optional<int>(0));
+                    EXPECT_EQ(testing::waitForEnd(program, testing::kEndWaitMs),
+                              std::optional<int>(0));
                     EXPECT_LE(clock.elapsed(), kEndBoundMs);
                     continue;
                 }
