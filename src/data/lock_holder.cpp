@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <cerrno>
@@ -218,7 +219,8 @@ SeenFromHere lookFromHere(std::uint64_t device, std::uint64_t inode, qint64 numb
         // "NSpid:" ends with the process's number in its own namespace.
         QFile status(QStringLiteral("/proc/%1/status").arg(process));
         if (!status.open(QIODevice::ReadOnly)) {
-            everyOne = false;
+            // Ended meanwhile (its folder in /proc gone): it is no process of the namespace now.
+            everyOne = everyOne && !QFileInfo::exists(QStringLiteral("/proc/%1").arg(process));
             continue;
         }
         for (const QByteArray& line : status.readAll().split('\n')) {

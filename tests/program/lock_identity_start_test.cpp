@@ -383,11 +383,19 @@ TEST_P(NumberGivenAgain, TheLockIsFreeWhereItCanBeSeen) {
     ASSERT_TRUE(QDir().mkpath(another));
     // The killed holder's lock, as it wrote it.
     QByteArray lock;
+    // For a next start on the host, the killed holder's namespace is kept (a handle on it) once
+    // its processes are gone: the kernel cannot hand its number to a sandbox that another test
+    // makes meanwhile, whose process 2 a last version's lock could not tell from its holder.
+    QFile keptNamespace;
     {
         LaunchedProgram killed(Sandbox::UnshareAsTwo, top.path(), folder);
         QString told;
         ASSERT_EQ(outcomeOf(killed, folder, told), std::optional<Outcome>(Outcome::Takes))
             << told.toStdString();
+        if (c.next == Sandbox::Host) {
+            keptNamespace.setFileName(QStringLiteral("/proc/%1/ns/pid").arg(killed.pid()));
+            ASSERT_TRUE(keptNamespace.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+        }
         ASSERT_EQ(::kill(killed.pid(), SIGKILL), 0);
         ASSERT_TRUE(testing::waitForEnd(killed, kEndWaitMs).has_value());
         lock = bytesOf(lockOf(folder));
