@@ -62,7 +62,7 @@ QString protectedNowText(bool french, bool changed) {
     if (french) {
         return paragraphs(
             {changed ? "    L'accès aux bases de données des cartes de courant et des ports, "
-                       "ainsi que les réglages du sondeur sont est maintenant protégés par un mot "
+                       "ainsi que les réglages du sondeur sont maintenant protégés par un mot "
                        "de passe."
                      : "    L'accès aux bases de données des cartes de courant et des ports, "
                        "ainsi que le paramétrage du sondeur sont maintenant protégés par un mot "
