@@ -356,20 +356,6 @@ struct GivenCase {
 
 class NumberGivenAgain : public ::testing::TestWithParam<GivenCase> {};
 
-// The number, here, of the process 2 of the sandbox `unshare` started (its shell's child).
-pid_t secondOf(pid_t unshare) {
-    const auto onlyChild = [](pid_t process) {
-        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(process));
-        if (!children.open(QIODevice::ReadOnly)) {
-            return pid_t{0};
-        }
-        const QList<QByteArray> numbers = children.readAll().simplified().split(' ');
-        return numbers.size() == 1 ? static_cast<pid_t>(numbers[0].toInt()) : pid_t{0};
-    };
-    const pid_t shell = onlyChild(unshare);
-    return shell > 0 ? onlyChild(shell) : 0;
-}
-
 TEST_P(NumberGivenAgain, TheLockIsFreeWhereItCanBeSeen) {
     const GivenCase& c = GetParam();
     if (const std::string why = unavailable(Sandbox::UnshareAsTwo); !why.empty()) {
@@ -408,29 +394,18 @@ TEST_P(NumberGivenAgain, TheLockIsFreeWhereItCanBeSeen) {
         break;
     }
     case Given::AnUnrelatedProcess: {
-        const QByteArray unshare =
-            QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("unshare")));
-        const QByteArray sleeper =
-            QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("sleep")));
+        std::vector<QByteArray> words = testing::unshareAsTwoWords();
+        words.push_back(QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("sleep"))));
+        words.push_back("1000");
+        std::vector<char*> args = testing::execArguments(words);
         sleeping = ::fork();
         if (sleeping == 0) {
-            const char* args[] = {unshare.constData(),
-                                  "-p",
-                                  "-f",
-                                  "--mount-proc",
-                                  "--kill-child",
-                                  "/bin/sh",
-                                  "-c",
-                                  "\"$@\" & wait $!",
-                                  "sh",
-                                  sleeper.constData(),
-                                  "1000",
-                                  nullptr};
-            ::execv(args[0], const_cast<char* const*>(args));
+            ::execv(args.front(), args.data());
             ::_exit(127);
         }
         pid_t second = 0;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (second = secondOf(sleeping)) > 0; }, 10000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return (second = testing::processTwoOf(sleeping)) > 0; }, 10000));
         space = statLine(QStringLiteral("/proc/%1/ns/pid").arg(second));
         break;
     }
