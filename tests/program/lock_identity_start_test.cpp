@@ -218,23 +218,20 @@ TEST_P(HolderSeenThroughAView, RefusesTheStartOnTheView) {
     if (const std::string why = unavailable(sandbox); sandbox != Sandbox::Host && !why.empty()) {
         GTEST_SKIP() << why;
     }
-    QTemporaryDir top;
-    ASSERT_TRUE(top.isValid());
-    const QString folder = top.filePath(QStringLiteral("data"));
-    const QString view = top.filePath(QStringLiteral("view"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(QDir().mkpath(view));
-    testing::PrivateMounts mounts;
-    if (!mounts.bindfs(folder, view)) {
-        GTEST_SKIP() << mounts.reason();
+    testing::FolderWithView place;
+    ASSERT_TRUE(place.made);
+    if (!place.viewed) {
+        GTEST_SKIP() << place.mounts.reason();
     }
+    const QString& folder = place.folder;
+    const QString& view = place.view;
     {
-        LaunchedProgram holder(sandbox, top.path(), folder);
+        LaunchedProgram holder(sandbox, place.top.path(), folder);
         QString told;
         ASSERT_EQ(outcomeOf(holder, folder, told), std::optional<Outcome>(Outcome::Takes))
             << told.toStdString();
         const QByteArray held = bytesOf(lockOf(folder));
-        LaunchedProgram second(Sandbox::Host, top.path(), view);
+        LaunchedProgram second(Sandbox::Host, place.top.path(), view);
         ASSERT_EQ(outcomeOf(second, view, told), std::optional<Outcome>(Outcome::Refused))
             << told.toStdString();
         const QString number = QString::number(holder.pid());
@@ -247,7 +244,7 @@ TEST_P(HolderSeenThroughAView, RefusesTheStartOnTheView) {
         EXPECT_TRUE(endAsAsked(holder));
         EXPECT_FALSE(QFileInfo::exists(lockOf(folder)));
     }
-    mounts.unmountAll();
+    place.mounts.unmountAll();
 }
 
 INSTANTIATE_TEST_SUITE_P(Holders, HolderSeenThroughAView,
