@@ -396,18 +396,14 @@ TEST(LockHolderIdentity, OnlyAProcessOfTheLocksStartHoldsIt) {
 // its holder's start, in one name, and the folder holds nothing else; what the holder holds open
 // names it, so that a copy of the folder proves its holder elsewhere.
 TEST(LockHolderIdentity, TheLockIsMadeWholeBeforeItIsNamed) {
-    QTemporaryDir top;
-    ASSERT_TRUE(top.isValid());
-    const QString folder = top.filePath(QStringLiteral("data"));
-    const QString view = top.filePath(QStringLiteral("view"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(QDir().mkpath(view));
-    testing::PrivateMounts mounts;
-    const bool viewed = mounts.bindfs(folder, view);
+    const testing::FolderWithView place;
+    ASSERT_TRUE(place.made);
+    const QString& folder = place.folder;
+    const QString& view = place.view;
     for (const QString& where : {folder, view}) {
         SCOPED_TRACE(where.toStdString());
-        if (where == view && !viewed) {
-            std::cout << "[ SKIPPED ] the view: " << mounts.reason() << '\n';
+        if (where == view && !place.viewed) {
+            std::cout << "[ SKIPPED ] the view: " << place.mounts.reason() << '\n';
             continue;
         }
         std::optional<int> made;
@@ -426,7 +422,7 @@ TEST(LockHolderIdentity, TheLockIsMadeWholeBeforeItIsNamed) {
             ASSERT_EQ(::stat(QFile::encodeName(testing::lockOf(folder)).constData(), &entry), 0);
             EXPECT_EQ(entry.st_nlink, 1U);
             // A copy made now is free: its holder is proved to hold its lock on this folder.
-            const QString copy = top.filePath(QStringLiteral("copy"));
+            const QString copy = place.top.filePath(QStringLiteral("copy"));
             ASSERT_EQ(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), folder, copy}),
                       0);
             const int copyHandle =

@@ -23,7 +23,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -224,13 +223,9 @@ class DisplayGone : public ::testing::TestWithParam<Moment> {};
 
 TEST_P(DisplayGone, TheProgramEndsAsTheSystemAsksWithStatusZero) {
     const Moment moment = GetParam();
-    constexpr int kKept = -1;
     for (int run = 0; run < kRuns; ++run) {
-        for (int place = kKept; place < static_cast<int>(std::size(testing::kBlockedErrors));
-             ++place) {
-            SCOPED_TRACE(std::string(momentName(moment)) + ", " +
-                         (place == kKept ? "standard error read"
-                                         : testing::intoName(testing::kBlockedErrors[place])) +
+        for (const std::optional<testing::ErrorsInto>& place : testing::readOrBlockedErrors()) {
+            SCOPED_TRACE(std::string(momentName(moment)) + ", " + testing::placeName(place) +
                          ", run " + std::to_string(run + 1));
             OwnDisplay own;
             if (own.display().isEmpty()) {
@@ -242,12 +237,7 @@ TEST_P(DisplayGone, TheProgramEndsAsTheSystemAsksWithStatusZero) {
             ASSERT_TRUE(folders.ready);
             std::optional<testing::BlockedErrors> errors;
             testing::ProgramStart start = folders.start();
-            if (place != kKept) {
-                errors.emplace(testing::kBlockedErrors[place]);
-                ASSERT_TRUE(errors->ready());
-                start.errorsKept = false;
-                start.errorsInto = errors->descriptor();
-            }
+            ASSERT_TRUE(testing::sendErrorsInto(place, errors, start));
             // The program's display is the test's own.
             const QByteArray display = qgetenv("DISPLAY");
             qputenv("DISPLAY", own.display());

@@ -104,6 +104,16 @@ std::vector<XClient::Window> windowsAt(XClient& x, StartedProgram& program, Mome
     return windows;
 }
 
+// The first program, on whose folder a second start was refused, once the second has ended: its
+// lock as it was (`lockBefore`), and it runs on; a signal of the system then ends it with status 0.
+void expectFirstRunsOn(StartedProgram& first, const Folders& folders,
+                       const QByteArray& lockBefore) {
+    EXPECT_EQ(testing::fileBytes(folders.lock()), lockBefore);
+    EXPECT_FALSE(first.ended().has_value());
+    ASSERT_EQ(::kill(first.pid(), SIGTERM), 0);
+    EXPECT_EQ(waitForEnd(first, kEndWaitMs), std::optional<int>(0));
+}
+
 // The files of the data folder once what the start writes as its window shows is written: they
 // are taken once a checkpoint of the manager, which the program answers from its event loop, finds
 // them as they were before it.
@@ -184,11 +194,7 @@ TEST_P(SessionStart, DieEndsTheProgramWithStatusZeroAndACancelledLogoutLeavesItR
     // the end closed was asked before it, and no window opens after it.
     EXPECT_FALSE(program->errors().contains("not asked")) << program->errors().toStdString();
     if (first) {
-        // The first's lock, as it was; the first runs on.
-        EXPECT_EQ(testing::fileBytes(folders.lock()), lockBefore);
-        EXPECT_FALSE(first->ended().has_value());
-        ASSERT_EQ(::kill(first->pid(), SIGTERM), 0);
-        EXPECT_EQ(waitForEnd(*first, kEndWaitMs), std::optional<int>(0));
+        ASSERT_NO_FATAL_FAILURE(expectFirstRunsOn(*first, folders, lockBefore));
     }
     EXPECT_FALSE(QFileInfo::exists(folders.lock()));
 }
@@ -252,11 +258,8 @@ TEST_P(SessionGone, TheManagerGoneEndsTheProgramWithStatusZero) {
     if (const QString why = testing::whyNoDisplay(x); !why.isEmpty()) {
         GTEST_SKIP() << why.toStdString();
     }
-    constexpr int kKept = -1;
-    for (int place = kKept; place < static_cast<int>(std::size(testing::kBlockedErrors)); ++place) {
-        SCOPED_TRACE(std::string(momentName(moment)) + ", " +
-                     (place == kKept ? "standard error read"
-                                     : testing::intoName(testing::kBlockedErrors[place])));
+    for (const std::optional<testing::ErrorsInto>& place : testing::readOrBlockedErrors()) {
+        SCOPED_TRACE(std::string(momentName(moment)) + ", " + testing::placeName(place));
         QTemporaryDir session;
         ASSERT_TRUE(session.isValid());
         testing::SessionManager manager(session.path());
@@ -271,12 +274,7 @@ TEST_P(SessionGone, TheManagerGoneEndsTheProgramWithStatusZero) {
         }
         std::optional<testing::BlockedErrors> errors;
         testing::ProgramStart start = folders.start();
-        if (place != kKept) {
-            errors.emplace(testing::kBlockedErrors[place]);
-            ASSERT_TRUE(errors->ready());
-            start.errorsKept = false;
-            start.errorsInto = errors->descriptor();
-        }
+        ASSERT_TRUE(testing::sendErrorsInto(place, errors, start));
         std::unique_ptr<StartedProgram> program = startIn(start, &manager);
         ASSERT_TRUE(manager.waitFor("registered", kStartMs));
         ASSERT_EQ(windowsAt(x, *program, moment).size(), 1U);
@@ -294,10 +292,7 @@ TEST_P(SessionGone, TheManagerGoneEndsTheProgramWithStatusZero) {
         EXPECT_FALSE(program->errors().contains("ICE default IO error"))
             << program->errors().toStdString();
         if (first) {
-            EXPECT_EQ(testing::fileBytes(folders.lock()), lockBefore);
-            EXPECT_FALSE(first->ended().has_value());
-            ASSERT_EQ(::kill(first->pid(), SIGTERM), 0);
-            EXPECT_EQ(waitForEnd(*first, kEndWaitMs), std::optional<int>(0));
+            ASSERT_NO_FATAL_FAILURE(expectFirstRunsOn(*first, folders, lockBefore));
         }
         EXPECT_FALSE(QFileInfo::exists(folders.lock()));
     }

@@ -218,23 +218,20 @@ TEST_P(HolderSeenThroughAView, RefusesTheStartOnTheView) {
     if (const std::string why = unavailable(sandbox); sandbox != Sandbox::Host && !why.empty()) {
         GTEST_SKIP() << why;
     }
-    QTemporaryDir top;
-    ASSERT_TRUE(top.isValid());
-    const QString folder = top.filePath(QStringLiteral("data"));
-    const QString view = top.filePath(QStringLiteral("view"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(QDir().mkpath(view));
-    testing::PrivateMounts mounts;
-    if (!mounts.bindfs(folder, view)) {
-        GTEST_SKIP() << mounts.reason();
+    testing::FolderWithView place;
+    ASSERT_TRUE(place.made);
+    if (!place.viewed) {
+        GTEST_SKIP() << place.mounts.reason();
     }
+    const QString& folder = place.folder;
+    const QString& view = place.view;
     {
-        LaunchedProgram holder(sandbox, top.path(), folder);
+        LaunchedProgram holder(sandbox, place.top.path(), folder);
         QString told;
         ASSERT_EQ(outcomeOf(holder, folder, told), std::optional<Outcome>(Outcome::Takes))
             << told.toStdString();
         const QByteArray held = bytesOf(lockOf(folder));
-        LaunchedProgram second(Sandbox::Host, top.path(), view);
+        LaunchedProgram second(Sandbox::Host, place.top.path(), view);
         ASSERT_EQ(outcomeOf(second, view, told), std::optional<Outcome>(Outcome::Refused))
             << told.toStdString();
         const QString number = QString::number(holder.pid());
@@ -247,7 +244,7 @@ TEST_P(HolderSeenThroughAView, RefusesTheStartOnTheView) {
         EXPECT_TRUE(endAsAsked(holder));
         EXPECT_FALSE(QFileInfo::exists(lockOf(folder)));
     }
-    mounts.unmountAll();
+    place.mounts.unmountAll();
 }
 
 INSTANTIATE_TEST_SUITE_P(Holders, HolderSeenThroughAView,
@@ -356,20 +353,6 @@ struct GivenCase {
 
 class NumberGivenAgain : public ::testing::TestWithParam<GivenCase> {};
 
-// The number, here, of the process 2 of the sandbox `unshare` started (its shell's child).
-pid_t secondOf(pid_t unshare) {
-    const auto onlyChild = [](pid_t process) {
-        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(process));
-        if (!children.open(QIODevice::ReadOnly)) {
-            return pid_t{0};
-        }
-        const QList<QByteArray> numbers = children.readAll().simplified().split(' ');
-        return numbers.size() == 1 ? static_cast<pid_t>(numbers[0].toInt()) : pid_t{0};
-    };
-    const pid_t shell = onlyChild(unshare);
-    return shell > 0 ? onlyChild(shell) : 0;
-}
-
 TEST_P(NumberGivenAgain, TheLockIsFreeWhereItCanBeSeen) {
     const GivenCase& c = GetParam();
     if (const std::string why = unavailable(Sandbox::UnshareAsTwo); !why.empty()) {
@@ -416,29 +399,18 @@ TEST_P(NumberGivenAgain, TheLockIsFreeWhereItCanBeSeen) {
         break;
     }
     case Given::AnUnrelatedProcess: {
-        const QByteArray unshare =
-            QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("unshare")));
-        const QByteArray sleeper =
-            QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("sleep")));
+        std::vector<QByteArray> words = testing::unshareAsTwoWords();
+        words.push_back(QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("sleep"))));
+        words.push_back("1000");
+        std::vector<char*> args = testing::execArguments(words);
         sleeping = ::fork();
         if (sleeping == 0) {
-            const char* args[] = {unshare.constData(),
-                                  "-p",
-                                  "-f",
-                                  "--mount-proc",
-                                  "--kill-child",
-                                  "/bin/sh",
-                                  "-c",
-                                  "\"$@\" & wait $!",
-                                  "sh",
-                                  sleeper.constData(),
-                                  "1000",
-                                  nullptr};
-            ::execv(args[0], const_cast<char* const*>(args));
+            ::execv(args.front(), args.data());
             ::_exit(127);
         }
         pid_t second = 0;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (second = secondOf(sleeping)) > 0; }, 10000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return (second = testing::processTwoOf(sleeping)) > 0; }, 10000));
         space = statLine(QStringLiteral("/proc/%1/ns/pid").arg(second));
         break;
     }

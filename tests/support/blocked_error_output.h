@@ -7,8 +7,11 @@
 #include <QTest>
 
 #include <cerrno>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <csignal>
 
@@ -179,5 +182,35 @@ private:
     pid_t m_reader = -1; // the stopped reader
     bool m_ready = false;
 };
+
+// Every place a test puts the program's standard error in: read by the test (none), then each
+// place that takes no line.
+inline std::vector<std::optional<ErrorsInto>> readOrBlockedErrors() {
+    std::vector<std::optional<ErrorsInto>> places = {std::nullopt};
+    places.insert(places.end(), std::begin(kBlockedErrors), std::end(kBlockedErrors));
+    return places;
+}
+
+inline const char* placeName(const std::optional<ErrorsInto>& place) {
+    return place ? intoName(*place) : "standard error read";
+}
+
+// Sends the standard error of `start` (a ProgramStart) into `place`, made in `errors`, which the
+// test holds while the program runs; with no place, leaves `start` as it is (its standard error
+// read by the test). False when the place could not be made.
+template <class Start>
+bool sendErrorsInto(const std::optional<ErrorsInto>& place, std::optional<BlockedErrors>& errors,
+                    Start& start) {
+    if (!place) {
+        return true;
+    }
+    errors.emplace(*place);
+    if (!errors->ready()) {
+        return false;
+    }
+    start.errorsKept = false;
+    start.errorsInto = errors->descriptor();
+    return true;
+}
 
 } // namespace zephrune::testing

@@ -24,10 +24,12 @@
 #include <string>
 #include <vector>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace zephrune::testing {
@@ -167,6 +169,23 @@ private:
     std::string m_reason;
     std::vector<std::string> m_places;
     std::vector<pid_t> m_daemons;
+};
+
+// A data folder ("data") and a bindfs view of it ("view") in a temporary folder of their own
+// (`top`): `made` tells whether both folders stand, `viewed` whether the view does (when it does
+// not, `mounts.reason()` says why). The view is undone before the folders go.
+struct FolderWithView {
+    FolderWithView()
+        : folder(top.filePath(QStringLiteral("data"))), view(top.filePath(QStringLiteral("view"))),
+          made(top.isValid() && QDir().mkpath(folder) && QDir().mkpath(view)),
+          viewed(made && mounts.bindfs(folder, view)) {}
+
+    QTemporaryDir top;
+    const QString folder;
+    const QString view;
+    const bool made;
+    PrivateMounts mounts;
+    const bool viewed;
 };
 
 } // namespace zephrune::testing

@@ -5,6 +5,7 @@
 // of a running process (nsenter), on a data folder, and what its start does with the folder's lock.
 #include "data/data_folder_lock.h"
 #include "support/lock_files.h"
+#include "support/sandboxed_program.h"
 #include "support/started_program.h"
 
 #include <QByteArray>
@@ -14,16 +15,12 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
-#include <QTest>
 
-#include <csignal>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace zephrune::testing {
@@ -65,9 +62,8 @@ inline std::vector<QByteArray> commandOf(Sandbox sandbox, pid_t enter) {
     const auto tool = [](const char* name) {
         return QFile::encodeName(QStandardPaths::findExecutable(QString::fromLatin1(name)));
     };
-    const std::vector<QByteArray> asTwo = {"/bin/sh", "-c", "\"$@\" & wait $!", "sh"};
-    const std::vector<QByteArray> unshare = {tool("unshare"), "-p", "-f", "--mount-proc",
-                                             "--kill-child"};
+    const std::vector<QByteArray> asTwo = behindAShellWords();
+    const std::vector<QByteArray> unshare = unshareWords();
     std::vector<QByteArray> words;
     const auto add = [&words](const std::vector<QByteArray>& more) {
         words.insert(words.end(), more.begin(), more.end());
@@ -82,8 +78,7 @@ inline std::vector<QByteArray> commandOf(Sandbox sandbox, pid_t enter) {
         add(unshare);
         break;
     case Sandbox::UnshareAsTwo:
-        add(unshare);
-        add(asTwo);
+        add(unshareAsTwoWords());
         break;
     case Sandbox::Bubblewrap:
         add({tool("bwrap"), "--dev-bind", "/", "/", "--unshare-pid", "--proc", "/proc",
@@ -135,106 +130,39 @@ inline std::string unavailable(Sandbox sandbox) {
                                       probe.readAllStandardError().trimmed().toStdString();
 }
 
+// The descendant of `launcher` (itself included) that runs the program, or 0 while none does.
+inline pid_t programAmong(pid_t launcher) {
+    std::vector<pid_t> look = {launcher};
+    while (!look.empty()) {
+        const pid_t process = look.back();
+        look.pop_back();
+        if (runsTheProgram(process)) {
+            return process;
+        }
+        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(process));
+        if (children.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& child : children.readAll().simplified().split(' ')) {
+                if (child.toInt() > 0) {
+                    look.push_back(child.toInt());
+                }
+            }
+        }
+    }
+    return 0;
+}
+
 // The program started on the data folder `data` in a sandbox, its temporary files in `top`, on
 // the offscreen platform, its standard error kept; watched through its number here, found among
 // the descendants of the process the test started.
-class LaunchedProgram {
+class LaunchedProgram : public SandboxedProgram {
 public:
-    LaunchedProgram(Sandbox sandbox, const QString& top, const QString& data, pid_t enter = 0) {
-        std::vector<QByteArray> words = commandOf(sandbox, enter);
-        words.push_back(ZEPHRUNE_EXECUTABLE);
-        words.push_back("--data-dir");
-        words.push_back(QFile::encodeName(data));
-        std::vector<char*> args;
-        for (QByteArray& word : words) {
-            args.push_back(word.data());
-        }
-        args.push_back(nullptr);
-        const QByteArray temporary = QFile::encodeName(top);
-        int errors[2] = {-1, -1};
-        if (::pipe2(errors, O_CLOEXEC) != 0) {
-            return;
-        }
-        m_launcher = ::fork();
-        if (m_launcher == 0) {
-            ::dup2(errors[1], STDERR_FILENO);
-            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-            ::setenv("TMPDIR", temporary.constData(), 1);
-            ::unsetenv("ZEPHRUNE_DATA_DIR");
-            ::execv(args.front(), args.data());
-            ::_exit(127);
-        }
-        ::close(errors[1]);
-        m_errors.keep(errors[0]);
-    }
-    ~LaunchedProgram() {
-        if (m_launcher > 0 && !m_status) {
-            if (pid() > 0) {
-                ::kill(m_program, SIGKILL);
-            }
-            ::kill(m_launcher, SIGKILL);
-            ::waitpid(m_launcher, nullptr, 0);
-        }
-    }
-    LaunchedProgram(const LaunchedProgram&) = delete;
-    LaunchedProgram& operator=(const LaunchedProgram&) = delete;
+    LaunchedProgram(Sandbox sandbox, const QString& top, const QString& data, pid_t enter = 0)
+        : SandboxedProgram(commandOf(sandbox, enter), top, data, &programAmong) {}
 
-    // The program's number here once it runs; 0 before.
-    pid_t pid() {
-        if (m_program == 0 && m_launcher > 0) {
-            std::vector<pid_t> look = {m_launcher};
-            while (!look.empty() && m_program == 0) {
-                const pid_t process = look.back();
-                look.pop_back();
-                if (runsTheProgram(process)) {
-                    m_program = process;
-                    break;
-                }
-                QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(process));
-                if (children.open(QIODevice::ReadOnly)) {
-                    for (const QByteArray& child : children.readAll().simplified().split(' ')) {
-                        if (child.toInt() > 0) {
-                            look.push_back(child.toInt());
-                        }
-                    }
-                }
-            }
-        }
-        return m_program;
-    }
-    QByteArray statusField(const char* field) {
-        return pid() > 0 ? processStatusField(m_program, field) : QByteArray();
-    }
-    bool catches(int signalNumber) { return signalMaskHas(statusField("SigCgt:"), signalNumber); }
-    bool waitsInEventLoop() { return sleepsInEventLoop(pid()); }
-    QByteArray errors() { return m_errors.read(); }
     // The namespace of the program's process number, as stat(1) tells it.
     QByteArray space() {
-        return pid() > 0 ? statLine(QStringLiteral("/proc/%1/ns/pid").arg(m_program))
-                         : QByteArray();
+        return pid() > 0 ? statLine(QStringLiteral("/proc/%1/ns/pid").arg(pid())) : QByteArray();
     }
-
-    // The launcher's status once it has ended (128 + the signal when a signal ended it).
-    std::optional<int> ended() {
-        if (!m_status && m_launcher > 0) {
-            int status = 0;
-            if (::waitpid(m_launcher, &status, WNOHANG) == m_launcher) {
-                m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-        }
-        return m_status;
-    }
-    std::optional<int> waitForEnd(int milliseconds) {
-        [[maybe_unused]] const bool done =
-            QTest::qWaitFor([this] { return ended().has_value(); }, milliseconds);
-        return ended();
-    }
-
-private:
-    pid_t m_launcher = -1;
-    pid_t m_program = 0;
-    std::optional<int> m_status;
-    KeptErrors m_errors;
 };
 
 // What a start does on a folder whose lock is another's.
