@@ -1,5 +1,7 @@
 #include "platform/error_output.h"
 
+#include "platform/library_exit.h"
+
 #include <QByteArray>
 #include <QMessageLogContext>
 #include <QtGlobal>
@@ -169,6 +171,11 @@ void writeMessage(QtMsgType type, const QMessageLogContext& context, const QStri
     const QString line = qFormatLogMessage(type, context, message);
     if (!line.isEmpty()) {
         writeErrorLine(line);
+    }
+    // Qt's xcb platform gives this warning, then calls exit(1), when the display's connection
+    // broke: the program's end runs before that exit's destructors (endBeforeDisplayExit).
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("The X11 connection broke"))) {
+        endBeforeDisplayExit();
     }
 }
 

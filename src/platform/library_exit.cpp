@@ -67,4 +67,10 @@ void endAtLibraryFailure() {
     library_exit::endNow(false);
 }
 
+void endBeforeDisplayExit() {
+    if (library_exit::armed) {
+        library_exit::endNow(false);
+    }
+}
+
 } // namespace zephrune

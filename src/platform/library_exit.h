@@ -33,4 +33,11 @@ public:
 // turn. For a library's fatal-error handler.
 void endAtLibraryFailure();
 
+// Qt tells that the connection to the X display broke (a warning) just before its exit(1): the
+// end of the object that lives runs now, as endAtLibraryFailure does, before that exit runs the
+// handlers and destructors of objects made after the object (Qt's own, made as they are first
+// used), which the end still uses. Does nothing while no object lives (Qt's exit then goes on),
+// or on another thread than the object's.
+void endBeforeDisplayExit();
+
 } // namespace zephrune
