@@ -97,8 +97,10 @@ MainWindow::MainWindow(AppState& state, WindowServices services, QWidget* parent
     connectSignals();
     retranslate();
     loadFromState();
-    // Its close box asks for the program's end even while a reading of the echo sounder waits.
+    // Its close box and its Quit entry ask for the program's end even while a reading of the echo
+    // sounder waits.
     closesDuringReadings(*this);
+    endsFromMenuDuringReadings(*menuBar(), *menuEntry(commandName(CommandId::Quit)));
 }
 
 MainWindow::~MainWindow() {
@@ -131,7 +133,7 @@ void MainWindow::setCommand(CommandId id, std::function<void()> handler) {
     QAction* action = menuEntry(name);
     assert(action != nullptr);
     m_commands.insert(name, std::move(handler));
-    action->setEnabled(!commandInfo(id).needsActivePort || m_portActive);
+    enableMenuEntry(*action, !commandInfo(id).needsActivePort || m_portActive);
 }
 
 void MainWindow::setArrayCommand(CommandId id, WindowShell::ArrayCommand handler) {
@@ -145,7 +147,7 @@ void MainWindow::setArrayCommand(CommandId id, WindowShell::ArrayCommand handler
         // The item's atlas name is its data: the caption doubles any "&" so that it shows.
         m_commands.insert(
             name, [shared, action, i] { (*shared)(i, action->data().toString().trimmed()); });
-        action->setEnabled(true);
+        enableMenuEntry(*action, true);
     }
 }
 
@@ -163,7 +165,8 @@ void MainWindow::enablePortCommands(bool active) {
         const QString name = QString::fromLatin1(command.objectName);
         QAction* action = menuEntry(name);
         assert(action != nullptr);
-        action->setEnabled(active && (action->menu() != nullptr || m_commands.contains(name)));
+        enableMenuEntry(*action,
+                        active && (action->menu() != nullptr || m_commands.contains(name)));
     }
 }
 
@@ -176,6 +179,11 @@ void MainWindow::connectSignals() {
     for (auto it = m_menuEntries.cbegin(); it != m_menuEntries.cend(); ++it) {
         const QString name = it.key();
         connect(it.value(), &QAction::triggered, this, [this, name] {
+            // While a reading of the echo sounder waits, Quit alone is taken (the other entries
+            // show disabled).
+            if (readingWaits() && name != commandName(CommandId::Quit)) {
+                return;
+            }
             if (const auto handler = m_commands.find(name); handler != m_commands.end()) {
                 // A guarded command goes on only when the access check lets it.
                 const std::optional<CommandEntry> command = commandOfEntry(name);

@@ -265,7 +265,7 @@ void MainWindow::demarrage() {
         const QString name = QString::fromLatin1(command.objectName);
         if (QAction* action = menuEntry(name);
             command.needsActivePort && action != nullptr && action->menu() == nullptr) {
-            action->setEnabled(m_portActive && m_commands.contains(name));
+            enableMenuEntry(*action, m_portActive && m_commands.contains(name));
         }
     }
     QApplication::restoreOverrideCursor();

@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QMenu>
+#include <QMenuBar>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -70,6 +71,21 @@ struct EndAfterReading {
 std::optional<EndAfterReading> endAfterReadingAsked;
 // The windows whose close box is taken while a reading waits.
 std::vector<QPointer<QWidget>> closingWindows;
+// The menu bars that open while a reading waits, each with the one entry that can be chosen then:
+// the one that asks for the program's end.
+struct EndingMenu {
+    QPointer<QMenuBar> bar;
+    QPointer<QAction> end;
+};
+std::vector<EndingMenu> endingMenus;
+// The entries held (shown disabled) since a reading began, each with the state it takes again
+// once no reading waits and no menu opened meanwhile is open.
+struct HeldEntry {
+    QPointer<QAction> entry;
+    bool enabled;
+};
+std::vector<HeldEntry> heldEntries;
+bool menusHeld = false;
 // The dynamic property that holds a window's question (setWindowQuestion).
 constexpr char kQuestionProperty[] = "zephruneQuestion";
 
@@ -83,6 +99,8 @@ bool loopsRunning() {
 }
 
 void postFlush();
+void releaseMenusWhenDone();
+void postEndAfterReading();
 
 // `widget` or one of its parents, across windows, is `ancestor`.
 bool descendsFrom(const QWidget* widget, const QObject* ancestor) {
@@ -133,6 +151,14 @@ bool DeleteHold::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Hide && isPopup(watched)) {
         if (!heldDeletes.empty() || !waitingSteps.empty()) {
             postFlush(); // the popup's loop has ended, or is about to
+        }
+        if (menusHeld || endAfterReadingAsked) {
+            // Once it is closed: the menus held for a reading that has returned are released,
+            // and the end asked during it goes on.
+            QTimer::singleShot(0, qApp, [] {
+                releaseMenusWhenDone();
+                postEndAfterReading();
+            });
         }
         return false;
     }
@@ -186,13 +212,102 @@ bool isUserInput(QEvent::Type type) {
     }
 }
 
+QMenuBar* endingMenuBar(const QObject* object) {
+    for (const EndingMenu& menu : endingMenus) {
+        if (menu.bar != nullptr && menu.bar == object) {
+            return menu.bar;
+        }
+    }
+    return nullptr;
+}
+
+// What a menu bar of `endsFromMenuDuringReadings` takes while a reading waits: its clicks, and its
+// letters (Alt and a letter, sent to it as a shortcut). The menus it opens are popups, which take
+// every input while they are open.
+bool takesInputDuringReadings(const QObject* watched) {
+    return endingMenuBar(watched) != nullptr;
+}
+
+// Whether `action` leads to `end`: it is `end`, or a menu heading under which `end` stands.
+bool leadsTo(const QAction* action, const QAction* end, int depth = 0) {
+    if (action == end) {
+        return true;
+    }
+    // A menu path is a few levels deep.
+    if (action->menu() == nullptr || depth >= 8) {
+        return false;
+    }
+    const QList<QAction*> entries = action->menu()->actions();
+    return std::any_of(entries.cbegin(), entries.cend(), [end, depth](const QAction* entry) {
+        return leadsTo(entry, end, depth + 1);
+    });
+}
+
+// Adds the entries under `entries` (down a few menu levels) to `found`.
+void collectEntries(const QList<QAction*>& entries, std::vector<QAction*>& found, int depth = 0) {
+    for (QAction* entry : entries) {
+        found.push_back(entry);
+        if (entry->menu() != nullptr && depth < 8) {
+            collectEntries(entry->menu()->actions(), found, depth + 1);
+        }
+    }
+}
+
+// Whether `entry` is one of a held menu bar's that stays choosable during a reading.
+bool leadsToAnEnd(const QAction* entry) {
+    return std::any_of(endingMenus.cbegin(), endingMenus.cend(), [entry](const EndingMenu& menu) {
+        return menu.end != nullptr && leadsTo(entry, menu.end);
+    });
+}
+
+// As a reading begins: every entry of the menu bars but those that lead to the end shows disabled.
+void holdMenus() {
+    if (menusHeld) {
+        return;
+    }
+    menusHeld = true;
+    for (const EndingMenu& menu : endingMenus) {
+        if (menu.bar == nullptr || menu.end == nullptr) {
+            continue;
+        }
+        std::vector<QAction*> entries;
+        collectEntries(menu.bar->actions(), entries);
+        for (QAction* entry : entries) {
+            // An entry hidden or disabled stays as it is: none can be chosen.
+            if (!entry->isSeparator() && entry->isVisible() && entry->isEnabled() &&
+                !leadsTo(entry, menu.end)) {
+                heldEntries.push_back({entry, true});
+                entry->setEnabled(false);
+            }
+        }
+    }
+}
+
+// Once no reading waits and no menu is open: the held entries take their states again.
+void releaseMenusWhenDone() {
+    if (!menusHeld || !endedWaits.empty() || openPopup() != nullptr) {
+        return;
+    }
+    menusHeld = false;
+    for (const HeldEntry& held : std::exchange(heldEntries, {})) {
+        if (held.entry != nullptr) {
+            held.entry->setEnabled(held.enabled);
+        }
+    }
+}
+
 // While a reading is the innermost loop: no key or click, and no close box but of the windows
-// `closesDuringReadings` names, reach the program.
+// `closesDuringReadings` names, reach the program; but a menu bar of `endsFromMenuDuringReadings`
+// opens, its entry that asks for the end the only one that can be chosen.
 class ReadingInputHold : public QObject {
 public:
     explicit ReadingInputHold(QObject* parent) : QObject(parent) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!readingIsInnermost()) {
+            return false;
+        }
+        // The menu bars that open during a reading take their clicks and keys.
+        if (takesInputDuringReadings(watched)) {
             return false;
         }
         // Keys and clicks, and the shortcuts the platform makes of keys (sent as the program's own
@@ -439,6 +554,7 @@ bool waitNested(QWidget* window, WaitEnd ends,
             nl::inputHold = new nl::ReadingInputHold(qApp);
             qApp->installEventFilter(nl::inputHold);
         }
+        nl::holdMenus();
     }
     {
         const NestedLoop nested(window);
@@ -447,6 +563,7 @@ bool waitNested(QWidget* window, WaitEnd ends,
             nl::endedWaits.erase(std::find_if(
                 nl::endedWaits.begin(), nl::endedWaits.end(),
                 [waiting](const nl::ReadingWait& wait) { return wait.loop == waiting; }));
+            nl::releaseMenusWhenDone();
         }
     }
     return quitCame;
@@ -464,6 +581,30 @@ void closesDuringReadings(QWidget& window) {
     if (std::find(nl::closingWindows.cbegin(), nl::closingWindows.cend(), &window) ==
         nl::closingWindows.cend()) {
         nl::closingWindows.emplace_back(&window);
+    }
+}
+
+void endsFromMenuDuringReadings(QMenuBar& bar, QAction& end) {
+    namespace nl = nested_loops;
+    nl::endingMenus.erase(std::remove_if(nl::endingMenus.begin(), nl::endingMenus.end(),
+                                         [&bar](const nl::EndingMenu& menu) {
+                                             return menu.bar == nullptr || menu.bar == &bar;
+                                         }),
+                          nl::endingMenus.end());
+    nl::endingMenus.push_back({&bar, &end});
+}
+
+void enableMenuEntry(QAction& entry, bool enabled) {
+    namespace nl = nested_loops;
+    const auto held = std::find_if(nl::heldEntries.begin(), nl::heldEntries.end(),
+                                   [&entry](const nl::HeldEntry& h) { return h.entry == &entry; });
+    if (held != nl::heldEntries.end()) {
+        held->enabled = enabled;
+    } else if (nl::menusHeld && enabled && !nl::leadsToAnEnd(&entry)) {
+        nl::heldEntries.push_back({&entry, true});
+        entry.setEnabled(false);
+    } else {
+        entry.setEnabled(enabled);
     }
 }
 

@@ -11,6 +11,7 @@
 class QAction;
 class QDialog;
 class QMenu;
+class QMenuBar;
 class QObject;
 class QPoint;
 class QString;
@@ -108,7 +109,8 @@ enum class WaitEnd {
     // A reading (the echo sounder's): it ends as the program's end begins, and one asked once the
     // end has begun does not start; the caller then has no reading and stops there. It takes no
     // key or click, and no window's close box but that of a window `closesDuringReadings` names
-    // (the main window's, which asks for the program's end: `endAfterReading`).
+    // (the main window's, which asks for the program's end: `endAfterReading`), nor a menu but
+    // one `endsFromMenuDuringReadings` names, for its end entry only.
     AtProgramEnd,
     // A computation on a worker thread that works on the caller's data: the caller needs it
     // finished before it goes on, so it runs at the end too and ends on its own.
@@ -130,6 +132,15 @@ bool readingWaits();
 // still taken, as the program's end the person asks for: the window's close handling then asks for
 // it through `endAfterReading`. Every other window's close box does nothing then.
 void closesDuringReadings(QWidget& window);
+
+// While a reading waits, `bar` (the menu bar of a window `closesDuringReadings` names) still opens,
+// by a click or its letters (Alt and an entry's letter), and `end`, the entry that
+// asks for the program's end, is the one entry that can be chosen: every other entry shows disabled
+// until no reading waits and no menu opened meanwhile is open, then takes its state again. The
+// window sets its entries' state through `enableMenuEntry`, which keeps a state set meanwhile for
+// then. `end`'s command asks for the end through `endAfterReading`.
+void endsFromMenuDuringReadings(QMenuBar& bar, QAction& end);
+void enableMenuEntry(QAction& entry, bool enabled);
 
 // The program's end the person asked for (Quit, the main window's close box) while a reading waits:
 // the reading is not ended by it. `end` runs from the event loop once the reading has returned and

@@ -9,7 +9,13 @@
 //   carried out once it has returned: the reading runs to its time-out, the box that tells there
 //   was no reading is shown (before the end, to the person), and the program ends within 2 s of
 //   that box; no window opens after it (the offset dialog whose first reading it was does not).
+//   Quit, an entry of the menu bar, is chosen there as the person does (a click, Alt and its
+//   letter) where no dialog of the reading blocks the main window; the reading
+//   through the offset dialog's Read button, whose modal dialog does, has it chosen directly.
 // In every case the port is closed and every file of the data folder keeps its bytes.
+// While a reading waits, the menus open and Quit is the one entry that can be chosen: every other
+// entry shows disabled, and a click on one does nothing; once the reading has returned every entry
+// is as it was, or as the program set it meanwhile.
 #include "app/main_window.h"
 #include "app/system_end_wiring.h"
 #include "calculators/anchoring_window.h"
@@ -25,8 +31,12 @@
 #include "ui/window_shell.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -35,8 +45,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zephrune {
 namespace end_during_reading_test {
@@ -91,11 +103,75 @@ const Reading kReadings[] = {
      }},
 };
 
+// Quit chosen from the menu bar by the person: a click on it, Alt and its letter.
+constexpr int kQuitByClick = -10;
+constexpr int kQuitByLetter = -11;
+constexpr int kMenuEnds[] = {kQuitByClick, kQuitByLetter};
+
+const char* menuEndName(int end) {
+    return end == kQuitByClick ? "Quit clicked in the menu bar" : "Alt and Quit's letter";
+}
+
+bool chosenFromTheMenu(int end) {
+    return end == kQuitByClick || end == kQuitByLetter;
+}
+
+// Chooses Quit, an entry of the menu bar itself, as the person does.
+void chooseQuitFromTheMenu(MainWindow& window, int end) {
+    QMenuBar* bar = window.menuBar();
+    QAction* quit = window.menuEntry(QStringLiteral("Fin"));
+    ASSERT_TRUE(bar->actions().contains(quit));
+    if (end == kQuitByClick) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(quit).center());
+        return;
+    }
+    // The main window made active, as the window manager does at a click on its title.
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    const QKeySequence letter = QKeySequence::mnemonic(quit->text());
+    ASSERT_FALSE(letter.isEmpty());
+    QTest::keyClick(&window, letter[0].key(), Qt::AltModifier);
+}
+
+// Every entry of `headings`, down their menus, with whether it can be chosen now.
+std::map<QAction*, bool> entriesChoosable(const QList<QAction*>& headings) {
+    std::map<QAction*, bool> entries;
+    std::vector<QAction*> open(headings.cbegin(), headings.cend());
+    // The menus are a few levels deep.
+    for (std::size_t i = 0; i < open.size() && i < 10000; ++i) {
+        QAction* entry = open[i];
+        if (entry->isSeparator()) {
+            continue;
+        }
+        entries[entry] = entry->isVisible() && entry->isEnabled();
+        if (entry->menu() != nullptr) {
+            for (QAction* under : entry->menu()->actions()) {
+                open.push_back(under);
+            }
+        }
+    }
+    return entries;
+}
+
+std::map<QAction*, bool> entriesChoosable(MainWindow& window) {
+    return entriesChoosable(window.menuBar()->actions());
+}
+
+std::map<QAction*, bool> entriesUnder(QAction* heading) {
+    return entriesChoosable(QList<QAction*>{heading});
+}
+
 // The reading's time-out here: long enough for the end to be asked while it waits.
 constexpr int kTimeOutMs = testing::programTimeBoundMs(1000);
 
 bool askedByThePerson(int end) {
-    return end == testing::kQuit || end == testing::kCloseBox;
+    return end == testing::kQuit || end == testing::kCloseBox || chosenFromTheMenu(end);
+}
+
+// Whether the reading blocks the main window (a modal dialog of its own is open): its menu bar
+// cannot be reached then.
+bool blocksTheMainWindow(const Reading& reading) {
+    return std::string(reading.what).find("Read button") != std::string::npos;
 }
 
 void runCase(const Reading& reading, int end, Language language) {
@@ -142,7 +218,11 @@ void runCase(const Reading& reading, int end, Language language) {
         }
         watch.stop();
         sinceEnd.start();
-        testing::askTheEnd(run, end);
+        if (chosenFromTheMenu(end)) {
+            chooseQuitFromTheMenu(*run.window, end);
+        } else {
+            testing::askTheEnd(run, end);
+        }
         endBegunAtRequest = programEndBegun();
     });
     // The boxes and windows after the request: the time of the first box, the offset dialogs run.
@@ -205,6 +285,115 @@ TEST(EndDuringReading, ASystemEndEndsTheReadingAndQuitActsOnceItHasReturned) {
                 }
             }
         }
+    }
+}
+
+TEST(EndDuringReading, QuitChosenFromTheMenuActsOnceTheReadingHasReturned) {
+    for (const Language language : {Language::French, Language::English}) {
+        for (const Reading& reading : kReadings) {
+            if (blocksTheMainWindow(reading)) {
+                continue;
+            }
+            for (const int end : kMenuEnds) {
+                SCOPED_TRACE(std::string(reading.what) + ", " + menuEndName(end) +
+                             (language == Language::French ? ", French" : ", English"));
+                runCase(reading, end, language);
+                if (HasFatalFailure()) {
+                    return;
+                }
+            }
+        }
+    }
+}
+
+// A reading that returns with no end asked: meanwhile Quit is the one entry that can be chosen (a
+// menu clicked does not open, its entries are not chosen); the program's own change of an entry is
+// kept for after.
+TEST(EndDuringReading, WhileAReadingWaitsQuitIsTheOnlyEntryAndTheEntriesComeBackAfter) {
+    for (const Language language : {Language::French, Language::English}) {
+        SCOPED_TRACE(language == Language::French ? "French" : "English");
+        const testing::SystemRequestsRestored restored;
+        EndingProgram run;
+        if (language == Language::English) {
+            QSignalSpy switched(&run.window->shell(), &WindowShell::languageSwitched);
+            run.window->menuEntry(QStringLiteral("Anglais"))->trigger();
+            ASSERT_TRUE(switched.wait(5000));
+        }
+        SounderLink::Intervals intervals;
+        intervals.timeoutMs = kTimeOutMs;
+        run.sounder.setIntervals(intervals);
+        run.state.preferences.echoSounderOffset = 0.5f;
+        ASSERT_TRUE(SavePreferences(run.state.paths, run.state.preferences).ok());
+        run.makeSerialPort = [] {
+            auto made = std::make_unique<ScriptedSerialPort>();
+            made->openable = true;
+            return made;
+        };
+        QMenuBar* bar = run.window->menuBar();
+        QAction* quit = run.window->menuEntry(QStringLiteral("Fin"));
+        // A port active: the entries of the calculators can be chosen before the reading.
+        run.window->setPortActive(true);
+        QAction* other = run.window->menuEntry(
+            language == Language::French ? QStringLiteral("Anglais") : QStringLiteral("French"));
+        ASSERT_NE(other, nullptr);
+        // The heading of the menu bar under which the other language stands.
+        QMenu* languages = nullptr;
+        for (QAction* heading : bar->actions()) {
+            const std::map<QAction*, bool> under = entriesUnder(heading);
+            if (heading->menu() != nullptr && under.count(other) != 0) {
+                languages = heading->menu();
+            }
+        }
+        ASSERT_NE(languages, nullptr);
+        const std::map<QAction*, bool> before = entriesChoosable(*run.window);
+        std::map<QAction*, bool> during;
+        bool languagesOpened = false;
+        QSignalSpy switched(&run.window->shell(), &WindowShell::languageSwitched);
+
+        QTimer watch;
+        watch.setInterval(10);
+        bool looked = false;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!run.sounder.readingInFlight() || looked) {
+                return;
+            }
+            looked = true;
+            watch.stop();
+            during = entriesChoosable(*run.window);
+            // A click on the languages' heading opens nothing; Alt and its letter neither.
+            QTest::mouseClick(bar, Qt::LeftButton, {},
+                              bar->actionGeometry(languages->menuAction()).center());
+            languagesOpened = languages->isVisible();
+            const QKeySequence letter = QKeySequence::mnemonic(languages->menuAction()->text());
+            if (!letter.isEmpty()) {
+                QTest::keyClick(run.window.get(), letter[0].key(), Qt::AltModifier);
+            }
+            languagesOpened = languagesOpened || languages->isVisible();
+            // The program's own change meanwhile: no port active any more.
+            run.window->setPortActive(false);
+        });
+        watch.start();
+        run.window->menuEntry(QStringLiteral("Ofset"))->trigger();
+        ASSERT_TRUE(looked) << "the reading did not wait";
+        ASSERT_TRUE(QTest::qWaitFor([] { return !readingWaits(); }, kTimeOutMs * 5));
+        EXPECT_FALSE(languagesOpened);
+        EXPECT_TRUE(switched.isEmpty());
+        // During the reading: Quit alone could be chosen.
+        int heldCount = 0;
+        for (const auto& [entry, choosable] : during) {
+            EXPECT_EQ(choosable, entry == quit && before.at(entry))
+                << entry->objectName().toStdString();
+            heldCount += before.at(entry) && !choosable ? 1 : 0;
+        }
+        EXPECT_GT(heldCount, 10);
+        EXPECT_TRUE(before.at(quit));
+        // Afterwards every entry as the program set it: as before, but those of the port.
+        const std::map<QAction*, bool> after = entriesChoosable(*run.window);
+        EXPECT_NE(after, before);
+        run.window->setPortActive(false);
+        EXPECT_EQ(after, entriesChoosable(*run.window));
+        run.window->setPortActive(true);
+        EXPECT_EQ(before, entriesChoosable(*run.window));
     }
 }
 
