@@ -146,7 +146,9 @@ TEST_F(PortFormSaveWiring, PastAFileSizeLimitTheSaveNamesThePortFileAndItsReason
         const QString text = scripted.messages.requests()[1].text;
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.full))) << text.toStdString();
         EXPECT_TRUE(text.contains(database)) << text.toStdString();
-        EXPECT_FALSE(text.contains(QStringLiteral("zephrune"))) << text.toStdString();
+        // The hidden files of a save are marked ".zephrune-"; the folders above the database may
+        // hold the program's name.
+        EXPECT_FALSE(text.contains(QStringLiteral(".zephrune-"))) << text.toStdString();
         EXPECT_EQ(read(PortRecordKind::Main, PortDatabaseId::Own), main);
         EXPECT_EQ(QDir(state.paths.portsFolder)
                       .entryList(QDir::Files | QDir::Hidden)
