@@ -5,13 +5,14 @@
 #   zephrune_compile_setup(<target> ENGINE|CORE|WIDGETS [TESTS] [BATCHED])
 #
 # - BATCHED (every library and test program, and the benchmarks): with ZEPHRUNE_UNITY_BUILD on (the
-#   ci, sanitize and release presets), the target's files are compiled in batches of eight, one
+#   ci, sanitize and release presets), the target's files are compiled in batches of sixteen, one
 #   compiler run a batch (a unity build). Files of one batch must not share a file-local name:
 #   where two would, the file's texts and helpers go in a namespace named for the file
 #   (recording_window::kTitle beside analysis_window's kTitle), never a copy renamed apart from the
-#   other, so that no batch changes what a name means. A batch parses the headers once for eight
+#   other, so that no batch changes what a name means. A batch parses the headers once for sixteen
 #   files, which costs less than loading a precompiled header in each file's compile (that load
-#   alone is seconds of system time a file).
+#   alone is seconds of system time a file); sixteen took an eighth less processor time than eight
+#   for the whole ci build, and a batch of the largest test program about 1.1 GB of memory.
 # - Without batches (the dev preset), every target gets a precompiled header of the headers its
 #   layer uses most: the engine sees no Qt, the data layer sees QtCore only, the windows see
 #   QtWidgets, and the tests add GoogleTest and QtTest.
@@ -22,7 +23,7 @@
 
 option(ZEPHRUNE_PRECOMPILED_HEADERS "Precompile the headers each library uses most" ON)
 option(ZEPHRUNE_UNITY_BUILD "Compile every library and test program in batches" OFF)
-set(ZEPHRUNE_UNITY_BATCH_SIZE 8 CACHE STRING
+set(ZEPHRUNE_UNITY_BATCH_SIZE 16 CACHE STRING
     "Files in a batch (0: a whole target in one batch, which shows every clash of file-local names)")
 
 set(ZEPHRUNE_PCH_STANDARD
