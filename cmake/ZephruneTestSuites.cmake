@@ -1,7 +1,7 @@
 # The tests of a test program as ctest tests, one for each test suite (all the tests of a fixture
 # or of a TEST() name), each suite run in a process of its own:
 #
-#   zephrune_discover_test_suites(<target> [TEST_PREFIX <prefix>] PROPERTIES TIMEOUT <s> ...)
+#   zephrune_discover_test_suites(<target> PROPERTIES TIMEOUT <s> ...)
 #
 # For the test programs whose tests take a few tenths of a second each: starting a Qt program,
 # loading its libraries and making its application object costs about as much as such a test, so
@@ -64,7 +64,7 @@ endif()
 set(ZEPHRUNE_TEST_SUITES_SCRIPT "${CMAKE_CURRENT_LIST_FILE}")
 
 function(zephrune_discover_test_suites target)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "TEST_PREFIX" "PROPERTIES")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "PROPERTIES")
     set(timeout "")
     set(properties "")
     set(take_timeout FALSE)
@@ -81,9 +81,8 @@ function(zephrune_discover_test_suites target)
     if(NOT timeout MATCHES "^[1-9][0-9]*$")
         message(FATAL_ERROR "zephrune_discover_test_suites(${target}): give each test's TIMEOUT")
     endif()
-    set(name "${target}${arg_TEST_PREFIX}")
-    set(suites_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.txt")
-    set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake")
+    set(suites_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.txt")
+    set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake")
     add_custom_command(TARGET ${target} POST_BUILD
         COMMAND "${CMAKE_COMMAND}" -D "TEST_EXECUTABLE=$<TARGET_FILE:${target}>"
             -D "SUITES_FILE=${suites_file}" -P "${ZEPHRUNE_TEST_SUITES_SCRIPT}"
@@ -94,7 +93,7 @@ if(EXISTS [==[${suites_file}]==])
     file(STRINGS [==[${suites_file}]==] zephrune_suites)
     foreach(zephrune_line IN LISTS zephrune_suites)
         string(REGEX MATCH \"^([0-9]+) (.+)$\" zephrune_match \"\${zephrune_line}\")
-        set(zephrune_name \"${arg_TEST_PREFIX}\${CMAKE_MATCH_2}\")
+        set(zephrune_name \"\${CMAKE_MATCH_2}\")
         math(EXPR zephrune_timeout \"${timeout} * \${CMAKE_MATCH_1}\")
         add_test(\"\${zephrune_name}\" [==[$<TARGET_FILE:${target}>]==]
             \"--gtest_filter=\${CMAKE_MATCH_2}.*\")
@@ -107,7 +106,7 @@ if(EXISTS [==[${suites_file}]==])
         endif()
     endforeach()
 else()
-    add_test([==[${name}_NOT_BUILT]==] [==[${name}_NOT_BUILT]==])
+    add_test([==[${target}_NOT_BUILT]==] [==[${target}_NOT_BUILT]==])
 endif()
 ")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
