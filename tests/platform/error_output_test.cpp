@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,6 +21,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,6 +29,7 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -38,6 +41,52 @@ namespace error_output_test {
 constexpr std::string_view kLine = "Zephrune: not asked, the program ends: Save the changes?\n";
 // A write that returns at once returns well within this.
 constexpr int kAtOnceMs = testing::programTimeBoundMs(2000);
+// How long a test waits for a process that neither ends nor waits in a write: far past any start,
+// even on a loaded machine. A process that waits in a write is told as soon as it is seen asleep.
+constexpr int kNeitherMs = testing::programTimeBoundMs(60000);
+
+// What the file `name` ("syscall", "stat", "status") of the main thread of process `pid` in /proc
+// holds now.
+QByteArray mainThreadFile(pid_t pid, const char* name) {
+    QFile file(QStringLiteral("/proc/%1/task/%1/%2").arg(pid).arg(QLatin1String(name)));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The number of times the main thread of `pid` slept and woke (voluntary_ctxt_switches), -1 where
+// it cannot be read.
+long timesAsleep(pid_t pid) {
+    for (const QByteArray& line : mainThreadFile(pid, "status").split('\n')) {
+        if (line.startsWith("voluntary_ctxt_switches:")) {
+            bool read = false;
+            const long times = line.mid(line.indexOf(':') + 1).trimmed().toLong(&read);
+            return read ? times : -1;
+        }
+    }
+    return -1;
+}
+
+// Whether the main thread of process `pid` is asleep in a write now (the system call it is blocked
+// in: /proc/<pid>/task/<pid>/syscall, its state "S"): the times it slept so far, which stay the
+// same while it sleeps on; nothing while it runs, ends, sleeps elsewhere, or woke while it was
+// looked at. A write that does not block never sleeps so: it returns at once, with its bytes or
+// with EAGAIN.
+std::optional<long> writeWaitedIn(pid_t pid) {
+    const long before = timesAsleep(pid);
+    const QByteArray stat = mainThreadFile(pid, "stat");
+    const QList<QByteArray> call = mainThreadFile(pid, "syscall").trimmed().split(' ');
+    if (before < 0 || before != timesAsleep(pid) ||
+        !stat.mid(stat.lastIndexOf(')') + 1).trimmed().startsWith('S')) {
+        return std::nullopt;
+    }
+    bool numbered = false;
+    const long number = call[0].toLong(&numbered);
+    const bool writes = number == SYS_write || number == SYS_writev || number == SYS_sendto ||
+                        number == SYS_sendmsg || number == SYS_pwrite64 || number == SYS_pwritev;
+    if (!numbered || !writes) {
+        return std::nullopt;
+    }
+    return before;
+}
 
 // The bytes `descriptor` has now (it does not block), appended to `into`.
 void readAvailable(int descriptor, QByteArray& into) {
@@ -307,13 +356,39 @@ TEST(ErrorOutput, AWriteReturnsAtOnceAndALineGoesWholeOrNotAtAll) {
     }
 }
 
+// Waits until process `pid` ends; false, with the process killed, when it is seen asleep in a
+// write (writeWaitedIn) or neither ends nor waits; `status` gets its status.
+bool endsWithoutWaitingInAWrite(pid_t pid, int& status) {
+    std::optional<long> asleep;
+    bool waited = false;
+    const bool ended = QTest::qWaitFor(
+        [&] {
+            if (::waitpid(pid, &status, WNOHANG) == pid) {
+                return true;
+            }
+            // Asleep in the same write at two looks in a row, not woken in between.
+            const std::optional<long> now = writeWaitedIn(pid);
+            waited = now.has_value() && now == asleep;
+            asleep = now;
+            return waited;
+        },
+        kNeitherMs);
+    if (waited || !ended) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        return false;
+    }
+    return true;
+}
+
 // A process set up as the program's (installErrorOutput, keepFromWaiting for standard output), its
 // standard error or output each case's, writes there as a library does
-// (tests/platform/library_line_writer.cpp: a line, then 400 kB): it ends
-// at once with status 0, the line arrives whole where it can go (through a socket too, handed on
-// as the process ends) and nothing of it where it cannot, and the shell's description keeps its
-// flags. Without standard error made so for everyone in the process, the C library's write into
-// a full pipe, a stopped terminal or a full socket would wait for ever.
+// (tests/platform/library_line_writer.cpp: a line, then 400 kB): it ends with status 0, never
+// waiting in a write, the line arrives whole where it can go (through a socket too, handed on as
+// the process ends) and nothing of it where it cannot, and the shell's description keeps its flags.
+// Without standard error made so for everyone in the process, the C library's write into a full
+// pipe, a stopped terminal or a full socket would wait for ever: the process is seen asleep in that
+// write (writeWaitedIn), however long its start takes on a loaded machine.
 TEST(ErrorOutput, NoWriteOfAProcessSetUpAsTheProgramWaitsOnStandardErrorOrOutput) {
     for (const Case& c : kCases) {
         for (const int written : {STDERR_FILENO, STDOUT_FILENO}) {
@@ -340,12 +415,8 @@ TEST(ErrorOutput, NoWriteOfAProcessSetUpAsTheProgramWaitsOnStandardErrorOrOutput
             ASSERT_GT(writer, 0);
             output->afterWriter();
             int status = -1;
-            const bool ended = QTest::qWaitFor(
-                [&] { return ::waitpid(writer, &status, WNOHANG) == writer; }, kAtOnceMs);
-            EXPECT_TRUE(ended) << "a write waited";
-            if (!ended) {
-                ::kill(writer, SIGKILL);
-                ::waitpid(writer, &status, 0);
+            if (!endsWithoutWaitingInAWrite(writer, status)) {
+                ADD_FAILURE() << "a write waited (or the writer never ended)";
             } else {
                 EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
             }
