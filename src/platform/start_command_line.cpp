@@ -263,9 +263,16 @@ StartCommandLine checkStartPdfFolder(StartCommandLine line) {
 namespace {
 namespace start_command_line {
 
+// How an answer to standard output went.
+enum class Answered {
+    Whole,   // written whole
+    Stopped, // the system asked the program to end first
+    Failed,  // the output failed (errno tells why)
+};
+
 // Writes `bytes` whole to standard output, never waiting in a write: while it takes nothing, waits
-// on it and on `endRequests` together. False when a request came first, or the output failed.
-bool writeWholeAnswer(std::string_view bytes, int endRequests) {
+// on it and on `endRequests` together.
+Answered writeWholeAnswer(std::string_view bytes, int endRequests) {
     const NonBlockingOutput output(STDOUT_FILENO);
     while (!bytes.empty()) {
         const ssize_t written = output.writeSome(bytes);
@@ -273,33 +280,69 @@ bool writeWholeAnswer(std::string_view bytes, int endRequests) {
             bytes.remove_prefix(static_cast<std::size_t>(written));
             continue;
         }
-        if (written == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
-            return false;
+        if (written == 0) {
+            errno = EIO; // a file that takes no byte and tells no error
+            return Answered::Failed;
+        }
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            return Answered::Failed;
         }
         pollfd waits[2] = {{output.pollable(), POLLOUT, 0}, {endRequests, POLLIN, 0}};
         if (::poll(waits, 2, -1) < 0 && errno != EINTR) {
-            return false;
+            return Answered::Failed;
         }
         if ((waits[1].revents & POLLIN) != 0) {
-            return false; // the system asks the program to end
+            return Answered::Stopped; // the system asks the program to end
         }
     }
-    return true;
+    return Answered::Whole;
+}
+
+// What is told of the help (`help`) or the version that could not be written to standard output,
+// for the system's error `error` (0: the output was closed as the program started), in French,
+// then in English.
+QString unwrittenAnswerText(bool help, int error) {
+    QString text;
+    for (const Language language : {Language::French, Language::English}) {
+        const bool french = language == Language::French;
+        const QString what = french ? (help ? QStringLiteral("l'aide n'a pas pu être écrite")
+                                            : QStringLiteral("la version n'a pas pu être écrite"))
+                                    : (help ? QStringLiteral("the help could not be written")
+                                            : QStringLiteral("the version could not be written"));
+        const QString reason = error != 0 ? systemErrorText(language, error)
+                               : french
+                                   ? QStringLiteral("elle était fermée au démarrage du programme")
+                                   : QStringLiteral("it was closed as the program started");
+        text += QString(kProgramTitle) +
+                (french ? QStringLiteral(" : %1 sur la sortie standard : %2.\n")
+                        : QStringLiteral(": %1 to standard output: %2.\n"))
+                    .arg(what, reason);
+    }
+    return text;
 }
 
 } // namespace start_command_line
 } // namespace
 
-int printCommandLineAnswer(const StartCommandLine& commandLine, int endRequests) {
+int printCommandLineAnswer(const StartCommandLine& commandLine, int endRequests,
+                           bool outputClosed) {
     switch (commandLine.answer) {
     case StartCommandLine::Answer::Run:
         return -1;
     case StartCommandLine::Answer::Help:
     case StartCommandLine::Answer::Version: {
+        namespace scl = start_command_line;
         const QByteArray text = commandLine.text.toLocal8Bit();
-        start_command_line::writeWholeAnswer(
-            std::string_view(text.constData(), static_cast<std::size_t>(text.size())), endRequests);
-        return 0;
+        if (!outputClosed) {
+            if (scl::writeWholeAnswer(
+                    std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
+                    endRequests) != scl::Answered::Failed) {
+                return 0;
+            }
+        }
+        writeErrorLine(scl::unwrittenAnswerText(
+            commandLine.answer == StartCommandLine::Answer::Help, outputClosed ? 0 : errno));
+        return 1;
     }
     case StartCommandLine::Answer::Error:
         writeErrorLine(commandLine.text);
