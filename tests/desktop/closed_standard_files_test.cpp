@@ -10,8 +10,9 @@
 // SIGHUP, the session manager's Die, and the display gone. Without standard files opened first,
 // the socket of the system's requests would take a closed one's number, and a library's line
 // there would end the program by itself, closing the prompt. With them closed, a test page printed
-// (to a PDF file, the program's stand-in printer) while such lines come is a whole PDF with none of
-// them in it. The tests skip without a display.
+// while such lines come, to a PDF file (the program's stand-in printer) and through a CUPS
+// scheduler of the test's own (on a private socket, its queue writing each job into a file), is a
+// whole PDF with none of them in it. The tests skip without a display (and without CUPS).
 #include "data/password_digest.h"
 #include "data/preferences.h"
 #include "data/print_settings.h"
@@ -24,8 +25,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDevice>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSet>
+#include <QStandardPaths>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
@@ -371,19 +376,31 @@ std::map<QString, QByteArray> pdfFiles(const QString& folder) {
     return files;
 }
 
-TEST_P(ClosedStandardFiles, APagePrintedWithThemClosedIsWhole) {
-    const unsigned closed = GetParam();
-    SCOPED_TRACE(closedName(closed));
+// Where a test page goes: the program's stand-in printer (PDF files in the folder of
+// --print-to-pdf), or the queue of a CUPS scheduler.
+struct PrintInto {
+    // The printer's name; empty: the stand-in printer "PDF".
+    QString cupsQueue;
+    // The scheduler's socket (CUPS_SERVER).
+    QByteArray cupsServer;
+    // The folder where the printed file lands.
+    QString folder;
+};
+
+// The program, started with the standard files of `closed` closed, prints a test page (Settings >
+// Printer settings > Printing Test) while a library's lines come on them: the page is a whole PDF
+// without them, and the program runs on, then ends at a SIGTERM with status 0.
+void expectAWholePage(unsigned closed, const PrintInto& into) {
     testing::OwnDisplay own;
     if (own.display().isEmpty()) {
         GTEST_SKIP() << "no X server of the test's own could start (Xvfb, openbox)";
     }
     PasswordFolders run(false);
     ASSERT_TRUE(run.ready);
-    // The program's stand-in printer, which writes PDF files into the folder of --print-to-pdf,
-    // set up on A4 paper at medium resolution: the start accepts it without a question.
+    // The printer, set up on A4 paper at medium resolution: the start accepts it without a
+    // question.
     PrintSettings printing = defaultPrintSettings();
-    printing.printerName = QStringLiteral("PDF");
+    printing.printerName = into.cupsQueue.isEmpty() ? QStringLiteral("PDF") : into.cupsQueue;
     printing.paperSizeCode = 9;
     printing.pageWidthTwips = 11906;
     printing.pageHeightTwips = 16839;
@@ -392,11 +409,17 @@ TEST_P(ClosedStandardFiles, APagePrintedWithThemClosedIsWhole) {
     testing::ProgramStart start = run.folders.start();
     start.errorsKept = (closed >> STDERR_FILENO & 1U) == 0;
     start.closedAtStart = closed;
+    if (!into.cupsQueue.isEmpty()) {
+        start.arguments.clear(); // the system's printers
+    }
+    const QString folder = into.cupsQueue.isEmpty() ? run.folders.pdf : into.folder;
     std::unique_ptr<StartedProgram> program;
     {
         const EnvironmentFor environment(
             {{"DISPLAY", own.display()},
-             {"FONTCONFIG_FILE", QFile::encodeName(run.fontConfiguration)}});
+             {"FONTCONFIG_FILE", QFile::encodeName(run.fontConfiguration)},
+             {"CUPS_SERVER",
+              into.cupsServer.isEmpty() ? QByteArrayLiteral("/nonexistent") : into.cupsServer}});
         program = std::make_unique<StartedProgram>(start);
     }
     XClient x(own.display().constData());
@@ -463,7 +486,7 @@ TEST_P(ClosedStandardFiles, APagePrintedWithThemClosedIsWhole) {
         [&] {
             program->errors();
             libraryLines();
-            printed = pdfFiles(run.folders.pdf);
+            printed = pdfFiles(folder);
             return !printed.empty() || program->ended().has_value();
         },
         kStartMs));
@@ -477,6 +500,129 @@ TEST_P(ClosedStandardFiles, APagePrintedWithThemClosedIsWhole) {
     ASSERT_EQ(::kill(program->pid(), SIGTERM), 0);
     EXPECT_EQ(testing::waitForEnd(*program, kEndWaitMs), std::optional<int>(0));
     EXPECT_FALSE(QFileInfo::exists(run.folders.lock()));
+}
+
+TEST_P(ClosedStandardFiles, APagePrintedWithThemClosedIsWhole) {
+    SCOPED_TRACE(closedName(GetParam()));
+    expectAWholePage(GetParam(), {});
+}
+
+// A CUPS scheduler of the test's own (cupsd), on a socket in its folder, with one queue whose
+// backend writes each job whole into a file of the folder; `why()` tells why it could not start.
+class OwnCups {
+public:
+    OwnCups() {
+        const QString cupsd =
+            QStandardPaths::findExecutable(QStringLiteral("cupsd"), {"/usr/sbin"});
+        const QString lpadmin =
+            QStandardPaths::findExecutable(QStringLiteral("lpadmin"), {"/usr/sbin"});
+        if (cupsd.isEmpty() || lpadmin.isEmpty()) {
+            m_why = "no CUPS here (cupsd, lpadmin)";
+            return;
+        }
+        if (::geteuid() != 0) {
+            m_why = "a CUPS scheduler of the test's own runs its backend as root only";
+            return;
+        }
+        const QString top = m_top.path();
+        for (const char* sub : {"conf", "spool", "tmp", "cache", "state", "log", "out", "bin"}) {
+            QDir(top).mkpath(QLatin1String(sub));
+        }
+        QDir(top).mkpath(QStringLiteral("bin/backend"));
+        // The scheduler starts its helpers from its own folder of programs.
+        QFile::link(QStringLiteral("/usr/lib/cups/daemon"), top + QStringLiteral("/bin/daemon"));
+        const auto write = [&top](const QString& name, const QByteArray& bytes) {
+            QFile file(top + QLatin1Char('/') + name);
+            return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        };
+        const QByteArray at = QFile::encodeName(top);
+        const bool written =
+            write(QStringLiteral("conf/cupsd.conf"),
+                  "Listen " + at +
+                      "/cups.sock\n"
+                      "LogLevel warn\n"
+                      "DefaultAuthType None\n"
+                      "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                      "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"
+                      "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n"
+                      "</Policy>\n") &&
+            write(QStringLiteral("conf/cups-files.conf"),
+                  "ServerRoot " + at + "/conf\nRequestRoot " + at + "/spool\nTempDir " + at +
+                      "/tmp\nCacheDir " + at + "/cache\nStateDir " + at + "/state\nErrorLog " + at +
+                      "/log/error_log\nAccessLog " + at + "/log/access_log\nPageLog " + at +
+                      "/log/page_log\nServerBin " + at + "/bin\nSandboxing Relaxed\n") &&
+            // The job, whole, under a name of its own, then renamed: the test sees it whole.
+            write(QStringLiteral("bin/backend/jobfile"),
+                  "#!/bin/sh\n"
+                  "if [ $# -eq 0 ]; then echo 'file jobfile \"Unknown\" \"A file\"'; exit 0; fi\n"
+                  "out=${DEVICE_URI#jobfile:}\n"
+                  "if [ $# -ge 6 ]; then cat \"$6\" > \"$out.part\"; else cat > \"$out.part\"; fi"
+                  " && mv \"$out.part\" \"$out.pdf\"\n");
+        if (!written || !QFile::setPermissions(top + QStringLiteral("/bin/backend/jobfile"),
+                                               QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ExeOwner)) {
+            m_why = "the scheduler's files could not be written";
+            return;
+        }
+        m_scheduler.setProcessChannelMode(QProcess::MergedChannels);
+        m_scheduler.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"),
+                                  top + QStringLiteral("/conf/cupsd.conf"), QStringLiteral("-s"),
+                                  top + QStringLiteral("/conf/cups-files.conf")});
+        m_server = at + "/cups.sock";
+        if (!QTest::qWaitFor(
+                [&] {
+                    return QFileInfo::exists(QFile::decodeName(m_server)) ||
+                           m_scheduler.state() == QProcess::NotRunning;
+                },
+                kStartMs) ||
+            m_scheduler.state() == QProcess::NotRunning) {
+            m_why = "cupsd did not start: " + m_scheduler.readAll().toStdString();
+            return;
+        }
+        QProcess admin;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("CUPS_SERVER"), QFile::decodeName(m_server));
+        admin.setProcessEnvironment(environment);
+        admin.setProcessChannelMode(QProcess::MergedChannels);
+        admin.start(lpadmin,
+                    {QStringLiteral("-p"), queue(), QStringLiteral("-E"), QStringLiteral("-v"),
+                     QStringLiteral("jobfile:") + top + QStringLiteral("/out/page"),
+                     QStringLiteral("-m"), QStringLiteral("raw")});
+        if (!admin.waitForFinished(kStartMs) || admin.exitCode() != 0) {
+            m_why = "the queue could not be made: " + admin.readAll().toStdString();
+        }
+    }
+    ~OwnCups() {
+        if (m_scheduler.state() != QProcess::NotRunning) {
+            m_scheduler.terminate();
+            if (!m_scheduler.waitForFinished(kStartMs)) {
+                m_scheduler.kill();
+                m_scheduler.waitForFinished(kStartMs);
+            }
+        }
+    }
+    OwnCups(const OwnCups&) = delete;
+    OwnCups& operator=(const OwnCups&) = delete;
+
+    const std::string& why() const { return m_why; }
+    static QString queue() { return QStringLiteral("ZephruneTest"); }
+    const QByteArray& server() const { return m_server; }
+    QString folder() const { return m_top.filePath(QStringLiteral("out")); }
+
+private:
+    QTemporaryDir m_top;
+    QProcess m_scheduler;
+    QByteArray m_server;
+    std::string m_why;
+};
+
+TEST_P(ClosedStandardFiles, APagePrintedThroughCupsWithThemClosedIsWhole) {
+    SCOPED_TRACE(closedName(GetParam()));
+    const OwnCups cups;
+    if (!cups.why().empty()) {
+        GTEST_SKIP() << cups.why();
+    }
+    expectAWholePage(GetParam(), {OwnCups::queue(), cups.server(), cups.folder()});
 }
 
 INSTANTIATE_TEST_SUITE_P(ClosedStandardFiles, ClosedStandardFiles, ::testing::ValuesIn(kClosedSets),
