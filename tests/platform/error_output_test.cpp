@@ -1,8 +1,7 @@
-// The program's lines to standard error never wait: whatever standard error is
-// (a pipe, a terminal, a socket, a device, a file), a write returns at once; a
-// line that cannot be written whole then is dropped, and one that can arrives
-// whole. The description the descriptor shares with the shell keeps its flags.
-// Nor does any other write to the standard error of a process set up as the
+// The program's lines to standard error never wait: whatever standard error is (a pipe, a terminal,
+// a socket, a device, a file), a write returns at once; a line that cannot be written whole then
+// is dropped, and one that can arrives whole. The description the descriptor shares with the shell
+// keeps its flags. Nor does any other write to the standard error of a process set up as the
 // program's, a library's through the C library's stream included.
 #include "platform/error_output.h"
 #include "platform/non_blocking_output.h"
@@ -31,6 +30,7 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -43,20 +43,19 @@ namespace error_output_test {
 constexpr std::string_view kLine = "Zephrune: not asked, the program ends: Save the changes?\n";
 // A write that returns at once returns well within this.
 constexpr int kAtOnceMs = testing::programTimeBoundMs(2000);
-// How long a test waits for a process that neither ends nor waits in a write:
-// far past any start, even on a loaded machine. A process that waits in a write
-// is told as soon as it is seen asleep.
+// How long a test waits for a process that neither ends nor waits in a write: far past any start,
+// even on a loaded machine. A process that waits in a write is told as soon as it is seen asleep.
 constexpr int kNeitherMs = testing::programTimeBoundMs(60000);
 
-// What the file `name` ("syscall", "stat", "status") of the main thread of
-// process `pid` in /proc holds now.
+// What the file `name` ("syscall", "stat", "status") of the main thread of process `pid` in /proc
+// holds now.
 QByteArray mainThreadFile(pid_t pid, const char* name) {
     QFile file(QStringLiteral("/proc/%1/task/%1/%2").arg(pid).arg(QLatin1String(name)));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The number of times the main thread of `pid` slept and woke
-// (voluntary_ctxt_switches), -1 where it cannot be read.
+// The number of times the main thread of `pid` slept and woke (voluntary_ctxt_switches), -1 where
+// it cannot be read.
 long timesAsleep(pid_t pid) {
     for (const QByteArray& line : mainThreadFile(pid, "status").split('\n')) {
         if (line.startsWith("voluntary_ctxt_switches:")) {
@@ -68,12 +67,11 @@ long timesAsleep(pid_t pid) {
     return -1;
 }
 
-// Whether the main thread of process `pid` is asleep in a write now (the system
-// call it is blocked in: /proc/<pid>/task/<pid>/syscall, its state "S"): the
-// times it slept so far, which stay the same while it sleeps on; nothing while
-// it runs, ends, sleeps elsewhere, or woke while it was looked at. A write that
-// does not block never sleeps so: it returns at once, with its bytes or with
-// EAGAIN.
+// Whether the main thread of process `pid` is asleep in a write now (the system call it is blocked
+// in: /proc/<pid>/task/<pid>/syscall, its state "S"): the times it slept so far, which stay the
+// same while it sleeps on; nothing while it runs, ends, sleeps elsewhere, or woke while it was
+// looked at. A write that does not block never sleeps so: it returns at once, with its bytes or
+// with EAGAIN.
 std::optional<long> writeWaitedIn(pid_t pid) {
     const long before = timesAsleep(pid);
     const QByteArray stat = mainThreadFile(pid, "stat");
@@ -105,9 +103,8 @@ void setNonBlocking(int descriptor) {
     ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) | O_NONBLOCK);
 }
 
-// Fills what `descriptor` leads to until it takes no more, through a
-// description of its own that does not block (the one under test stays
-// blocking, as a shell hands it on).
+// Fills what `descriptor` leads to until it takes no more, through a description of its own that
+// does not block (the one under test stays blocking, as a shell hands it on).
 void fill(int descriptor) {
     const std::string path = "/proc/self/fd/" + std::to_string(descriptor);
     const int filler = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
@@ -127,8 +124,8 @@ struct Output {
     int descriptor = -1;
     // Whether a line goes whole.
     bool taken = false;
-    // Makes what blocked take bytes again (the reader reads, the terminal
-    // starts), so that a test whose write waited ends.
+    // Makes what blocked take bytes again (the reader reads, the terminal starts), so that a test
+    // whose write waited ends.
     std::function<void()> release = [] {};
     // What reached the other side so far (empty where nothing can be read back).
     std::function<QByteArray()> received = [] { return QByteArray(); };
@@ -138,8 +135,8 @@ struct Output {
     std::function<void()> afterWriter = [] {};
 };
 
-// A pipe: free, full (nobody reads it), or whose reader has gone before or
-// after the writer was made.
+// A pipe: free, full (nobody reads it), or whose reader has gone before or after the writer was
+// made.
 enum class PipeState { Free, Full, ReaderGoneBefore, ReaderGoneAfter };
 
 struct PipeOutput {
@@ -147,8 +144,8 @@ struct PipeOutput {
     QByteArray got;
 };
 
-// A pseudo-terminal, the program's side of it as its standard error: free, or
-// its output stopped by Ctrl+S typed on it (IXON) or by tcflow(TCOOFF).
+// A pseudo-terminal, the program's side of it as its standard error: free, or its output stopped
+// by Ctrl+S typed on it (IXON) or by tcflow(TCOOFF).
 enum class TerminalState { Free, StoppedByCtrlS, StoppedByTcflow };
 
 struct TerminalOutput {
@@ -209,8 +206,7 @@ std::shared_ptr<Output> terminalOutput(TerminalState state) {
     }
     setNonBlocking(terminal->master);
     terminal->slave = ::open(::ptsname(terminal->master), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    // Bytes pass as they are, and Ctrl+S and Ctrl+Q stop and start the output, as
-    // in a terminal.
+    // Bytes pass as they are, and Ctrl+S and Ctrl+Q stop and start the output, as in a terminal.
     termios modes{};
     ::tcgetattr(terminal->slave, &modes);
     ::cfmakeraw(&modes);
@@ -288,6 +284,21 @@ const Case kCases[] = {
     {"a pipe whose reader had gone",
      [](QTemporaryDir&) { return pipeOutput(PipeState::ReaderGoneBefore); },
      NonBlockingOutput::Way::OwnDescription},
+    {"a named pipe whose reader had gone",
+     [](QTemporaryDir& top) {
+         auto output = std::make_shared<Output>();
+         const QByteArray path = QFile::encodeName(top.filePath(QStringLiteral("fifo")));
+         if (::mkfifo(path.constData(), 0600) != 0) {
+             return output;
+         }
+         // Its reader comes first, so that the writer opens at once, then goes.
+         const int reader = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+         output->descriptor = ::open(path.constData(), O_WRONLY | O_CLOEXEC);
+         ::close(reader);
+         output->close = [descriptor = output->descriptor] { ::close(descriptor); };
+         return output;
+     },
+     NonBlockingOutput::Way::WhenReady},
     {"a pipe whose reader goes",
      [](QTemporaryDir&) { return pipeOutput(PipeState::ReaderGoneAfter); },
      NonBlockingOutput::Way::OwnDescription},
@@ -350,8 +361,7 @@ TEST(ErrorOutput, AWriteReturnsAtOnceAndALineGoesWholeOrNotAtAll) {
         const int flagsBefore = ::fcntl(output->descriptor, F_GETFL);
         const ErrorOutput writer(output->descriptor);
         output->afterWriter();
-        // In a thread of its own, so that a write that waits fails the test and is
-        // let go.
+        // In a thread of its own, so that a write that waits fails the test and is let go.
         std::future<bool> written =
             std::async(std::launch::async, [&writer] { return writer.write(kLine); });
         const bool returned =
@@ -377,9 +387,8 @@ TEST(ErrorOutput, AWriteReturnsAtOnceAndALineGoesWholeOrNotAtAll) {
     }
 }
 
-// Waits until process `pid` ends; false, with the process killed, when it is
-// seen asleep in a write (writeWaitedIn) or neither ends nor waits; `status`
-// gets its status.
+// Waits until process `pid` ends; false, with the process killed, when it is seen asleep in a
+// write (writeWaitedIn) or neither ends nor waits; `status` gets its status.
 bool endsWithoutWaitingInAWrite(pid_t pid, int& status) {
     std::optional<long> asleep;
     bool waited = false;
@@ -410,12 +419,11 @@ struct ChildReport {
     int error = 0;
 };
 
-// In a child whose standard file `standard` leads to the file of `output` (made
-// by a case), and which holds no other end of it, a NonBlockingOutput of
-// `standard` is made (by a user that may not open the file again, when
-// `otherUser`) and writes a line: it goes the way `way`, never waits, goes
-// whole where the file takes it and fails where not (EAGAIN, EPIPE, ENOSPC,
-// EBADF), and the description shared with the test keeps its flags.
+// In a child whose standard file `standard` leads to the file of `output` (made by a case), and
+// which holds no other end of it, a NonBlockingOutput of `standard` is made (by a user that may not
+// open the file again, when `otherUser`) and writes a line: it goes the way `way`, never waits,
+// goes whole where the file takes it and fails where not (EAGAIN, EPIPE, ENOSPC, EBADF), and the
+// description shared with the test keeps its flags.
 void expectWrittenTheWayItsFileCallsFor(const std::shared_ptr<Output>& output, int standard,
                                         bool otherUser, NonBlockingOutput::Way way) {
     const int flagsBefore = ::fcntl(output->descriptor, F_GETFL);
@@ -479,12 +487,11 @@ void expectWrittenTheWayItsFileCallsFor(const std::shared_ptr<Output>& output, i
     EXPECT_EQ(::fcntl(output->descriptor, F_GETFL), flagsBefore);
 }
 
-// Standard output and standard error are written the same way, the one their
-// file calls for, by the same piece (NonBlockingOutput): a description of its
-// own opened anew without blocking (terminals, pipes, devices), a send that
-// does not wait (sockets), the descriptor itself (files), none (not open); and
-// on a terminal that the process may not open again (another user's), a write
-// only once the terminal takes one.
+// Standard output and standard error are written the same way, the one their file calls for, by the
+// same piece (NonBlockingOutput): a description of its own opened anew without blocking (terminals,
+// pipes, devices), a send that does not wait (sockets), the descriptor itself (files), none (not
+// open); and where the file cannot be opened again (a named pipe whose reader had gone, a terminal
+// of another user), a write only once the file takes one.
 TEST(NonBlockingOutput, StandardOutputAndErrorGoTheWayTheirFileCallsForWithoutWaiting) {
     for (const int standard : {STDOUT_FILENO, STDERR_FILENO}) {
         const std::string file =
@@ -514,16 +521,14 @@ TEST(NonBlockingOutput, StandardOutputAndErrorGoTheWayTheirFileCallsForWithoutWa
     }
 }
 
-// A process set up as the program's (installErrorOutput, keepFromWaiting for
-// standard output), its standard error or output each case's, writes there as a
-// library does (tests/platform/library_line_writer.cpp: a line, then 400 kB):
-// it ends with status 0, never waiting in a write, the line arrives whole where
-// it can go (through a socket too, handed on as the process ends) and nothing
-// of it where it cannot, and the shell's description keeps its flags. Without
-// standard error made so for everyone in the process, the C library's write
-// into a full pipe, a stopped terminal or a full socket would wait for ever:
-// the process is seen asleep in that write (writeWaitedIn), however long its
-// start takes on a loaded machine.
+// A process set up as the program's (installErrorOutput, keepFromWaiting for standard output), its
+// standard error or output each case's, writes there as a library does
+// (tests/platform/library_line_writer.cpp: a line, then 400 kB): it ends with status 0, never
+// waiting in a write, the line arrives whole where it can go (through a socket too, handed on as
+// the process ends) and nothing of it where it cannot, and the shell's description keeps its flags.
+// Without standard error made so for everyone in the process, the C library's write into a full
+// pipe, a stopped terminal or a full socket would wait for ever: the process is seen asleep in that
+// write (writeWaitedIn), however long its start takes on a loaded machine.
 TEST(ErrorOutput, NoWriteOfAProcessSetUpAsTheProgramWaitsOnStandardErrorOrOutput) {
     for (const Case& c : kCases) {
         for (const int written : {STDERR_FILENO, STDOUT_FILENO}) {
