@@ -8,6 +8,7 @@
 #include "platform/library_failures.h"
 #include "platform/message_service.h"
 #include "platform/qt_message_service.h"
+#include "platform/standard_files.h"
 #include "platform/start_command_line.h"
 #include "platform/termination_signals.h"
 #include "platform/write_signals.h"
@@ -23,6 +24,11 @@
 #include <unistd.h>
 
 int main(int argc, char* argv[]) {
+    // Standard input, output and error are open from the first instant, on /dev/null where they
+    // were closed (`2>&-`), before anything opens a descriptor: no file of the program ever takes
+    // their place, so that no library's line to standard error lands in one (the socket of the
+    // system's requests to end the program among them).
+    const unsigned closedAtStart = zephrune::openClosedStandardFiles();
     // No write to standard error ever waits, the program's, Qt's or a library's own: a line that
     // standard error cannot take at once (a terminal stopped by Ctrl+S, a pipe nobody reads) is
     // dropped.
@@ -51,9 +57,11 @@ int main(int argc, char* argv[]) {
         commandLine = zephrune::makeStartDataFolder(commandLine, folder, environmentFolder);
     }
     // The help and the version go out whole to a standard output that takes them slowly, and a
-    // system's request ends the program while it takes nothing.
+    // system's request ends the program while it takes nothing. Into a standard output that was
+    // closed, they fail.
     if (const int status =
-            zephrune::printCommandLineAnswer(commandLine, terminationSignals.requestsReady());
+            zephrune::printCommandLineAnswer(commandLine, terminationSignals.requestsReady(),
+                                             (closedAtStart & 1U << STDOUT_FILENO) != 0);
         status >= 0) {
         return status;
     }

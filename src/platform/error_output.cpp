@@ -1,6 +1,6 @@
 #include "platform/error_output.h"
 
-#include "platform/library_exit.h"
+#include "platform/standard_files.h"
 
 #include <QByteArray>
 #include <QMessageLogContext>
@@ -26,27 +26,6 @@ namespace zephrune {
 
 namespace {
 namespace error_output {
-
-// Writes `bytes` to `descriptor` once, the interrupted call tried again.
-bool writeOnce(int descriptor, std::string_view bytes) {
-    ssize_t written = -1;
-    do {
-        written = ::write(descriptor, bytes.data(), bytes.size());
-    } while (written < 0 && errno == EINTR);
-    return written == static_cast<ssize_t>(bytes.size());
-}
-
-// A description of its own on the file `descriptor` leads to, opened anew without blocking; -1
-// where none can be had (a socket, a pipe whose reader has gone, a terminal of another user, no
-// /proc).
-int openOwnDescription(int descriptor) {
-    const std::string path = "/proc/self/fd/" + std::to_string(descriptor);
-    int own = -1;
-    do {
-        own = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    } while (own < 0 && errno == EINTR);
-    return own;
-}
 
 // A descriptor of the process handed on by a thread (keepFromWaiting): the writers write into a
 // pipe that does not block, the thread reads it and writes to the file.
@@ -172,82 +151,10 @@ void writeMessage(QtMsgType type, const QMessageLogContext& context, const QStri
     if (!line.isEmpty()) {
         writeErrorLine(line);
     }
-    // Qt's xcb platform gives this warning, then calls exit(1), when the display's connection
-    // broke: the program's end runs before that exit's destructors (endBeforeDisplayExit).
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("The X11 connection broke"))) {
-        endBeforeDisplayExit();
-    }
 }
 
 } // namespace error_output
 } // namespace
-
-ErrorOutput::ErrorOutput(int descriptor) : m_descriptor(descriptor) {
-    struct stat file {};
-    if (::fstat(descriptor, &file) != 0) {
-        return; // not open: dropped
-    }
-    if (S_ISREG(file.st_mode) || S_ISDIR(file.st_mode) || S_ISBLK(file.st_mode)) {
-        m_way = Way::Itself;
-        return;
-    }
-    if (S_ISSOCK(file.st_mode)) {
-        m_way = Way::Socket;
-        return;
-    }
-    const int flags = ::fcntl(descriptor, F_GETFL);
-    if (flags >= 0 && (flags & O_ACCMODE) == O_RDONLY) {
-        return; // it takes no write
-    }
-    if (flags >= 0 && (flags & O_NONBLOCK) != 0) {
-        m_way = Way::Itself;
-        return;
-    }
-    m_own = error_output::openOwnDescription(descriptor);
-    if (m_own >= 0) {
-        m_way = Way::OwnDescription;
-    } else {
-        // A pipe whose reader has gone cannot be opened again (ENXIO); nor a terminal of another
-        // user, nor anything without /proc.
-        m_way = flags >= 0 && (flags & O_NONBLOCK) != 0 ? Way::Itself : Way::WhenReady;
-    }
-}
-
-ErrorOutput::~ErrorOutput() {
-    if (m_own >= 0) {
-        ::close(m_own);
-    }
-}
-
-bool ErrorOutput::write(std::string_view bytes) const {
-    if (bytes.empty()) {
-        return true;
-    }
-    switch (m_way) {
-    case Way::Dropped:
-        return false;
-    case Way::Itself:
-        return error_output::writeOnce(m_descriptor, bytes);
-    case Way::OwnDescription:
-        return error_output::writeOnce(m_own, bytes);
-    case Way::Socket: {
-        ssize_t sent = -1;
-        do {
-            sent = ::send(m_descriptor, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-        } while (sent < 0 && errno == EINTR);
-        return sent == static_cast<ssize_t>(bytes.size());
-    }
-    case Way::WhenReady: {
-        pollfd ready{m_descriptor, POLLOUT, 0};
-        if (::poll(&ready, 1, 0) != 1 || (ready.revents & POLLOUT) == 0 ||
-            (ready.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
-            return false;
-        }
-        return error_output::writeOnce(m_descriptor, bytes);
-    }
-    }
-    return false;
-}
 
 void keepFromWaiting(int descriptor) {
     static unsigned long kept = 0;
@@ -270,7 +177,7 @@ void keepFromWaiting(int descriptor) {
         return;
     }
     if (!S_ISSOCK(file.st_mode)) {
-        if (const int own = error_output::openOwnDescription(descriptor); own >= 0) {
+        if (const int own = reopenWithoutBlocking(descriptor); own >= 0) {
             int placed = -1;
             do {
                 placed = ::dup2(own, descriptor);

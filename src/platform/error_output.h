@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/non_blocking_output.h"
+
 #include <QString>
 
 #include <string_view>
@@ -12,41 +14,25 @@ namespace zephrune {
 // is stopped (Ctrl+S), a pipe that nobody reads any more or whose reader has gone, a full device
 // (/dev/full); the program then goes on, and ends, as if the line had been written.
 //
-// How a line goes out depends on what the descriptor is, as the writer finds it when it is made:
-// - a description that does not block already (the process's standard error, once
-//   `installErrorOutput` made it so): the descriptor itself;
-// - a terminal, a pipe or another device: through an open file description of its own, opened
-//   anew on the same file (/proc/self/fd/N) without blocking, so that the description the
-//   descriptor shares with the shell that started the program keeps its flags; a write the file
-//   cannot take at once fails with EAGAIN, one into a pipe without a reader with EPIPE (its signal
-//   is the process's to set up: `ignoreWriteSignals`), one into a full device with ENOSPC;
-// - a socket: a send that does not wait (MSG_DONTWAIT), and raises no signal;
-// - a regular file: the descriptor itself (a file never makes a writer wait for a reader), so
-//   that a file opened for appending is appended to;
-// - where no description of its own can be had (no /proc, a terminal the process may not open
-//   again): the descriptor itself, only when the system says it takes a write now (poll);
-// - a descriptor that is not open: every line is dropped.
-// On a pipe, a line of at most PIPE_BUF bytes (4096) goes whole or not at all; a terminal that
-// fills part-way through a longer text keeps what it took. Any thread.
+// A line goes out as `NonBlockingOutput` writes to the descriptor, as the writer finds it when it
+// is made (a description of its own on a terminal, a pipe or a device; a send that does not wait
+// on a socket; the descriptor itself on a regular file or a description that does not block
+// already; a write only once the system says it takes one where no description of its own can be
+// had; every line dropped where the descriptor is not open). On a pipe, a line of at most PIPE_BUF
+// bytes (4096) goes whole or not at all; a terminal that fills part-way through a longer text keeps
+// what it took. Any thread.
 class ErrorOutput {
 public:
     // Writes to `descriptor`, which stays open for the writer's life; the writer closes only the
     // description it opened itself.
-    explicit ErrorOutput(int descriptor);
-    ~ErrorOutput();
-    ErrorOutput(const ErrorOutput&) = delete;
-    ErrorOutput& operator=(const ErrorOutput&) = delete;
+    explicit ErrorOutput(int descriptor) : m_output(descriptor) {}
 
     // Writes `bytes` at once: true when they were all written, false when they were dropped (or
     // only a part of them taken, see above). Never waits.
-    bool write(std::string_view bytes) const;
+    bool write(std::string_view bytes) const { return m_output.writeAtOnce(bytes); }
 
 private:
-    enum class Way { Dropped, Itself, OwnDescription, Socket, WhenReady };
-
-    int m_descriptor;
-    Way m_way = Way::Dropped;
-    int m_own = -1;
+    NonBlockingOutput m_output;
 };
 
 // Makes the process's `descriptor` (standard error, standard output) one on which no write of

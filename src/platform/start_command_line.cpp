@@ -3,6 +3,7 @@
 #include "platform/error_output.h"
 #include "platform/folder_obstacle.h"
 #include "platform/message_service.h"
+#include "platform/non_blocking_output.h"
 #include "platform/system_error_text.h"
 
 #include <QByteArray>
@@ -20,10 +21,7 @@
 #include <utility>
 
 #include <fcntl.h>
-#include <limits.h>
 #include <poll.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zephrune {
@@ -265,89 +263,86 @@ StartCommandLine checkStartPdfFolder(StartCommandLine line) {
 namespace {
 namespace start_command_line {
 
+// How an answer to standard output went.
+enum class Answered {
+    Whole,   // written whole
+    Stopped, // the system asked the program to end first
+    Failed,  // the output failed (errno tells why)
+};
+
 // Writes `bytes` whole to standard output, never waiting in a write: while it takes nothing, waits
-// on it and on `endRequests` together. False when a request came first, or the output failed.
-bool writeWholeAnswer(std::string_view bytes, int endRequests) {
-    struct stat file {};
-    if (::fstat(STDOUT_FILENO, &file) != 0) {
-        return false;
-    }
-    const bool socket = S_ISSOCK(file.st_mode);
-    const bool waitsNever = S_ISREG(file.st_mode) || S_ISDIR(file.st_mode) || S_ISBLK(file.st_mode);
-    // A terminal, a pipe, a device: written through a description of its own that does not
-    // block, so that the shell's keeps its flags.
-    int own = -1;
-    if (!socket && !waitsNever) {
-        do {
-            own = ::open("/proc/self/fd/1", O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        } while (own < 0 && errno == EINTR);
-    }
-    const int output = own >= 0 ? own : STDOUT_FILENO;
-    const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
-    // Where none can be had (a terminal of another user), a write comes only once the output takes
-    // bytes, at most what a pipe takes whole.
-    const bool whenReady =
-        own < 0 && !socket && !waitsNever && flags >= 0 && (flags & O_NONBLOCK) == 0;
-    bool whole = true;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const char* rest = bytes.data() + done;
-        const std::size_t left = bytes.size() - done;
-        ssize_t written = -1;
-        errno = 0;
-        if (socket) {
-            written = ::send(output, rest, left, MSG_DONTWAIT | MSG_NOSIGNAL);
-        } else if (whenReady) {
-            pollfd ready{output, POLLOUT, 0};
-            if (::poll(&ready, 1, 0) == 1 && (ready.revents & POLLOUT) != 0) {
-                written = ::write(output, rest, std::min<std::size_t>(left, PIPE_BUF));
-            } else {
-                errno = EAGAIN;
-            }
-        } else {
-            written = ::write(output, rest, left);
-        }
+// on it and on `endRequests` together.
+Answered writeWholeAnswer(std::string_view bytes, int endRequests) {
+    const NonBlockingOutput output(STDOUT_FILENO);
+    while (!bytes.empty()) {
+        const ssize_t written = output.writeSome(bytes);
         if (written > 0) {
-            done += static_cast<std::size_t>(written);
+            bytes.remove_prefix(static_cast<std::size_t>(written));
             continue;
         }
-        if (written < 0 && errno == EINTR) {
-            continue;
+        if (written == 0) {
+            errno = EIO; // a file that takes no byte and tells no error
+            return Answered::Failed;
         }
-        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd waits[2] = {{output, POLLOUT, 0}, {endRequests, POLLIN, 0}};
-            if (::poll(waits, 2, -1) < 0 && errno != EINTR) {
-                whole = false;
-                break;
-            }
-            if ((waits[1].revents & POLLIN) != 0) {
-                whole = false; // the system asks the program to end
-                break;
-            }
-            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            return Answered::Failed;
         }
-        whole = false;
-        break;
+        pollfd waits[2] = {{output.pollable(), POLLOUT, 0}, {endRequests, POLLIN, 0}};
+        if (::poll(waits, 2, -1) < 0 && errno != EINTR) {
+            return Answered::Failed;
+        }
+        if ((waits[1].revents & POLLIN) != 0) {
+            return Answered::Stopped; // the system asks the program to end
+        }
     }
-    if (own >= 0) {
-        ::close(own);
+    return Answered::Whole;
+}
+
+// What is told of the help (`help`) or the version that could not be written to standard output,
+// for the system's error `error` (0: the output was closed as the program started), in French,
+// then in English.
+QString unwrittenAnswerText(bool help, int error) {
+    QString text;
+    for (const Language language : {Language::French, Language::English}) {
+        const bool french = language == Language::French;
+        const QString what = french ? (help ? QStringLiteral("l'aide n'a pas pu être écrite")
+                                            : QStringLiteral("la version n'a pas pu être écrite"))
+                                    : (help ? QStringLiteral("the help could not be written")
+                                            : QStringLiteral("the version could not be written"));
+        const QString reason = error != 0 ? systemErrorText(language, error)
+                               : french
+                                   ? QStringLiteral("elle était fermée au démarrage du programme")
+                                   : QStringLiteral("it was closed as the program started");
+        text += QString(kProgramTitle) +
+                (french ? QStringLiteral(" : %1 sur la sortie standard : %2.\n")
+                        : QStringLiteral(": %1 to standard output: %2.\n"))
+                    .arg(what, reason);
     }
-    return whole;
+    return text;
 }
 
 } // namespace start_command_line
 } // namespace
 
-int printCommandLineAnswer(const StartCommandLine& commandLine, int endRequests) {
+int printCommandLineAnswer(const StartCommandLine& commandLine, int endRequests,
+                           bool outputClosed) {
     switch (commandLine.answer) {
     case StartCommandLine::Answer::Run:
         return -1;
     case StartCommandLine::Answer::Help:
     case StartCommandLine::Answer::Version: {
+        namespace scl = start_command_line;
         const QByteArray text = commandLine.text.toLocal8Bit();
-        start_command_line::writeWholeAnswer(
-            std::string_view(text.constData(), static_cast<std::size_t>(text.size())), endRequests);
-        return 0;
+        if (!outputClosed) {
+            if (scl::writeWholeAnswer(
+                    std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
+                    endRequests) != scl::Answered::Failed) {
+                return 0;
+            }
+        }
+        writeErrorLine(scl::unwrittenAnswerText(
+            commandLine.answer == StartCommandLine::Answer::Help, outputClosed ? 0 : errno));
+        return 1;
     }
     case StartCommandLine::Answer::Error:
         writeErrorLine(commandLine.text);

@@ -75,8 +75,14 @@ StartCommandLine checkStartPdfFolder(StartCommandLine line);
 // started again), without the process ever waiting in a write: while standard output takes
 // nothing, the start waits on it and on `endRequests` (a descriptor that polls readable once the
 // system asks the program to end: TerminationSignals::requestsReady; -1 for none) together, and
-// a request ends the answer where it is, with status 0. An output that fails (a pipe whose reader
-// has gone) ends it too. The error goes to standard error as every line there (writeErrorLine).
-int printCommandLineAnswer(const StartCommandLine& commandLine, int endRequests = -1);
+// a request ends the answer where it is, with status 0. An answer that cannot be written (a pipe
+// whose reader has gone, a full device, an output open for reading only, or one that was closed as
+// the program started: `outputClosed`, though it now leads to /dev/null) is a failure:
+// status 1, what could not be written and the system's reason told on standard error in French,
+// then in English (the data folder's language is not read yet), as far as standard error takes
+// them: "Zephrune: the help could not be written to standard output: the disk is full.". The
+// error goes to standard error as every line there (writeErrorLine).
+int printCommandLineAnswer(const StartCommandLine& commandLine, int endRequests = -1,
+                           bool outputClosed = false);
 
 } // namespace zephrune

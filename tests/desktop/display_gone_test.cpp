@@ -9,6 +9,7 @@
 // Where libX11 meets the broken connection first (a race with Qt's event loop), its own handler
 // would write that line, into a standard error that may take nothing, and wait there for ever.
 // What the windows save then is tried in-process (SystemEndSaves/SavedWithoutDisplay).
+#include "desktop/own_display.h"
 #include "desktop/program_on_display.h"
 #include "support/blocked_error_output.h"
 #include "support/case_name.h"
@@ -16,8 +17,6 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -33,80 +32,6 @@ namespace {
 namespace display_gone_test {
 
 using testing::XClient;
-
-// An X server of the test's own, on a display number it chooses itself, with a window manager;
-// `display()` is empty when none could start.
-class OwnDisplay {
-public:
-    OwnDisplay() {
-        // Xvfb writes the number of the display it serves on descriptor 1 once it serves it.
-        m_server.start(QStringLiteral("Xvfb"),
-                       {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                        QStringLiteral("-screen"), QStringLiteral("0"),
-                        QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                        QStringLiteral("tcp")});
-        QByteArray number;
-        [[maybe_unused]] const bool served = QTest::qWaitFor(
-            [&] {
-                number += m_server.readAllStandardOutput();
-                return number.contains('\n') || m_server.state() == QProcess::NotRunning;
-            },
-            testing::kStartMs);
-        if (!number.contains('\n')) {
-            return;
-        }
-        const QByteArray display = QByteArray(":") + number.trimmed();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
-        m_manager.setProcessEnvironment(environment);
-        // A window manager that leaves as it starts (it happens on a busy machine) is started
-        // again, a few times.
-        for (int attempt = 0; attempt < 3 && m_display.isEmpty(); ++attempt) {
-            m_manager.start(QStringLiteral("openbox"), {});
-            // The window manager announces itself on the root window once it runs.
-            const bool managed = QTest::qWaitFor(
-                [&] {
-                    if (m_manager.state() == QProcess::NotRunning) {
-                        return true;
-                    }
-                    QProcess xprop;
-                    xprop.start(QStringLiteral("xprop"),
-                                {QStringLiteral("-display"), QString::fromLatin1(display),
-                                 QStringLiteral("-root"),
-                                 QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-                    return xprop.waitForFinished(testing::kStartMs) &&
-                           xprop.readAllStandardOutput().contains("window id");
-                },
-                testing::kStartMs);
-            if (managed && m_manager.state() != QProcess::NotRunning) {
-                m_display = display;
-            }
-        }
-    }
-    ~OwnDisplay() {
-        end();
-        if (m_manager.state() != QProcess::NotRunning) {
-            m_manager.kill();
-            m_manager.waitForFinished(testing::kStartMs);
-        }
-    }
-    OwnDisplay(const OwnDisplay&) = delete;
-    OwnDisplay& operator=(const OwnDisplay&) = delete;
-
-    const QByteArray& display() const { return m_display; }
-    // The X server ends (its window manager follows).
-    void end() {
-        if (m_server.state() != QProcess::NotRunning) {
-            m_server.terminate();
-            m_server.waitForFinished(testing::kStartMs);
-        }
-    }
-
-private:
-    QProcess m_server;
-    QProcess m_manager;
-    QByteArray m_display;
-};
 
 // What the program shows as its display goes.
 enum class Moment { FirstStartLanguage, MainWindow, DialogOpen, OkOnlyBox };
@@ -227,7 +152,7 @@ TEST_P(DisplayGone, TheProgramEndsAsTheSystemAsksWithStatusZero) {
         for (const std::optional<testing::ErrorsInto>& place : testing::readOrBlockedErrors()) {
             SCOPED_TRACE(std::string(momentName(moment)) + ", " + testing::placeName(place) +
                          ", run " + std::to_string(run + 1));
-            OwnDisplay own;
+            testing::OwnDisplay own;
             if (own.display().isEmpty()) {
                 GTEST_SKIP() << "no X server of the test's own could start (Xvfb, openbox)";
             }

@@ -4,10 +4,12 @@
 // keeps its flags. Nor does any other write to the standard error of a process set up as the
 // program's, a library's through the C library's stream included.
 #include "platform/error_output.h"
+#include "platform/non_blocking_output.h"
 #include "support/sanitizer_sweep.h"
 
 #include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,6 +22,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,6 +30,8 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -38,6 +43,52 @@ namespace error_output_test {
 constexpr std::string_view kLine = "Zephrune: not asked, the program ends: Save the changes?\n";
 // A write that returns at once returns well within this.
 constexpr int kAtOnceMs = testing::programTimeBoundMs(2000);
+// How long a test waits for a process that neither ends nor waits in a write: far past any start,
+// even on a loaded machine. A process that waits in a write is told as soon as it is seen asleep.
+constexpr int kNeitherMs = testing::programTimeBoundMs(60000);
+
+// What the file `name` ("syscall", "stat", "status") of the main thread of process `pid` in /proc
+// holds now.
+QByteArray mainThreadFile(pid_t pid, const char* name) {
+    QFile file(QStringLiteral("/proc/%1/task/%1/%2").arg(pid).arg(QLatin1String(name)));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The number of times the main thread of `pid` slept and woke (voluntary_ctxt_switches), -1 where
+// it cannot be read.
+long timesAsleep(pid_t pid) {
+    for (const QByteArray& line : mainThreadFile(pid, "status").split('\n')) {
+        if (line.startsWith("voluntary_ctxt_switches:")) {
+            bool read = false;
+            const long times = line.mid(line.indexOf(':') + 1).trimmed().toLong(&read);
+            return read ? times : -1;
+        }
+    }
+    return -1;
+}
+
+// Whether the main thread of process `pid` is asleep in a write now (the system call it is blocked
+// in: /proc/<pid>/task/<pid>/syscall, its state "S"): the times it slept so far, which stay the
+// same while it sleeps on; nothing while it runs, ends, sleeps elsewhere, or woke while it was
+// looked at. A write that does not block never sleeps so: it returns at once, with its bytes or
+// with EAGAIN.
+std::optional<long> writeWaitedIn(pid_t pid) {
+    const long before = timesAsleep(pid);
+    const QByteArray stat = mainThreadFile(pid, "stat");
+    const QList<QByteArray> call = mainThreadFile(pid, "syscall").trimmed().split(' ');
+    if (before < 0 || before != timesAsleep(pid) ||
+        !stat.mid(stat.lastIndexOf(')') + 1).trimmed().startsWith('S')) {
+        return std::nullopt;
+    }
+    bool numbered = false;
+    const long number = call[0].toLong(&numbered);
+    const bool writes = number == SYS_write || number == SYS_writev || number == SYS_sendto ||
+                        number == SYS_sendmsg || number == SYS_pwrite64 || number == SYS_pwritev;
+    if (!numbered || !writes) {
+        return std::nullopt;
+    }
+    return before;
+}
 
 // The bytes `descriptor` has now (it does not block), appended to `into`.
 void readAvailable(int descriptor, QByteArray& into) {
@@ -106,6 +157,8 @@ struct TerminalOutput {
 struct Case {
     const char* name;
     std::function<std::shared_ptr<Output>(QTemporaryDir&)> make;
+    // How a write goes there (NonBlockingOutput).
+    NonBlockingOutput::Way way;
 };
 
 std::shared_ptr<Output> pipeOutput(PipeState state) {
@@ -224,26 +277,51 @@ std::shared_ptr<Output> socketOutput(bool full) {
 }
 
 const Case kCases[] = {
-    {"a free pipe", [](QTemporaryDir&) { return pipeOutput(PipeState::Free); }},
-    {"a full pipe", [](QTemporaryDir&) { return pipeOutput(PipeState::Full); }},
+    {"a free pipe", [](QTemporaryDir&) { return pipeOutput(PipeState::Free); },
+     NonBlockingOutput::Way::OwnDescription},
+    {"a full pipe", [](QTemporaryDir&) { return pipeOutput(PipeState::Full); },
+     NonBlockingOutput::Way::OwnDescription},
     {"a pipe whose reader had gone",
-     [](QTemporaryDir&) { return pipeOutput(PipeState::ReaderGoneBefore); }},
+     [](QTemporaryDir&) { return pipeOutput(PipeState::ReaderGoneBefore); },
+     NonBlockingOutput::Way::OwnDescription},
+    {"a named pipe whose reader had gone",
+     [](QTemporaryDir& top) {
+         auto output = std::make_shared<Output>();
+         const QByteArray path = QFile::encodeName(top.filePath(QStringLiteral("fifo")));
+         if (::mkfifo(path.constData(), 0600) != 0) {
+             return output;
+         }
+         // Its reader comes first, so that the writer opens at once, then goes.
+         const int reader = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+         output->descriptor = ::open(path.constData(), O_WRONLY | O_CLOEXEC);
+         ::close(reader);
+         output->close = [descriptor = output->descriptor] { ::close(descriptor); };
+         return output;
+     },
+     NonBlockingOutput::Way::WhenReady},
     {"a pipe whose reader goes",
-     [](QTemporaryDir&) { return pipeOutput(PipeState::ReaderGoneAfter); }},
-    {"a free terminal", [](QTemporaryDir&) { return terminalOutput(TerminalState::Free); }},
+     [](QTemporaryDir&) { return pipeOutput(PipeState::ReaderGoneAfter); },
+     NonBlockingOutput::Way::OwnDescription},
+    {"a free terminal", [](QTemporaryDir&) { return terminalOutput(TerminalState::Free); },
+     NonBlockingOutput::Way::OwnDescription},
     {"a terminal stopped by Ctrl+S",
-     [](QTemporaryDir&) { return terminalOutput(TerminalState::StoppedByCtrlS); }},
+     [](QTemporaryDir&) { return terminalOutput(TerminalState::StoppedByCtrlS); },
+     NonBlockingOutput::Way::OwnDescription},
     {"a terminal stopped by tcflow",
-     [](QTemporaryDir&) { return terminalOutput(TerminalState::StoppedByTcflow); }},
+     [](QTemporaryDir&) { return terminalOutput(TerminalState::StoppedByTcflow); },
+     NonBlockingOutput::Way::OwnDescription},
     {"/dev/full",
      [](QTemporaryDir&) {
          auto output = std::make_shared<Output>();
          output->descriptor = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
          output->close = [descriptor = output->descriptor] { ::close(descriptor); };
          return output;
-     }},
-    {"a free socket", [](QTemporaryDir&) { return socketOutput(false); }},
-    {"a full socket", [](QTemporaryDir&) { return socketOutput(true); }},
+     },
+     NonBlockingOutput::Way::OwnDescription},
+    {"a free socket", [](QTemporaryDir&) { return socketOutput(false); },
+     NonBlockingOutput::Way::Socket},
+    {"a full socket", [](QTemporaryDir&) { return socketOutput(true); },
+     NonBlockingOutput::Way::Socket},
     {"a file opened for appending",
      [](QTemporaryDir& top) {
          auto output = std::make_shared<Output>();
@@ -261,7 +339,8 @@ const Case kCases[] = {
          };
          output->close = [descriptor = output->descriptor] { ::close(descriptor); };
          return output;
-     }},
+     },
+     NonBlockingOutput::Way::Itself},
     {"a descriptor that is not open",
      [](QTemporaryDir&) {
          auto output = std::make_shared<Output>();
@@ -269,7 +348,8 @@ const Case kCases[] = {
          output->descriptor = ::dup(STDIN_FILENO);
          ::close(output->descriptor);
          return output;
-     }},
+     },
+     NonBlockingOutput::Way::None},
 };
 
 TEST(ErrorOutput, AWriteReturnsAtOnceAndALineGoesWholeOrNotAtAll) {
@@ -307,13 +387,148 @@ TEST(ErrorOutput, AWriteReturnsAtOnceAndALineGoesWholeOrNotAtAll) {
     }
 }
 
+// Waits until process `pid` ends; false, with the process killed, when it is seen asleep in a
+// write (writeWaitedIn) or neither ends nor waits; `status` gets its status.
+bool endsWithoutWaitingInAWrite(pid_t pid, int& status) {
+    std::optional<long> asleep;
+    bool waited = false;
+    const bool ended = QTest::qWaitFor(
+        [&] {
+            if (::waitpid(pid, &status, WNOHANG) == pid) {
+                return true;
+            }
+            // Asleep in the same write at two looks in a row, not woken in between.
+            const std::optional<long> now = writeWaitedIn(pid);
+            waited = now.has_value() && now == asleep;
+            asleep = now;
+            return waited;
+        },
+        kNeitherMs);
+    if (waited || !ended) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        return false;
+    }
+    return true;
+}
+
+// What a child writing to its standard output or error tells the test.
+struct ChildReport {
+    int way = -1;
+    ssize_t written = 0;
+    int error = 0;
+};
+
+// In a child whose standard file `standard` leads to the file of `output` (made by a case), and
+// which holds no other end of it, a NonBlockingOutput of `standard` is made (by a user that may not
+// open the file again, when `otherUser`) and writes a line: it goes the way `way`, never waits,
+// goes whole where the file takes it and fails where not (EAGAIN, EPIPE, ENOSPC, EBADF), and the
+// description shared with the test keeps its flags.
+void expectWrittenTheWayItsFileCallsFor(const std::shared_ptr<Output>& output, int standard,
+                                        bool otherUser, NonBlockingOutput::Way way) {
+    const int flagsBefore = ::fcntl(output->descriptor, F_GETFL);
+    int report[2] = {-1, -1};
+    int go[2] = {-1, -1};
+    ASSERT_EQ(::pipe(report), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (output->descriptor < 0 || ::dup2(output->descriptor, standard) < 0) {
+            ::close(standard);
+        }
+        for (int descriptor = 3; descriptor < 1024; ++descriptor) {
+            if (descriptor != report[1] && descriptor != go[0]) {
+                ::close(descriptor);
+            }
+        }
+        if (otherUser &&
+            (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0)) {
+            ::_exit(3);
+        }
+        const NonBlockingOutput writer(standard);
+        ChildReport told;
+        told.way = static_cast<int>(writer.way());
+        char letGo = 0;
+        if (::write(report[1], &told, sizeof told) != sizeof told ||
+            ::read(go[0], &letGo, 1) != 1) {
+            ::_exit(2);
+        }
+        told.written = writer.writeSome(kLine);
+        told.error = told.written < 0 ? errno : 0;
+        ::_exit(::write(report[1], &told, sizeof told) == sizeof told ? 0 : 2);
+    }
+    ::close(report[1]);
+    ::close(go[0]);
+    ASSERT_GT(child, 0);
+    ChildReport made;
+    EXPECT_EQ(::read(report[0], &made, sizeof made), static_cast<ssize_t>(sizeof made));
+    EXPECT_EQ(made.way, static_cast<int>(way));
+    output->afterWriter();
+    EXPECT_EQ(::write(go[1], "g", 1), 1);
+    ::close(go[1]);
+    int status = -1;
+    EXPECT_TRUE(endsWithoutWaitingInAWrite(child, status))
+        << "a write waited (or the child never ended)";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ChildReport wrote;
+    EXPECT_EQ(::read(report[0], &wrote, sizeof wrote), static_cast<ssize_t>(sizeof wrote));
+    ::close(report[0]);
+    if (output->taken) {
+        EXPECT_EQ(wrote.written, static_cast<ssize_t>(kLine.size()));
+        EXPECT_EQ(output->received(), QByteArray(kLine.data(), kLine.size()));
+    } else {
+        EXPECT_EQ(wrote.written, -1);
+        EXPECT_TRUE(wrote.error == EAGAIN || wrote.error == EPIPE || wrote.error == ENOSPC ||
+                    wrote.error == EBADF)
+            << wrote.error;
+        output->release();
+        EXPECT_FALSE(output->received().contains("Zephrune"));
+    }
+    EXPECT_EQ(::fcntl(output->descriptor, F_GETFL), flagsBefore);
+}
+
+// Standard output and standard error are written the same way, the one their file calls for, by the
+// same piece (NonBlockingOutput): a description of its own opened anew without blocking (terminals,
+// pipes, devices), a send that does not wait (sockets), the descriptor itself (files), none (not
+// open); and where the file cannot be opened again (a named pipe whose reader had gone, a terminal
+// of another user), a write only once the file takes one.
+TEST(NonBlockingOutput, StandardOutputAndErrorGoTheWayTheirFileCallsForWithoutWaiting) {
+    for (const int standard : {STDOUT_FILENO, STDERR_FILENO}) {
+        const std::string file =
+            standard == STDERR_FILENO ? ", standard error" : ", standard output";
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(c.name + file);
+            QTemporaryDir top;
+            ASSERT_TRUE(top.isValid());
+            const std::shared_ptr<Output> output = c.make(top);
+            expectWrittenTheWayItsFileCallsFor(output, standard, false, c.way);
+            output->close();
+        }
+        if (::geteuid() != 0) {
+            continue; // another user's terminal cannot be made
+        }
+        for (const TerminalState state :
+             {TerminalState::Free, TerminalState::StoppedByCtrlS, TerminalState::StoppedByTcflow}) {
+            SCOPED_TRACE("a terminal of another user, state " +
+                         std::to_string(static_cast<int>(state)) + file);
+            const std::shared_ptr<Output> output = terminalOutput(state);
+            // Only its owner may open it again.
+            ASSERT_EQ(::fchmod(output->descriptor, 0600), 0);
+            expectWrittenTheWayItsFileCallsFor(output, standard, true,
+                                               NonBlockingOutput::Way::WhenReady);
+            output->close();
+        }
+    }
+}
+
 // A process set up as the program's (installErrorOutput, keepFromWaiting for standard output), its
 // standard error or output each case's, writes there as a library does
-// (tests/platform/library_line_writer.cpp: a line, then 400 kB): it ends
-// at once with status 0, the line arrives whole where it can go (through a socket too, handed on
-// as the process ends) and nothing of it where it cannot, and the shell's description keeps its
-// flags. Without standard error made so for everyone in the process, the C library's write into
-// a full pipe, a stopped terminal or a full socket would wait for ever.
+// (tests/platform/library_line_writer.cpp: a line, then 400 kB): it ends with status 0, never
+// waiting in a write, the line arrives whole where it can go (through a socket too, handed on as
+// the process ends) and nothing of it where it cannot, and the shell's description keeps its flags.
+// Without standard error made so for everyone in the process, the C library's write into a full
+// pipe, a stopped terminal or a full socket would wait for ever: the process is seen asleep in that
+// write (writeWaitedIn), however long its start takes on a loaded machine.
 TEST(ErrorOutput, NoWriteOfAProcessSetUpAsTheProgramWaitsOnStandardErrorOrOutput) {
     for (const Case& c : kCases) {
         for (const int written : {STDERR_FILENO, STDOUT_FILENO}) {
@@ -340,12 +555,8 @@ TEST(ErrorOutput, NoWriteOfAProcessSetUpAsTheProgramWaitsOnStandardErrorOrOutput
             ASSERT_GT(writer, 0);
             output->afterWriter();
             int status = -1;
-            const bool ended = QTest::qWaitFor(
-                [&] { return ::waitpid(writer, &status, WNOHANG) == writer; }, kAtOnceMs);
-            EXPECT_TRUE(ended) << "a write waited";
-            if (!ended) {
-                ::kill(writer, SIGKILL);
-                ::waitpid(writer, &status, 0);
+            if (!endsWithoutWaitingInAWrite(writer, status)) {
+                ADD_FAILURE() << "a write waited (or the writer never ended)";
             } else {
                 EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
             }

@@ -1,9 +1,10 @@
-// A program that sets up its standard error and output as the program's `main` does
-// (installErrorOutput, keepFromWaiting), then writes to the one its argument names ("errors" or
-// "output") as a library does, through the C library's streams (fprintf, printf): the line given
-// as its second argument, then far more than a pipe, a socket or a terminal holds. It ends with
-// status 0 once its writes have returned.
+// A program that sets up its standard files as the program's `main` does
+// (openClosedStandardFiles, installErrorOutput, keepFromWaiting), then writes to the one its
+// argument names ("errors" or "output") as a library does, through the C library's streams
+// (fprintf, printf): the line given as its second argument, then far more than a pipe, a socket or
+// a terminal holds. It ends with status 0 once its writes have returned.
 #include "platform/error_output.h"
+#include "platform/standard_files.h"
 #include "platform/write_signals.h"
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 int main(int argc, char* argv[]) {
+    zephrune::openClosedStandardFiles();
     zephrune::ignoreWriteSignals();
     zephrune::installErrorOutput();
     zephrune::keepFromWaiting(STDOUT_FILENO);

@@ -1,7 +1,8 @@
 // The program's command line is answered before any display is needed: started where there is
 // none (a console, ssh, a script), a mistyped option, an option without its value, and a PDF folder
 // or a data folder that is none or cannot be made or opened are told on the standard error with
-// status 1, as with a display, never with Qt's platform error and an abort.
+// status 1, as with a display, never with Qt's platform error and an abort. So is a help or a
+// version that cannot be written.
 #include "support/data_folder_refusal.h"
 #include "support/files.h"
 #include "support/folder_obstacles.h"
@@ -17,12 +18,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -378,6 +383,164 @@ TEST_F(CommandLine, APdfFolderThatCannotBeMadeOrOpenedIsToldWithoutADisplay) {
     }
     if (readOnly.ok()) {
         EXPECT_TRUE(entries(readOnly.path()).isEmpty());
+    }
+}
+
+// Where the help or the version goes.
+enum class AnswerInto { FreePipe, DevFull, ReaderGone, Closed, ReadOnly };
+
+// Where standard error goes.
+enum class AnswerErrors { Read, DevFull, Closed };
+
+// How a run of `zephrune OPTION` went: its status (-signal when a signal ended it), and what it
+// wrote to standard output and error where the test reads them.
+struct AnswerRun {
+    int status = -1000;
+    QByteArray output;
+    QByteArray errors;
+};
+
+// Reads `descriptor` to its end, then closes it.
+QByteArray readToEnd(int descriptor) {
+    QByteArray bytes;
+    char buffer[4096];
+    ssize_t count = 0;
+    while ((count = ::read(descriptor, buffer, sizeof buffer)) > 0 ||
+           (count < 0 && errno == EINTR)) {
+        if (count > 0) {
+            bytes.append(buffer, static_cast<qsizetype>(count));
+        }
+    }
+    ::close(descriptor);
+    return bytes;
+}
+
+// Runs the program with `option`, its standard output and error where `into` and `answerErrors`
+// say, without a display.
+AnswerRun runAnswer(const QString& option, AnswerInto into, AnswerErrors answerErrors) {
+    AnswerRun run;
+    int output[2] = {-1, -1};
+    int errors[2] = {-1, -1};
+    if (::pipe2(output, O_CLOEXEC) != 0 || ::pipe2(errors, O_CLOEXEC) != 0) {
+        return run;
+    }
+    if (into == AnswerInto::ReaderGone) {
+        ::close(std::exchange(output[0], -1));
+    }
+    const QByteArray executable = ZEPHRUNE_EXECUTABLE;
+    const QByteArray word = option.toLocal8Bit();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+            ::unsetenv(name);
+        }
+        const auto place = [](const char* path, int flags, int descriptor) {
+            const int opened = ::open(path, flags);
+            ::dup2(opened, descriptor);
+        };
+        switch (into) {
+        case AnswerInto::FreePipe:
+        case AnswerInto::ReaderGone:
+            ::dup2(output[1], STDOUT_FILENO);
+            break;
+        case AnswerInto::DevFull:
+            place("/dev/full", O_WRONLY, STDOUT_FILENO);
+            break;
+        case AnswerInto::Closed:
+            ::close(STDOUT_FILENO);
+            break;
+        case AnswerInto::ReadOnly:
+            place("/dev/null", O_RDONLY, STDOUT_FILENO);
+            break;
+        }
+        switch (answerErrors) {
+        case AnswerErrors::Read:
+            ::dup2(errors[1], STDERR_FILENO);
+            break;
+        case AnswerErrors::DevFull:
+            place("/dev/full", O_WRONLY, STDERR_FILENO);
+            break;
+        case AnswerErrors::Closed:
+            ::close(STDERR_FILENO);
+            break;
+        }
+        ::execl(executable.constData(), executable.constData(), word.constData(), nullptr);
+        ::_exit(127);
+    }
+    ::close(output[1]);
+    ::close(errors[1]);
+    if (output[0] >= 0) {
+        run.output = readToEnd(output[0]);
+    }
+    run.errors = readToEnd(errors[0]);
+    int status = 0;
+    if (child > 0 && ::waitpid(child, &status, 0) == child) {
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    }
+    return run;
+}
+
+// `zephrune --help` and `--version` whose answer cannot be written (into /dev/full, a pipe whose
+// reader has gone, a standard output closed at the start or open for reading only) end with
+// status 1, and say so on standard error in French, then in English, with the reason, where
+// standard error takes it (not closed, not full); a standard output that takes it gets the whole
+// answer with status 0, whatever standard error is.
+TEST_F(CommandLine, AHelpOrAVersionThatCannotBeWrittenFailsWithStatusOne) {
+    struct Case {
+        AnswerInto into;
+        const char* name;
+        // The reason told, in French and in English; empty: the system's words for the error.
+        const char* french;
+        const char* english;
+    };
+    const Case cases[] = {
+        {AnswerInto::FreePipe, "a free pipe", nullptr, nullptr},
+        {AnswerInto::DevFull, "/dev/full", "le disque est plein", "the disk is full"},
+        {AnswerInto::ReaderGone, "a pipe whose reader has gone", "", ""},
+        {AnswerInto::Closed, "closed", "elle était fermée au démarrage du programme",
+         "it was closed as the program started"},
+        {AnswerInto::ReadOnly, "open for reading only", "", ""},
+    };
+    for (const QString& option : {QStringLiteral("--help"), QStringLiteral("--version")}) {
+        const bool help = option == QLatin1String("--help");
+        const AnswerRun whole = runAnswer(option, AnswerInto::FreePipe, AnswerErrors::Read);
+        ASSERT_EQ(whole.status, 0);
+        ASSERT_FALSE(whole.output.isEmpty());
+        for (const Case& c : cases) {
+            for (const AnswerErrors answerErrors :
+                 {AnswerErrors::Read, AnswerErrors::DevFull, AnswerErrors::Closed}) {
+                SCOPED_TRACE(option.toStdString() + " into " + c.name + ", standard error " +
+                             (answerErrors == AnswerErrors::Read      ? "read"
+                              : answerErrors == AnswerErrors::DevFull ? "/dev/full"
+                                                                      : "closed"));
+                const AnswerRun run = runAnswer(option, c.into, answerErrors);
+                if (c.into == AnswerInto::FreePipe) {
+                    EXPECT_EQ(run.status, 0);
+                    EXPECT_EQ(run.output, whole.output);
+                    EXPECT_EQ(run.errors, QByteArray());
+                    continue;
+                }
+                EXPECT_EQ(run.status, 1);
+                if (answerErrors != AnswerErrors::Read) {
+                    continue;
+                }
+                const QString french =
+                    QStringLiteral("Zephrune : %1 n'a pas pu être écrite sur la sortie standard : ")
+                        .arg(help ? QStringLiteral("l'aide") : QStringLiteral("la version"));
+                const QString english =
+                    QStringLiteral("Zephrune: the %1 could not be written to standard output: ")
+                        .arg(help ? QStringLiteral("help") : QStringLiteral("version"));
+                const QStringList lines = QString::fromUtf8(run.errors).split(QLatin1Char('\n'));
+                ASSERT_EQ(lines.size(), 3) << run.errors.toStdString();
+                EXPECT_TRUE(lines[0].startsWith(french)) << lines[0].toStdString();
+                EXPECT_TRUE(lines[1].startsWith(english)) << lines[1].toStdString();
+                EXPECT_TRUE(lines[2].isEmpty());
+                if (*c.french != '\0') {
+                    EXPECT_EQ(lines[0], french + QString::fromUtf8(c.french) + QLatin1Char('.'));
+                    EXPECT_EQ(lines[1], english + QString::fromUtf8(c.english) + QLatin1Char('.'));
+                }
+            }
+        }
     }
 }
 

@@ -155,13 +155,17 @@ struct ProgramStart {
     int errorsInto = -1;
     // Its standard output is this descriptor of the test, when it is not -1.
     int outputInto = -1;
+    // The standard files it starts with closed, a bit each (1 << descriptor), as a launcher or a
+    // script may start it (`<&-`, `>&-`, `2>&-`).
+    unsigned closedAtStart = 0;
 };
 
 class StartedProgram {
 public:
     StartedProgram(const QString& top, const QString& data, int ignoredAtStart = 0)
         : StartedProgram(
-              ProgramStart{top, data, {}, false, ignoredAtStart, RLIM_INFINITY, false, -1}) {}
+              ProgramStart{top, data, {}, false, ignoredAtStart, RLIM_INFINITY, false, -1, -1, 0}) {
+    }
 
     explicit StartedProgram(const ProgramStart& start) {
         const std::string executable = ZEPHRUNE_EXECUTABLE;
@@ -201,6 +205,11 @@ public:
             }
             if (start.outputInto >= 0) {
                 ::dup2(start.outputInto, STDOUT_FILENO);
+            }
+            for (const int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+                if ((start.closedAtStart >> descriptor & 1U) != 0) {
+                    ::close(descriptor);
+                }
             }
             if (!start.onDisplay) {
                 ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
