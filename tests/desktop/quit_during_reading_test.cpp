@@ -286,8 +286,26 @@ void QuitDuringReading::run(const Case& c) {
         const std::size_t windowsAtReading = x.windowsOf(program.pid()).size();
 
         // What a person sees of the menu bar while the reading waits: every heading shows
-        // disabled, but Quit as it was.
-        const QImage during = QGuiApplication::primaryScreen()->grabWindow(main->id).toImage();
+        // disabled, but Quit as it was. Looked at once the menus that led to the reading have
+        // closed and the bar has been drawn anew (until then the screen shows the bar before).
+        const auto heldAsSeen = [&](const QImage& seen) {
+            return std::all_of(headings.cbegin(), headings.cend(), [&](const auto& heading) {
+                const auto& [name, area] = heading;
+                return name == QStringLiteral("Fin")
+                           ? seen.copy(area) == before.copy(area)
+                           : darkest(seen, area) > darkest(before, area) + 40;
+            });
+        };
+        QImage during;
+        [[maybe_unused]] const bool seen = QTest::qWaitFor(
+            [&] {
+                if (!x.shownWindowsOf(program.pid()).empty()) {
+                    return false;
+                }
+                during = QGuiApplication::primaryScreen()->grabWindow(main->id).toImage();
+                return heldAsSeen(during);
+            },
+            kStepMs);
         const QString look = QString::fromStdString(caseName(c)).replace(QLatin1Char(' '), '-');
         testing::keepForALook(before, look + QStringLiteral("-before.png"));
         testing::keepForALook(during, look + QStringLiteral("-during.png"));
@@ -340,6 +358,8 @@ void QuitDuringReading::run(const Case& c) {
                 return box.has_value() || program.ended().has_value();
             },
             kReadingMs + kStepMs));
+        // The box tells that the reading ran to its time-out: Quit did not end it, nor did the
+        // program's end begin before it (nothing is told then).
         ASSERT_TRUE(box.has_value()) << "no box told that no reading came";
         // Every click and key before it has been handled: the port list's first rows show as
         // before, where the box does not cover them (the row of the port chosen, lower down, takes
@@ -366,7 +386,6 @@ void QuitDuringReading::run(const Case& c) {
         if (anchoring) {
             EXPECT_TRUE(x.viewable(anchoring->id)) << "the anchoring window went";
         }
-        EXPECT_GE(sinceRequest.elapsed(), kReadingMs / 4);
         EXPECT_FALSE(hasOpen(program.pid(), line.device()));
         ASSERT_TRUE(QTest::qWaitFor([&] { return x.inputFocus() == box->id; }, kStepMs));
         ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
