@@ -9,13 +9,16 @@
 //   carried out once it has returned: the reading runs to its time-out, the box that tells there
 //   was no reading is shown (before the end, to the person), and the program ends within 2 s of
 //   that box; no window opens after it (the offset dialog whose first reading it was does not).
-//   Quit, an entry of the menu bar, is chosen there as the person does (a click, Alt and its
-//   letter) where no dialog of the reading blocks the main window; the reading
+//   Quit, an entry of the menu bar, is chosen there as the person does (a click, on the bar and
+//   through the main window's window as the platform hands it on, Alt and its letter) where no
+//   dialog of the reading blocks the main window (the window system's own clicks and keys:
+//   tests/desktop/quit_during_reading_test.cpp); the reading
 //   through the offset dialog's Read button, whose modal dialog does, has it chosen directly.
 // In every case the port is closed and every file of the data folder keeps its bytes.
 // While a reading waits, the menus open and Quit is the one entry that can be chosen: every other
-// entry shows disabled, and a click on one does nothing; once the reading has returned every entry
-// is as it was, or as the program set it meanwhile.
+// entry shows disabled, and a click on one does nothing, nor does a click elsewhere in the main
+// window; once the reading has returned every entry is as it was, or as the program set it
+// meanwhile.
 #include "app/main_window.h"
 #include "app/system_end_wiring.h"
 #include "calculators/anchoring_window.h"
