@@ -84,7 +84,20 @@ void MainWindow::applyColours() {
                          toQColor(m_state.colours[ColourEntry::TitleStripText]));
         widget->setPalette(palette);
     }
+    // A heading or an entry that cannot be chosen now (no port active, no printer, a reading of
+    // the echo sounder waiting) looks disabled.
+    const QColor greyed = greyedText(text, window);
+    const auto greyDisabled = [&greyed](QPalette& palette) {
+        palette.setColor(QPalette::Disabled, QPalette::WindowText, greyed);
+        palette.setColor(QPalette::Disabled, QPalette::Text, greyed);
+        palette.setColor(QPalette::Disabled, QPalette::ButtonText, greyed);
+    };
     paint(menuBar(), window, text);
+    {
+        QPalette palette = menuBar()->palette();
+        greyDisabled(palette);
+        menuBar()->setPalette(palette);
+    }
     for (QMenu* menu : findChildren<QMenu*>()) {
         QPalette palette = menu->palette();
         palette.setColor(QPalette::Window, window);
@@ -93,11 +106,7 @@ void MainWindow::applyColours() {
         palette.setColor(QPalette::WindowText, text);
         palette.setColor(QPalette::Text, text);
         palette.setColor(QPalette::ButtonText, text);
-        // An entry that cannot be chosen now (no port active, no printer) looks disabled.
-        const QColor greyed = greyedText(text, window);
-        palette.setColor(QPalette::Disabled, QPalette::WindowText, greyed);
-        palette.setColor(QPalette::Disabled, QPalette::Text, greyed);
-        palette.setColor(QPalette::Disabled, QPalette::ButtonText, greyed);
+        greyDisabled(palette);
         palette.setColor(QPalette::Highlight, toQColor(m_state.colours[ColourEntry::TitleStrip]));
         palette.setColor(QPalette::HighlightedText,
                          toQColor(m_state.colours[ColourEntry::TitleStripText]));

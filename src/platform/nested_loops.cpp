@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -221,11 +223,64 @@ QMenuBar* endingMenuBar(const QObject* object) {
     return nullptr;
 }
 
-// What a menu bar of `endsFromMenuDuringReadings` takes while a reading waits: its clicks, and its
-// letters (Alt and a letter, sent to it as a shortcut). The menus it opens are popups, which take
-// every input while they are open.
-bool takesInputDuringReadings(const QObject* watched) {
-    return endingMenuBar(watched) != nullptr;
+// The menu bar of `endsFromMenuDuringReadings` that `widget` is, or lies in (the button that shows
+// the entries a narrow bar has no room for), if any.
+QMenuBar* endingMenuBarOf(const QWidget* widget) {
+    for (const QWidget* w = widget; w != nullptr && !w->isWindow(); w = w->parentWidget()) {
+        if (QMenuBar* bar = endingMenuBar(w)) {
+            return bar;
+        }
+    }
+    return nullptr;
+}
+
+bool isMouseButtonEvent(QEvent::Type type) {
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+           type == QEvent::MouseButtonDblClick;
+}
+
+// The bar a press reached during a reading: the release that ends that click goes to it wherever
+// the pointer is then, as Qt hands it to the widget pressed.
+QPointer<QMenuBar> pressedBar;
+
+// Whether `event`, a click of the window system addressed to the window `watched`, goes on to a
+// menu bar of `endsFromMenuDuringReadings`: the platform hands a click to the top-level window
+// first, which then passes it to the widget under the pointer. A click on the bar (or the release
+// of a press on it) goes on; a click anywhere else in the window does not.
+bool clickForEndingBar(const QObject* watched, const QEvent* event) {
+    if (!watched->isWindowType() || !isMouseButtonEvent(event->type())) {
+        return false;
+    }
+    const auto* window = static_cast<const QWindow*>(watched);
+    if (event->type() == QEvent::MouseButtonRelease && pressedBar != nullptr &&
+        pressedBar->window()->windowHandle() == window) {
+        pressedBar = nullptr;
+        return true;
+    }
+    for (const EndingMenu& menu : endingMenus) {
+        if (menu.bar == nullptr || menu.bar->window()->windowHandle() != window) {
+            continue;
+        }
+        QWidget* top = menu.bar->window();
+        const QPoint at = static_cast<const QMouseEvent*>(event)->position().toPoint();
+        if (endingMenuBarOf(top->childAt(at)) == menu.bar) {
+            if (event->type() != QEvent::MouseButtonRelease) {
+                pressedBar = menu.bar;
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+// What a menu bar of `endsFromMenuDuringReadings` takes while a reading waits: its clicks (the
+// window system's, which reach it through its window), and its letters (Alt and a letter, sent to
+// it as a shortcut). The menus it opens are popups, which take every input while they are open.
+bool takesInputDuringReadings(const QObject* watched, const QEvent* event) {
+    if (watched->isWidgetType() && endingMenuBarOf(static_cast<const QWidget*>(watched))) {
+        return true;
+    }
+    return clickForEndingBar(watched, event);
 }
 
 // Whether `action` leads to `end`: it is `end`, or a menu heading under which `end` stands.
@@ -307,7 +362,7 @@ public:
             return false;
         }
         // The menu bars that open during a reading take their clicks and keys.
-        if (takesInputDuringReadings(watched)) {
+        if (takesInputDuringReadings(watched, event)) {
             return false;
         }
         // Keys and clicks, and the shortcuts the platform makes of keys (sent as the program's own
@@ -563,6 +618,9 @@ bool waitNested(QWidget* window, WaitEnd ends,
             nl::endedWaits.erase(std::find_if(
                 nl::endedWaits.begin(), nl::endedWaits.end(),
                 [waiting](const nl::ReadingWait& wait) { return wait.loop == waiting; }));
+            if (nl::endedWaits.empty()) {
+                nl::pressedBar = nullptr;
+            }
             nl::releaseMenusWhenDone();
         }
     }

@@ -137,8 +137,10 @@ void closesDuringReadings(QWidget& window);
 // by a click or its letters (Alt and an entry's letter), and `end`, the entry that
 // asks for the program's end, is the one entry that can be chosen: every other entry shows disabled
 // until no reading waits and no menu opened meanwhile is open, then takes its state again. The
-// window sets its entries' state through `enableMenuEntry`, which keeps a state set meanwhile for
-// then. `end`'s command asks for the end through `endAfterReading`.
+// window system hands a click to the bar's window first: one whose point lies on the bar goes on
+// to it (and the release of a press there, wherever it is), any other click in the window is held.
+// The window sets its entries' state through `enableMenuEntry`, which keeps a state set meanwhile
+// for then. `end`'s command asks for the end through `endAfterReading`.
 void endsFromMenuDuringReadings(QMenuBar& bar, QAction& end);
 void enableMenuEntry(QAction& entry, bool enabled);
 

@@ -20,7 +20,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
+#include <QMenuBar>
+#include <QPalette>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -211,6 +214,52 @@ TEST(GuardCommands, CalculationFailureShowsTheErrorWindowOnceAndEditOpensThePort
     EXPECT_EQ(run.dialogs.count("ErreurLetale1"), 2);
     EXPECT_EQ(descriptions, 1);
     EXPECT_EQ(dailyCloses, 3);
+}
+
+// A heading of the menu bar that cannot be chosen now (no port active, a reading of the echo
+// sounder waiting) is drawn greyed, by day and at night, as the entries of its menus are: none of
+// its pixels is in the text colour that the same heading shows when it can be chosen.
+TEST(GuardCommands, MenuBarHeadingsThatCannotBeChosenAreGreyedByDayAndAtNight) {
+    QTemporaryDir dir;
+    writeStartedPreferences(dir.path(), "");
+    GuardRun run(dir.path());
+    run.start();
+    QMenuBar* bar = run.window->menuBar();
+    // The pixels of `heading` on the bar that are exactly the bar's text colour.
+    const auto textPixels = [bar](QAction* heading) {
+        const QImage picture = bar->grab().toImage();
+        const QRect place = bar->actionGeometry(heading) & picture.rect();
+        int count = 0;
+        for (const QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText}) {
+            const QRgb text = bar->palette().color(QPalette::Active, role).rgb();
+            for (int y = place.top(); y <= place.bottom(); ++y) {
+                for (int x = place.left(); x <= place.right(); ++x) {
+                    count += (picture.pixel(x, y) & 0xffffff) == (text & 0xffffff) ? 1 : 0;
+                }
+            }
+        }
+        return count;
+    };
+    for (const char* scheme : {"Taupe", "Lynx"}) {
+        SCOPED_TRACE(scheme);
+        run.trigger(scheme);
+        int headings = 0;
+        for (QAction* heading : bar->actions()) {
+            if (!heading->isVisible()) {
+                continue;
+            }
+            SCOPED_TRACE(heading->objectName().toStdString());
+            ++headings;
+            const bool was = heading->isEnabled();
+            heading->setEnabled(true);
+            EXPECT_GT(textPixels(heading), 0);
+            heading->setEnabled(false);
+            EXPECT_EQ(textPixels(heading), 0);
+            heading->setEnabled(was);
+        }
+        EXPECT_GE(headings, 8);
+    }
+    run.trigger("Taupe");
 }
 
 TEST(GuardCommands, NightSwitchRecoloursClosesSecondaryWindowsAndIsSaved) {

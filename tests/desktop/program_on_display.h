@@ -111,6 +111,15 @@ public:
         return found;
     }
 
+    // Whether `window` is on the screen (mapped, and its parents too): not minimised, not closed.
+    bool viewable(xcb_window_t window) {
+        xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+            m_connection, xcb_get_window_attributes(m_connection, window), nullptr);
+        const bool shown = attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(attributes);
+        return shown;
+    }
+
     // The window that has the keyboard's focus.
     xcb_window_t inputFocus() {
         xcb_get_input_focus_reply_t* reply =

@@ -9,13 +9,16 @@
 //   carried out once it has returned: the reading runs to its time-out, the box that tells there
 //   was no reading is shown (before the end, to the person), and the program ends within 2 s of
 //   that box; no window opens after it (the offset dialog whose first reading it was does not).
-//   Quit, an entry of the menu bar, is chosen there as the person does (a click, Alt and its
-//   letter) where no dialog of the reading blocks the main window; the reading
+//   Quit, an entry of the menu bar, is chosen there as the person does (a click, on the bar and
+//   through the main window's window as the platform hands it on, Alt and its letter) where no
+//   dialog of the reading blocks the main window (the window system's own clicks and keys:
+//   tests/desktop/quit_during_reading_test.cpp); the reading
 //   through the offset dialog's Read button, whose modal dialog does, has it chosen directly.
 // In every case the port is closed and every file of the data folder keeps its bytes.
 // While a reading waits, the menus open and Quit is the one entry that can be chosen: every other
-// entry shows disabled, and a click on one does nothing; once the reading has returned every entry
-// is as it was, or as the program set it meanwhile.
+// entry shows disabled, and a click on one does nothing, nor does a click elsewhere in the main
+// window; once the reading has returned every entry is as it was, or as the program set it
+// meanwhile.
 #include "app/main_window.h"
 #include "app/system_end_wiring.h"
 #include "calculators/anchoring_window.h"
@@ -35,6 +38,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QKeySequence>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -103,17 +107,35 @@ const Reading kReadings[] = {
      }},
 };
 
-// Quit chosen from the menu bar by the person: a click on it, Alt and its letter.
+// Quit chosen from the menu bar by the person: a click on it, Alt and its letter; and a click
+// handed to the main window's window, as the platform hands the window system's click on (the
+// window passes it to the widget under the pointer).
 constexpr int kQuitByClick = -10;
 constexpr int kQuitByLetter = -11;
-constexpr int kMenuEnds[] = {kQuitByClick, kQuitByLetter};
+constexpr int kQuitByWindowClick = -12;
+constexpr int kMenuEnds[] = {kQuitByClick, kQuitByLetter, kQuitByWindowClick};
 
 const char* menuEndName(int end) {
-    return end == kQuitByClick ? "Quit clicked in the menu bar" : "Alt and Quit's letter";
+    switch (end) {
+    case kQuitByClick:
+        return "Quit clicked in the menu bar";
+    case kQuitByWindowClick:
+        return "Quit clicked through the main window's window";
+    default:
+        return "Alt and Quit's letter";
+    }
 }
 
 bool chosenFromTheMenu(int end) {
-    return end == kQuitByClick || end == kQuitByLetter;
+    return end == kQuitByClick || end == kQuitByLetter || end == kQuitByWindowClick;
+}
+
+// `at` (a point of `widget`) clicked as the platform hands a click on: to the window of `widget`'s
+// top-level window, in that window's coordinates.
+void clickThroughTheWindow(QWidget& widget, QPoint at) {
+    QWidget* top = widget.window();
+    ASSERT_NE(top->windowHandle(), nullptr);
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget.mapTo(top, at));
 }
 
 // Chooses Quit, an entry of the menu bar itself, as the person does.
@@ -123,6 +145,10 @@ void chooseQuitFromTheMenu(MainWindow& window, int end) {
     ASSERT_TRUE(bar->actions().contains(quit));
     if (end == kQuitByClick) {
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(quit).center());
+        return;
+    }
+    if (end == kQuitByWindowClick) {
+        clickThroughTheWindow(*bar, bar->actionGeometry(quit).center());
         return;
     }
     // The main window made active, as the window manager does at a click on its title.
@@ -348,6 +374,9 @@ TEST(EndDuringReading, WhileAReadingWaitsQuitIsTheOnlyEntryAndTheEntriesComeBack
         const std::map<QAction*, bool> before = entriesChoosable(*run.window);
         std::map<QAction*, bool> during;
         bool languagesOpened = false;
+        bool quitChosen = true;
+        int portRowBefore = -1;
+        int portRowAfter = -1;
         QSignalSpy switched(&run.window->shell(), &WindowShell::languageSwitched);
 
         QTimer watch;
@@ -369,6 +398,24 @@ TEST(EndDuringReading, WhileAReadingWaitsQuitIsTheOnlyEntryAndTheEntriesComeBack
                 QTest::keyClick(run.window.get(), letter[0].key(), Qt::AltModifier);
             }
             languagesOpened = languagesOpened || languages->isVisible();
+            // Clicked as the platform hands clicks on, through the main window's window: the
+            // heading opens nothing; Quit pressed and released off the bar is not chosen; a click
+            // on the port list's first row does not choose its port.
+            clickThroughTheWindow(*bar, bar->actionGeometry(languages->menuAction()).center());
+            languagesOpened = languagesOpened || languages->isVisible();
+            auto* ports = run.window->findChild<QListWidget*>(QStringLiteral("List1"));
+            ASSERT_NE(ports, nullptr);
+            ASSERT_GT(ports->count(), 1);
+            const QPoint firstPort = ports->visualItemRect(ports->item(0)).center();
+            QWidget* top = run.window.get();
+            QTest::mousePress(top->windowHandle(), Qt::LeftButton, {},
+                              bar->mapTo(top, bar->actionGeometry(quit).center()));
+            QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {},
+                                ports->viewport()->mapTo(top, firstPort));
+            quitChosen = endAskedAfterReading();
+            portRowBefore = ports->currentRow();
+            clickThroughTheWindow(*ports->viewport(), firstPort);
+            portRowAfter = ports->currentRow();
             // The program's own change meanwhile: no port active any more.
             run.window->setPortActive(false);
         });
@@ -378,6 +425,9 @@ TEST(EndDuringReading, WhileAReadingWaitsQuitIsTheOnlyEntryAndTheEntriesComeBack
         ASSERT_TRUE(QTest::qWaitFor([] { return !readingWaits(); }, kTimeOutMs * 5));
         EXPECT_FALSE(languagesOpened);
         EXPECT_TRUE(switched.isEmpty());
+        EXPECT_FALSE(quitChosen);
+        EXPECT_NE(portRowBefore, 0);
+        EXPECT_EQ(portRowAfter, portRowBefore);
         // During the reading: Quit alone could be chosen.
         int heldCount = 0;
         for (const auto& [entry, choosable] : during) {
