@@ -89,7 +89,9 @@ class Run:
             self.planned = int(match.group(1))
             return True
         match = RUN.search(text)
-        if match:
+        # A start while a test runs is another program's (a child's), as are the ends that do not
+        # name the test running.
+        if match and self.current is None:
             self.current = match.group(1).decode("utf-8", "replace")
             self.started.append(self.current)
             self.lines = []

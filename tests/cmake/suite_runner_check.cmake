@@ -71,6 +71,9 @@ elseif(CASE STREQUAL "crash")
     run_suite(crash Crash)
     expect(crash 1 "Crash.Aborts crashed: the program ended with signal SIGABRT during it"
         "Crash.Exits crashed: the program ended with status 0 during it" "== Crash: 3 passed;")
+    # What a child of a test writes of its own tests is no test of the suite.
+    run_suite(child_lines ChildLines)
+    expect(child_lines 0 "== ChildLines: 2 passed\n")
     run_suite(before AllPass ENVIRONMENT PROBE_END=before)
     expect(before 1 "the program ended with signal SIGABRT before its first test"
         "its tests did not run")

@@ -86,6 +86,16 @@ TEST(OrderDependent, Marks) {
     marked = true;
 }
 
+// A test whose output holds the lines of another program's tests (a child's, written to the
+// same output).
+TEST(ChildLines, PrintsAChildsTests) {
+    std::printf("[ RUN      ] Child.Fails\n[  FAILED  ] Child.Fails (0 ms)\n"
+                "[ RUN      ] Child.Hangs\n");
+}
+TEST(ChildLines, Passes) {
+    tellOrder();
+}
+
 // The program's end outside its tests, as PROBE_END in the environment asks: "before" (an abort
 // before the first test), "after" (a status of 3 once the tests passed), "hang-after" (no end
 // once they passed).
