@@ -23,7 +23,6 @@
 # or hung, or the program ended badly outside its tests (and after any of those, whatever skipped),
 # 77 when no test failed and one or more were skipped (ctest's SKIP_RETURN_CODE: the suite is told
 # skipped, and its output names which test), 2 when the runner itself cannot run.
-import argparse
 import ctypes
 import os
 import random
@@ -171,14 +170,28 @@ class Run:
 
 
 def main():
-    parser = argparse.ArgumentParser(prog="run_test_suite.py")
-    parser.add_argument("--limit", type=float, required=True, help="each test's limit (s)")
-    parser.add_argument("--shuffle", action=argparse.BooleanOptionalAction, default=True)
-    parser.add_argument("program")
-    parser.add_argument("suite")
-    options = parser.parse_args()
+    # Read by hand: argparse would take a third of the runner's start, paid by every suite.
+    words = sys.argv[1:]
+    shuffle = True
+    limit = None
+    while words and words[0].startswith("--"):
+        word = words.pop(0)
+        if word in ("--shuffle", "--no-shuffle"):
+            shuffle = word == "--shuffle"
+        elif word == "--limit" and words:
+            try:
+                limit = float(words.pop(0))
+            except ValueError:
+                limit = None
+        else:
+            limit = None
+            break
+    if limit is None or limit <= 0 or len(words) != 2:
+        print("usage: run_test_suite.py --limit SECONDS [--shuffle | --no-shuffle] PROGRAM SUITE",
+              file=sys.stderr)
+        return 2
+    program, suite = words
 
-    shuffle = options.shuffle
     chosen = os.environ.get("ZEPHRUNE_TEST_SHUFFLE", "")
     if chosen not in ("", "0", "1"):
         print(f"run_test_suite.py: ZEPHRUNE_TEST_SHUFFLE is 0 or 1, not \"{chosen}\"",
@@ -192,7 +205,6 @@ def main():
               f"\"{seed_text}\"", file=sys.stderr)
         return 2
     seed = int(seed_text) if seed_text else random.SystemRandom().randint(1, 99999)
-    suite = options.suite
     order = ["--gtest_shuffle", f"--gtest_random_seed={seed}"] if shuffle else []
     if shuffle:
         print(f"== {suite}: its tests in the order of seed {seed}", flush=True)
@@ -205,12 +217,12 @@ def main():
     not_run = False
     while True:
         excluded = ":".join(started)
-        command = [options.program, f"--gtest_filter={suite}.*" + (f"-{excluded}" if excluded
+        command = [program, f"--gtest_filter={suite}.*" + (f"-{excluded}" if excluded
                                                                      else "")] + order
         try:
-            run = Run(command, options.limit)
+            run = Run(command, limit)
         except OSError as error:
-            print(f"run_test_suite.py: {options.program} cannot run ({error})", file=sys.stderr)
+            print(f"run_test_suite.py: {program} cannot run ({error})", file=sys.stderr)
             return 2
         run.follow()
         if total is None:
@@ -223,10 +235,10 @@ def main():
             print(f"== {suite}: {run.hung or run.current} {what}", flush=True)
         if run.hung is not None:
             if run.hung:
-                faults.append((run.hung, f"hung: no end after {options.limit:g} s"))
+                faults.append((run.hung, f"hung: no end after {limit:g} s"))
             else:
                 after = f"after {run.last}" if run.last else "before its first test"
-                faults.append((None, f"the program hung {after}: nothing for {options.limit:g} s"))
+                faults.append((None, f"the program hung {after}: nothing for {limit:g} s"))
         elif run.current is not None:
             faults.append((run.current, f"crashed: the program ended with "
                                         f"{how_ended(run.status)} during it"))
@@ -272,7 +284,7 @@ def main():
     if faults or counts.get("failed") or not_run:
         if shuffle:
             print(f"== {suite}: this order again: ZEPHRUNE_TEST_SEED={seed} ctest -R '^{suite}$' "
-                  f"(or {options.program} --gtest_filter='{suite}.*' --gtest_shuffle "
+                  f"(or {program} --gtest_filter='{suite}.*' --gtest_shuffle "
                   f"--gtest_random_seed={seed})", flush=True)
         return 1
     if not started:
