@@ -5,11 +5,19 @@
 #
 # For the test programs whose tests take a few tenths of a second each: starting a Qt program,
 # loading its libraries and making its application object costs about as much as such a test, so
-# one process a test spent most of the suite's time starting processes. A suite still runs whole
-# and alone, and its output names each test and each failure; a failing test fails its suite.
-# TIMEOUT is each test's, and the suite's is that times its number of tests. The suite is passed
-# when its tests pass or are skipped: ctest's "skipped" would hide a failure beside the skip, so
-# only a suite of one test is told skipped when it is.
+# one process a test spent most of the suite's time starting processes. ctest runs each suite
+# through cmake/run_test_suite.py, which tells what each of its tests did, as a process a test
+# would: TIMEOUT is each test's own limit, and a test that passes it is told hung by its name; a
+# test during which the program ends is told crashed by its name; after either, the suite's tests
+# not yet run run in a new process. A failing, crashed or hung test fails its suite. A suite whose
+# tests passed but one or more skipped is told skipped by ctest (its output names which), never
+# when a test beside the skip failed. ctest's own limit for the suite, once each test's limit for
+# each of its tests and one more, only ends a runner that could not end the suite itself.
+#
+# The tests of a suite run in an order drawn from a seed, which the suite's output prints and a
+# failure names, so that a test that passes only in the order its file gives is caught: the option
+# ZEPHRUNE_TEST_SHUFFLE (ON by default) and, at run time, the environment variable of that name (0
+# or 1) turn it off or on; ZEPHRUNE_TEST_SEED=<seed> runs an order again.
 #
 # After the program is linked it is run once to list its tests (as gtest_discover_tests does), and
 # the list of suites and their sizes is written beside it; ctest reads that list when it starts.
@@ -62,6 +70,8 @@ if(CMAKE_SCRIPT_MODE_FILE)
 endif()
 
 set(ZEPHRUNE_TEST_SUITES_SCRIPT "${CMAKE_CURRENT_LIST_FILE}")
+set(ZEPHRUNE_TEST_SUITE_RUNNER "${CMAKE_CURRENT_LIST_DIR}/run_test_suite.py")
+option(ZEPHRUNE_TEST_SHUFFLE "Run the tests of each grouped suite in a shuffled order" ON)
 
 function(zephrune_discover_test_suites target)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "PROPERTIES")
@@ -81,6 +91,11 @@ function(zephrune_discover_test_suites target)
     if(NOT timeout MATCHES "^[1-9][0-9]*$")
         message(FATAL_ERROR "zephrune_discover_test_suites(${target}): give each test's TIMEOUT")
     endif()
+    if(ZEPHRUNE_TEST_SHUFFLE)
+        set(order --shuffle)
+    else()
+        set(order --no-shuffle)
+    endif()
     set(suites_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.txt")
     set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake")
     add_custom_command(TARGET ${target} POST_BUILD
@@ -94,16 +109,12 @@ if(EXISTS [==[${suites_file}]==])
     foreach(zephrune_line IN LISTS zephrune_suites)
         string(REGEX MATCH \"^([0-9]+) (.+)$\" zephrune_match \"\${zephrune_line}\")
         set(zephrune_name \"\${CMAKE_MATCH_2}\")
-        math(EXPR zephrune_timeout \"${timeout} * \${CMAKE_MATCH_1}\")
-        add_test(\"\${zephrune_name}\" [==[$<TARGET_FILE:${target}>]==]
-            \"--gtest_filter=\${CMAKE_MATCH_2}.*\")
+        math(EXPR zephrune_timeout \"${timeout} * (\${CMAKE_MATCH_1} + 1)\")
+        add_test(\"\${zephrune_name}\" [==[${ZEPHRUNE_TEST_SUITE_RUNNER}]==] --limit ${timeout}
+            ${order} [==[$<TARGET_FILE:${target}>]==] \"\${zephrune_name}\")
         set_tests_properties(\"\${zephrune_name}\" PROPERTIES
             WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==] TIMEOUT \${zephrune_timeout}
-           ${properties})
-        if(CMAKE_MATCH_1 EQUAL 1)
-            set_tests_properties(\"\${zephrune_name}\" PROPERTIES
-                SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])
-        endif()
+            SKIP_RETURN_CODE 77 ${properties})
     endforeach()
 else()
     add_test([==[${target}_NOT_BUILT]==] [==[${target}_NOT_BUILT]==])

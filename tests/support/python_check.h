@@ -2,6 +2,11 @@
 
 // The code checks of scripts/test that read the code as the compiler does (Python scripts on
 // libclang), run by the tests as scripts/test runs them.
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -32,6 +37,24 @@ inline CheckRun runPython(const QStringList& arguments) {
     check.start(QString::fromLatin1(kPython), arguments);
     EXPECT_TRUE(check.waitForFinished(280000));
     return {check.exitCode(), QString::fromUtf8(check.readAllStandardError())};
+}
+
+// A compile command of a window library in the compile_commands.json of `buildDirectory`, or an
+// empty object: the checks' test files are compiled with its flags.
+inline QJsonObject windowCompileCommand(const QString& buildDirectory) {
+    QFile file(buildDirectory + QStringLiteral("/compile_commands.json"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    for (const QJsonValue& value : QJsonDocument::fromJson(file.readAll()).array()) {
+        const QJsonObject command = value.toObject();
+        if (command.value(QStringLiteral("command"))
+                .toString()
+                .contains(QStringLiteral("-DQT_WIDGETS_LIB"))) {
+            return command;
+        }
+    }
+    return {};
 }
 
 // Why the checks cannot run here (the interpreter cannot load libclang), or an empty text.

@@ -39,19 +39,7 @@ void writeFile(const QString& path, const QByteArray& text) {
 // The compile command of a window library of the build: the fixture's files are compiled with its
 // flags.
 QJsonObject windowCommand() {
-    QFile file(QStringLiteral(ZEPHRUNE_BUILD_DIR "/compile_commands.json"));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    for (const QJsonValue& value : QJsonDocument::fromJson(file.readAll()).array()) {
-        const QJsonObject command = value.toObject();
-        if (command.value(QStringLiteral("command"))
-                .toString()
-                .contains(QStringLiteral("-DQT_WIDGETS_LIB"))) {
-            return command;
-        }
-    }
-    return {};
+    return testing::windowCompileCommand(QStringLiteral(ZEPHRUNE_BUILD_DIR));
 }
 
 // What each source file of the fixture begins with.

@@ -9,6 +9,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -337,6 +340,95 @@ TEST(ShownReadsCheckTest, AFolderThatIsNotThereStopsTheCheck) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     EXPECT_EQ(runCheck({folder.filePath(QStringLiteral("missing"))}).status, 2);
+}
+
+// Every other way the check cannot run stops it with the status 2 and a line that says why, never
+// a traceback: each case is a folder of its own with the build's compile_commands.json beside it.
+TEST(ShownReadsCheckTest, TheCheckStopsWithItsReasonWhereverItCannotRun) {
+    SKIP_WITHOUT_CLANG();
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QJsonObject window = testing::windowCompileCommand(QStringLiteral(ZEPHRUNE_BUILD_DIR));
+    ASSERT_FALSE(window.isEmpty()) << "no window library's command in the build";
+    // The check of the window folder `name`/src, the build's commands in `name`/build: `commands`
+    // of the window library's flags for the files named, or `database` as it stands.
+    const auto checkOf = [&](const QString& name, const QStringList& files,
+                             const QByteArray& database = {},
+                             const QString& extraFlag = QString()) {
+        const QString folder = root.filePath(name + QStringLiteral("/src"));
+        EXPECT_TRUE(QDir().mkpath(folder));
+        EXPECT_TRUE(QDir().mkpath(root.filePath(name + QStringLiteral("/build"))));
+        QJsonArray commands;
+        for (const QString& file : files) {
+            QJsonObject command = window;
+            command.insert(QStringLiteral("file"), folder + QLatin1Char('/') + file);
+            if (!extraFlag.isEmpty()) {
+                command.insert(QStringLiteral("command"),
+                               command.value(QStringLiteral("command")).toString() +
+                                   QLatin1Char(' ') + extraFlag);
+            }
+            commands.append(command);
+        }
+        if (!database.isEmpty() || !files.isEmpty()) {
+            writeFile(root.filePath(name + QStringLiteral("/build/compile_commands.json")),
+                      database.isEmpty() ? QJsonDocument(commands).toJson() : database);
+        }
+        return runPython({QString::fromLatin1(kCheck), QStringLiteral("-p"),
+                          root.filePath(name + QStringLiteral("/build")), folder});
+    };
+    const auto batchNaming = [&](const QString& name, const QString& batch) {
+        QJsonObject command = window;
+        command.insert(QStringLiteral("file"),
+                       root.filePath(name + QStringLiteral("/build/Unity/") + batch));
+        return QJsonDocument(QJsonArray{command}).toJson();
+    };
+    ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("listed/build/Unity"))));
+    writeFile(root.filePath(QStringLiteral("listed/build/Unity/unity_0_cxx.cxx")),
+              "#include \"" + root.filePath(QStringLiteral("listed/src/gone.cpp")).toUtf8() +
+                  "\"\n");
+    ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("unparsable/src"))));
+    writeFile(root.filePath(QStringLiteral("unparsable/src/window.cpp")), "int f();\n");
+    ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("dangling/src"))));
+    ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("dangling/src/nowhere.h")),
+                            root.filePath(QStringLiteral("dangling/src/window.h"))));
+    struct Stop {
+        const char* what;
+        CheckRun run;
+        const char* said;
+    };
+    const Stop stops[] = {
+        {"no compile_commands.json", checkOf(QStringLiteral("none"), {}), "configure and build"},
+        {"a compile_commands.json cut short", checkOf(QStringLiteral("cut"), {}, "[{\"file\": "),
+         "cannot be read"},
+        {"a compile_commands.json whose command names no file",
+         checkOf(QStringLiteral("keyless"), {}, "[{\"directory\": \"/\"}]"), "cannot be read"},
+        {"a compile_commands.json that holds no list", checkOf(QStringLiteral("number"), {}, "7"),
+         "cannot be read"},
+        {"a file of the folder the build names that is no longer there",
+         checkOf(QStringLiteral("gone"), {QStringLiteral("gone.cpp")}), "no longer there"},
+        {"a batch of the unity build that is no longer there",
+         checkOf(QStringLiteral("batch"), {},
+                 batchNaming(QStringLiteral("batch"), QStringLiteral("unity_0_cxx.cxx"))),
+         "no longer there"},
+        {"a batch that lists a file of the folder no longer there",
+         checkOf(QStringLiteral("listed"), {},
+                 batchNaming(QStringLiteral("listed"), QStringLiteral("unity_0_cxx.cxx"))),
+         "no longer there"},
+        {"flags libclang cannot parse with",
+         checkOf(QStringLiteral("unparsable"), {QStringLiteral("window.cpp")}, {},
+                 QStringLiteral("-std=c++99999")),
+         "libclang cannot parse it"},
+        {"a header of the folder that cannot be read",
+         checkOf(QStringLiteral("dangling"), {}, "[]"), "nowhere.h"},
+    };
+    for (const Stop& stop : stops) {
+        SCOPED_TRACE(stop.what);
+        EXPECT_EQ(stop.run.status, 2) << stop.run.errors.toStdString();
+        EXPECT_TRUE(stop.run.errors.contains(QString::fromLatin1(stop.said)))
+            << stop.run.errors.toStdString();
+        EXPECT_FALSE(stop.run.errors.contains(QStringLiteral("Traceback")))
+            << stop.run.errors.toStdString();
+    }
 }
 
 } // namespace shown_reads_check_test
