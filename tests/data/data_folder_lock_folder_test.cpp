@@ -261,7 +261,8 @@ TEST(DataFolderLock, AHolderThatCannotBeLookedAtKeepsTheLock) {
 // (which holds another folder) has its number since; a lock that names no folder; a copy's; a
 // hard-linked copy's (cp -al), whose file is the holder's own lock under a second name, of which
 // only that name goes. A lock whose number cannot be placed in this namespace (an earlier
-// version's, another namespace's) proves nothing and is left, for the user to be asked.
+// version's, another namespace's) proves nothing by its number: it is free when it names this very
+// folder and nobody holds it locked, and else left, for the user to be asked.
 TEST(DataFolderLock, ALockWhoseHolderIsProvedElsewhereIsFreeWhateverItsLinesSay) {
     QTemporaryDir top;
     ASSERT_TRUE(top.isValid());
@@ -297,12 +298,21 @@ TEST(DataFolderLock, ALockWhoseHolderIsProvedElsewhereIsFreeWhateverItsLinesSay)
          State::Held},
         {"a hard link to the holder's lock (cp -al)", [](const QString&) { return QByteArray(); },
          State::Held},
+        // Naming this very folder on a local file system, and locked by no process: its holder,
+        // wherever it runs, would hold it locked. Free by its own evidence.
         {"naming this folder, of an earlier version (no namespace)",
-         [&](const QString& folder) { return lock({"folder " + statLine(folder)}); },
-         State::HolderOutOfSight},
+         [&](const QString& folder) { return lock({"folder " + statLine(folder)}); }, State::Held},
         {"naming this folder, of another namespace",
          [&](const QString& folder) {
              return lock({"folder " + statLine(folder), processNamespaceLine({1, 2})});
+         },
+         State::Held},
+        // Naming another folder (the holder's), which may be this one under another name.
+        {"naming another folder, of an earlier version (no namespace)",
+         [&](const QString&) { return lock({lines[5]}); }, State::HolderOutOfSight},
+        {"naming another folder, of another namespace",
+         [&](const QString&) {
+             return lock({lines[5], processNamespaceLine({1, 2})});
          },
          listsEveryProcess() ? State::Held : State::HolderOutOfSight}, // {1, 2} has no process
     };

@@ -4,8 +4,10 @@
 // is made whole before it bears its name, so that a process killed at any instant of its making
 // leaves no lock or a whole one.
 #include "data/data_folder_lock.h"
+#include "data/lock_file_making.h"
 #include "data/lock_holder.h"
 
+#include "support/file_system_folders.h"
 #include "support/files.h"
 #include "support/lock_files.h"
 #include "support/private_mounts.h"
@@ -544,6 +546,98 @@ TEST(LockHolderIdentity, AKillAtAnyInstantOfTheMakingLeavesNoPartialLock) {
                   << noneLeft << " none\n";
     }
 }
+
+// The same on every kind of file system the program accepts: a tmpfs, and the images of a FAT and
+// an exFAT medium (no hard links, no unnamed files, no renaming without replacing through FUSE),
+// where the lock is made under a temporary name and renamed while the start holds the making
+// folder: no lock or a whole one is left; besides it, only temporary files of the program's own
+// name and, killed while it held it, the making folder, which the next start finds held by no one
+// and removes; the next start never asks and takes the folder.
+class LockMakingKilledOn : public ::testing::TestWithParam<testing::FileSystemKind> {};
+
+TEST_P(LockMakingKilledOn, EveryFileSystemGetsNoLockOrAWholeOne) {
+    testing::FolderOnFileSystem place(GetParam());
+    if (!place.ok()) {
+        GTEST_SKIP() << place.reason();
+    }
+    const QString folder = place.folder();
+    const pid_t gone = [] {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::_exit(0);
+        }
+        ::waitpid(child, nullptr, 0);
+        return child;
+    }();
+    const std::optional<ProcessNamespace> space = ownProcessNamespace();
+    ASSERT_TRUE(space.has_value());
+    const QByteArray leftByAKilledProgram = lockFor(
+        gone, QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).fileName().toUtf8(),
+        *space, ProcessStart{1});
+    // What stands in the folder but the lock and the temporary files of killed starts.
+    const auto others = [&folder](bool makingAllowed) {
+        std::string left;
+        for (const QString& entry :
+             QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            if (entry != QStringLiteral(".zephrune-lock") &&
+                !entry.startsWith(QStringLiteral("..zephrune-lock.zephrune-")) &&
+                !(makingAllowed && entry == QString::fromLatin1(kLockMakingName))) {
+                left += entry.toStdString() + ' ';
+            }
+        }
+        return left;
+    };
+    for (const bool takingOver : {false, true}) {
+        SCOPED_TRACE(takingOver ? "taking over" : "making");
+        int wholeLeft = 0;
+        int noneLeft = 0;
+        int makingLeft = 0;
+        int stops = 0;
+        for (;; ++stops) {
+            SCOPED_TRACE("killed at system-call stop " + std::to_string(stops));
+            if (takingOver) {
+                writeFile(testing::lockOf(folder), leftByAKilledProgram);
+            }
+            const bool ended = endsBeforeStop(stops, [&folder] {
+                const DataFolderLock lock(folder, [] {});
+                ::_exit(lock.state() == State::Held ? 0 : 1); // leaves its lock, as a kill does
+            });
+            const LockFileReading left = readLockFile(testing::lockOf(folder), [] {});
+            ASSERT_TRUE(left.kind == LockFileReading::Kind::Missing ||
+                        left.kind == LockFileReading::Kind::Valid)
+                << "left: " << testing::bytesOf(testing::lockOf(folder)).toStdString();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return others(true).empty(); }, 5000))
+                << others(true);
+            (left.kind == LockFileReading::Kind::Valid ? wholeLeft : noneLeft)++;
+            makingLeft += QFileInfo::exists(folder + QLatin1Char('/') + kLockMakingName) ? 1 : 0;
+            {
+                const DataFolderLock next(folder, [] {});
+                ASSERT_EQ(next.state(), State::Held) << "error " << next.errorNumber();
+            }
+            ASSERT_FALSE(QFileInfo::exists(testing::lockOf(folder)));
+            // A FUSE file system keeps the name of a file removed while open, hidden, until it is
+            // closed, and removes it then.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return others(false).empty(); }, 5000))
+                << others(false);
+            if (ended) {
+                break;
+            }
+        }
+        EXPECT_GT(stops, 10);
+        std::cout << "[          ] " << testing::nameOf(GetParam()) << ", "
+                  << (takingOver ? "taking over" : "making") << ": killed at " << stops
+                  << " system-call stops: " << wholeLeft << " left a whole lock, " << noneLeft
+                  << " none, " << makingLeft << " the making folder\n";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, LockMakingKilledOn,
+                         ::testing::Values(testing::FileSystemKind::Tmpfs,
+                                           testing::FileSystemKind::FatImage,
+                                           testing::FileSystemKind::ExfatImage),
+                         [](const ::testing::TestParamInfo<testing::FileSystemKind>& info) {
+                             return std::string(testing::nameOf(info.param));
+                         });
 
 } // namespace
 } // namespace lock_holder_identity_test
