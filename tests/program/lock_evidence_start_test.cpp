@@ -3,7 +3,8 @@
 // - Over how the start sees the processes (on the host as a control; with no /proc at all; with an
 //   empty one; with the /proc of the namespace above its own, and with that of another
 //   namespace, which does not list it; as another user under a /proc mounted hidepid=1 and
-//   hidepid=2; with the boot id unreadable), where the holder ran (the host; a bubblewrap sandbox;
+//   hidepid=2; with the boot id unreadable), where the holder ran (the host; a sandbox of each
+//   kind: bubblewrap, unshare as its process 1 and 2, one in another, a user and a time namespace;
 //   a sandbox with no /proc, whose lock names no namespace nor start), what became of it (it runs,
 //   it was killed by SIGKILL, it ended) and the name the start reaches the folder by (the same
 //   path, a bind mount, a bindfs view, a symlink):
@@ -87,8 +88,40 @@ const char* nameOf(Sight sight) {
     return "?";
 }
 
-// Where the holder runs.
-enum class HolderAt { Host, Bubblewrap, ProcAbsent };
+// Where the holder runs: on the host, in a sandbox of each kind with its own /proc, or in one with
+// no /proc at all.
+enum class HolderAt {
+    Host,
+    Bubblewrap,
+    ProcAbsent,
+    UnshareAsOne,
+    UnshareAsTwo,
+    Nested,
+    UserNamespace,
+    TimeNamespace,
+};
+
+// The sandbox of the holder's kind (none for the host and one with no /proc).
+std::optional<testing::Sandbox> sandboxOf(HolderAt at) {
+    switch (at) {
+    case HolderAt::Host:
+    case HolderAt::ProcAbsent:
+        return std::nullopt;
+    case HolderAt::Bubblewrap:
+        return testing::Sandbox::Bubblewrap;
+    case HolderAt::UnshareAsOne:
+        return testing::Sandbox::UnshareAsOne;
+    case HolderAt::UnshareAsTwo:
+        return testing::Sandbox::UnshareAsTwo;
+    case HolderAt::Nested:
+        return testing::Sandbox::Nested;
+    case HolderAt::UserNamespace:
+        return testing::Sandbox::UserNamespace;
+    case HolderAt::TimeNamespace:
+        return testing::Sandbox::TimeNamespace;
+    }
+    return std::nullopt;
+}
 enum class Fate { Running, Killed, Ended };
 enum class Name { SamePath, BindMount, BindfsView, Symlink };
 
@@ -241,15 +274,11 @@ public:
 };
 
 std::vector<QByteArray> holderWords(HolderAt at) {
-    switch (at) {
-    case HolderAt::Host:
-        return {};
-    case HolderAt::Bubblewrap:
-        return testing::commandOf(testing::Sandbox::Bubblewrap, 0);
-    case HolderAt::ProcAbsent:
+    if (at == HolderAt::ProcAbsent) {
         return withoutProcWords();
     }
-    return {};
+    const std::optional<testing::Sandbox> sandbox = sandboxOf(at);
+    return sandbox ? testing::commandOf(*sandbox, 0) : std::vector<QByteArray>{};
 }
 
 // The number the program bears in its own namespace, as the lock names it; 0 before it runs.
@@ -310,7 +339,10 @@ struct EvidenceCase {
 };
 
 std::string caseName(const EvidenceCase& c) {
-    static const char* holders[] = {"HolderOnTheHost", "HolderInBubblewrap", "HolderWithoutProc"};
+    static const char* holders[] = {"HolderOnTheHost",        "HolderInBubblewrap",
+                                    "HolderWithoutProc",      "HolderInUnshareAsOne",
+                                    "HolderInUnshareAsTwo",   "HolderNested",
+                                    "HolderInAUserNamespace", "HolderInATimeNamespace"};
     static const char* fates[] = {"Running", "Killed", "Ended"};
     static const char* names[] = {"SamePath", "BindMount", "BindfsView", "Symlink"};
     return std::string(nameOf(c.sight)) + "Start" + holders[static_cast<int>(c.holder)] +
@@ -367,9 +399,10 @@ class StartThatCannotReadEverything : public ::testing::TestWithParam<EvidenceCa
 
 TEST_P(StartThatCannotReadEverything, AsksOrRefusesWithTrueWordsAndTakesWhatItsLockProves) {
     const EvidenceCase& c = GetParam();
-    if (const std::string why = testing::unavailable(testing::Sandbox::Bubblewrap);
-        c.holder == HolderAt::Bubblewrap && !why.empty()) {
-        GTEST_SKIP() << why;
+    if (const std::optional<testing::Sandbox> sandbox = sandboxOf(c.holder)) {
+        if (const std::string why = testing::unavailable(*sandbox); !why.empty()) {
+            GTEST_SKIP() << why;
+        }
     }
     QTemporaryDir top;
     ASSERT_TRUE(top.isValid());
@@ -465,12 +498,23 @@ TEST_P(StartThatCannotReadEverything, AsksOrRefusesWithTrueWordsAndTakesWhatItsL
     mounts.unmountAll();
 }
 
+// Every holder, fate and name for the host, a bubblewrap sandbox and one with no /proc; for the
+// other kinds of sandbox, a running or killed holder seen by the same path and through a bindfs
+// view, the names that tell apart what passes a file's locks and what does not.
 std::vector<EvidenceCase> evidenceCases(Sight sight) {
     std::vector<EvidenceCase> cases;
     for (const HolderAt holder : {HolderAt::Host, HolderAt::Bubblewrap, HolderAt::ProcAbsent}) {
         for (const Fate fate : {Fate::Running, Fate::Killed, Fate::Ended}) {
             for (const Name name :
                  {Name::SamePath, Name::BindMount, Name::BindfsView, Name::Symlink}) {
+                cases.push_back({holder, fate, sight, name});
+            }
+        }
+    }
+    for (const HolderAt holder : {HolderAt::UnshareAsOne, HolderAt::UnshareAsTwo, HolderAt::Nested,
+                                  HolderAt::UserNamespace, HolderAt::TimeNamespace}) {
+        for (const Fate fate : {Fate::Running, Fate::Killed}) {
+            for (const Name name : {Name::SamePath, Name::BindfsView}) {
                 cases.push_back({holder, fate, sight, name});
             }
         }
