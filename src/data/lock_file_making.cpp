@@ -180,14 +180,14 @@ void removeLeftTemporaries(int folder) {
 }
 
 MadeLockFile makeLockFileOnce(int folder, const QByteArray& bytes,
-                              const std::function<void()>& pause);
+                              const std::function<void()>& pause, LockNaming first);
 
 } // namespace
 } // namespace lock_file_making
 
 MadeLockFile makeWholeLockFile(int folder, const QByteArray& bytes,
-                               const std::function<void()>& pause) {
-    const MadeLockFile made = lock_file_making::makeLockFileOnce(folder, bytes, pause);
+                               const std::function<void()>& pause, LockNaming first) {
+    const MadeLockFile made = lock_file_making::makeLockFileOnce(folder, bytes, pause, first);
     if (made.error == 0) {
         lock_file_making::removeLeftTemporaries(folder);
     }
@@ -198,28 +198,32 @@ namespace lock_file_making {
 namespace {
 
 MadeLockFile makeLockFileOnce(int folder, const QByteArray& bytes,
-                              const std::function<void()>& pause) {
+                              const std::function<void()>& pause, LockNaming first) {
     // An unnamed file, locked and written whole, then named: the name comes with the whole lock,
     // and fails with EEXIST when something stands in its place.
-    int fd = ::openat(folder, ".", O_TMPFILE | O_RDWR | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-        lockHandle(fd);
-        if (const int error = writeLock(fd, bytes); error != 0) {
+    int fd = -1;
+    if (first == LockNaming::Unnamed) {
+        fd = ::openat(folder, ".", O_TMPFILE | O_RDWR | O_NOCTTY | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            lockHandle(fd);
+            if (const int error = writeLock(fd, bytes); error != 0) {
+                ::close(fd);
+                return {error, -1};
+            }
+            const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+            if (::linkat(AT_FDCWD, self.constData(), folder, kLockFileName, AT_SYMLINK_FOLLOW) ==
+                0) {
+                return {0, fd};
+            }
+            const int error = errno;
             ::close(fd);
-            return {error, -1};
+            fd = -1;
+            if (!unnamedFileUnsupported(error)) {
+                return {error, -1};
+            }
+        } else if (!unnamedFileUnsupported(errno)) {
+            return {errno, -1};
         }
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
-        if (::linkat(AT_FDCWD, self.constData(), folder, kLockFileName, AT_SYMLINK_FOLLOW) == 0) {
-            return {0, fd};
-        }
-        const int error = errno;
-        ::close(fd);
-        fd = -1;
-        if (!unnamedFileUnsupported(error)) {
-            return {error, -1};
-        }
-    } else if (!unnamedFileUnsupported(errno)) {
-        return {errno, -1};
     }
     // A temporary name of the program's own, written whole, then given the lock's name.
     QByteArray temporary;
@@ -251,14 +255,18 @@ MadeLockFile makeLockFileOnce(int folder, const QByteArray& bytes,
         return failed(error);
     }
     // Renamed without replacing: the file keeps its locks and its handle, and leaves no other name.
-    if (::renameat2(folder, temporary.constData(), folder, kLockFileName, RENAME_NOREPLACE) == 0) {
-        return {0, fd};
-    }
-    if (const int error = errno; !noReplaceUnsupported(error)) {
-        return failed(error);
+    if (first <= LockNaming::Renamed) {
+        if (::renameat2(folder, temporary.constData(), folder, kLockFileName, RENAME_NOREPLACE) ==
+            0) {
+            return {0, fd};
+        }
+        if (const int error = errno; !noReplaceUnsupported(error)) {
+            return failed(error);
+        }
     }
     // Linked to the name, which fails with EEXIST as well.
-    if (::linkat(folder, temporary.constData(), folder, kLockFileName, 0) == 0) {
+    if (first <= LockNaming::Linked &&
+        ::linkat(folder, temporary.constData(), folder, kLockFileName, 0) == 0) {
         // Held from then on through its own name, so that the temporary name goes for good (a
         // FUSE file system keeps the name of a file still open as a hidden file of its own) and
         // the holder's descriptors name the lock. Its locks go with the first handle and are taken
@@ -280,7 +288,8 @@ MadeLockFile makeLockFileOnce(int folder, const QByteArray& bytes,
         removeNameOfFile(folder, temporary.constData(), fd);
         return {0, fd};
     }
-    if (const int error = errno; !unnamedFileUnsupported(error) || error == ENOENT) {
+    if (const int error = errno;
+        first <= LockNaming::Linked && (!unnamedFileUnsupported(error) || error == ENOENT)) {
         return failed(error);
     }
     // Neither: renamed while this start alone may name a lock in the folder, once the name is

@@ -18,25 +18,33 @@ struct MadeLockFile {
 // FUSE): held (flock) by the start that made it, and removed by it once the lock bears its name.
 inline constexpr char kLockMakingName[] = ".zephrune-lock.making";
 
+// The ways of naming the lock (makeWholeLockFile), in the order they are tried; a file system that
+// refuses one is given the next. Tests may start further down the list, to try a way that this
+// computer's file systems would not reach (a FAT medium's renaming, on a tmpfs).
+enum class LockNaming {
+    Unnamed, // an unnamed file (O_TMPFILE) linked to the name through /proc (ext4, tmpfs, xfs)
+    Renamed, // a temporary name renamed without replacing (renameat2 RENAME_NOREPLACE: FAT,
+             // exFAT, every local file system without unnamed files)
+    Linked,  // a temporary name linked to the name (a FUSE or network file system)
+    Guarded, // a temporary name renamed while the start holds kLockMakingName (a FUSE view of a
+             // FAT or exFAT medium, which does neither)
+};
+
 // Makes kLockFileName in the folder whose handle is `folder` (O_PATH will do), holding `bytes`,
 // whole before it bears its name, so that a process killed at any instant leaves no lock or a whole
 // one, on every file system: the name comes in one step that fails with EEXIST when something
-// stands in its place, the file locked, written and synced before.
-// - An unnamed file (O_TMPFILE) linked to the name through /proc (ext4, tmpfs, xfs, btrfs);
-// - else a file of a temporary name of the program's own (".<name>.zephrune-XXXXXX", see
-//   save_file.h) renamed to the name without replacing (renameat2 RENAME_NOREPLACE: FAT, exFAT,
-//   and every local file system without unnamed files);
-// - else that file linked to the name, then held through its name (its locks let go and taken
-//   again at once) and its temporary name removed (a FUSE or network file system);
-// - else (a FUSE view of a FAT or exFAT medium, which does neither) that file renamed to the name
-//   while the start holds kLockMakingName, a folder made only while the name is free; a making
-//   folder that no one holds (flock) after `pause` was left by a start killed while it named its
-//   lock, and is removed.
+// stands in its place, the file locked, written and synced before. The ways are tried from `first`
+// on (LockNaming). The temporary name is one of the program's own (".<name>.zephrune-XXXXXX", see
+// save_file.h). Linked, the file is then held through its name (its locks let go and taken again
+// at once) and its temporary name removed. Guarded, the making folder is made only while no other
+// start holds it; one that no start holds (flock) after `pause` was left by a start killed while
+// it named its lock, and is removed.
 // A process killed before the name comes leaves its temporary file (never a partial lock), and
 // killed while it holds the making folder leaves that folder too; the next start that makes its
 // lock removes the temporary files of the making that no start holds (flock). The handle of an
 // unnamed file names no file (/proc/self/fd): the caller opens the lock by its name too.
 MadeLockFile makeWholeLockFile(int folder, const QByteArray& bytes,
-                               const std::function<void()>& pause);
+                               const std::function<void()>& pause,
+                               LockNaming first = LockNaming::Unnamed);
 
 } // namespace zephrune

@@ -639,6 +639,124 @@ INSTANTIATE_TEST_SUITE_P(FileSystems, LockMakingKilledOn,
                              return std::string(testing::nameOf(info.param));
                          });
 
+// Each way of naming the lock, tried first on a tmpfs and on the disk here, whatever way their own
+// file system would take (renamed without replacing, as on a FAT medium's kernel file system;
+// linked; renamed while the making folder is held): a process killed at every system call of the
+// making leaves no lock or a whole one, besides it only its temporary file and the making folder;
+// the next making in that way then succeeds. And several processes making the lock at one instant
+// in that way: one alone makes it, the others find it there (EEXIST).
+struct NamingCase {
+    const char* name;
+    LockNaming first;
+    testing::FileSystemKind kind;
+};
+
+class EachWayOfNaming : public ::testing::TestWithParam<NamingCase> {};
+
+TEST_P(EachWayOfNaming, NoPartialLockAndOneMakerAtATime) {
+    const NamingCase& c = GetParam();
+    testing::FolderOnFileSystem place(c.kind);
+    if (!place.ok()) {
+        GTEST_SKIP() << place.reason();
+    }
+    const QString folder = place.folder();
+    const std::optional<ProcessNamespace> space = ownProcessNamespace();
+    ASSERT_TRUE(space.has_value());
+    const QByteArray bytes = lockFor(::getpid(), "zephrune", *space, ProcessStart{1});
+    const QByteArray folderName = QFile::encodeName(folder);
+    const auto make = [&] {
+        const int handle = ::open(folderName.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        const MadeLockFile made = makeWholeLockFile(
+            handle, bytes, [] {}, c.first);
+        ::close(handle);
+        return made;
+    };
+    const auto others = [&folder] {
+        std::string left;
+        for (const QString& entry :
+             QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            if (entry != QStringLiteral(".zephrune-lock") &&
+                !entry.startsWith(QStringLiteral("..zephrune-lock.zephrune-")) &&
+                entry != QString::fromLatin1(kLockMakingName)) {
+                left += entry.toStdString() + ' ';
+            }
+        }
+        return left;
+    };
+    int stops = 0;
+    int wholeLeft = 0;
+    for (;; ++stops) {
+        SCOPED_TRACE("killed at system-call stop " + std::to_string(stops));
+        const bool ended = endsBeforeStop(stops, [&make] { ::_exit(make().error == 0 ? 0 : 1); });
+        const QByteArray left = testing::bytesOf(testing::lockOf(folder));
+        ASSERT_TRUE(left == "<missing>" || left == bytes) << left.toStdString();
+        wholeLeft += left == bytes ? 1 : 0;
+        ASSERT_EQ(others(), "");
+        QFile::remove(testing::lockOf(folder));
+        const MadeLockFile next = make();
+        ASSERT_EQ(next.error, 0);
+        ::close(next.handle);
+        ASSERT_EQ(testing::bytesOf(testing::lockOf(folder)), bytes);
+        ASSERT_TRUE(QFile::remove(testing::lockOf(folder)));
+        if (ended) {
+            break;
+        }
+    }
+    EXPECT_GT(stops, 10);
+
+    // At one instant, ten times: the makers wait on a pipe that the test closes.
+    constexpr int kMakers = 8;
+    constexpr int kRounds = 10;
+    int made = 0;
+    int found = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("makers at once, round " + std::to_string(round));
+        QFile::remove(testing::lockOf(folder));
+        int gate[2] = {-1, -1};
+        ASSERT_EQ(::pipe(gate), 0);
+        std::vector<pid_t> makers;
+        for (int i = 0; i < kMakers; ++i) {
+            const pid_t maker = ::fork();
+            if (maker == 0) {
+                ::close(gate[1]);
+                char byte = 0;
+                (void)!::read(gate[0], &byte, 1);
+                const MadeLockFile one = make();
+                ::_exit(one.error == 0 ? 0 : one.error == EEXIST ? 1 : 2);
+            }
+            makers.push_back(maker);
+        }
+        ::close(gate[0]);
+        ::close(gate[1]);
+        int madeNow = 0;
+        for (const pid_t maker : makers) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(maker, &status, 0), maker);
+            ASSERT_TRUE(WIFEXITED(status));
+            madeNow += WEXITSTATUS(status) == 0 ? 1 : 0;
+            found += WEXITSTATUS(status) == 1 ? 1 : 0;
+        }
+        EXPECT_EQ(madeNow, 1);
+        made += madeNow;
+        EXPECT_EQ(testing::bytesOf(testing::lockOf(folder)), bytes);
+    }
+    EXPECT_EQ(found, kRounds * (kMakers - 1));
+    std::cout << "[          ] " << c.name << ": killed at " << stops << " system-call stops, "
+              << wholeLeft << " left a whole lock; " << kRounds << " times " << kMakers
+              << " makers at once: " << made << " made it, " << found << " found it\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, EachWayOfNaming,
+    ::testing::Values(
+        NamingCase{"RenamedOnTmpfs", LockNaming::Renamed, testing::FileSystemKind::Tmpfs},
+        NamingCase{"LinkedOnTmpfs", LockNaming::Linked, testing::FileSystemKind::Tmpfs},
+        NamingCase{"GuardedOnTmpfs", LockNaming::Guarded, testing::FileSystemKind::Tmpfs},
+        NamingCase{"RenamedOnTheDisk", LockNaming::Renamed, testing::FileSystemKind::Disk},
+        NamingCase{"LinkedOnTheDisk", LockNaming::Linked, testing::FileSystemKind::Disk},
+        NamingCase{"GuardedOnTheDisk", LockNaming::Guarded, testing::FileSystemKind::Disk}),
+    [](const ::testing::TestParamInfo<NamingCase>& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace lock_holder_identity_test
 } // namespace zephrune
