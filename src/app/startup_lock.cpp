@@ -81,11 +81,39 @@ QString notTakenOverText(const QString& lockFile, int errorNumber) {
     }
 }
 
-// Why the process that the lock of `lock` names (HolderOutOfSight) cannot be told from here, in
-// `language`: what is known of it, and only that.
+// Why the process that the lock of `lock` names (HeldOutOfSight, HolderOutOfSight) cannot be told
+// from here, in `language`: what is known of it, and only that. It follows "names the process N, ".
 QString outOfSightReason(const DataFolderLock& lock, Language language) {
     const bool french = language == Language::French;
-    if (!lock.holderNamespaceNamed()) {
+    switch (lock.holderUnknown()) {
+    case DataFolderLock::Unknown::ProcessesNotListed:
+        return QString::fromUtf8(
+            french ? "mais ce démarrage ne lit aucun /proc de son propre espace de numéros de "
+                     "processus (aucun n'est monté, il est vide, ou c'est celui d'un autre espace, "
+                     "comme dans un bac à sable qui ne monte pas le sien) : Zephrune ne peut "
+                     "examiner d'ici aucun processus."
+                   : "but this start reads no /proc of its own process-number namespace (none is "
+                     "mounted, it is empty, or it is another namespace's, as in a sandbox that "
+                     "mounts none of its own): Zephrune cannot look at any process from here.");
+    case DataFolderLock::Unknown::ProcessesHidden:
+        return QString::fromUtf8(
+            french ? "mais /proc cache ici les processus des autres utilisateurs (il est monté "
+                     "avec hidepid) : Zephrune ne peut pas savoir d'ici si le programme qui a "
+                     "écrit ce verrou est encore ouvert."
+                   : "but /proc hides the processes of other users here (it is mounted with "
+                     "hidepid): Zephrune cannot tell from here whether the program that wrote "
+                     "this lock is still running.");
+    case DataFolderLock::Unknown::NamespaceNotRead:
+        return QString::fromUtf8(
+            french ? "mais le démarrage qui a écrit ce verrou ne pouvait pas lire son propre "
+                     "espace de numéros de processus (il n'avait pas de /proc à lui) : le verrou "
+                     "ne dit pas où ce numéro a été donné, et aucun processus de ce numéro ne "
+                     "tient ce fichier ouvert vu d'ici."
+                   : "but the start that wrote this lock could not read its own process-number "
+                     "namespace (it had no /proc of its own): the lock does not say where that "
+                     "number was given, and no process of that number holds the file open as "
+                     "seen from here.");
+    case DataFolderLock::Unknown::NamespaceNotNamed:
         return QString::fromUtf8(
             french ? "mais ce verrou a été écrit par une version antérieure du programme, qui ne "
                      "dit pas dans quel espace de numéros de processus ce numéro a été donné (ici, "
@@ -95,28 +123,40 @@ QString outOfSightReason(const DataFolderLock& lock, Language language) {
                      "not say in which process-number namespace that number was given (here, or "
                      "in a sandbox such as Flatpak or bubblewrap, a container): no process of "
                      "that number holds the file open as seen from here.");
-    }
-    if (lock.holderSeenHere() == 0) {
+    case DataFolderLock::Unknown::StartNotNamed:
         return QString::fromUtf8(
-            french ? "un numéro donné dans un autre espace de numéros de processus (un bac à "
-                     "sable comme Flatpak ou bubblewrap, un conteneur) : Zephrune ne peut pas "
-                     "examiner d'ici les processus de cet espace."
-                   : "a number given in another process-number namespace (a sandbox such as "
-                     "Flatpak or bubblewrap, a container) whose processes Zephrune cannot look at "
-                     "from here.");
+                   french
+                       ? "un numéro donné dans un autre espace de numéros de processus (un bac à "
+                         "sable comme Flatpak ou bubblewrap, un conteneur), où Zephrune voit d'ici "
+                         "le processus %1 ; mais ce verrou, écrit par une version antérieure du "
+                         "programme, ne dit pas quand son processus a démarré : Zephrune ne peut "
+                         "pas savoir si c'est lui ou un processus qui a reçu ce numéro après lui."
+                       : "a number given in another process-number namespace (a sandbox such as "
+                         "Flatpak or bubblewrap, a container), in which Zephrune sees from here "
+                         "the process %1; but this lock, written by an earlier version of the "
+                         "program, does not tell when its process started: Zephrune cannot tell "
+                         "whether it is that process or one given the number after it.")
+            .arg(lock.holderSeenHere());
+    case DataFolderLock::Unknown::HeldByAnother:
+        return QString::fromUtf8(
+            french ? "qui n'existe plus vu d'ici ; mais un autre processus tient ce fichier "
+                     "verrouillé (un processus qui l'a hérité de ce programme, ou un processus "
+                     "d'un autre espace de numéros de processus, qui ne peut pas être examiné "
+                     "d'ici)."
+                   : "which is gone as seen from here; but another process holds the file locked "
+                     "(one that inherited it from that program, or one of another process-number "
+                     "namespace, which cannot be looked at from here).");
+    case DataFolderLock::Unknown::OtherNamespace:
+    case DataFolderLock::Unknown::None:
+        break;
     }
     return QString::fromUtf8(
-               french ? "un numéro donné dans un autre espace de numéros de processus (un bac à "
-                        "sable comme Flatpak ou bubblewrap, un conteneur), où Zephrune voit d'ici "
-                        "le processus %1 ; mais ce verrou, écrit par une version antérieure du "
-                        "programme, ne dit pas quand son processus a démarré : Zephrune ne peut "
-                        "pas savoir si c'est lui ou un processus qui a reçu ce numéro après lui."
-                      : "a number given in another process-number namespace (a sandbox such as "
-                        "Flatpak or bubblewrap, a container), in which Zephrune sees from here "
-                        "the process %1; but this lock, written by an earlier version of the "
-                        "program, does not tell when its process started: Zephrune cannot tell "
-                        "whether it is that process or one given the number after it.")
-        .arg(lock.holderSeenHere());
+        french ? "un numéro donné dans un autre espace de numéros de processus (un bac à "
+                 "sable comme Flatpak ou bubblewrap, un conteneur) : Zephrune ne peut pas "
+                 "examiner d'ici les processus de cet espace."
+               : "a number given in another process-number namespace (a sandbox such as "
+                 "Flatpak or bubblewrap, a container) whose processes Zephrune cannot look at "
+                 "from here.");
 }
 
 // The question for each state that may be taken over.
@@ -234,23 +274,18 @@ bool settleDataFolderLock(DataFolderLock& lock, const QString& folder, MessageSe
     case DataFolderLock::State::HeldOutOfSight:
         tell(messages,
              lockMessage(
-                 bothLanguages(
-                     "Zephrune est déjà ouvert sur le dossier de données « %1 » : un programme "
-                     "tient son fichier de verrou « %3 » verrouillé, et le processus %2 que nomme "
-                     "ce verrou ne peut pas être examiné d'ici (son numéro a été donné dans un "
-                     "autre espace de numéros de processus, comme un bac à sable Flatpak ou "
-                     "bubblewrap, ou un conteneur, ou par une version antérieure du programme qui "
-                     "ne dit pas lequel). Fermez ce programme avant d'ouvrir de nouveau Zephrune "
-                     "sur ce dossier.",
-                     "Zephrune is already running on the data folder \"%1\": a program holds its "
-                     "lock file \"%3\" locked, and the process %2 that the lock names cannot be "
-                     "looked at from here (its number was given in another process-number "
-                     "namespace, such as a Flatpak or bubblewrap sandbox, or a container, or by an "
-                     "earlier version of the program that does not say which). Close that program "
-                     "before starting Zephrune again on this folder.")
+                 bothLanguages("Zephrune est déjà ouvert sur le dossier de données « %1 » : un "
+                               "programme tient son fichier de verrou « %3 » verrouillé. Ce verrou "
+                               "nomme le processus %2, %4 Fermez ce programme avant d'ouvrir de "
+                               "nouveau Zephrune sur ce dossier.",
+                               "Zephrune is already running on the data folder \"%1\": a program "
+                               "holds its lock file \"%3\" locked. The lock names the process %2, "
+                               "%5 Close that program before starting Zephrune again on this "
+                               "folder.")
                      .arg(shownFolder)
                      .arg(lock.holderProcess())
-                     .arg(lockFile),
+                     .arg(lockFile, outOfSightReason(lock, Language::French),
+                          outOfSightReason(lock, Language::English)),
                  MessageIcon::Critical));
         return false;
     case DataFolderLock::State::Folder:

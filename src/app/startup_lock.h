@@ -13,8 +13,10 @@ class MessageService;
 //   start then says that it runs without the lock: reportUnlockedDataFolder);
 // - held by another running instance on this computer (one of a sandbox seen from outside named
 //   by its number here and in its sandbox), or by a running program whose process cannot be
-//   looked at from here (another process-number namespace: a sandbox) and that holds the file
-//   locked: said, and the start stops;
+//   looked at from here and that holds the file locked: said, saying what could not be read (no
+//   /proc of its own here, a /proc that hides other users' processes, another process-number
+//   namespace, a lock whose writer could not read its namespace or of an earlier version), and
+//   the start stops;
 // - held on another computer (a data folder on a USB stick or a network drive whose program was
 //   stopped there), by a process that cannot be looked at from here and that holds nothing locked
 //   as seen from here (saying what is known of it: its namespace is not seen from here, or the

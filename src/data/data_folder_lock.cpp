@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSysInfo>
 
+#include <cassert>
 #include <cerrno>
 #include <limits>
 #include <optional>
@@ -19,6 +20,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace zephrune {
@@ -124,7 +126,7 @@ std::optional<LockFileReading> parseLock(const QByteArray& bytes) {
     };
     const auto tagged = [&](const QByteArray& line) {
         return is(line, kLockedFolderTag) || is(line, kProcessNamespaceTag) ||
-               is(line, kProcessStartTag);
+               is(line, kProcessStartTag) || is(line, kUnreadTag);
     };
     if (lines.size() > 4 && !tagged(lines[3])) {
         reading.machine = lines[3];
@@ -151,6 +153,12 @@ std::optional<LockFileReading> parseLock(const QByteArray& bytes) {
                 return std::nullopt; // damaged, or twice
             }
             reading.start = start;
+        } else if (is(lines[i], kUnreadTag)) {
+            const std::optional<UnreadEvidence> unread = readUnreadLine(lines[i]);
+            if (!unread || reading.unread.any()) {
+                return std::nullopt; // damaged, or twice
+            }
+            reading.unread = *unread;
         }
     }
     return reading;
@@ -290,7 +298,7 @@ std::optional<LockFileReading> readOpenLock(int fd) {
 bool sameLock(const LockFileReading& a, const LockFileReading& b) {
     return a.process == b.process && a.program == b.program && a.host == b.host &&
            a.machine == b.machine && a.boot == b.boot && a.folder == b.folder &&
-           a.processNamespace == b.processNamespace && a.start == b.start;
+           a.processNamespace == b.processNamespace && a.start == b.start && a.unread == b.unread;
 }
 
 // What /proc tells of the program that a process runs.
@@ -319,17 +327,67 @@ ProcessProgram programOf(qint64 process) {
     return {false, QFileInfo(QFile::decodeName(target)).fileName()};
 }
 
-// True when the process `process`, named by a lock of this computer as running the program
-// `program`, is gone: no process has its number (or one that has ended and waits for its parent),
-// or another program has taken the number over. A process of another user still counts as
-// running.
-bool processIsGone(qint64 process, const QString& program) {
+// What is known of the process `process` of this process's own namespace, named by a lock of this
+// computer as running the program `program`.
+enum class NumberSeen {
+    Gone,    // no process has its number (or one that has ended and waits for its parent), or
+             // another program has taken the number over
+    Running, // a process has it (one of another user whose program cannot be read still counts)
+    Hidden,  // a process has it, and /proc hides it from this one (hidepid)
+};
+
+NumberSeen processByNumber(qint64 process, const QString& program) {
     if (::kill(static_cast<pid_t>(process), 0) != 0 && errno == ESRCH) {
-        return true;
+        return NumberSeen::Gone;
+    }
+    // The process is there: its folder in /proc missing hides it, and proves nothing.
+    struct stat folder {};
+    const QByteArray path = "/proc/" + QByteArray::number(process);
+    if (::stat(path.constData(), &folder) != 0) {
+        const int error = errno;
+        if (::kill(static_cast<pid_t>(process), 0) != 0 && errno == ESRCH) {
+            return NumberSeen::Gone; // ended meanwhile
+        }
+        return error == ENOENT || error == EACCES ? NumberSeen::Hidden : NumberSeen::Running;
     }
     const ProcessProgram running = programOf(process);
     return running.gone || (!running.name.isEmpty() && !program.isEmpty() &&
-                            running.name != QFileInfo(program).fileName());
+                            running.name != QFileInfo(program).fileName())
+               ? NumberSeen::Gone
+               : NumberSeen::Running;
+}
+
+// The file system types whose locks (flock, record locks) every process of the computer sees on
+// one file, whatever name or mount it reached the file by (statfs's f_type): local disks and memory
+// file systems. A FUSE file system (a bindfs view shows another file), a network one (another
+// computer's processes) and an overlay are not among them.
+bool locksReachEveryProcess(int folder) {
+    struct statfs system {};
+    if (::fstatfs(folder, &system) != 0) {
+        return false;
+    }
+    switch (static_cast<unsigned long>(system.f_type)) {
+    case 0xEF53UL:     // ext2, ext3, ext4
+    case 0x01021994UL: // tmpfs
+    case 0x858458F6UL: // ramfs
+    case 0x58465342UL: // xfs
+    case 0x9123683EUL: // btrfs
+    case 0xF2F52010UL: // f2fs
+    case 0x4D44UL:     // FAT (vfat, msdos)
+    case 0x2011BAB0UL: // exFAT
+    case 0x7366746EUL: // ntfs3
+    case 0x5346544EUL: // ntfs
+    case 0x3153464AUL: // jfs
+    case 0x52654973UL: // reiserfs
+    case 0x482BUL:     // hfsplus
+    case 0x3434UL:     // nilfs2
+    case 0x2FC12FC1UL: // zfs
+    case 0xCA451A4EUL: // bcachefs
+    case 0x15013346UL: // udf
+        return true;
+    default:
+        return false;
+    }
 }
 
 // The lines a lock begins with, as earlier versions wrote them too: the process number, the
@@ -444,6 +502,44 @@ std::optional<ProcessStart> readProcessStartLine(const QByteArray& line) {
     return ProcessStart{*ticks};
 }
 
+QByteArray unreadLine(const UnreadEvidence& unread) {
+    assert(unread.any());
+    QByteArray line(kUnreadTag);
+    for (const auto& [named, word] :
+         {std::pair{unread.boot, "boot"}, std::pair{unread.processNamespace, kProcessNamespaceTag},
+          std::pair{unread.start, kProcessStartTag}}) {
+        if (named) {
+            line += ' ';
+            line += word;
+        }
+    }
+    return line;
+}
+
+std::optional<UnreadEvidence> readUnreadLine(const QByteArray& line) {
+    const QList<QByteArray> words = line.split(' ');
+    if (words.size() < 2 || words.size() > 4 || words[0] != kUnreadTag) {
+        return std::nullopt;
+    }
+    UnreadEvidence unread;
+    int order = 0; // each word once, in the written order
+    for (qsizetype i = 1; i < words.size(); ++i) {
+        if (words[i] == "boot" && order < 1) {
+            unread.boot = true;
+            order = 1;
+        } else if (words[i] == kProcessNamespaceTag && order < 2) {
+            unread.processNamespace = true;
+            order = 2;
+        } else if (words[i] == kProcessStartTag && order < 3) {
+            unread.start = true;
+            order = 3;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return unread;
+}
+
 std::optional<ProcessNamespace> readProcessNamespaceLine(const QByteArray& line) {
     const auto pair = readTaggedPair(line, kProcessNamespaceTag);
     if (!pair) {
@@ -509,18 +605,29 @@ int DataFolderLock::createLockFile() {
         lines << lockedFolderLine(
             {static_cast<std::uint64_t>(folder.st_dev), static_cast<std::uint64_t>(folder.st_ino)});
     }
+    // What cannot be read here is said, so that no reader takes the lock for an earlier
+    // version's.
+    UnreadEvidence unread;
+    unread.boot = QSysInfo::bootUniqueId().isEmpty();
     if (const std::optional<ProcessNamespace> space = ownProcessNamespace()) {
         lines << processNamespaceLine(*space);
+    } else {
+        unread.processNamespace = true;
     }
     if (const std::optional<ProcessStart> start = ownProcessStart()) {
         lines << processStartLine(*start);
+    } else {
+        unread.start = true;
+    }
+    if (unread.any()) {
+        lines << unreadLine(unread);
     }
     for (const QByteArray& line : lines) {
         if (bytes.size() + line.size() + 1 <= kMaxLockFileBytes) {
             bytes += line + '\n';
         }
     }
-    const MadeLockFile made = makeWholeLockFile(m_folderHandle, bytes);
+    const MadeLockFile made = makeWholeLockFile(m_folderHandle, bytes, m_pause);
     if (made.error != 0) {
         return made.error;
     }
@@ -546,6 +653,7 @@ void DataFolderLock::tryLock() {
     m_host.clear();
     m_seenHere = 0;
     m_namespaceNamed = false;
+    m_unknown = Unknown::None;
     m_errorNumber = 0;
     // The lock is read before it is opened: it is made only when the place is free or holds a
     // whole lock in a regular file that nothing holds on this folder any longer (judgeHolder),
@@ -612,6 +720,8 @@ bool DataFolderLock::removeFreeLock(const LockFileReading& reading, Holder holde
             // one whose number this process cannot see.
             m_holder = reading.process;
             m_host = reading.host;
+            m_namespaceNamed = reading.processNamespace.has_value();
+            m_unknown = Unknown::HeldByAnother;
             m_state = State::HeldOutOfSight;
             makeable = false;
         } else if (const int error = removeNameOfFile(m_folderHandle, kLockFileName, fd);
@@ -634,9 +744,45 @@ bool DataFolderLock::isThisComputers(const LockFileReading& reading) {
 }
 
 DataFolderLock::Judgement DataFolderLock::judgeHolder(const LockFileReading& reading) const {
-    // Taken before this computer last started: its process numbers meant other processes.
-    if (!reading.machine.isEmpty() && !reading.boot.isEmpty() &&
-        reading.boot != QSysInfo::bootUniqueId()) {
+    const Judgement judged = judgeBySight(reading);
+    if (judged.holder == Holder::OutOfSight && provedFreeByItsFile(reading)) {
+        return {Holder::Gone, judged.seenHere, Unknown::None};
+    }
+    return judged;
+}
+
+bool DataFolderLock::provedFreeByItsFile(const LockFileReading& reading) const {
+    struct stat folder {};
+    if (!reading.folder || m_folderHandle < 0 || ::fstat(m_folderHandle, &folder) != 0 ||
+        *reading.folder != LockedFolder{static_cast<std::uint64_t>(folder.st_dev),
+                                        static_cast<std::uint64_t>(folder.st_ino)} ||
+        !locksReachEveryProcess(m_folderHandle)) {
+        return false;
+    }
+    // The file that stands there now, a regular file, locked by no process: its holder, running,
+    // would hold it locked wherever it runs on this computer.
+    const int fd = ::openat(m_folderHandle, kLockFileName,
+                            O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat opened {};
+    struct flock record {};
+    record.l_type = F_WRLCK;
+    record.l_whence = SEEK_SET;
+    const bool free = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+                      ::flock(fd, LOCK_SH | LOCK_NB) == 0 && ::fcntl(fd, F_GETLK, &record) == 0 &&
+                      record.l_type == F_UNLCK;
+    ::close(fd);
+    return free;
+}
+
+DataFolderLock::Judgement DataFolderLock::judgeBySight(const LockFileReading& reading) const {
+    // Taken before this computer last started: its process numbers meant other processes. A boot
+    // id that cannot be read here proves nothing.
+    const QByteArray ownBoot = QSysInfo::bootUniqueId();
+    if (!reading.machine.isEmpty() && !reading.boot.isEmpty() && !ownBoot.isEmpty() &&
+        reading.boot != ownBoot) {
         return {Holder::Gone, 0};
     }
     // The holder runs: it is free only when it is proved to hold its lock on other folders, as it
@@ -650,6 +796,10 @@ DataFolderLock::Judgement DataFolderLock::judgeHolder(const LockFileReading& rea
     // The number is read in the namespace that gave it, and only there.
     const std::optional<ProcessNamespace> ours = ownProcessNamespace();
     const bool listedHere = procListsOwnNamespace();
+    // Unknown: where this process reads no /proc of its own, that comes first.
+    const auto unseen = [&ours](Unknown why, qint64 here) {
+        return Judgement{Holder::OutOfSight, here, ours ? why : Unknown::ProcessesNotListed};
+    };
     if (!reading.processNamespace) {
         // A lock that names no namespace: its process is placed in this one only by holding this
         // very file open; gone, it is nowhere to be seen.
@@ -657,7 +807,9 @@ DataFolderLock::Judgement DataFolderLock::judgeHolder(const LockFileReading& rea
         if (!listedHere || m_folderHandle < 0 ||
             ::fstatat(m_folderHandle, kLockFileName, &file, 0) != 0 ||
             !holdsFileOpen(reading.process, file)) {
-            return {Holder::OutOfSight, 0};
+            return unseen(reading.unread.processNamespace ? Unknown::NamespaceNotRead
+                                                          : Unknown::NamespaceNotNamed,
+                          0);
         }
         return runningOrElsewhere(reading.process);
     }
@@ -673,8 +825,13 @@ DataFolderLock::Judgement DataFolderLock::judgeHolder(const LockFileReading& rea
     }
     qint64 here = 0;
     if (ownNamespace && listedHere) {
-        if (processIsGone(reading.process, reading.program)) {
+        switch (processByNumber(reading.process, reading.program)) {
+        case NumberSeen::Gone:
             return {Holder::Gone, 0};
+        case NumberSeen::Hidden:
+            return unseen(Unknown::ProcessesHidden, 0);
+        case NumberSeen::Running:
+            break;
         }
         here = reading.process;
     } else {
@@ -683,12 +840,14 @@ DataFolderLock::Judgement DataFolderLock::judgeHolder(const LockFileReading& rea
         const SeenFromHere look = lookFromHere(reading.processNamespace->device,
                                                reading.processNamespace->inode, reading.process);
         if (look.here == 0) {
-            // Where every process of the computer is listed, one not listed does not exist (its
-            // sandbox has ended).
-            return {look.everyProcessLooked && listedHere && listsEveryProcess()
-                        ? Holder::Gone
-                        : Holder::OutOfSight,
-                    0};
+            // Where every process of the computer is listed (its sandbox has ended), or every
+            // process of the lock's namespace, one not listed does not exist.
+            if (look.everyProcessLooked && ((listedHere && listsEveryProcess()) ||
+                                            look.namespaceListed || look.everyNamespaceListed)) {
+                return {Holder::Gone, 0};
+            }
+            return unseen(procHidesProcesses() ? Unknown::ProcessesHidden : Unknown::OtherNamespace,
+                          0);
         }
         here = look.here;
     }
@@ -701,13 +860,16 @@ DataFolderLock::Judgement DataFolderLock::judgeHolder(const LockFileReading& rea
         if (seen.start) {
             return runningOrElsewhere(here);
         }
+        // A start that cannot be read (a /proc that hides the process) proves nothing.
+        const Judgement judged = runningOrElsewhere(here);
+        return judged.holder == Holder::ProvedElsewhere ? judged
+                                                        : unseen(Unknown::ProcessesHidden, here);
     }
     if (!ownNamespace || !listedHere) {
         // Never gone by its number alone where the lock does not prove it.
         const Judgement judged = runningOrElsewhere(here);
-        return {judged.holder == Holder::ProvedElsewhere ? Holder::ProvedElsewhere
-                                                         : Holder::OutOfSight,
-                here};
+        return judged.holder == Holder::ProvedElsewhere ? judged
+                                                        : unseen(Unknown::StartNotNamed, here);
     }
     return runningOrElsewhere(here);
 }
@@ -749,6 +911,7 @@ void DataFolderLock::adoptHeld(const LockFileReading& reading, const Judgement& 
         m_state = State::HeldElsewhere;
         return;
     }
+    m_unknown = judgement.unknown;
     m_state = lockFileHeldLocked(m_folderHandle) ? State::HeldOutOfSight : State::HolderOutOfSight;
 }
 

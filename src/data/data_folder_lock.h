@@ -42,6 +42,17 @@ struct LockedFolder {
 // The folder `folder` names (a link followed); nothing when it cannot be looked at.
 std::optional<LockedFolder> lockedFolderOf(const QString& folder);
 
+// What a start that writes a lock could not read where it runs (no /proc of its own, a /proc that
+// hides its own files, no boot id): said in the lock's line kUnreadTag, so that a reader tells such
+// a lock from an earlier version's.
+struct UnreadEvidence {
+    bool boot = false;
+    bool processNamespace = false;
+    bool start = false;
+    bool any() const { return boot || processNamespace || start; }
+    friend bool operator==(const UnreadEvidence&, const UnreadEvidence&) = default;
+};
+
 // What stands at the path of the lock file, judged before anything there is opened: a folder, a
 // FIFO, a device or a socket (or a link to one of them) is never opened, and a regular file is
 // read up to kMaxLockFileBytes.
@@ -72,6 +83,9 @@ struct LockFileReading {
     // Valid: the start of the holder's process (ProcessStart); nothing in a lock that names none
     // (one written by an earlier version, or where /proc could not tell it).
     std::optional<ProcessStart> start;
+    // Valid: what the lock's writer could not read where it ran (kUnreadTag): a lock that names
+    // no namespace or no start for that reason was not written by an earlier version.
+    UnreadEvidence unread;
     bool emptyFolder = false;
     int errorNumber = 0; // Unseen: the system's error number
 };
@@ -92,10 +106,13 @@ bool isLockName(const QByteArray& name);
 // start, after the holder's lines: "folder <device> <inode>\n", "pidns <device> <inode>\n" and
 // "start <ticks>\n", each number in decimal without sign or leading zero, at most
 // kMaxLockNumberDigits digits and at most the largest 64-bit number, each line at most once;
-// written and read by the six functions below alone.
+// written and read by the eight functions below alone. The line "unread" names, each once and in
+// this order, what the writer could not read: "boot", "pidns", "start" ("unread pidns start\n");
+// earlier versions pass over it.
 inline constexpr char kLockedFolderTag[] = "folder";
 inline constexpr char kProcessNamespaceTag[] = "pidns";
 inline constexpr char kProcessStartTag[] = "start";
+inline constexpr char kUnreadTag[] = "unread";
 inline constexpr int kMaxLockNumberDigits = 20; // 18446744073709551615
 QByteArray lockedFolderLine(const LockedFolder& folder);
 QByteArray processNamespaceLine(const ProcessNamespace& space);
@@ -105,6 +122,10 @@ QByteArray processStartLine(const ProcessStart& start);
 std::optional<LockedFolder> readLockedFolderLine(const QByteArray& line);
 std::optional<ProcessNamespace> readProcessNamespaceLine(const QByteArray& line);
 std::optional<ProcessStart> readProcessStartLine(const QByteArray& line);
+// The line "unread ..." of `unread`, which must name something; nothing read back from a line that
+// is no whole such line.
+QByteArray unreadLine(const UnreadEvidence& unread);
+std::optional<UnreadEvidence> readUnreadLine(const QByteArray& line);
 
 // The wait before a lock that cannot be read is read again: a program starting this very moment
 // creates the file empty and writes it at once, in one write.
@@ -156,11 +177,16 @@ LockFileReading readLockFile(const QString& path, const LockRereadPause& pause);
 // process sees only from outside, or of a lock that names no namespace whose process of this
 // namespace does not hold that very file open, says nothing of its holder here: such a lock is
 // never free by its number, only by the proof where this process sees that namespace from
-// outside. While
-// a program holds the file locked it is refused (HeldOutOfSight); else the user is asked
-// (HolderOutOfSight): a program that reached the folder under a name that does not pass the file's
-// locks on (a bindfs view) may hold it. A lock of another computer (a data folder on a USB stick
-// or a network drive) is never taken over by itself: this computer cannot tell whether that
+// outside. What cannot be read proves nothing either: a boot id, a /proc (missing, empty, of
+// another namespace, hiding other users' processes), a namespace or a start that cannot be read
+// leaves the holder unknown (holderUnknown tells why), never gone. While a program holds the file
+// locked an unknown holder is refused (HeldOutOfSight); else the lock is free when its own
+// evidence proves it: it names this very folder as this process sees it (its device and inode),
+// on a local file system, whose locks reach every process of the computer (not a FUSE view nor a
+// network file system), and nobody holds it locked: a running holder would. Else the user is
+// asked (HolderOutOfSight): a program that reached the folder under a name that does not pass the
+// file's locks on (a bindfs view) may hold it. A lock of another computer (a data folder on a USB
+// stick or a network drive) is never taken over by itself: this computer cannot tell whether that
 // program still runs. Nor is a lock that cannot be read (left empty or damaged by a power cut or a
 // pulled stick) or an empty folder in its place. The user may take any of these over (takeOver)
 // once told. A non-empty folder, a FIFO, a device or a socket in its place is never opened nor
@@ -208,6 +234,23 @@ public:
     // Whether the lock of another names the namespace of its process number (an earlier version
     // named none).
     bool holderNamespaceNamed() const { return m_namespaceNamed; }
+    // What leaves the holder unknown from here (HeldOutOfSight, HolderOutOfSight), the first that
+    // applies in this order.
+    enum class Unknown {
+        None,               // the holder is known (or the lock is another's state)
+        ProcessesNotListed, // this process reads no /proc of its own namespace (none mounted, an
+                            // empty one, one of another namespace that does not list it)
+        ProcessesHidden,    // /proc hides other users' processes (hidepid): the process the lock
+                            // names, or its start, cannot be read
+        OtherNamespace,     // the lock names a namespace whose processes cannot be seen here
+        StartNotNamed,      // seen from outside, but the lock (an earlier version's) names no
+                            // start: its process may have been given the number after the holder
+        NamespaceNotRead,   // the lock names no namespace: its writer could not read its own
+        NamespaceNotNamed,  // the lock names no namespace: an earlier version wrote it
+        HeldByAnother,      // the process the lock names is gone, yet a process holds the file
+                            // locked (one that inherited it, or whose number cannot be seen here)
+    };
+    Unknown holderUnknown() const { return m_unknown; }
     // The computer named by the lock of another (HeldElsewhere: this one).
     const QString& holderHost() const { return m_host; }
     // The lock file: ".zephrune-lock" in the data folder.
@@ -251,9 +294,14 @@ private:
     };
     struct Judgement {
         Holder holder = Holder::OutOfSight;
-        qint64 seenHere = 0; // the holder's number here (holderSeenHere)
+        qint64 seenHere = 0;             // the holder's number here (holderSeenHere)
+        Unknown unknown = Unknown::None; // OutOfSight: why
     };
     Judgement judgeHolder(const LockFileReading& reading) const;
+    // The judgement by the processes this process can look at, before the lock's own evidence.
+    Judgement judgeBySight(const LockFileReading& reading) const;
+    // True when the lock `reading` proves by itself that no process holds it (see the class).
+    bool provedFreeByItsFile(const LockFileReading& reading) const;
     // The state of the whole lock `reading` of this computer that this process may not take by
     // itself (its holder Running or OutOfSight).
     void adoptHeld(const LockFileReading& reading, const Judgement& judgement);
@@ -269,6 +317,7 @@ private:
     QString m_host;
     qint64 m_seenHere = 0;
     bool m_namespaceNamed = false;
+    Unknown m_unknown = Unknown::None;
     int m_errorNumber = 0;
     // The data folder, opened once: the lock is made and removed through it, wherever the folder
     // is moved meanwhile. -1 when it cannot be opened (m_folderError).

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include <functional>
+
 namespace zephrune {
 
 // The lock file made in a folder (DataFolderLock): its handle, open and locked (flock and a record
@@ -11,17 +13,38 @@ struct MadeLockFile {
     int handle = -1; // when `error` is 0
 };
 
+// The folder that a start makes beside the lock while it names its lock on a file system that
+// neither gives a file a second name nor renames without replacing (a FAT or exFAT medium through
+// FUSE): held (flock) by the start that made it, and removed by it once the lock bears its name.
+inline constexpr char kLockMakingName[] = ".zephrune-lock.making";
+
+// The ways of naming the lock (makeWholeLockFile), in the order they are tried; a file system that
+// refuses one is given the next. Tests may start further down the list, to try a way that this
+// computer's file systems would not reach (a FAT medium's renaming, on a tmpfs).
+enum class LockNaming {
+    Unnamed, // an unnamed file (O_TMPFILE) linked to the name through /proc (ext4, tmpfs, xfs)
+    Renamed, // a temporary name renamed without replacing (renameat2 RENAME_NOREPLACE: FAT,
+             // exFAT, every local file system without unnamed files)
+    Linked,  // a temporary name linked to the name (a FUSE or network file system)
+    Guarded, // a temporary name renamed while the start holds kLockMakingName (a FUSE view of a
+             // FAT or exFAT medium, which does neither)
+};
+
 // Makes kLockFileName in the folder whose handle is `folder` (O_PATH will do), holding `bytes`,
 // whole before it bears its name, so that a process killed at any instant leaves no lock or a whole
-// one: an unnamed file (O_TMPFILE) locked, written and synced, then linked to the name, which fails
-// with EEXIST when something stands there. Where the file system makes no unnamed file or cannot
-// name one through /proc (a FUSE file system, no /proc), a file of a temporary name of the
-// program's own (".<name>.zephrune-XXXXXX", see save_file.h) is made so and linked to the name,
-// then held through its name (its locks let go and taken again at once) and its temporary name
-// removed; where it gives no file a second name, the lock is made under its name and written at
-// once, in one write. A process killed between the temporary file's making and its name's removal
-// leaves that file (never a partial lock). The handle of an unnamed file names no file
-// (/proc/self/fd): the caller opens the lock by its name too.
-MadeLockFile makeWholeLockFile(int folder, const QByteArray& bytes);
+// one, on every file system: the name comes in one step that fails with EEXIST when something
+// stands in its place, the file locked, written and synced before. The ways are tried from `first`
+// on (LockNaming). The temporary name is one of the program's own (".<name>.zephrune-XXXXXX", see
+// save_file.h). Linked, the file is then held through its name (its locks let go and taken again
+// at once) and its temporary name removed. Guarded, the making folder is made only while no other
+// start holds it; one that no start holds (flock) after `pause` was left by a start killed while
+// it named its lock, and is removed.
+// A process killed before the name comes leaves its temporary file (never a partial lock), and
+// killed while it holds the making folder leaves that folder too; the next start that makes its
+// lock removes the temporary files of the making that no start holds (flock). The handle of an
+// unnamed file names no file (/proc/self/fd): the caller opens the lock by its name too.
+MadeLockFile makeWholeLockFile(int folder, const QByteArray& bytes,
+                               const std::function<void()>& pause,
+                               LockNaming first = LockNaming::Unnamed);
 
 } // namespace zephrune

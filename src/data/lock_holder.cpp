@@ -173,6 +173,10 @@ bool thisProcessHoldsFileOpen(const struct stat& file) {
     return lock_holder::descriptorsHold("/proc/self/fd", file);
 }
 
+// The computer's first process-number namespace has this inode number in every kernel that has
+// namespaces (PROC_PID_INIT_INO); its /proc lists the processes of every namespace.
+constexpr std::uint64_t kInitialNamespaceInode = 0xEFFFFFFCU;
+
 SeenFromHere lookFromHere(std::uint64_t device, std::uint64_t inode, qint64 number) {
     SeenFromHere look;
     if (number < 1) {
@@ -183,6 +187,7 @@ SeenFromHere lookFromHere(std::uint64_t device, std::uint64_t inode, qint64 numb
         return look;
     }
     bool everyOne = true;
+    bool listedTold = false;
     const QByteArray innermost = QByteArray::number(number);
     // Whether /proc lists the numbers of this process's own namespace, and that is not the one
     // looked for: a process of that namespace is then not the one looked for.
@@ -212,8 +217,18 @@ SeenFromHere lookFromHere(std::uint64_t device, std::uint64_t inode, qint64 numb
             }
             continue;
         }
-        if (static_cast<std::uint64_t>(space.st_dev) != device ||
-            static_cast<std::uint64_t>(space.st_ino) != inode) {
+        const bool looked = static_cast<std::uint64_t>(space.st_dev) == device &&
+                            static_cast<std::uint64_t>(space.st_ino) == inode;
+        if (!looked) {
+            // Until told, a process of one number tells the namespace /proc lists.
+            if (!listedTold) {
+                const QList<QByteArray> numbers = lock_holder::numbersOf(process);
+                if (numbers.size() == 1) {
+                    listedTold = true;
+                    look.everyNamespaceListed =
+                        static_cast<std::uint64_t>(space.st_ino) == kInitialNamespaceInode;
+                }
+            }
             continue;
         }
         // "NSpid:" ends with the process's number in its own namespace.
@@ -225,7 +240,11 @@ SeenFromHere lookFromHere(std::uint64_t device, std::uint64_t inode, qint64 numb
         }
         for (const QByteArray& line : status.readAll().split('\n')) {
             if (line.startsWith("NSpid:")) {
-                if (line.mid(6).simplified().split(' ').last() == innermost) {
+                const QList<QByteArray> numbers = line.mid(6).simplified().split(' ');
+                if (numbers.size() == 1) {
+                    look.namespaceListed = true; // its numbers are those /proc lists
+                }
+                if (numbers.last() == innermost) {
                     look.here = process;
                 }
                 break;
@@ -236,8 +255,34 @@ SeenFromHere lookFromHere(std::uint64_t device, std::uint64_t inode, qint64 numb
         }
     }
     ::closedir(processes);
-    look.everyProcessLooked = look.here == 0 && everyOne;
+    look.everyProcessLooked = look.here == 0 && everyOne && !procHidesProcesses();
     return look;
+}
+
+bool procHidesProcesses() {
+    // "<id> <parent> <major:minor> <root> <mount point> <options> [<tags>] - <type> <source>
+    // <super options>", the last mount on /proc winning. Unreadable, it is taken to hide.
+    QFile mounts(QStringLiteral("/proc/self/mountinfo"));
+    if (!mounts.open(QIODevice::ReadOnly)) {
+        return true;
+    }
+    bool hides = false;
+    for (const QByteArray& line : mounts.readAll().split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        const qsizetype separator = words.indexOf("-");
+        if (words.size() < 5 || words[4] != "/proc" || separator < 0 ||
+            separator + 3 >= words.size() || words[separator + 1] != "proc") {
+            continue;
+        }
+        hides = false;
+        for (const QByteArray& option : words[separator + 3].split(',')) {
+            if (option.startsWith("hidepid=")) {
+                const QByteArray value = option.mid(8);
+                hides = value != "0" && value != "off";
+            }
+        }
+    }
+    return hides;
 }
 
 qint64 processSeenFromHere(std::uint64_t device, std::uint64_t inode, qint64 number) {
@@ -245,9 +290,6 @@ qint64 processSeenFromHere(std::uint64_t device, std::uint64_t inode, qint64 num
 }
 
 bool listsEveryProcess() {
-    // The computer's first process-number namespace has this inode number in every kernel that
-    // has namespaces (PROC_PID_INIT_INO); its /proc lists the processes of every namespace.
-    constexpr std::uint64_t kInitialNamespaceInode = 0xEFFFFFFCU;
     struct stat own {};
     return ::stat("/proc/self/ns/pid", &own) == 0 &&
            static_cast<std::uint64_t>(own.st_ino) == kInitialNamespaceInode;

@@ -56,8 +56,18 @@ qint64 processSeenFromHere(std::uint64_t device, std::uint64_t inode, qint64 num
 struct SeenFromHere {
     qint64 here = 0;                 // as processSeenFromHere
     bool everyProcessLooked = false; // when `here` is 0: no process listed here is it
+    // The namespace /proc lists, as told by a process listed by one number alone whose namespace
+    // could be read: it is the namespace looked for (whose numbers /proc lists then), or the
+    // computer's first one (whose /proc lists every process of the computer), whatever namespace
+    // this process is in (a sandbox that shows the computer's /proc). False when not told.
+    bool namespaceListed = false;
+    bool everyNamespaceListed = false;
 };
 SeenFromHere lookFromHere(std::uint64_t device, std::uint64_t inode, qint64 number);
+
+// True when the /proc this process reads hides the processes of other users (mounted with
+// hidepid): a process not listed there, or whose files cannot be read, may still run.
+bool procHidesProcesses();
 
 // True when this process's namespace is the computer's first one: where /proc lists it too
 // (procListsOwnNamespace), /proc lists every process of the computer, whatever its namespace, so

@@ -261,7 +261,8 @@ TEST(DataFolderLock, AHolderThatCannotBeLookedAtKeepsTheLock) {
 // (which holds another folder) has its number since; a lock that names no folder; a copy's; a
 // hard-linked copy's (cp -al), whose file is the holder's own lock under a second name, of which
 // only that name goes. A lock whose number cannot be placed in this namespace (an earlier
-// version's, another namespace's) proves nothing and is left, for the user to be asked.
+// version's, another namespace's) proves nothing by its number: it is free when it names this very
+// folder and nobody holds it locked, and else left, for the user to be asked.
 TEST(DataFolderLock, ALockWhoseHolderIsProvedElsewhereIsFreeWhateverItsLinesSay) {
     QTemporaryDir top;
     ASSERT_TRUE(top.isValid());
@@ -297,12 +298,21 @@ TEST(DataFolderLock, ALockWhoseHolderIsProvedElsewhereIsFreeWhateverItsLinesSay)
          State::Held},
         {"a hard link to the holder's lock (cp -al)", [](const QString&) { return QByteArray(); },
          State::Held},
+        // Naming this very folder on a local file system, and locked by no process: its holder,
+        // wherever it runs, would hold it locked. Free by its own evidence.
         {"naming this folder, of an earlier version (no namespace)",
-         [&](const QString& folder) { return lock({"folder " + statLine(folder)}); },
-         State::HolderOutOfSight},
+         [&](const QString& folder) { return lock({"folder " + statLine(folder)}); }, State::Held},
         {"naming this folder, of another namespace",
          [&](const QString& folder) {
              return lock({"folder " + statLine(folder), processNamespaceLine({1, 2})});
+         },
+         State::Held},
+        // Naming another folder (the holder's), which may be this one under another name.
+        {"naming another folder, of an earlier version (no namespace)",
+         [&](const QString&) { return lock({lines[5]}); }, State::HolderOutOfSight},
+        {"naming another folder, of another namespace",
+         [&](const QString&) {
+             return lock({lines[5], processNamespaceLine({1, 2})});
          },
          listsEveryProcess() ? State::Held : State::HolderOutOfSight}, // {1, 2} has no process
     };
@@ -436,6 +446,61 @@ TEST(DataFolderLock, TheLockNamesItsNamespace) {
 // largest 64-bit number, it is read back; anything else makes the lock one that cannot be read,
 // never a copy's lock taken over nor another folder's. A lock of another computer is never judged
 // by its folder.
+// The line that says what a lock's writer could not read is read back as written, for every
+// choice of what it names, and a damaged one (a word unknown, twice or out of order, blanks where
+// none belong, the line twice) makes the lock one that cannot be read. A lock that names no
+// namespace because its writer could not read it is told apart from an earlier version's.
+TEST(DataFolderLock, TheUnreadLineIsCheckedAndToldApartFromAnEarlierVersion) {
+    for (int named = 1; named < 8; ++named) {
+        UnreadEvidence unread;
+        unread.boot = (named & 1) != 0;
+        unread.processNamespace = (named & 2) != 0;
+        unread.start = (named & 4) != 0;
+        const QByteArray line = unreadLine(unread);
+        SCOPED_TRACE(line.toStdString());
+        EXPECT_EQ(readUnreadLine(line), std::optional<UnreadEvidence>(unread));
+    }
+    EXPECT_EQ(unreadLine({true, true, true}), "unread boot pidns start");
+
+    const qint64 gone = endedProcess();
+    const QByteArray head = lockTextWithoutNamespace(gone, QSysInfo::machineHostName());
+    const char* damaged[] = {
+        "unread",
+        "unread ",
+        "unread folder",
+        "unread pidns pidns",
+        "unread start pidns",
+        "unread pidns boot",
+        "unread  pidns",
+        "unread pidns ",
+        "unread pidns\tstart",
+        "unread Pidns",
+        "unread pidns\nunread start", // twice
+    };
+    for (const char* line : damaged) {
+        SCOPED_TRACE(line);
+        EXPECT_FALSE(QByteArray(line).contains('\n') ? false : readUnreadLine(line).has_value());
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.path() + QStringLiteral("/.zephrune-lock");
+        writeFile(path, head + line + '\n');
+        EXPECT_EQ(readLockFile(path, [] {}).kind, Kind::Unreadable);
+    }
+
+    // Naming no folder, whose process is gone: the holder stays unknown, for the reason read.
+    for (const bool unread : {false, true}) {
+        SCOPED_TRACE(unread ? "its writer could not read its namespace" : "an earlier version's");
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.path() + QStringLiteral("/.zephrune-lock");
+        writeFile(path, head + (unread ? QByteArray("unread pidns start\n") : QByteArray()));
+        const DataFolderLock lock(dir.path(), [] {});
+        EXPECT_EQ(lock.state(), State::HolderOutOfSight);
+        EXPECT_EQ(lock.holderUnknown(), unread ? DataFolderLock::Unknown::NamespaceNotRead
+                                               : DataFolderLock::Unknown::NamespaceNotNamed);
+    }
+}
+
 TEST(DataFolderLock, EveryNumberOfTheFoldersAndNamespacesLinesIsChecked) {
     constexpr std::uint64_t kLargest = std::numeric_limits<std::uint64_t>::max();
     for (const LockedFolder folder :

@@ -4,8 +4,10 @@
 // is made whole before it bears its name, so that a process killed at any instant of its making
 // leaves no lock or a whole one.
 #include "data/data_folder_lock.h"
+#include "data/lock_file_making.h"
 #include "data/lock_holder.h"
 
+#include "support/file_system_folders.h"
 #include "support/files.h"
 #include "support/lock_files.h"
 #include "support/private_mounts.h"
@@ -210,7 +212,7 @@ TEST(LockHolderIdentity, AStartIsTheComputersOwnInEveryTimeNamespace) {
     ASSERT_EQ(words.size(), 3) << whole->toStdString();
     EXPECT_EQ(words[0], QByteArray::number(quint64{start->ticks}));
     // The namespace's first process ended: its start, read by itself, was not before the child's
-    // (both may fall in one clock tick).
+    // (at a clock tick's precision: both may start within one tick).
     EXPECT_GE(words[1].toULongLong(), start->ticks);
     EXPECT_LE(words[1].toULongLong(), bootTicksNow());
     const std::optional<QByteArray> part = readInTimeNamespace("1000 5000000");
@@ -545,6 +547,216 @@ TEST(LockHolderIdentity, AKillAtAnyInstantOfTheMakingLeavesNoPartialLock) {
                   << noneLeft << " none\n";
     }
 }
+
+// The same on every kind of file system the program accepts: a tmpfs, and the images of a FAT and
+// an exFAT medium (no hard links, no unnamed files, no renaming without replacing through FUSE),
+// where the lock is made under a temporary name and renamed while the start holds the making
+// folder: no lock or a whole one is left; besides it, only temporary files of the program's own
+// name and, killed while it held it, the making folder, which the next start finds held by no one
+// and removes; the next start never asks and takes the folder.
+class LockMakingKilledOn : public ::testing::TestWithParam<testing::FileSystemKind> {};
+
+TEST_P(LockMakingKilledOn, EveryFileSystemGetsNoLockOrAWholeOne) {
+    testing::FolderOnFileSystem place(GetParam());
+    if (!place.ok()) {
+        GTEST_SKIP() << place.reason();
+    }
+    const QString folder = place.folder();
+    const pid_t gone = [] {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::_exit(0);
+        }
+        ::waitpid(child, nullptr, 0);
+        return child;
+    }();
+    const std::optional<ProcessNamespace> space = ownProcessNamespace();
+    ASSERT_TRUE(space.has_value());
+    const QByteArray leftByAKilledProgram = lockFor(
+        gone, QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).fileName().toUtf8(),
+        *space, ProcessStart{1});
+    // What stands in the folder but the lock and the temporary files of killed starts.
+    const auto others = [&folder](bool makingAllowed) {
+        std::string left;
+        for (const QString& entry :
+             QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            if (entry != QStringLiteral(".zephrune-lock") &&
+                !entry.startsWith(QStringLiteral("..zephrune-lock.zephrune-")) &&
+                !(makingAllowed && entry == QString::fromLatin1(kLockMakingName))) {
+                left += entry.toStdString() + ' ';
+            }
+        }
+        return left;
+    };
+    for (const bool takingOver : {false, true}) {
+        SCOPED_TRACE(takingOver ? "taking over" : "making");
+        int wholeLeft = 0;
+        int noneLeft = 0;
+        int makingLeft = 0;
+        int stops = 0;
+        for (;; ++stops) {
+            SCOPED_TRACE("killed at system-call stop " + std::to_string(stops));
+            if (takingOver) {
+                writeFile(testing::lockOf(folder), leftByAKilledProgram);
+            }
+            const bool ended = endsBeforeStop(stops, [&folder] {
+                const DataFolderLock lock(folder, [] {});
+                ::_exit(lock.state() == State::Held ? 0 : 1); // leaves its lock, as a kill does
+            });
+            const LockFileReading left = readLockFile(testing::lockOf(folder), [] {});
+            ASSERT_TRUE(left.kind == LockFileReading::Kind::Missing ||
+                        left.kind == LockFileReading::Kind::Valid)
+                << "left: " << testing::bytesOf(testing::lockOf(folder)).toStdString();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return others(true).empty(); }, 5000))
+                << others(true);
+            (left.kind == LockFileReading::Kind::Valid ? wholeLeft : noneLeft)++;
+            makingLeft += QFileInfo::exists(folder + QLatin1Char('/') + kLockMakingName) ? 1 : 0;
+            {
+                const DataFolderLock next(folder, [] {});
+                ASSERT_EQ(next.state(), State::Held) << "error " << next.errorNumber();
+            }
+            ASSERT_FALSE(QFileInfo::exists(testing::lockOf(folder)));
+            // A FUSE file system keeps the name of a file removed while open, hidden, until it is
+            // closed, and removes it then.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return others(false).empty(); }, 5000))
+                << others(false);
+            if (ended) {
+                break;
+            }
+        }
+        EXPECT_GT(stops, 10);
+        std::cout << "[          ] " << testing::nameOf(GetParam()) << ", "
+                  << (takingOver ? "taking over" : "making") << ": killed at " << stops
+                  << " system-call stops: " << wholeLeft << " left a whole lock, " << noneLeft
+                  << " none, " << makingLeft << " the making folder\n";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, LockMakingKilledOn,
+                         ::testing::Values(testing::FileSystemKind::Tmpfs,
+                                           testing::FileSystemKind::FatImage,
+                                           testing::FileSystemKind::ExfatImage),
+                         [](const ::testing::TestParamInfo<testing::FileSystemKind>& info) {
+                             return std::string(testing::nameOf(info.param));
+                         });
+
+// Each way of naming the lock, tried first on a tmpfs and on the disk here, whatever way their own
+// file system would take (renamed without replacing, as on a FAT medium's kernel file system;
+// linked; renamed while the making folder is held): a process killed at every system call of the
+// making leaves no lock or a whole one, besides it only its temporary file and the making folder;
+// the next making in that way then succeeds. And several processes making the lock at one instant
+// in that way: one alone makes it, the others find it there (EEXIST).
+struct NamingCase {
+    const char* name;
+    LockNaming first;
+    testing::FileSystemKind kind;
+};
+
+class EachWayOfNaming : public ::testing::TestWithParam<NamingCase> {};
+
+TEST_P(EachWayOfNaming, NoPartialLockAndOneMakerAtATime) {
+    const NamingCase& c = GetParam();
+    testing::FolderOnFileSystem place(c.kind);
+    if (!place.ok()) {
+        GTEST_SKIP() << place.reason();
+    }
+    const QString folder = place.folder();
+    const std::optional<ProcessNamespace> space = ownProcessNamespace();
+    ASSERT_TRUE(space.has_value());
+    const QByteArray bytes = lockFor(::getpid(), "zephrune", *space, ProcessStart{1});
+    const QByteArray folderName = QFile::encodeName(folder);
+    const auto make = [&] {
+        const int handle = ::open(folderName.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        const MadeLockFile made = makeWholeLockFile(
+            handle, bytes, [] {}, c.first);
+        ::close(handle);
+        return made;
+    };
+    const auto others = [&folder] {
+        std::string left;
+        for (const QString& entry :
+             QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            if (entry != QStringLiteral(".zephrune-lock") &&
+                !entry.startsWith(QStringLiteral("..zephrune-lock.zephrune-")) &&
+                entry != QString::fromLatin1(kLockMakingName)) {
+                left += entry.toStdString() + ' ';
+            }
+        }
+        return left;
+    };
+    int stops = 0;
+    int wholeLeft = 0;
+    for (;; ++stops) {
+        SCOPED_TRACE("killed at system-call stop " + std::to_string(stops));
+        const bool ended = endsBeforeStop(stops, [&make] { ::_exit(make().error == 0 ? 0 : 1); });
+        const QByteArray left = testing::bytesOf(testing::lockOf(folder));
+        ASSERT_TRUE(left == "<missing>" || left == bytes) << left.toStdString();
+        wholeLeft += left == bytes ? 1 : 0;
+        ASSERT_EQ(others(), "");
+        QFile::remove(testing::lockOf(folder));
+        const MadeLockFile next = make();
+        ASSERT_EQ(next.error, 0);
+        ::close(next.handle);
+        ASSERT_EQ(testing::bytesOf(testing::lockOf(folder)), bytes);
+        ASSERT_TRUE(QFile::remove(testing::lockOf(folder)));
+        if (ended) {
+            break;
+        }
+    }
+    EXPECT_GT(stops, 10);
+
+    // At one instant, ten times: the makers wait on a pipe that the test closes.
+    constexpr int kMakers = 8;
+    constexpr int kRounds = 10;
+    int made = 0;
+    int found = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("makers at once, round " + std::to_string(round));
+        QFile::remove(testing::lockOf(folder));
+        int gate[2] = {-1, -1};
+        ASSERT_EQ(::pipe(gate), 0);
+        std::vector<pid_t> makers;
+        for (int i = 0; i < kMakers; ++i) {
+            const pid_t maker = ::fork();
+            if (maker == 0) {
+                ::close(gate[1]);
+                char byte = 0;
+                (void)!::read(gate[0], &byte, 1);
+                const MadeLockFile one = make();
+                ::_exit(one.error == 0 ? 0 : one.error == EEXIST ? 1 : 2);
+            }
+            makers.push_back(maker);
+        }
+        ::close(gate[0]);
+        ::close(gate[1]);
+        int madeNow = 0;
+        for (const pid_t maker : makers) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(maker, &status, 0), maker);
+            ASSERT_TRUE(WIFEXITED(status));
+            madeNow += WEXITSTATUS(status) == 0 ? 1 : 0;
+            found += WEXITSTATUS(status) == 1 ? 1 : 0;
+        }
+        EXPECT_EQ(madeNow, 1);
+        made += madeNow;
+        EXPECT_EQ(testing::bytesOf(testing::lockOf(folder)), bytes);
+    }
+    EXPECT_EQ(found, kRounds * (kMakers - 1));
+    std::cout << "[          ] " << c.name << ": killed at " << stops << " system-call stops, "
+              << wholeLeft << " left a whole lock; " << kRounds << " times " << kMakers
+              << " makers at once: " << made << " made it, " << found << " found it\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, EachWayOfNaming,
+    ::testing::Values(
+        NamingCase{"RenamedOnTmpfs", LockNaming::Renamed, testing::FileSystemKind::Tmpfs},
+        NamingCase{"LinkedOnTmpfs", LockNaming::Linked, testing::FileSystemKind::Tmpfs},
+        NamingCase{"GuardedOnTmpfs", LockNaming::Guarded, testing::FileSystemKind::Tmpfs},
+        NamingCase{"RenamedOnTheDisk", LockNaming::Renamed, testing::FileSystemKind::Disk},
+        NamingCase{"LinkedOnTheDisk", LockNaming::Linked, testing::FileSystemKind::Disk},
+        NamingCase{"GuardedOnTheDisk", LockNaming::Guarded, testing::FileSystemKind::Disk}),
+    [](const ::testing::TestParamInfo<NamingCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace lock_holder_identity_test

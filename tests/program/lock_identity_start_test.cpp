@@ -5,10 +5,11 @@
 //   namespace whose boot time is set ahead), what became of it (it runs, it was killed by SIGKILL,
 //   it ended) and where the next start runs (a sandbox of the same kind again, another sandbox,
 //   the host): a running holder refuses the next start, saying that Zephrune already runs, and
-//   asks nothing; a holder that ended or was killed never makes a start that sees where it ran
-//   refuse, nor ask: the kernel hands a new sandbox the namespace number that ended and makes the
-//   program its process 2 again, which is not its own holder. Only a start that cannot see where
-//   the holder ran (another sandbox, whose namespace is not the holder's) asks, saying so.
+//   asks nothing; a holder that ended or was killed never makes the next start refuse, nor ask:
+//   the kernel hands a new sandbox the namespace number that ended and makes the program its
+//   process 2 again, which is not its own holder; and a start that cannot see where the holder ran
+//   (a new sandbox given another namespace number) finds the lock naming this very folder, on a
+//   local file system, held locked by no one, which its holder would hold.
 // - A start on the host through a bindfs view (which passes no file lock on) while the holder runs
 //   in each of those places: refused, "already running", naming the holder's process here.
 // - A start in the running holder's own namespaces (nsenter) on the same path, a bind mount, a
@@ -16,7 +17,8 @@
 // - A lock whose number the kernel has given again, in a sandbox seen from the host, to another
 //   copy of the program on another folder or to an unrelated process: free. A lock of the last
 //   version (no start line) whose sandboxed holder was killed: free on the host, and in a sandbox
-//   of the same kind where it names the starting program itself.
+//   of the same kind, where it names the starting program itself or a namespace that cannot be
+//   seen from there (it names this very folder, held locked by no one).
 // - The program killed (SIGKILL) at random instants of its start, while it makes its lock or takes
 //   over a lock left by a killed program: the next start never asks and never finds an empty or
 //   partial lock.
@@ -148,12 +150,9 @@ TEST_P(HolderWhereItRan, ARunningHolderRefusesAndAGoneOneIsNeverItsSuccessors) {
     // Where the next start runs in the killed holder's namespace number again (the kernel handed
     // it out again), it sees where the holder ran.
     const bool sameNamespace = second.space() == holderSpace;
-    Outcome expected = Outcome::Takes;
-    if (c.fate == Fate::Running) {
-        expected = Outcome::Refused;
-    } else if (c.fate == Fate::Killed && next != Sandbox::Host && !sameNamespace) {
-        expected = Outcome::Asked; // nothing of the holder's namespace can be seen from there
-    }
+    // Where nothing of the holder's namespace can be seen (another namespace number), the lock
+    // proves by itself that no one holds it.
+    const Outcome expected = c.fate == Fate::Running ? Outcome::Refused : Outcome::Takes;
     std::cout << "[          ] " << caseName(c) << ": " << (outcome ? nameOf(*outcome) : "nothing")
               << (c.fate == Fate::Killed && next != Sandbox::Host
                       ? (sameNamespace ? " (the holder's namespace number again)"
@@ -162,14 +161,6 @@ TEST_P(HolderWhereItRan, ARunningHolderRefusesAndAGoneOneIsNeverItsSuccessors) {
               << '\n';
     ASSERT_EQ(outcome, std::optional<Outcome>(expected)) << told.toStdString();
     if (expected == Outcome::Refused) {
-        EXPECT_EQ(bytesOf(lockOf(folder)), held);
-    }
-    if (expected == Outcome::Asked) {
-        // True words: the holder's number, and that its namespace cannot be looked at from here.
-        for (const char* part : {"ne peut pas examiner d'ici", "cannot look at from here"}) {
-            EXPECT_TRUE(told.contains(QString::fromUtf8(part))) << part << '\n'
-                                                                << told.toStdString();
-        }
         EXPECT_EQ(bytesOf(lockOf(folder)), held);
     }
     EXPECT_TRUE(endAsAsked(second));
@@ -435,11 +426,11 @@ TEST_P(NumberGivenAgain, TheLockIsFreeWhereItCanBeSeen) {
         ::kill(sleeping, SIGKILL);
         ::waitpid(sleeping, nullptr, 0);
     }
-    // Within a sandbox, a namespace number not handed out again cannot be looked at.
+    // Within a sandbox, a namespace number not handed out again cannot be looked at; the lock
+    // names this very folder, and no one holds it locked.
     const bool sameNamespace =
         "pidns " + next.space() == lock.mid(lock.indexOf("pidns ")).split('\n').first();
-    const Outcome expected =
-        c.next == Sandbox::Host || sameNamespace ? Outcome::Takes : Outcome::Asked;
+    const Outcome expected = Outcome::Takes;
     std::cout << "[          ] " << c.name << ": " << (outcome ? nameOf(*outcome) : "nothing")
               << (c.next != Sandbox::Host
                       ? (sameNamespace ? " (the holder's namespace number again)"
@@ -447,10 +438,6 @@ TEST_P(NumberGivenAgain, TheLockIsFreeWhereItCanBeSeen) {
                       : "")
               << '\n';
     ASSERT_EQ(outcome, std::optional<Outcome>(expected)) << told.toStdString();
-    if (expected == Outcome::Asked) {
-        EXPECT_TRUE(endAsAsked(next));
-        return;
-    }
     EXPECT_TRUE(endAsAsked(next));
     EXPECT_FALSE(QFileInfo::exists(lockOf(folder)));
     if (copy) {

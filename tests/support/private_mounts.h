@@ -12,6 +12,7 @@
 // one first.
 #include "support/private_mount_namespace.h"
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -81,25 +82,63 @@ public:
         return true;
     }
 
-    // Shows the folder `folder` at `place`, an empty folder, through bindfs. True once the view
-    // stands there (another device number than the folder's); false, with the reason, when bindfs
-    // is missing, /dev/fuse cannot be used, or bindfs ended.
-    bool bindfs(const QString& folder, const QString& place) {
-        if (!m_ready) {
-            return false;
-        }
+    // Shows the folder `folder` at `place`, an empty folder, through bindfs, to the user who
+    // mounts it, or to every user (`everyUser`: allow_other). True once the view stands there
+    // (another device number than the folder's); false, with the reason, when bindfs is missing,
+    // /dev/fuse cannot be used, or bindfs ended.
+    bool bindfs(const QString& folder, const QString& place, bool everyUser = false) {
         const QString program = QStandardPaths::findExecutable(QStringLiteral("bindfs"));
         if (program.isEmpty()) {
             m_reason = "bindfs is not installed (scripts/install-deps installs it)";
+            return false;
+        }
+        std::vector<QByteArray> words = {QFile::encodeName(program), "-f"};
+        if (everyUser) {
+            words.insert(words.end(), {"-o", "allow_other"});
+        }
+        words.insert(words.end(), {QFile::encodeName(folder), QFile::encodeName(place)});
+        return fuse(words, place, "bindfs");
+    }
+
+    // Mounts a tmpfs of `kibibytes` at `place`, an empty folder. False, with the reason, when it
+    // cannot be done.
+    bool tmpfs(const QString& place, int kibibytes) {
+        if (!m_ready) {
+            return false;
+        }
+        const std::string options = "size=" + std::to_string(kibibytes) + "k";
+        if (::mount("zephrune-test", QFile::encodeName(place).constData(), "tmpfs", 0,
+                    options.c_str()) != 0) {
+            m_reason = std::string("mounting a tmpfs is not allowed here: ") + std::strerror(errno);
+            return false;
+        }
+        m_places.push_back(QFile::encodeName(place).toStdString());
+        return true;
+    }
+
+    // Mounts at `place`, an empty folder, what the FUSE program run by `words` (in the foreground,
+    // the test's child, ended with the thread that started it) shows there, `what` naming it. True
+    // once it stands there (another device number than the folder above's); false, with the
+    // reason, when the program is missing, /dev/fuse cannot be used, or the program ended.
+    bool fuse(std::vector<QByteArray> words, const QString& place, const std::string& what) {
+        if (!m_ready) {
+            return false;
+        }
+        if (words.empty() || words.front().isEmpty()) {
+            m_reason = what + " is not installed (scripts/install-deps installs it)";
             return false;
         }
         if (::access("/dev/fuse", R_OK | W_OK) != 0) {
             m_reason = std::string("/dev/fuse cannot be used: ") + std::strerror(errno);
             return false;
         }
-        const QByteArray executable = QFile::encodeName(program);
-        const QByteArray from = QFile::encodeName(folder);
+        std::vector<char*> args;
+        for (QByteArray& word : words) {
+            args.push_back(word.data());
+        }
+        args.push_back(nullptr);
         const QByteArray to = QFile::encodeName(place);
+        const QByteArray above = QFile::encodeName(QFileInfo(place).absolutePath());
         const pid_t parent = ::getpid();
         const pid_t child = ::fork();
         if (child == 0) {
@@ -107,13 +146,14 @@ public:
             if (::getppid() != parent) {
                 ::_exit(1);
             }
-            const char* args[] = {executable.constData(), "-f", from.constData(), to.constData(),
-                                  nullptr};
-            ::execv(args[0], const_cast<char* const*>(args));
+            const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+            ::dup2(quiet, STDOUT_FILENO);
+            ::dup2(quiet, STDERR_FILENO);
+            ::execv(args.front(), args.data());
             ::_exit(127);
         }
         if (child < 0) {
-            m_reason = "no process for bindfs";
+            m_reason = "no process for " + what;
             return false;
         }
         m_daemons.push_back(child);
@@ -128,16 +168,16 @@ public:
                 struct stat view {};
                 struct stat original {};
                 return ::stat(to.constData(), &view) == 0 &&
-                       ::stat(from.constData(), &original) == 0 && view.st_dev != original.st_dev;
+                       ::stat(above.constData(), &original) == 0 && view.st_dev != original.st_dev;
             },
             10000);
         if (ended) {
             m_daemons.pop_back();
-            m_reason = "bindfs ended at once, status " + std::to_string(status);
+            m_reason = what + " ended at once, status " + std::to_string(status);
             return false;
         }
         if (!mounted) {
-            m_reason = "the bindfs view did not come";
+            m_reason = "the " + what + " mount did not come";
             return false;
         }
         m_places.push_back(to.toStdString());

@@ -1,0 +1,153 @@
+// The program itself on the X display under its window manager, started where it cannot tell
+// whether a program holds its data folder: in a bubblewrap sandbox whose /proc is empty, on a
+// bindfs view (which passes no file lock on) of a folder whose program runs. Its start asks in the
+// real message box, saying what it could not read; No, the default, given by the keyboard's Return
+// in that box, ends it with status 1, the running program's lock left as it was and the program
+// running on. It skips without a display, bwrap, bindfs or the right to mount.
+#include "desktop/program_on_display.h"
+#include "support/lock_files.h"
+#include "support/private_mounts.h"
+#include "support/sandboxed_starts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace zephrune {
+namespace {
+namespace lock_question_test {
+
+using testing::XClient;
+
+// The program started on `data` in a bubblewrap sandbox whose /proc is empty, on the display of
+// the environment, its temporary files in `top`: the launcher's number, its standard error kept
+// in `errors`.
+pid_t launchWithoutProc(const QString& top, const QString& data, testing::KeptErrors& errors) {
+    std::vector<QByteArray> words = {
+        QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("bwrap"))),
+        "--dev-bind",
+        "/",
+        "/",
+        "--unshare-pid",
+        "--tmpfs",
+        "/proc",
+        "--die-with-parent",
+        ZEPHRUNE_EXECUTABLE,
+        "--data-dir",
+        QFile::encodeName(data)};
+    std::vector<char*> args = testing::execArguments(words);
+    const QByteArray temporary = QFile::encodeName(top);
+    int ends[2] = {-1, -1};
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        return -1;
+    }
+    const pid_t launched = ::fork();
+    if (launched == 0) {
+        ::dup2(ends[1], STDERR_FILENO);
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        ::setenv("TMPDIR", temporary.constData(), 1);
+        ::unsetenv("ZEPHRUNE_DATA_DIR");
+        ::execv(args.front(), args.data());
+        ::_exit(127);
+    }
+    ::close(ends[1]);
+    errors.keep(ends[0]);
+    return launched;
+}
+
+TEST(LockQuestion, ABlindStartOnAViewAsksAndNoLeavesTheRunningProgramsLock) {
+    XClient x;
+    if (const QString why = testing::whyNoDisplay(x); !why.isEmpty()) {
+        GTEST_SKIP() << why.toStdString();
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("bwrap")).isEmpty()) {
+        GTEST_SKIP() << "bwrap is not installed (scripts/install-deps installs it)";
+    }
+    testing::Folders folders;
+    ASSERT_TRUE(folders.ready);
+    const QString view = folders.top.filePath(QStringLiteral("view"));
+    ASSERT_TRUE(QDir().mkpath(view));
+    testing::PrivateMounts mounts;
+    if (!mounts.bindfs(folders.data, view)) {
+        GTEST_SKIP() << mounts.reason();
+    }
+    {
+        testing::StartedProgram holder(folders.start());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return testing::lockHolder(folders.data) == holder.pid(); }, testing::kStartMs));
+        ASSERT_TRUE(testing::waitsForTheUser(holder));
+        const QByteArray held = testing::bytesOf(folders.lock());
+
+        testing::KeptErrors errors;
+        const pid_t launcher = launchWithoutProc(folders.top.path(), view, errors);
+        ASSERT_GT(launcher, 0);
+        // Ended with the test however it ends (bwrap --die-with-parent takes the program along).
+        bool launcherEnded = false;
+        const std::unique_ptr<void, std::function<void(void*)>> endLauncher(
+            &launcherEnded, [launcher](void* ended) {
+                if (!*static_cast<bool*>(ended)) {
+                    ::kill(launcher, SIGKILL);
+                    ::waitpid(launcher, nullptr, 0);
+                }
+            });
+        // The program's number in its sandbox names its windows (_NET_WM_PID).
+        pid_t inSandbox = 0;
+        std::vector<XClient::Window> boxes;
+        QByteArray told;
+        const bool asked = QTest::qWaitFor(
+            [&] {
+                told += errors.read();
+                const pid_t here = testing::programAmong(launcher);
+                if (here > 0 && inSandbox == 0) {
+                    inSandbox = static_cast<pid_t>(testing::processStatusField(here, "NSpid:")
+                                                       .split('\t')
+                                                       .last()
+                                                       .trimmed()
+                                                       .toInt());
+                }
+                boxes = inSandbox > 0 ? x.windowsOf(inSandbox) : std::vector<XClient::Window>{};
+                return !boxes.empty() && told.contains("Take the lock over");
+            },
+            testing::kStartMs);
+        ASSERT_TRUE(asked) << told.toStdString();
+        EXPECT_TRUE(told.contains("reads no /proc of its own")) << told.toStdString();
+        EXPECT_TRUE(told.contains("ne lit aucun /proc")) << told.toStdString();
+        const xcb_window_t box = boxes.front().id;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                if (x.inputFocus() != box) {
+                    x.activate(box);
+                }
+                return x.inputFocus() == box;
+            },
+            10000));
+        ASSERT_TRUE(x.typeKey(box, 0xff0d)); // Return: the default answer, No
+        int status = -1;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return launcherEnded = ::waitpid(launcher, &status, WNOHANG) == launcher; },
+            20000));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+        EXPECT_EQ(testing::bytesOf(folders.lock()), held) << "the running program's lock stays";
+        EXPECT_FALSE(holder.ended().has_value()) << "the running program runs on";
+        EXPECT_TRUE(testing::endAsAsked(holder, testing::kEndWaitMs));
+        EXPECT_FALSE(QFileInfo::exists(folders.lock()));
+    }
+    mounts.unmountAll();
+}
+
+} // namespace lock_question_test
+} // namespace
+} // namespace zephrune
