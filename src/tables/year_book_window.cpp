@@ -4,6 +4,7 @@
 #include "engine/calendar.h"
 #include "engine/texts.h"
 #include "engine/year_book_plan.h"
+#include "files/end_gate.h"
 #include "platform/clock.h"
 #include "platform/help_key.h"
 #include "platform/message_service.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
@@ -258,9 +260,12 @@ void YearBookWindow::printBook() {
     const std::vector<YearBookStep> steps =
         PlanYearBook(start.DateMonth, start.DateYear, months, setup.manualDuplex);
     for (const YearBookStep& step : steps) {
-        // Once the program's end has begun nothing more is printed: a bundle the end answered for
-        // was turned by nobody.
-        if (programEndBegun()) {
+        // The end may be asked between two jobs, which do not return to the event loop: its
+        // requests (the session manager's, the display's loss, a signal's) are taken now, never
+        // a person's input. Once the end is asked nothing more is printed, and the end does not
+        // wait for the book: a bundle the end answered for was turned by nobody.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (endAsked()) {
             return;
         }
         PagePrintOutcome outcome = PagePrintOutcome::Sent;
