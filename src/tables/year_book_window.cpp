@@ -4,10 +4,10 @@
 #include "engine/calendar.h"
 #include "engine/texts.h"
 #include "engine/year_book_plan.h"
-#include "files/end_gate.h"
 #include "platform/clock.h"
 #include "platform/help_key.h"
 #include "platform/message_service.h"
+#include "platform/nested_loops.h"
 #include "tables/annual_print_choice.h"
 #include "tables/tide_table_page.h"
 #include "ui/captions.h"
@@ -21,7 +21,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
@@ -260,12 +259,10 @@ void YearBookWindow::printBook() {
     const std::vector<YearBookStep> steps =
         PlanYearBook(start.DateMonth, start.DateYear, months, setup.manualDuplex);
     for (const YearBookStep& step : steps) {
-        // The end may be asked between two jobs, which do not return to the event loop: its
-        // requests (the session manager's, the display's loss, a signal's) are taken now, never
-        // a person's input. Once the end is asked nothing more is printed, and the end does not
-        // wait for the book: a bundle the end answered for was turned by nobody.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (endAsked()) {
+        // The jobs do not return to the event loop: the end's requests are taken between them.
+        // Once the end is asked nothing more is printed, and the end does not wait for the book:
+        // a bundle the end answered for was turned by nobody.
+        if (takeEndRequests()) {
             return;
         }
         PagePrintOutcome outcome = PagePrintOutcome::Sent;

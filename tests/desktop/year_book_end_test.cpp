@@ -1,16 +1,22 @@
-// The program itself on a display under its window manager, printing the 2027 year book of its
-// active port (twelve months, each a job of its own, into PDF files), ended by SIGTERM, SIGINT or
-// SIGHUP while the pages are sent: no job is sent once the end is asked, the one under way
-// included, and the end does not wait for the book (status 0 within the end's bound). In manual
-// duplex the same holds while the message to turn the bundle waits and once it is answered, while
-// the backs are sent. The year book is chosen and printed from the keyboard, as a person does.
+// The program itself on a display under its window manager, in a desktop session (a session
+// manager of the tests' own), printing the 2027 year book of its active port (twelve months, each a
+// job of its own, into PDF files), ended while the pages are sent. By SIGTERM, SIGINT or SIGHUP, no
+// job is sent once the end is asked, the one under way included. By the session manager's logout
+// (its save request then Die, or Die at once), whose messages the program reads between two jobs
+// and before a job is sent, no job is begun once Die is read: at most the one being written when it
+// came is sent. Either way the end does not wait for the book (status 0 within the end's bound, the
+// book unfinished). In manual duplex the same holds while the message to turn the bundle waits
+// (nothing after the odd months) and once it is answered, while the backs are sent. The year book
+// is chosen and printed from the keyboard, as a person does.
 #include "data/print_settings.h"
 #include "desktop/program_on_display.h"
 #include "support/qstring_print.h"
+#include "support/session_manager.h"
 
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -18,6 +24,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace zephrune {
@@ -125,22 +132,32 @@ bool printYearBook2027(XClient& x, testing::StartedProgram& program) {
 }
 
 struct EndCase {
-    int signalNumber;
+    int signalNumber;   // 0: the session manager's logout
+    const char* logout; // its request, with no signal
     // The end is asked once this many jobs are printed, or once the message to turn the bundle
     // shows (-1), or once the first back is printed after it was answered (-2).
     int afterJobs;
     bool manualDuplex;
 };
 
-std::string caseName(const ::testing::TestParamInfo<EndCase>& info) {
-    const EndCase& c = info.param;
-    const std::string signal = c.signalNumber == SIGTERM  ? "Term"
-                               : c.signalNumber == SIGINT ? "Int"
-                                                          : "Hup";
+std::string caseText(const EndCase& c) {
+    const std::string signal = c.signalNumber == SIGTERM             ? "Term"
+                               : c.signalNumber == SIGINT            ? "Int"
+                               : c.signalNumber == SIGHUP            ? "Hup"
+                               : std::string(c.logout) == "shutdown" ? "Logout"
+                                                                     : "ImmediateLogout";
     const std::string when = c.afterJobs == -1   ? "AtTheTurnMessage"
                              : c.afterJobs == -2 ? "AfterTheFirstBack"
                                                  : "After" + std::to_string(c.afterJobs) + "Jobs";
     return signal + when + (c.manualDuplex ? "ManualDuplex" : "");
+}
+
+std::string caseName(const ::testing::TestParamInfo<EndCase>& info) {
+    return caseText(info.param);
+}
+
+void PrintTo(const EndCase& c, std::ostream* out) {
+    *out << caseText(c);
 }
 
 class YearBookEnd : public ::testing::TestWithParam<EndCase> {};
@@ -155,10 +172,22 @@ TEST_P(YearBookEnd, NoJobIsSentOnceTheEndIsAsked) {
     if (const QString why = testing::whyNoDisplay(x); !why.isEmpty()) {
         GTEST_SKIP() << why.toStdString();
     }
+    QTemporaryDir session;
+    ASSERT_TRUE(session.isValid());
+    testing::SessionManager manager(session.path());
+    ASSERT_FALSE(manager.address().isEmpty());
     testing::Folders folders;
     ASSERT_TRUE(folders.ready);
     ASSERT_TRUE(setUpPrinting(folders, c.manualDuplex));
+    const QByteArray before = qgetenv("SESSION_MANAGER");
+    qputenv("SESSION_MANAGER", manager.address());
     testing::StartedProgram program(folders.start());
+    if (before.isEmpty()) {
+        qunsetenv("SESSION_MANAGER");
+    } else {
+        qputenv("SESSION_MANAGER", before);
+    }
+    ASSERT_TRUE(manager.waitFor("registered", testing::kStartMs));
     ASSERT_TRUE(printYearBook2027(x, program));
 
     bool answered = false;
@@ -191,11 +220,19 @@ TEST_P(YearBookEnd, NoJobIsSentOnceTheEndIsAsked) {
         testing::kEndWaitMs);
     ASSERT_TRUE(reached);
     ASSERT_FALSE(program.ended()) << "the program ended before the end was asked";
-    ASSERT_EQ(::kill(program.pid(), c.signalNumber), 0);
+    QStringList atEnd; // what was printed when the end was asked
     QElapsedTimer clock;
-    clock.start();
-    // What was printed when the end was asked: nothing more once it is.
-    const QStringList atEnd = printed(folders);
+    if (c.signalNumber != 0) {
+        ASSERT_EQ(::kill(program.pid(), c.signalNumber), 0);
+        clock.start();
+        atEnd = printed(folders);
+    } else {
+        manager.clear();
+        manager.send(c.logout);
+        ASSERT_TRUE(manager.waitFor("die-sent", testing::kEndWaitMs));
+        clock.start();
+        atEnd = printed(folders);
+    }
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             program.errors();
@@ -206,7 +243,15 @@ TEST_P(YearBookEnd, NoJobIsSentOnceTheEndIsAsked) {
     EXPECT_EQ(program.ended(), std::optional<int>(0));
     EXPECT_LE(endMs, testing::kEndBoundMs);
     const QStringList after = printed(folders);
-    EXPECT_EQ(after, atEnd) << after.join(QLatin1Char('|')).toStdString();
+    if (c.signalNumber != 0 || c.afterJobs == -1) {
+        EXPECT_EQ(after, atEnd) << after.join(QLatin1Char('|')).toStdString();
+    } else {
+        // Die is read between two jobs or before a job is sent: the job being written as it came
+        // may be sent, none after it.
+        EXPECT_EQ(after.mid(0, atEnd.size()), atEnd);
+        EXPECT_LE(after.size(), atEnd.size() + 1) << after.join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_FALSE(manager.has("interaction-asked"));
     EXPECT_LT(after.size(), 12) << "the whole book was printed before the end was asked";
     if (c.afterJobs == -1) {
         EXPECT_EQ(after.size(), 6); // the odd months, then nothing
@@ -218,12 +263,15 @@ TEST_P(YearBookEnd, NoJobIsSentOnceTheEndIsAsked) {
     EXPECT_EQ(QDir(folders.pdf).entryList(QDir::Files | QDir::Hidden).size(), after.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, YearBookEnd,
-                         ::testing::Values(EndCase{SIGTERM, 1, false}, EndCase{SIGINT, 4, false},
-                                           EndCase{SIGHUP, 8, false}, EndCase{SIGTERM, 10, false},
-                                           EndCase{SIGTERM, -1, true}, EndCase{SIGHUP, -1, true},
-                                           EndCase{SIGTERM, -2, true}, EndCase{SIGINT, -2, true}),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(
+    Ends, YearBookEnd,
+    ::testing::Values(EndCase{SIGTERM, "", 1, false}, EndCase{SIGINT, "", 4, false},
+                      EndCase{SIGHUP, "", 8, false}, EndCase{SIGTERM, "", 10, false},
+                      EndCase{0, "shutdown", 2, false}, EndCase{0, "immediate", 6, false},
+                      EndCase{SIGTERM, "", -1, true}, EndCase{SIGHUP, "", -1, true},
+                      EndCase{0, "shutdown", -1, true}, EndCase{SIGTERM, "", -2, true},
+                      EndCase{SIGINT, "", -2, true}, EndCase{0, "immediate", -2, true}),
+    caseName);
 
 // Without an end the same keys print the whole book: January to December 2027, twelve jobs.
 TEST(YearBookEndReference, TheKeysPrintTheWhole2027Book) {
