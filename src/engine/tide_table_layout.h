@@ -8,8 +8,9 @@
 // Geometry of the month page of the tide tables, in twips (567 to a centimetre).
 //
 // The model page is 9,895 x 16,800 twips: a heading band, then two halves of six columns (day
-// label, kind of tide, time, height, coefficient, moon) with a gutter between them; days 1 to 15
-// on the left, 16 to the end of the month on the right, one row of pitch 960 per day. A target
+// label, kind of tide, time, height, coefficient, moon) with a gutter between them; the month's
+// days 1 to 15 on the left, 16 to the last on the right, one row of pitch 960 per day, counted in
+// the order of the dates (the day numbers a row shows are TableDayOfRow's). A target
 // scales the model page by s, a multiple of 1/8, the largest that fits its drawing area, and
 // centres it there.
 //
@@ -79,8 +80,8 @@ public:
     double halfLeft(int half) const;
     double columnLeft(int half, int column) const;
 
-    // Day d (1..31): its half, its row r (1..15 on the left, 1..16 on the right) and the row's
-    // rectangle (y from p (r - 1/2) to p (r + 1/2)).
+    // Day d (1..31, the month's d-th day): its half, its row r (1..15 on the left, 1..16 on the
+    // right) and the row's rectangle (y from p (r - 1/2) to p (r + 1/2)).
     int halfOfDay(int day) const { return day <= kTableLeftRows ? 0 : 1; }
     int rowOfDay(int day) const { return day <= kTableLeftRows ? day : day - kTableLeftRows; }
     TableRect cellOf(int day, int column) const;

@@ -52,6 +52,14 @@ Outcome<TideTableMonth> SetUpTideTableMonth(const DaySamplingInputs& inputs, dou
     return month;
 }
 
+int TableDayOfRow(const TideTableMonth& month, int row) {
+    if (row < 1 || row > month.dayCount) {
+        return 0;
+    }
+    // The noon of the row's date: its date whatever the rounding of a midnight.
+    return JulianDayToDate(month.firstDay + (row - 1) + 0.5).DateDay;
+}
+
 TideTableDay TidesOfTableDay(const TideEventList& list, double day, bool hasHarmonicData) {
     TideTableDay result;
     if (!hasHarmonicData) {

@@ -45,6 +45,12 @@ struct TideTableMonth {
 // (ListFull) are passed on.
 Outcome<TideTableMonth> SetUpTideTableMonth(const DaySamplingInputs& inputs, double dayInMonth);
 
+// The day of the month of row `row` (1 .. dayCount) of `month`: the calendar day of its date,
+// firstDay + row - 1. The row itself in every month but October 1582, whose Thursday 4 (the
+// Julian calendar's last day) is followed by Friday 15 (the Gregorian calendar's first): its 21
+// rows are the days 1 to 4, then 15 to 31. 0 for a row outside the month.
+int TableDayOfRow(const TideTableMonth& month, int row);
+
 // The high and low waters of one day row.
 struct TideTableDay {
     std::array<int, kTidesPerTableDay> events{}; // indexes into the month's list
@@ -107,7 +113,8 @@ std::string TableHeadingText(const std::string& portName, int month, int year, f
 // The first three letters of the weekday name of a day: "lun" .. / "Mon" ..
 std::string TableWeekdayText(double day, Language language);
 
-// The day number; days 1 to 9 with a blank on each side (" 9 ").
+// The day number of a day of the month (TableDayOfRow); days 1 to 9 with a blank on each side
+// (" 9 ").
 std::string TableDayNumberText(int day);
 
 // Upper case of a UTF-8 text of Windows-1252 characters (accented letters included); other

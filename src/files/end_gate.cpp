@@ -9,6 +9,9 @@ namespace {
 namespace end_gate {
 
 std::atomic<bool> closed{false};
+// Set from a signal's handler: lock-free, as a handler needs.
+std::atomic<bool> asked{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 std::atomic<int> ownWork{0};
 
 } // namespace end_gate
@@ -18,8 +21,17 @@ void closeEndGate() {
     end_gate::closed = true;
 }
 
+void noteEndAsked() {
+    end_gate::asked.store(true);
+}
+
+bool endAsked() {
+    return end_gate::closed || end_gate::asked;
+}
+
 void forgetEndGate() {
     end_gate::closed = false;
+    end_gate::asked = false;
 }
 
 bool endGateClosed() {
@@ -27,7 +39,7 @@ bool endGateClosed() {
 }
 
 bool endRefusesSteps() {
-    return end_gate::closed && end_gate::ownWork == 0;
+    return endAsked() && end_gate::ownWork == 0;
 }
 
 bool endOwnWorkRuns() {

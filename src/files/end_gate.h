@@ -13,13 +13,20 @@ namespace zephrune {
 
 // The end has begun: from now on the gate is closed outside the end's own work.
 void closeEndGate();
+// The end was asked where no loop may read it yet (a signal's handler: async-signal-safe): from
+// now on steps are refused as once the end has begun, though the end itself begins only when the
+// request is read. A step that runs without returning to the event loop (a year book sending its
+// pages) so stops at the request, not after it.
+void noteEndAsked();
+// Whether the end was asked (noteEndAsked) or has begun.
+bool endAsked();
 // A new program in the same process: the gate opens again.
 void forgetEndGate();
 // Whether the end has begun.
 bool endGateClosed();
-// Whether a step is refused now: the end has begun and no `EndOwnWork` scope is open. A refused
-// write changes nothing on the disk and is no failure (nothing is told); a refused print job is
-// discarded; a refused window does not show.
+// Whether a step is refused now: the end was asked or has begun and no `EndOwnWork` scope is
+// open. A refused write changes nothing on the disk and is no failure (nothing is told); a refused
+// print job is discarded; a refused window does not show.
 bool endRefusesSteps();
 // Whether an `EndOwnWork` scope is open now (and not set aside by a loop within it).
 bool endOwnWorkRuns();

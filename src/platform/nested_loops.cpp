@@ -527,6 +527,11 @@ bool programEndBegun() {
     return endGateClosed();
 }
 
+bool takeEndRequests() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return endAsked();
+}
+
 bool tellingAtTheEnd() {
     return endGateClosed() || endOwnWorkRuns();
 }

@@ -77,6 +77,12 @@ void afterNestedLoops(QObject* context, std::function<void()> step);
 void beginProgramEnd();
 bool programEndBegun();
 void forgetProgramEnd();
+// Within a step that runs without returning to the event loop (a year book sending its jobs one
+// after the other): lets the loop take now what asks for the end (a signal's request, the session
+// manager's, the display's loss), never a person's input, so that the end does not wait for the
+// step. True once the end is asked (a signal's request not read yet included) or has begun: the
+// step sends nothing more.
+bool takeEndRequests();
 // Whether what is told now is told at the program's end: the end has begun, or its own work runs
 // (Quit's saves, made before the end begins while the person who chose Quit is there). A change
 // that cannot be saved then is lost as the program ends: the words of its failure say so, never

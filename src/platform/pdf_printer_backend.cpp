@@ -1,5 +1,6 @@
 #include "platform/pdf_printer_backend.h"
 
+#include "files/end_gate.h"
 #include "files/file_rename.h"
 #include "platform/folder_obstacle.h"
 
@@ -132,6 +133,11 @@ public:
         if (!m_painter.end() || !m_file.flush() ||
             (mode && ::fchmod(m_file.handle(), *mode) != 0) || ::fsync(m_file.handle()) != 0) {
             return failWith(errno);
+        }
+        // The end asked while the page was written: the job is discarded (its scratch file goes
+        // with it), as a job the end finds before its end is.
+        if (endRefusesSteps()) {
+            return true;
         }
         // The file takes the next number of the folder now (nextJobNumber), and is moved there
         // only if no file holds that name: a name taken in between gives the next number.

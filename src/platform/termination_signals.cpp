@@ -1,5 +1,7 @@
 #include "platform/termination_signals.h"
 
+#include "files/end_gate.h"
+
 #include <QSocketNotifier>
 
 #include <atomic>
@@ -29,6 +31,9 @@ bool handled[std::size(kSignals)] = {};
 
 extern "C" void writeRequest(int signalNumber) {
     const int savedErrno = errno;
+    // Steps stop here, not when the event loop reads the request: a step that runs without
+    // returning to the loop (a year book sending its pages) sends nothing more.
+    noteEndAsked();
     const auto byte = static_cast<char>(signalNumber);
     // A full socket (hundreds of requests unread) loses the byte, never blocks the handler.
     [[maybe_unused]] const ssize_t written =

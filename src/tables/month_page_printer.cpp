@@ -4,6 +4,7 @@
 #include "data/save_file.h"
 #include "engine/year_book_plan.h"
 #include "platform/message_service.h"
+#include "platform/nested_loops.h"
 #include "platform/printer_setup.h"
 #include "ui/captions.h"
 #include "ui/file_refusal.h"
@@ -301,6 +302,12 @@ MonthPagePrinter::printPage(const ShownInputs& shown, double pageStart, const Pa
     if (!testPage && !month.lastDayHasTides()) {
         job.abort();
         return PagePrintOutcome::NoTides;
+    }
+    // The end asked while the page was drawn (the job holds the event loop): the job is
+    // discarded, no page is printed.
+    if (takeEndRequests()) {
+        job.abort();
+        return PagePrintOutcome::Sent;
     }
     if (!job.end()) {
         if (const auto fault = job.folderFault()) {

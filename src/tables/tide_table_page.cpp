@@ -115,6 +115,11 @@ TableHeadingSetting TideTablePage::headingSetting(const QPaintDevice& device) co
         });
 }
 
+QString TideTablePage::dayNumberText(int day) const {
+    const int dayOfMonth = TableDayOfRow(m_month, day);
+    return dayOfMonth == 0 ? QString() : qs(TableDayNumberText(dayOfMonth));
+}
+
 std::vector<std::array<QString, 4>> TideTablePage::tideTextsOfDay(int day) const {
     std::vector<std::array<QString, 4>> texts;
     if (day < 1 || day > m_month.dayCount) {
@@ -195,7 +200,7 @@ void TideTablePage::paint(QPainter& painter, MoonPainter moonPainter) const {
         painter.setFont(arial(l.weekdayFontPoints(), true));
         drawAt(painter, r + (w[0] - widthOf(painter, weekday)) / 2.0,
                p * row - (p / 2.0 + heightOf(painter)) / 2.0, weekday);
-        const QString number = qs(TableDayNumberText(d));
+        const QString number = dayNumberText(d);
         painter.setFont(arial(l.headingFontPoints(), true));
         const double numberLeft = r + (w[0] - widthOf(painter, number)) / 2.0;
         const double numberTop = p * row + (p / 2.0 - heightOf(painter)) / 2.0;

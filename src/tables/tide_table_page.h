@@ -56,6 +56,11 @@ public:
     // The heading as `paint` sets it on `device`: its size and its one or two lines, fitted on the
     // page's width and heading band (FitTableHeading).
     TableHeadingSetting headingSetting(const QPaintDevice& device) const;
+    // The days are the month's rows, 1 .. the month's days, in the order of their dates; a row's
+    // day of the month is TableDayOfRow (October 1582 goes from its 4th to its 15th).
+    // The day number drawn on row `day`: its day of the month (TableDayNumberText); empty for any
+    // other `day`.
+    QString dayNumberText(int day) const;
     // The texts of the high and low waters of day `day` (1 .. the month's days) as drawn, at most
     // four: kind, time, height and coefficient.
     std::vector<std::array<QString, 4>> tideTextsOfDay(int day) const;

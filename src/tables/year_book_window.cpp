@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/help_key.h"
 #include "platform/message_service.h"
+#include "platform/nested_loops.h"
 #include "tables/annual_print_choice.h"
 #include "tables/tide_table_page.h"
 #include "ui/captions.h"
@@ -258,9 +259,10 @@ void YearBookWindow::printBook() {
     const std::vector<YearBookStep> steps =
         PlanYearBook(start.DateMonth, start.DateYear, months, setup.manualDuplex);
     for (const YearBookStep& step : steps) {
-        // Once the program's end has begun nothing more is printed: a bundle the end answered for
-        // was turned by nobody.
-        if (programEndBegun()) {
+        // The jobs do not return to the event loop: the end's requests are taken between them.
+        // Once the end is asked nothing more is printed, and the end does not wait for the book:
+        // a bundle the end answered for was turned by nobody.
+        if (takeEndRequests()) {
             return;
         }
         PagePrintOutcome outcome = PagePrintOutcome::Sent;
