@@ -209,8 +209,9 @@ TEST(LockHolderIdentity, AStartIsTheComputersOwnInEveryTimeNamespace) {
     const QList<QByteArray> words = whole->split(' ');
     ASSERT_EQ(words.size(), 3) << whole->toStdString();
     EXPECT_EQ(words[0], QByteArray::number(quint64{start->ticks}));
-    // The namespace's first process ended: its start, read by itself, was after the child's.
-    EXPECT_GT(words[1].toULongLong(), start->ticks);
+    // The namespace's first process ended: its start, read by itself, was after the child's, or
+    // within the same clock tick (a hundredth of a second) on a quick machine.
+    EXPECT_GE(words[1].toULongLong(), start->ticks);
     EXPECT_LE(words[1].toULongLong(), bootTicksNow());
     const std::optional<QByteArray> part = readInTimeNamespace("1000 5000000");
     ASSERT_TRUE(part.has_value());
