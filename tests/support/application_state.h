@@ -121,9 +121,13 @@ inline std::vector<bool> attributes() {
 }
 
 inline void setAttributes(const std::vector<bool>& set) {
+    const std::vector<bool> now = attributes();
     for (int attribute = 0; attribute < Qt::AA_AttributeCount; ++attribute) {
-        QCoreApplication::setAttribute(static_cast<Qt::ApplicationAttribute>(attribute),
-                                       set[static_cast<std::size_t>(attribute)]);
+        const auto index = static_cast<std::size_t>(attribute);
+        if (now[index] != set[index]) {
+            QCoreApplication::setAttribute(static_cast<Qt::ApplicationAttribute>(attribute),
+                                           set[index]);
+        }
     }
 }
 
