@@ -14,6 +14,7 @@
 #include "platform/scripted_clipboard_service.h"
 #include "platform/scripted_help_service.h"
 #include "platform/scripted_message_service.h"
+#include "support/process_look.h"
 #include "ui/window_shell.h"
 
 #include <QAction>
@@ -75,6 +76,8 @@ public:
 
     void trigger(const char* command) { window->menuEntry(command)->trigger(); }
 
+    // The night switch paints the whole application: its look is given back after the window.
+    testing::ProcessLookKept look;
     AppState state;
     ScriptedMessageService messages;
     ScriptedHelpService help;

@@ -10,6 +10,7 @@
 #include "data/preferences.h"
 #include "ports/datum_window.h"
 #include "ports/prediction_method.h"
+#include "support/process_look.h"
 #include "ui/scripted_services.h"
 #include "ui/window_shell.h"
 #include "ui/zone_list.h"
@@ -69,6 +70,8 @@ protected:
         return m_window->findChild<QTextEdit*>(QStringLiteral("RichTextBox1"))->toPlainText();
     }
 
+    // A start at night paints the whole application: its look is given back after the window.
+    testing::ProcessLookKept m_look;
     QTemporaryDir m_dir;
     AppState m_state;
     // The clock stands at 21 June 2026, 12:00 UTC, in a computer two hours east of Greenwich.

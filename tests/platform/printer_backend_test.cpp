@@ -6,6 +6,7 @@
 #include "support/file_size_limit.h"
 #include "support/kill_child.h"
 #include "support/poppler.h"
+#include "support/process_state.h"
 
 #include <gtest/gtest.h>
 
@@ -461,6 +462,9 @@ TEST_F(PdfPrinterBackendTest, AMoveToATakenNameChangesNothing) {
 }
 
 TEST(QtPrinterBackend, APrinterTheSystemDoesNotListIsRefused) {
+    // The system's printing library ignores SIGPIPE from its first use on, which the process's
+    // own handling (platform/write_signals.h) does not.
+    const testing::SignalHandlingKept signalHandling;
     QtPrinterBackend printer;
     PrintJobSettings settings = a4();
     settings.printerName = QStringLiteral("No printer of this name \x01");

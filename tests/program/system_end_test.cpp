@@ -18,6 +18,7 @@
 #include "support/file_size_limit.h"
 #include "support/files.h"
 #include "support/pseudo_terminal.h"
+#include "support/system_requests.h"
 #include "ui/scripted_services.h"
 #include "ui/window_shell.h"
 
@@ -107,7 +108,9 @@ TEST(SystemEnd, ARecordingWritesItsHeldBackLineBeforeTheProgramEnds) {
     QObject::connect(&sounding, &QTimer::timeout, &sounding, [&] { line.send(kDepthSentence); });
     sounding.start(30);
 
-    // The joint the program's system-end wiring makes once the main window is there.
+    // The joint the program's system-end wiring makes once the main window is there. The
+    // request leaves its handler that does nothing, which goes with the test.
+    const testing::SystemRequestsRestored restored;
     TerminationSignals systemRequests;
     ASSERT_TRUE(systemRequests.installed());
     auto window = std::make_unique<MainWindow>(state, scripted.services());

@@ -1,11 +1,14 @@
 // main() for the test executables that need no application object, with the process set up as
 // the program's main sets it up.
 #include "platform/write_signals.h"
+#include "support/process_state.h"
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     zephrune::ignoreWriteSignals();
     ::testing::InitGoogleTest(&argc, argv);
+    // What a test changes in the process ends with it.
+    zephrune::testing::installProcessStateCheck();
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,7 @@
 // main() for test executables that need a QApplication (widgets, fonts, the clipboard).
 #include "platform/error_output.h"
 #include "platform/write_signals.h"
+#include "support/application_state.h"
 #include "support/program_end_reset.h"
 #include "support/window_leftovers.h"
 
@@ -19,6 +20,9 @@ int main(int argc, char** argv) {
     zephrune::watchNestedLoops();
     ::testing::InitGoogleTest(&argc, argv);
     zephrune::resetProgramEndAtEachTest();
+    // What a test changes in the process or the application ends with it, checked once the
+    // windows it left are gone.
+    zephrune::testing::installProcessStateCheck(zephrune::testing::applicationParts());
     // Every window a test makes ends with its test.
     zephrune::testing::installWindowLeftoverCheck();
     return RUN_ALL_TESTS();

@@ -20,6 +20,7 @@
 #include "platform/recording_printer_backend.h"
 #include "platform/serial_port.h"
 #include "program/program_wiring.h"
+#include "support/process_look.h"
 #include "ui/scripted_services.h"
 
 #include <QDateTime>
@@ -123,6 +124,9 @@ public:
         window.reset();
     }
 
+    // A start at night or the night switch paints the whole application: its look is given back
+    // after the window.
+    ProcessLookKept look;
     QTemporaryDir folder;
     AppState state;
     ScriptedServices scripted;

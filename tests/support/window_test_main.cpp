@@ -2,6 +2,7 @@
 // for, with the program's font substitutes installed once, as the program does at start.
 #include "platform/error_output.h"
 #include "platform/write_signals.h"
+#include "support/process_look.h"
 #include "support/program_end_reset.h"
 #include "support/window_leftovers.h"
 #include "ui/window_look.h"
@@ -22,6 +23,10 @@ int main(int argc, char** argv) {
     zephrune::watchNestedLoops();
     ::testing::InitGoogleTest(&argc, argv);
     zephrune::resetProgramEndAtEachTest();
+    // What a test changes in the process or the application ends with it, checked once the
+    // windows it left are gone.
+    zephrune::testing::installProcessStateCheck(
+        zephrune::testing::applicationParts(zephrune::testing::endApplicationNight));
     // Every window a test makes ends with its test.
     zephrune::testing::installWindowLeftoverCheck();
     return RUN_ALL_TESTS();
