@@ -13,8 +13,8 @@
 //   open them and the first one does;
 // - the creation given up (its box waiting), the next start offers nothing and the protected
 //   commands open without a password;
-// - an end before any answer is stored brings the offer back, and the password typed in it is
-//   the one stored.
+// - an end before any answer is stored (a full disk refusing it included) brings the offer back,
+//   and the password typed in it is the one stored.
 // The tests skip without a display.
 #include "data/password_digest.h"
 #include "data/preferences.h"
@@ -88,6 +88,7 @@ enum class Instant {
     EmptyRefused,
     ProtectedNow,
     GivenUp,
+    SaveRefused, // the password confirmed on a full disk: the box that says so waits
 };
 
 // What the first start has stored when its end comes.
@@ -109,6 +110,7 @@ const Row kRows[] = {
     {"empty password refused", Instant::EmptyRefused, Stored::Nothing},
     {"protected now", Instant::ProtectedNow, Stored::Password},
     {"given up", Instant::GivenUp, Stored::NoPassword},
+    {"save refused", Instant::SaveRefused, Stored::Nothing},
 };
 
 // The program's windows as a person meets them one after the other: each window waited for is
@@ -282,7 +284,7 @@ std::unique_ptr<StartedProgram> startInSession(const Folders& folders,
 
 // The first start, from the language window to the instant of `row`: false with a failure when a
 // window did not come.
-bool toTheInstant(XClient& x, Windows& windows, const Row& row) {
+bool toTheInstant(XClient& x, StartedProgram& program, Windows& windows, const Row& row) {
     const bool early = row.instant == Instant::Language || row.instant == Instant::Splash ||
                        row.instant == Instant::PrinterQuestion ||
                        row.instant == Instant::DataNotice;
@@ -310,6 +312,12 @@ bool toTheInstant(XClient& x, Windows& windows, const Row& row) {
     case Instant::ProtectedNow:
         return typeTwice(windows, *offer, kFirst) && windows.key(*offer, kSpace) &&
                windows.next(kBoxTitle).has_value();
+    case Instant::SaveRefused:
+        if (!typeTwice(windows, *offer, kFirst) || !windows.settle()) {
+            return false;
+        }
+        EXPECT_TRUE(testing::fillTheDiskFor(program));
+        return windows.key(*offer, kSpace) && windows.next(kBoxTitle).has_value();
     case Instant::GivenUp:
         return windows.key(*offer, 'c', true) && windows.next(kBoxTitle).has_value();
     default:
@@ -388,7 +396,7 @@ TEST_P(FirstStartPassword, AnEndAtAnyInstantReplacesNoStoredPassword) {
         std::unique_ptr<StartedProgram> program = startInSession(folders, manager);
         ASSERT_TRUE(manager.waitFor("registered", kStartMs));
         Windows windows(x, *program, manager);
-        ASSERT_TRUE(toTheInstant(x, windows, row)) << program->errors().toStdString();
+        ASSERT_TRUE(toTheInstant(x, *program, windows, row)) << program->errors().toStdString();
         ASSERT_FALSE(program->ended().has_value());
         if (end.signal != 0) {
             ASSERT_EQ(::kill(program->pid(), end.signal), 0);
