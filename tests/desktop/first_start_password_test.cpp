@@ -2,12 +2,13 @@
 // program itself, started as a user starts it on a data folder it has never seen, in a desktop
 // session (SESSION_MANAGER names the session manager of the tests' own), on an X display under
 // its window manager, its windows answered with the keyboard's keys as the window system sends
-// them. Each window of the first start (the language window, the splash, the printer question,
-// the data notice, the offer to create a password and each box it shows) is ended at the instant
-// it waits, by a signal of the system (SIGTERM, SIGINT, SIGHUP) or by the session manager at a
-// logout (its shutdown, with a checkpoint, an immediate Die); Quit cannot be reached then, every
-// one of these windows being modal. The program ends with status 0, then starts again on the same
-// folder, where a person types a new password into any offer:
+// them. Each window of the first start (the language window, the splash, the printer question
+// and the printer's page of its set-up, the data notice, the offer to create a password and each
+// box it shows) is ended at the instant it waits, by a signal of the system (SIGTERM, SIGINT,
+// SIGHUP) or by the session manager at a logout (its shutdown, with a checkpoint, an immediate
+// Die); Quit cannot be reached then, every one of these windows being modal. The program ends
+// with status 0, then starts again on the same folder, where a person types a new password into
+// any offer:
 // - once the first password is stored (its box "… are now protected …" waiting as the end came),
 //   the next start offers nothing, the protected commands ask for the password, a new one does not
 //   open them and the first one does;
@@ -82,6 +83,7 @@ enum class Instant {
     Language,
     Splash,
     PrinterQuestion,
+    PrinterChoice, // the printer question answered OK: the printer's page of the set-up waits
     DataNotice,
     Offer,
     Confirmation,
@@ -104,6 +106,7 @@ const Row kRows[] = {
     {"language window", Instant::Language, Stored::Nothing},
     {"splash", Instant::Splash, Stored::Nothing},
     {"printer question", Instant::PrinterQuestion, Stored::Nothing},
+    {"printer choice", Instant::PrinterChoice, Stored::Nothing},
     {"data notice", Instant::DataNotice, Stored::Nothing},
     {"password offer", Instant::Offer, Stored::Nothing},
     {"confirmation asked", Instant::Confirmation, Stored::Nothing},
@@ -166,13 +169,20 @@ public:
         return found;
     }
 
-    // Waits until the program answers a checkpoint of its session manager.
+    // Waits until the program has answered checkpoints of its session manager, one after the
+    // other: each is answered from an event loop's turn of its own, so that what the window system
+    // had sent before the first, and what the program then posted to itself, is handled by the
+    // time the last is answered.
     bool settle() {
-        m_manager.clear();
-        m_manager.send("checkpoint");
-        const bool answered = m_manager.waitFor("save-done", kEndWaitMs);
-        EXPECT_TRUE(answered) << "the program answered no checkpoint";
-        return answered;
+        for (int turn = 0; turn < 3; ++turn) {
+            m_manager.clear();
+            m_manager.send("checkpoint");
+            if (!m_manager.waitFor("save-done", kEndWaitMs)) {
+                ADD_FAILURE() << "the program answered no checkpoint";
+                return false;
+            }
+        }
+        return true;
     }
 
     // Gives `window` the focus as a click on its task bar entry does; false when it never has it.
@@ -252,6 +262,10 @@ std::optional<XClient::Window> throughTheStart(Windows& windows, bool language,
     if (!question || stopAt == Instant::PrinterQuestion) {
         return question;
     }
+    if (stopAt == Instant::PrinterChoice) {
+        windows.key(*question, kReturn);
+        return windows.next(QStringLiteral(" Printer Selection"));
+    }
     windows.key(*question, kEscape);
     const auto notice = windows.next(kBoxTitle);
     if (!notice || stopAt == Instant::DataNotice) {
@@ -262,10 +276,15 @@ std::optional<XClient::Window> throughTheStart(Windows& windows, bool language,
 }
 
 // Types `password` into the creation window `offer`, then Enter, then its confirmation: the
-// window's OK button then has the focus.
-bool typeTwice(Windows& windows, const XClient::Window& offer, const QString& password) {
+// window's OK button then has the focus. Each field selects its text as it takes the focus, from
+// the program's event loop: the confirmation is typed once its field shows and the program has
+// handled what came before.
+bool typeTwice(XClient& x, Windows& windows, const XClient::Window& offer,
+               const QString& password) {
+    const int before = x.heightOf(offer.id);
     return windows.type(offer, password) && windows.key(offer, kReturn) &&
-           windows.type(offer, password);
+           QTest::qWaitFor([&] { return x.heightOf(offer.id) > before; }, kStartMs) &&
+           windows.settle() && windows.type(offer, password);
 }
 
 // The program started in the session of `manager`.
@@ -287,7 +306,7 @@ std::unique_ptr<StartedProgram> startInSession(const Folders& folders,
 bool toTheInstant(XClient& x, StartedProgram& program, Windows& windows, const Row& row) {
     const bool early = row.instant == Instant::Language || row.instant == Instant::Splash ||
                        row.instant == Instant::PrinterQuestion ||
-                       row.instant == Instant::DataNotice;
+                       row.instant == Instant::PrinterChoice || row.instant == Instant::DataNotice;
     if (!throughTheStart(windows, true, early ? std::optional(row.instant) : std::nullopt)) {
         return false;
     }
@@ -310,10 +329,10 @@ bool toTheInstant(XClient& x, StartedProgram& program, Windows& windows, const R
     case Instant::EmptyRefused:
         return windows.key(*offer, kReturn) && windows.next(kBoxTitle).has_value();
     case Instant::ProtectedNow:
-        return typeTwice(windows, *offer, kFirst) && windows.key(*offer, kSpace) &&
+        return typeTwice(x, windows, *offer, kFirst) && windows.key(*offer, kSpace) &&
                windows.next(kBoxTitle).has_value();
     case Instant::SaveRefused:
-        if (!typeTwice(windows, *offer, kFirst) || !windows.settle()) {
+        if (!typeTwice(x, windows, *offer, kFirst) || !windows.settle()) {
             return false;
         }
         EXPECT_TRUE(testing::fillTheDiskFor(program));
@@ -438,7 +457,7 @@ TEST_P(FirstStartPassword, AnEndAtAnyInstantReplacesNoStoredPassword) {
     if (row.stored == Stored::Nothing) {
         const auto offer = windows.next(kCreationTitle);
         ASSERT_TRUE(offer.has_value()) << "the offer did not come again";
-        ASSERT_TRUE(typeTwice(windows, *offer, kSecond));
+        ASSERT_TRUE(typeTwice(x, windows, *offer, kSecond));
         windows.key(*offer, kSpace);
         const auto told = windows.next(kBoxTitle);
         ASSERT_TRUE(told.has_value());
