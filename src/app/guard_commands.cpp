@@ -6,6 +6,7 @@
 #include "app/rights_notice.h"
 #include "app/unexpected_error_window.h"
 #include "data/app_state.h"
+#include "data/preferences.h"
 #include "platform/clock.h"
 #include "platform/help_key.h"
 #include "platform/help_topics.h"
@@ -80,19 +81,34 @@ void GuardCommands::showPasswordWindow() {
 }
 
 void GuardCommands::askPasswordOnFirstRun() {
-    QApplication::beep();
-    {
-        PasswordWindowServices services{m_state, m_shell.shellState().protectedAccessGranted,
-                                        m_services.messages, m_services.help};
-        CreationPasswordWindow window(services, m_shell.owner());
-        m_services.run(window);
+    // What the first start sets up besides the password: the tidal-stream viewer starts in the
+    // zone of each atlas's reference port; the offer is made once, whatever the user did in the
+    // window.
+    const auto firstStartDone = [](PreferencesState& preferences) {
+        preferences.streamSavedDisplayZone = kNoStreamDisplayZone;
+        preferences.firstRunPending = false;
+    };
+    // A stored password is changed only by someone who gives it: once one is stored (a first
+    // start ended after it stored it), the offer never shows again.
+    if (!m_state.preferences.databasePassword.isSet()) {
+        QApplication::beep();
+        {
+            PasswordWindowServices services{m_state, m_shell.shellState().protectedAccessGranted,
+                                            m_services.messages, m_services.help};
+            CreationPasswordWindow window(services, m_shell.owner());
+            // The first start is done in the very write that stores the answer.
+            window.setStoredWith(firstStartDone);
+            m_services.run(window);
+        }
+        // The program's end closed the window: an answer stored before it has marked the first
+        // start done; with none, the offer comes again at the next start.
+        if (programEndBegun()) {
+            return;
+        }
+        m_shell.owner()->update();
+        QApplication::beep();
     }
-    m_shell.owner()->update();
-    QApplication::beep();
-    // The tidal-stream viewer starts in the zone of each atlas's reference port.
-    m_state.preferences.streamSavedDisplayZone = kNoStreamDisplayZone;
-    // The offer is made once, whatever the user did in the window.
-    m_state.preferences.firstRunPending = false;
+    firstStartDone(m_state.preferences);
     saveSettingsOrTell(m_state, m_services.messages, SaveNotice::EveryFailure);
 }
 

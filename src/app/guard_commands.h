@@ -21,7 +21,9 @@ class WindowShell;
 // - `Lynx` and `Taupe` switch to the night or day colours: the secondary windows unload, the
 //   main window and every window that follows `coloursChanged` take the new colours;
 // - `Droits` shows the copyright and licence notices;
-// - the first activation of a first start offers to create a password, once;
+// - the first activation of a first start offers to create a password, once, and only while none
+//   is stored; the start is marked done in the write that stores the answer, so that an end
+//   after it brings no offer back (an end before it does);
 // - a later activation shows the unexpected-error window when an error is pending, then runs the
 //   port description command (`DescriptionPort`, itself guarded) when the user chose to edit.
 class GuardCommands : public QObject {

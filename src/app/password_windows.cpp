@@ -199,7 +199,8 @@ void PasswordWindowBase::tell(const QString& text, int helpTopic) {
     m_services.messages.show(request);
 }
 
-void PasswordWindowBase::storeThenTell(const QString& typed, const QString& done, int helpTopic) {
+void PasswordWindowBase::storeThenTell(const QString& typed, const QString& done, int helpTopic,
+                                       const std::function<void(PreferencesState&)>& alsoSet) {
     // A box before it was ended by the program's end: nothing is stored, not even for the session
     // (the end's own saves would keep it), and nothing is told.
     if (programEndBegun()) {
@@ -207,6 +208,9 @@ void PasswordWindowBase::storeThenTell(const QString& typed, const QString& done
     }
     AppState& state = m_services.state;
     state.preferences.databasePassword = MakePasswordDigest(typed);
+    if (alsoSet) {
+        alsoSet(state.preferences);
+    }
     m_services.accessGranted = true;
     if (!storePreferences(state).ok()) {
         MessageRequest request;
@@ -308,13 +312,13 @@ void CreationPasswordWindow::save() {
         break;
     }
     storeThenTell(m_confirmation->confirmedText(), protectedNowText(french(), false),
-                  kCreationTopic);
+                  kCreationTopic, m_storedWith);
     accept();
 }
 
 void CreationPasswordWindow::giveUp() {
     QApplication::beep();
-    storeThenTell(QString(), givenUpText(french(), false), kGivenUpTopic);
+    storeThenTell(QString(), givenUpText(french(), false), kGivenUpTopic, m_storedWith);
     accept();
 }
 

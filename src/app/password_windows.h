@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -16,6 +18,7 @@ class QPushButton;
 namespace zephrune {
 
 struct AppState;
+struct PreferencesState;
 class HelpService;
 class MessageService;
 class PasswordConfirmation;
@@ -55,8 +58,10 @@ protected:
     // Stores the password of `typed` (nothing stored for an empty text, which removes the
     // password), grants access for the run and saves the preferences, then tells `done` (a failed
     // save is told first): what the message says is stored before it shows, so an end while it
-    // waits keeps it. Once the program's end has begun nothing is stored and nothing told.
-    void storeThenTell(const QString& typed, const QString& done, int helpTopic);
+    // waits keeps it. `alsoSet`, when given, changes the settings written with the password.
+    // Once the program's end has begun nothing is stored and nothing told.
+    void storeThenTell(const QString& typed, const QString& done, int helpTopic,
+                       const std::function<void(PreferencesState&)>& alsoSet = {});
     bool french() const;
     bool toolTipsOn() const;
 
@@ -78,6 +83,13 @@ public:
     // The give-up button: no password, the protection is off.
     void giveUp();
 
+    // What the window's answer completes besides the password (the first start's set-up): applied
+    // to the settings with the password or its absence, and stored in the same write, so that an
+    // end at any instant after the answer is stored finds it all stored.
+    void setStoredWith(std::function<void(PreferencesState&)> setUp) {
+        m_storedWith = std::move(setUp);
+    }
+
 private:
     void buildUi();
     void connectSignals();
@@ -91,6 +103,7 @@ private:
     QPushButton* m_giveUpButton = nullptr;
     QPushButton* m_helpButton = nullptr;
     PasswordConfirmation* m_confirmation = nullptr; // the password typed twice
+    std::function<void(PreferencesState&)> m_storedWith;
 };
 
 // `EditionPassword`: the existing password first, then a new one typed twice, or deletion.

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPalette>
 #include <QPushButton>
@@ -124,6 +125,49 @@ TEST(GuardCommands, FirstStartOffersThePasswordOnceWhateverTheAnswer) {
     GuardRun again(dir.path());
     again.start();
     EXPECT_EQ(again.dialogs.count("CreationPassword"), 0);
+}
+
+// A first start still marked pending though a password is stored (a first start ended once it
+// had stored it, by a version that marked the start done only after its windows): the offer never
+// shows, the start is marked done, and the stored password alone opens the guarded commands.
+TEST(GuardCommands, FirstStartOffersNothingOnceAPasswordIsStored) {
+    QTemporaryDir dir;
+    writeStartedPreferences(dir.path(), "Amer");
+    {
+        const DataPaths paths = DataPaths::under(dir.path());
+        auto prefs = LoadPreferences(paths);
+        ASSERT_TRUE(prefs.ok());
+        prefs->firstRunPending = true;
+        ASSERT_TRUE(SavePreferences(paths, *prefs).ok());
+    }
+    GuardRun run(dir.path());
+    // An offer, were it shown, would get a new password.
+    run.answerer = [](QDialog& d) {
+        if (qobject_cast<CreationPasswordWindow*>(&d) != nullptr) {
+            d.findChild<QLineEdit*>("Text1")->setText("Houat");
+            d.findChild<QPushButton*>("Command1")->click();
+            d.findChild<QLineEdit*>("Text2")->setText("Houat");
+            d.findChild<QPushButton*>("Command1")->click();
+        }
+    };
+    run.start();
+    EXPECT_EQ(run.dialogs.count("CreationPassword"), 0);
+    EXPECT_FALSE(run.window->shellState().protectedAccessGranted);
+    const auto stored = LoadPreferences(run.state.paths);
+    ASSERT_TRUE(stored.ok());
+    EXPECT_FALSE(stored->firstRunPending);
+    EXPECT_EQ(stored->streamSavedDisplayZone, kNoStreamDisplayZone);
+    EXPECT_TRUE(PasswordMatches(stored->databasePassword, "Amer"));
+
+    int exports = 0;
+    run.window->setCommand(CommandId::ExportPorts, [&] { ++exports; });
+    run.prompt.queue(QString("Houat"));
+    run.trigger("ExporterPort");
+    EXPECT_EQ(exports, 0);
+    run.prompt.queue(QString("Amer"));
+    run.trigger("ExporterPort");
+    EXPECT_EQ(exports, 1);
+    EXPECT_EQ(run.prompt.unexpected(), 0);
 }
 
 TEST(GuardCommands, GuardedCommandRunsOnlyAfterTheRightPasswordAskedOncePerRun) {

@@ -120,6 +120,15 @@ public:
         return shown;
     }
 
+    // The height of `window` in pixels, 0 when it is gone.
+    int heightOf(xcb_window_t window) {
+        xcb_get_geometry_reply_t* reply =
+            xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr);
+        const int height = reply != nullptr ? reply->height : 0;
+        std::free(reply);
+        return height;
+    }
+
     // The window that has the keyboard's focus.
     xcb_window_t inputFocus() {
         xcb_get_input_focus_reply_t* reply =
