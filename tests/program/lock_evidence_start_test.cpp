@@ -123,7 +123,7 @@ std::optional<testing::Sandbox> sandboxOf(HolderAt at) {
     return std::nullopt;
 }
 enum class Fate { Running, Killed, Ended };
-enum class Name { SamePath, BindMount, BindfsView, Symlink };
+using Name = testing::FolderName;
 
 // The user another user's start runs as.
 constexpr uid_t kOtherUser = 65534;
@@ -407,26 +407,16 @@ TEST_P(StartThatCannotReadEverything, AsksOrRefusesWithTrueWordsAndTakesWhatItsL
     QTemporaryDir top;
     ASSERT_TRUE(top.isValid());
     const QString folder = top.filePath(QStringLiteral("data"));
-    QString other = top.filePath(QStringLiteral("other"));
     ASSERT_TRUE(QDir().mkpath(folder));
     // Made before every start, so that each one's mount namespace has them.
     testing::PrivateMounts mounts;
-    switch (c.name) {
-    case Name::SamePath:
-        other = folder;
-        break;
-    case Name::BindMount:
-    case Name::BindfsView:
-        ASSERT_TRUE(QDir().mkpath(other));
-        if (!(c.name == Name::BindMount ? mounts.bind(folder, other)
-                                        : mounts.bindfs(folder, other, anotherUser(c.sight)))) {
-            GTEST_SKIP() << mounts.reason();
-        }
-        break;
-    case Name::Symlink:
-        ASSERT_TRUE(QFile::link(folder, other));
-        break;
+    const testing::NamedFolder named = testing::nameFolder(
+        mounts, c.name, folder, top.filePath(QStringLiteral("other")), anotherUser(c.sight));
+    if (named.mountRefused) {
+        GTEST_SKIP() << mounts.reason();
     }
+    ASSERT_TRUE(named.made);
+    const QString other = named.path;
     std::unique_ptr<OtherSandbox> sandbox;
     if (c.sight == Sight::OthersProc) {
         sandbox = std::make_unique<OtherSandbox>();

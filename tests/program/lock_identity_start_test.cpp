@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(Holders, HolderSeenThroughAView,
 
 // ---- A start in the running holder's own namespaces --------------------------------------------
 
-enum class Name { SamePath, BindMount, BindfsView, Symlink };
+using Name = testing::FolderName;
 
 struct EnteredCase {
     const char* name;
@@ -269,26 +269,16 @@ TEST_P(StartInTheHoldersNamespaces, IsRefusedAsAlreadyRunning) {
     QTemporaryDir top;
     ASSERT_TRUE(top.isValid());
     const QString folder = top.filePath(QStringLiteral("data"));
-    QString other = top.filePath(QStringLiteral("other"));
     ASSERT_TRUE(QDir().mkpath(folder));
     // Made before the holder starts, so that its mount namespace has them too.
     testing::PrivateMounts mounts;
-    switch (c.how) {
-    case Name::SamePath:
-        other = folder;
-        break;
-    case Name::BindMount:
-    case Name::BindfsView:
-        ASSERT_TRUE(QDir().mkpath(other));
-        if (!(c.how == Name::BindMount ? mounts.bind(folder, other)
-                                       : mounts.bindfs(folder, other))) {
-            GTEST_SKIP() << mounts.reason();
-        }
-        break;
-    case Name::Symlink:
-        ASSERT_TRUE(QFile::link(folder, other));
-        break;
+    const testing::NamedFolder named =
+        testing::nameFolder(mounts, c.how, folder, top.filePath(QStringLiteral("other")));
+    if (named.mountRefused) {
+        GTEST_SKIP() << mounts.reason();
     }
+    ASSERT_TRUE(named.made);
+    const QString other = named.path;
     {
         LaunchedProgram holder(Sandbox::UnshareAsTwo, top.path(), folder);
         QString told;
