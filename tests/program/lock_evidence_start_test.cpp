@@ -180,8 +180,7 @@ std::vector<QByteArray> sightWords(Sight sight, pid_t other) {
     case Sight::ProcAbsent:
         return withoutProcWords();
     case Sight::ProcEmpty:
-        return {tool("bwrap"),   "--dev-bind", "/",     "/",
-                "--unshare-pid", "--tmpfs",    "/proc", "--die-with-parent"};
+        return testing::emptyProcWords();
     case Sight::ParentsProc:
         return {tool("bwrap"), "--dev-bind", "/", "/", "--unshare-pid", "--die-with-parent"};
     case Sight::OthersProc:
@@ -210,27 +209,8 @@ bool anotherUser(Sight sight) {
 // Why a start seeing as `sight` cannot be made here, or an empty text: it runs a shell that says
 // what it sees.
 std::string unavailable(Sight sight, pid_t other) {
-    std::vector<QByteArray> words = sightWords(sight, other);
-    if (words.empty()) {
-        return {};
-    }
-    for (const QByteArray& word : words) {
-        if (word.isEmpty()) {
-            return std::string(nameOf(sight)) + ": a tool is not installed";
-        }
-    }
-    words.insert(words.end(), {"/bin/sh", "-c", "echo ran"});
-    QStringList arguments;
-    for (size_t i = 1; i < words.size(); ++i) {
-        arguments << QString::fromLocal8Bit(words[i]);
-    }
-    QProcess probe;
-    probe.start(QString::fromLocal8Bit(words[0]), arguments);
-    const bool ran = probe.waitForFinished(20000) && probe.exitCode() == 0 &&
-                     probe.readAllStandardOutput().trimmed() == "ran";
-    return ran ? std::string()
-               : std::string(nameOf(sight)) + " cannot be made here: " +
-                     probe.readAllStandardError().trimmed().toStdString();
+    const std::vector<QByteArray> words = sightWords(sight, other);
+    return words.empty() ? std::string() : testing::whyCannotRun(words, nameOf(sight));
 }
 
 // A process in a sandbox of its own, with its own /proc, that sleeps until the test ends: its
@@ -297,25 +277,7 @@ bool lockNames(const QString& folder, testing::SandboxedProgram& program) {
 // number alone (a start with no /proc names no namespace).
 std::optional<Outcome> outcomeOf(testing::SandboxedProgram& program, const QString& folder,
                                  QString& told) {
-    const bool waits = testing::waitsForTheUser(program, [&] {
-        return testing::hasToldWhy(program.errors()) ||
-               (lockNames(folder, program) && QFileInfo::exists(folder + QStringLiteral("/Ports")));
-    });
-    told = QString::fromUtf8(program.errors());
-    if (!waits) {
-        return std::nullopt;
-    }
-    if (lockNames(folder, program) && !told.contains(QStringLiteral("Zephrune: "))) {
-        return Outcome::Takes;
-    }
-    const bool refused = told.contains(QStringLiteral("est déjà ouvert")) &&
-                         told.contains(QStringLiteral("is already running"));
-    const bool asked = told.contains(QStringLiteral("Reprendre le verrou")) &&
-                       told.contains(QStringLiteral("Take the lock over"));
-    if (refused != asked) {
-        return refused ? Outcome::Refused : Outcome::Asked;
-    }
-    return std::nullopt;
+    return testing::outcomeOf(program, folder, told, [&] { return lockNames(folder, program); });
 }
 
 // Opens every file and folder under `path` to every user: another user's start writes there.

@@ -32,7 +32,6 @@
 #include "support/started_program.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -459,17 +458,7 @@ TEST(LockMakingKilled, TheNextStartNeverAsks) {
     ASSERT_TRUE(QDir().mkpath(folder));
     // How long a start takes to its lock here.
     qint64 toLockMs = 0;
-    {
-        QElapsedTimer clock;
-        clock.start();
-        LaunchedProgram measured(Sandbox::Host, top.path(), folder);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return testing::lockHolder(folder) == measured.pid() && measured.pid() > 0; },
-            testing::kStartMs));
-        toLockMs = clock.elapsed();
-        ASSERT_EQ(::kill(measured.pid(), SIGKILL), 0);
-        ASSERT_TRUE(testing::waitForEnd(measured, kEndWaitMs).has_value());
-    }
+    ASSERT_NO_FATAL_FAILURE(testing::measureTimeToLock(top.path(), folder, toLockMs));
     std::mt19937 draw(97);
     constexpr int kKills = 24;
     int wholeLeft = 0;
@@ -479,28 +468,11 @@ TEST(LockMakingKilled, TheNextStartNeverAsks) {
             QFile::remove(lockOf(folder));
         }
         SCOPED_TRACE("kill " + std::to_string(kill));
-        const int delayUs = std::uniform_int_distribution<int>(
-            static_cast<int>(toLockMs * 500), static_cast<int>(toLockMs * 1500))(draw);
-        {
-            testing::ProgramStart how;
-            how.top = top.path();
-            how.data = folder;
-            how.errorsKept = true;
-            testing::StartedProgram started(how);
-            ::usleep(static_cast<useconds_t>(delayUs));
-            ASSERT_EQ(::kill(started.pid(), SIGKILL), 0);
-            ASSERT_TRUE(testing::waitForEnd(started, kEndWaitMs).has_value());
-        }
+        ASSERT_NO_FATAL_FAILURE(
+            testing::killAtARandomInstantOfItsStart(top.path(), folder, toLockMs, draw));
         ASSERT_TRUE(wholeOrNone(folder)) << bytesOf(lockOf(folder)).toStdString();
         wholeLeft += QFileInfo::exists(lockOf(folder)) ? 1 : 0;
-        {
-            LaunchedProgram next(Sandbox::Host, top.path(), folder);
-            QString told;
-            ASSERT_EQ(outcomeOf(next, folder, told), std::optional<Outcome>(Outcome::Takes))
-                << told.toStdString();
-            ASSERT_EQ(::kill(next.pid(), SIGKILL), 0); // leaves a lock for the next take-over
-            ASSERT_TRUE(testing::waitForEnd(next, kEndWaitMs).has_value());
-        }
+        ASSERT_NO_FATAL_FAILURE(testing::takeThenLeaveTheLock(top.path(), folder));
     }
     std::cout << "[          ] a start takes its lock in " << toLockMs << " ms here; " << kKills
               << " kills: " << wholeLeft << " left a whole lock, " << kKills - wholeLeft
