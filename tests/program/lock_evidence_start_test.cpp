@@ -122,7 +122,7 @@ std::optional<testing::Sandbox> sandboxOf(HolderAt at) {
     }
     return std::nullopt;
 }
-enum class Fate { Running, Killed, Ended };
+using Fate = testing::HolderFate;
 using Name = testing::FolderName;
 
 // The user another user's start runs as.
@@ -399,21 +399,7 @@ TEST_P(StartThatCannotReadEverything, AsksOrRefusesWithTrueWordsAndTakesWhatItsL
         ASSERT_EQ(outcomeOf(*holder, folder, told), std::optional<Outcome>(Outcome::Takes))
             << told.toStdString();
         const QByteArray held = bytesOf(lockOf(folder));
-        switch (c.fate) {
-        case Fate::Running:
-            break;
-        case Fate::Killed:
-            ASSERT_EQ(::kill(holder->pid(), SIGKILL), 0);
-            ASSERT_TRUE(testing::waitForEnd(*holder, kEndWaitMs).has_value());
-            ASSERT_EQ(bytesOf(lockOf(folder)), held) << "a killed program leaves its lock";
-            holder.reset();
-            break;
-        case Fate::Ended:
-            ASSERT_TRUE(testing::endAsAsked(*holder, kEndWaitMs));
-            ASSERT_FALSE(QFileInfo::exists(lockOf(folder)));
-            holder.reset();
-            break;
-        }
+        ASSERT_NO_FATAL_FAILURE(testing::bringTheHolderTo(c.fate, holder, folder, held));
         if (anotherUser(c.sight)) {
             openToEveryone(top.path());
         }

@@ -78,7 +78,7 @@ bool endAsAsked(LaunchedProgram& program) {
 
 // ---- Where the holder ran, what became of it, where the next start runs ------------------------
 
-enum class Fate { Running, Killed, Ended };
+using Fate = testing::HolderFate;
 enum class Next { SameKind, OtherSandbox, Host };
 
 struct HolderCase {
@@ -128,21 +128,7 @@ TEST_P(HolderWhereItRan, ARunningHolderRefusesAndAGoneOneIsNeverItsSuccessors) {
     const QByteArray held = bytesOf(lockOf(folder));
     const QByteArray holderSpace = holder->space();
     EXPECT_TRUE(held.contains("\nstart ")) << held.toStdString();
-    switch (c.fate) {
-    case Fate::Running:
-        break;
-    case Fate::Killed:
-        ASSERT_EQ(::kill(holder->pid(), SIGKILL), 0);
-        ASSERT_TRUE(testing::waitForEnd(*holder, kEndWaitMs).has_value());
-        ASSERT_EQ(bytesOf(lockOf(folder)), held) << "a killed program leaves its lock";
-        holder.reset();
-        break;
-    case Fate::Ended:
-        ASSERT_TRUE(endAsAsked(*holder));
-        ASSERT_FALSE(QFileInfo::exists(lockOf(folder)));
-        holder.reset();
-        break;
-    }
+    ASSERT_NO_FATAL_FAILURE(testing::bringTheHolderTo(c.fate, holder, folder, held));
 
     LaunchedProgram second(next, top.path(), folder);
     const std::optional<Outcome> outcome = outcomeOf(second, folder, told);

@@ -23,6 +23,7 @@
 #include <csignal>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -260,6 +261,31 @@ inline std::optional<Outcome> outcomeOf(LaunchedProgram& program, const QString&
 inline bool wholeOrNone(const QString& folder) {
     const LockFileReading::Kind kind = readLockFile(lockOf(folder), [] {}).kind;
     return kind == LockFileReading::Kind::Valid || kind == LockFileReading::Kind::Missing;
+}
+
+// What becomes of a lock's holder before the next start.
+enum class HolderFate { Running, Killed, Ended };
+
+// Brings `holder`, a program holding the lock of `folder` (its bytes `held`), to `fate`: it runs
+// on; it is killed (SIGKILL), leaving its lock as it was; or it ends as a system's request asks,
+// giving its lock back. A holder killed or ended is let go.
+template <class Program>
+void bringTheHolderTo(HolderFate fate, std::unique_ptr<Program>& holder, const QString& folder,
+                      const QByteArray& held) {
+    switch (fate) {
+    case HolderFate::Running:
+        return;
+    case HolderFate::Killed:
+        ASSERT_EQ(::kill(holder->pid(), SIGKILL), 0);
+        ASSERT_TRUE(waitForEnd(*holder, kEndWaitMs).has_value());
+        ASSERT_EQ(bytesOf(lockOf(folder)), held) << "a killed program leaves its lock";
+        break;
+    case HolderFate::Ended:
+        ASSERT_TRUE(endAsAsked(*holder, kEndWaitMs));
+        ASSERT_FALSE(QFileInfo::exists(lockOf(folder)));
+        break;
+    }
+    holder.reset();
 }
 
 // How long a start of the program on the host takes to its lock on `folder` here (`ms`), its
