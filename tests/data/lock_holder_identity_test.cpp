@@ -487,15 +487,9 @@ bool endsBeforeStop(int stops, const std::function<void()>& work) {
     return false;
 }
 
-// A process killed (SIGKILL) at every system call of its making of the lock, on a free folder, and
-// of its taking over of a lock whose holder is gone, leaves no lock or a whole one: the next start
-// never finds an empty or partial lock, never asks, and takes the folder; nothing else is left in
-// the folder.
-TEST(LockHolderIdentity, AKillAtAnyInstantOfTheMakingLeavesNoPartialLock) {
-    QTemporaryDir top;
-    ASSERT_TRUE(top.isValid());
-    const QString folder = top.filePath(QStringLiteral("data"));
-    ASSERT_TRUE(QDir().mkpath(folder));
+// The lock a program killed on its folder leaves: this program's name, the number of a process
+// that has ended, this namespace; nothing when the namespace cannot be read.
+std::optional<QByteArray> lockOfAKilledProgram() {
     const pid_t gone = [] {
         const pid_t child = ::fork();
         if (child == 0) {
@@ -505,10 +499,40 @@ TEST(LockHolderIdentity, AKillAtAnyInstantOfTheMakingLeavesNoPartialLock) {
         return child;
     }();
     const std::optional<ProcessNamespace> space = ownProcessNamespace();
-    ASSERT_TRUE(space.has_value());
-    const QByteArray leftByAKilledProgram = lockFor(
+    if (!space) {
+        return std::nullopt;
+    }
+    return lockFor(
         gone, QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).fileName().toUtf8(),
         *space, ProcessStart{1});
+}
+
+// A start making the lock of `folder`, over the lock `leftBefore` when there is one (a taking
+// over), killed at its system-call stop `stops` (endsBeforeStop): what its lock file then reads.
+// `ended`: it ended by itself first.
+LockFileReading killedMaking(const QString& folder, int stops,
+                             const std::optional<QByteArray>& leftBefore, bool& ended) {
+    if (leftBefore) {
+        writeFile(testing::lockOf(folder), *leftBefore);
+    }
+    ended = endsBeforeStop(stops, [&folder] {
+        const DataFolderLock lock(folder, [] {});
+        ::_exit(lock.state() == State::Held ? 0 : 1); // leaves its lock, as a kill does
+    });
+    return readLockFile(testing::lockOf(folder), [] {});
+}
+
+// A process killed (SIGKILL) at every system call of its making of the lock, on a free folder, and
+// of its taking over of a lock whose holder is gone, leaves no lock or a whole one: the next start
+// never finds an empty or partial lock, never asks, and takes the folder; nothing else is left in
+// the folder.
+TEST(LockHolderIdentity, AKillAtAnyInstantOfTheMakingLeavesNoPartialLock) {
+    QTemporaryDir top;
+    ASSERT_TRUE(top.isValid());
+    const QString folder = top.filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::optional<QByteArray> leftByAKilledProgram = lockOfAKilledProgram();
+    ASSERT_TRUE(leftByAKilledProgram.has_value());
     const auto entries = [&folder] {
         return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     };
@@ -519,14 +543,9 @@ TEST(LockHolderIdentity, AKillAtAnyInstantOfTheMakingLeavesNoPartialLock) {
         int stops = 0;
         for (;; ++stops) {
             SCOPED_TRACE("killed at system-call stop " + std::to_string(stops));
-            if (takingOver) {
-                writeFile(testing::lockOf(folder), leftByAKilledProgram);
-            }
-            const bool ended = endsBeforeStop(stops, [&folder] {
-                const DataFolderLock lock(folder, [] {});
-                ::_exit(lock.state() == State::Held ? 0 : 1); // leaves its lock, as a kill does
-            });
-            const LockFileReading left = readLockFile(testing::lockOf(folder), [] {});
+            bool ended = false;
+            const LockFileReading left = killedMaking(
+                folder, stops, takingOver ? leftByAKilledProgram : std::nullopt, ended);
             ASSERT_TRUE(left.kind == LockFileReading::Kind::Missing ||
                         left.kind == LockFileReading::Kind::Valid)
                 << "left: " << testing::bytesOf(testing::lockOf(folder)).toStdString();
@@ -562,19 +581,8 @@ TEST_P(LockMakingKilledOn, EveryFileSystemGetsNoLockOrAWholeOne) {
         GTEST_SKIP() << place.reason();
     }
     const QString folder = place.folder();
-    const pid_t gone = [] {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::_exit(0);
-        }
-        ::waitpid(child, nullptr, 0);
-        return child;
-    }();
-    const std::optional<ProcessNamespace> space = ownProcessNamespace();
-    ASSERT_TRUE(space.has_value());
-    const QByteArray leftByAKilledProgram = lockFor(
-        gone, QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).fileName().toUtf8(),
-        *space, ProcessStart{1});
+    const std::optional<QByteArray> leftByAKilledProgram = lockOfAKilledProgram();
+    ASSERT_TRUE(leftByAKilledProgram.has_value());
     // What stands in the folder but the lock and the temporary files of killed starts.
     const auto others = [&folder](bool makingAllowed) {
         std::string left;
@@ -596,14 +604,9 @@ TEST_P(LockMakingKilledOn, EveryFileSystemGetsNoLockOrAWholeOne) {
         int stops = 0;
         for (;; ++stops) {
             SCOPED_TRACE("killed at system-call stop " + std::to_string(stops));
-            if (takingOver) {
-                writeFile(testing::lockOf(folder), leftByAKilledProgram);
-            }
-            const bool ended = endsBeforeStop(stops, [&folder] {
-                const DataFolderLock lock(folder, [] {});
-                ::_exit(lock.state() == State::Held ? 0 : 1); // leaves its lock, as a kill does
-            });
-            const LockFileReading left = readLockFile(testing::lockOf(folder), [] {});
+            bool ended = false;
+            const LockFileReading left = killedMaking(
+                folder, stops, takingOver ? leftByAKilledProgram : std::nullopt, ended);
             ASSERT_TRUE(left.kind == LockFileReading::Kind::Missing ||
                         left.kind == LockFileReading::Kind::Valid)
                 << "left: " << testing::bytesOf(testing::lockOf(folder)).toStdString();

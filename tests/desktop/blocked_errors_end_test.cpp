@@ -54,16 +54,7 @@ void askTheEnd(XClient& x, testing::StartedProgram& program, const XClient::Wind
         // The menu bar's Quit, by its underlined letter, the main window active. A window that
         // shows meanwhile (the help window) may take the focus back: the main window is asked for
         // again until it has it.
-        QElapsedTimer asked;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                if (!asked.isValid() || asked.hasExpired(1000)) {
-                    x.activate(main.id);
-                    asked.start();
-                }
-                return x.inputFocus() == main.id;
-            },
-            testing::kStartMs));
+        ASSERT_TRUE(testing::activateUntilFocused(x, main.id));
         clock.start();
         ASSERT_TRUE(x.typeKey(main.id, 'q', true));
         return;

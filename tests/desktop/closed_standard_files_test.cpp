@@ -204,16 +204,7 @@ void quit(XClient& x, StartedProgram& program, const XClient::Window& main,
             },
             kStartMs));
     }
-    QElapsedTimer asked;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            if (!asked.isValid() || asked.hasExpired(1000)) {
-                x.activate(main.id);
-                asked.start();
-            }
-            return x.inputFocus() == main.id;
-        },
-        kStartMs));
+    ASSERT_TRUE(testing::activateUntilFocused(x, main.id));
     ASSERT_TRUE(x.typeKey(main.id, 'q', true));
 }
 

@@ -68,16 +68,7 @@ std::optional<std::map<QString, QByteArray>> reach(Moment moment, XClient& x,
             return std::nullopt;
         }
         const xcb_window_t main = chosen->choice.main.id;
-        QElapsedTimer asked;
-        const bool focused = QTest::qWaitFor(
-            [&] {
-                if (!asked.isValid() || asked.hasExpired(1000)) {
-                    x.activate(main);
-                    asked.start();
-                }
-                return x.inputFocus() == main;
-            },
-            testing::kStartMs);
+        const bool focused = testing::activateUntilFocused(x, main);
         if (!focused || !x.typeKey(main, 'q', true)) {
             ADD_FAILURE() << "Quit could not be typed";
             return std::nullopt;

@@ -17,11 +17,11 @@
 // - an end before any answer is stored (a full disk refusing it included) brings the offer back,
 //   and the password typed in it is the one stored.
 // The tests skip without a display.
-#include "data/password_digest.h"
-#include "data/preferences.h"
 #include "desktop/program_on_display.h"
 #include "support/case_name.h"
+#include "support/first_start_password.h"
 #include "support/session_manager.h"
+#include "support/session_start.h"
 #include "support/started_program.h"
 
 #include <QByteArray>
@@ -93,8 +93,7 @@ enum class Instant {
     SaveRefused, // the password confirmed on a full disk: the box that says so waits
 };
 
-// What the first start has stored when its end comes.
-enum class Stored { Nothing, Password, NoPassword };
+using Stored = testing::StoredPassword;
 
 struct Row {
     const char* what;
@@ -287,20 +286,6 @@ bool typeTwice(XClient& x, Windows& windows, const XClient::Window& offer,
            windows.settle() && windows.type(offer, password);
 }
 
-// The program started in the session of `manager`.
-std::unique_ptr<StartedProgram> startInSession(const Folders& folders,
-                                               testing::SessionManager& manager) {
-    const QByteArray before = qgetenv("SESSION_MANAGER");
-    qputenv("SESSION_MANAGER", manager.address());
-    auto program = std::make_unique<StartedProgram>(folders.start());
-    if (before.isEmpty()) {
-        qunsetenv("SESSION_MANAGER");
-    } else {
-        qputenv("SESSION_MANAGER", before);
-    }
-    return program;
-}
-
 // The first start, from the language window to the instant of `row`: false with a failure when a
 // window did not come.
 bool toTheInstant(XClient& x, StartedProgram& program, Windows& windows, const Row& row) {
@@ -412,7 +397,8 @@ TEST_P(FirstStartPassword, AnEndAtAnyInstantReplacesNoStoredPassword) {
     {
         testing::SessionManager manager(session.path());
         ASSERT_FALSE(manager.address().isEmpty());
-        std::unique_ptr<StartedProgram> program = startInSession(folders, manager);
+        std::unique_ptr<StartedProgram> program =
+            testing::startInSession(folders.start(), &manager);
         ASSERT_TRUE(manager.waitFor("registered", kStartMs));
         Windows windows(x, *program, manager);
         ASSERT_TRUE(toTheInstant(x, *program, windows, row)) << program->errors().toStdString();
@@ -428,25 +414,15 @@ TEST_P(FirstStartPassword, AnEndAtAnyInstantReplacesNoStoredPassword) {
             << program->errors().toStdString();
         EXPECT_FALSE(manager.has("interaction-asked"));
     }
-    {
-        const auto stored = LoadPreferences(paths);
-        if (row.stored == Stored::Nothing) {
-            EXPECT_TRUE(!stored.ok() || !stored->databasePassword.isSet());
-        } else {
-            ASSERT_TRUE(stored.ok());
-            EXPECT_FALSE(stored->firstRunPending);
-            EXPECT_EQ(stored->databasePassword.isSet(), row.stored == Stored::Password);
-            EXPECT_TRUE(row.stored != Stored::Password ||
-                        PasswordMatches(stored->databasePassword, kFirst));
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(testing::expectFirstStartStored(paths, row.stored, kFirst));
 
     // The next start, in a session of its own; a person types the second password into any offer.
     QTemporaryDir nextSessionFolder;
     ASSERT_TRUE(nextSessionFolder.isValid());
     testing::SessionManager nextSession(nextSessionFolder.path());
     ASSERT_FALSE(nextSession.address().isEmpty());
-    std::unique_ptr<StartedProgram> nextProgram = startInSession(folders, nextSession);
+    std::unique_ptr<StartedProgram> nextProgram =
+        testing::startInSession(folders.start(), &nextSession);
     StartedProgram& next = *nextProgram;
     ASSERT_TRUE(nextSession.waitFor("registered", kStartMs));
     Windows windows(x, next, nextSession);
@@ -505,20 +481,7 @@ TEST_P(FirstStartPassword, AnEndAtAnyInstantReplacesNoStoredPassword) {
     ASSERT_EQ(::kill(next.pid(), SIGTERM), 0);
     EXPECT_EQ(waitForEnd(next, kEndWaitMs), std::optional<int>(0)) << next.errors().toStdString();
 
-    const auto after = LoadPreferences(paths);
-    ASSERT_TRUE(after.ok());
-    EXPECT_FALSE(after->firstRunPending);
-    switch (row.stored) {
-    case Stored::Password:
-        EXPECT_TRUE(PasswordMatches(after->databasePassword, kFirst));
-        break;
-    case Stored::NoPassword:
-        EXPECT_FALSE(after->databasePassword.isSet());
-        break;
-    case Stored::Nothing:
-        EXPECT_TRUE(PasswordMatches(after->databasePassword, kSecond));
-        break;
-    }
+    testing::expectStoredAfterTheNextStart(paths, row.stored, kFirst, kSecond);
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstStartPassword, FirstStartPassword,

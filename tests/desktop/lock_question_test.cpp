@@ -10,7 +10,6 @@
 #include "support/sandboxed_starts.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -22,7 +21,6 @@
 #include <optional>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,42 +29,6 @@ namespace {
 namespace lock_question_test {
 
 using testing::XClient;
-
-// The program started on `data` in a bubblewrap sandbox whose /proc is empty, on the display of
-// the environment, its temporary files in `top`: the launcher's number, its standard error kept
-// in `errors`.
-pid_t launchWithoutProc(const QString& top, const QString& data, testing::KeptErrors& errors) {
-    std::vector<QByteArray> words = {
-        QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("bwrap"))),
-        "--dev-bind",
-        "/",
-        "/",
-        "--unshare-pid",
-        "--tmpfs",
-        "/proc",
-        "--die-with-parent",
-        ZEPHRUNE_EXECUTABLE,
-        "--data-dir",
-        QFile::encodeName(data)};
-    std::vector<char*> args = testing::execArguments(words);
-    const QByteArray temporary = QFile::encodeName(top);
-    int ends[2] = {-1, -1};
-    if (::pipe2(ends, O_CLOEXEC) != 0) {
-        return -1;
-    }
-    const pid_t launched = ::fork();
-    if (launched == 0) {
-        ::dup2(ends[1], STDERR_FILENO);
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        ::setenv("TMPDIR", temporary.constData(), 1);
-        ::unsetenv("ZEPHRUNE_DATA_DIR");
-        ::execv(args.front(), args.data());
-        ::_exit(127);
-    }
-    ::close(ends[1]);
-    errors.keep(ends[0]);
-    return launched;
-}
 
 TEST(LockQuestion, ABlindStartOnAViewAsksAndNoLeavesTheRunningProgramsLock) {
     XClient x;
@@ -92,7 +54,9 @@ TEST(LockQuestion, ABlindStartOnAViewAsksAndNoLeavesTheRunningProgramsLock) {
         const QByteArray held = testing::bytesOf(folders.lock());
 
         testing::KeptErrors errors;
-        const pid_t launcher = launchWithoutProc(folders.top.path(), view, errors);
+        // In a bubblewrap sandbox whose /proc is empty, on the display of the environment.
+        const pid_t launcher =
+            testing::launchOn("xcb", testing::emptyProcWords(), folders.top.path(), view, errors);
         ASSERT_GT(launcher, 0);
         // Ended with the test however it ends (bwrap --die-with-parent takes the program along).
         bool launcherEnded = false;

@@ -16,6 +16,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -263,6 +264,22 @@ private:
     xcb_atom_t m_activeWindow = 0;
     std::map<xcb_keysym_t, uint8_t> m_keyCodes;
 };
+
+// Asks the window manager to activate `window` until it has the keyboard's focus, again each
+// second: a window that shows meanwhile (the help window) may take the focus back. False when it
+// has not had it within kStartMs.
+inline bool activateUntilFocused(XClient& x, xcb_window_t window) {
+    QElapsedTimer asked;
+    return QTest::qWaitFor(
+        [&] {
+            if (!asked.isValid() || asked.hasExpired(1000)) {
+                x.activate(window);
+                asked.start();
+            }
+            return x.inputFocus() == window;
+        },
+        kStartMs);
+}
 
 // The reason these tests cannot run here, or an empty text.
 inline QString whyNoDisplay(const XClient& x) {

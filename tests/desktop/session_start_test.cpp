@@ -18,6 +18,7 @@
 #include "support/files.h"
 #include "support/qstring_print.h"
 #include "support/session_manager.h"
+#include "support/session_start.h"
 #include "support/started_program.h"
 
 #include <QByteArray>
@@ -52,24 +53,6 @@ using testing::Logout;
 using testing::StartedProgram;
 using testing::waitForEnd;
 using testing::XClient;
-
-// The program started as `start` says in the session of `manager`, or in none.
-std::unique_ptr<StartedProgram> startIn(const testing::ProgramStart& start,
-                                        testing::SessionManager* manager) {
-    const QByteArray before = qgetenv("SESSION_MANAGER");
-    if (manager != nullptr) {
-        qputenv("SESSION_MANAGER", manager->address());
-    } else {
-        qunsetenv("SESSION_MANAGER");
-    }
-    auto program = std::make_unique<StartedProgram>(start);
-    if (before.isEmpty()) {
-        qunsetenv("SESSION_MANAGER");
-    } else {
-        qputenv("SESSION_MANAGER", before);
-    }
-    return program;
-}
 
 // A moment of the program at which the logout comes.
 enum class Moment { MainWindow, FirstStartLanguage, SecondStartMessage };
@@ -150,11 +133,11 @@ TEST_P(SessionStart, DieEndsTheProgramWithStatusZeroAndACancelledLogoutLeavesItR
     // A second start: the first (outside the session) holds the folder, and stays as it is.
     std::unique_ptr<StartedProgram> first;
     if (moment == Moment::SecondStartMessage) {
-        first = startIn(folders.start(), nullptr);
+        first = testing::startInSession(folders.start(), nullptr);
         ASSERT_FALSE(windowsAt(x, *first, Moment::MainWindow).empty());
         ASSERT_FALSE(first->ended().has_value());
     }
-    std::unique_ptr<StartedProgram> program = startIn(folders.start(), &manager);
+    std::unique_ptr<StartedProgram> program = testing::startInSession(folders.start(), &manager);
     ASSERT_TRUE(manager.waitFor("registered", kStartMs));
     const std::vector<XClient::Window> windows = windowsAt(x, *program, moment);
     ASSERT_EQ(windows.size(), 1U);
@@ -211,7 +194,7 @@ TEST_P(LanguageWindowSignal, EndsTheProgramAndNamesNoWindowAsNotAsked) {
     }
     Folders folders(FirstStart::ToCome);
     ASSERT_TRUE(folders.ready);
-    std::unique_ptr<StartedProgram> program = startIn(folders.start(), nullptr);
+    std::unique_ptr<StartedProgram> program = testing::startInSession(folders.start(), nullptr);
     ASSERT_EQ(windowsAt(x, *program, Moment::FirstStartLanguage).size(), 1U);
     ASSERT_FALSE(program->ended().has_value());
     const std::map<QString, QByteArray> before = folders.dataFiles();
@@ -269,13 +252,13 @@ TEST_P(SessionGone, TheManagerGoneEndsTheProgramWithStatusZero) {
         ASSERT_TRUE(folders.ready);
         std::unique_ptr<StartedProgram> first;
         if (moment == Moment::SecondStartMessage) {
-            first = startIn(folders.start(), nullptr);
+            first = testing::startInSession(folders.start(), nullptr);
             ASSERT_FALSE(windowsAt(x, *first, Moment::MainWindow).empty());
         }
         std::optional<testing::BlockedErrors> errors;
         testing::ProgramStart start = folders.start();
         ASSERT_TRUE(testing::sendErrorsInto(place, errors, start));
-        std::unique_ptr<StartedProgram> program = startIn(start, &manager);
+        std::unique_ptr<StartedProgram> program = testing::startInSession(start, &manager);
         ASSERT_TRUE(manager.waitFor("registered", kStartMs));
         ASSERT_EQ(windowsAt(x, *program, moment).size(), 1U);
         ASSERT_FALSE(program->ended().has_value());

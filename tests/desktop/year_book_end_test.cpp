@@ -12,6 +12,7 @@
 #include "desktop/program_on_display.h"
 #include "support/qstring_print.h"
 #include "support/session_manager.h"
+#include "support/session_start.h"
 
 #include <QDate>
 #include <QDir>
@@ -23,6 +24,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -179,14 +181,9 @@ TEST_P(YearBookEnd, NoJobIsSentOnceTheEndIsAsked) {
     testing::Folders folders;
     ASSERT_TRUE(folders.ready);
     ASSERT_TRUE(setUpPrinting(folders, c.manualDuplex));
-    const QByteArray before = qgetenv("SESSION_MANAGER");
-    qputenv("SESSION_MANAGER", manager.address());
-    testing::StartedProgram program(folders.start());
-    if (before.isEmpty()) {
-        qunsetenv("SESSION_MANAGER");
-    } else {
-        qputenv("SESSION_MANAGER", before);
-    }
+    const std::unique_ptr<testing::StartedProgram> started =
+        testing::startInSession(folders.start(), &manager);
+    testing::StartedProgram& program = *started;
     ASSERT_TRUE(manager.waitFor("registered", testing::kStartMs));
     ASSERT_TRUE(printYearBook2027(x, program));
 

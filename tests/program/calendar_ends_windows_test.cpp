@@ -16,9 +16,7 @@
 #include "support/civil_calendar.h"
 #include "support/outputs_as_shown.h"
 #include "support/program_as_shown.h"
-#include "tables/conversion_window.h"
-#include "tables/table_picture_window.h"
-#include "tables/year_book_window.h"
+#include "support/tide_table_runs.h"
 #include "ui/zone_list.h"
 
 #include <QComboBox>
@@ -348,21 +346,8 @@ class CalendarEndsTables : public CalendarEndsWindows {};
 // month alone.
 TEST_P(CalendarEndsTables, TheTideTablesOfTwelveMonthsFromDecember4700StopWithIt) {
     ASSERT_NO_FATAL_FAILURE(chooseZone(endZone()));
-    const auto chooseRange = [](QDialog& dialog) {
-        dialog.show();
-        dialog.findChild<QComboBox*>(QStringLiteral("Combo1"))->setCurrentIndex(0); // 4700
-        dialog.findChild<QComboBox*>(QStringLiteral("Combo2"))->setCurrentIndex(11);
-        dialog.findChild<QScrollBar*>(QStringLiteral("HScroll1"))->setValue(12);
-    };
-    tableRun = [&](QDialog& dialog) {
-        if (qobject_cast<YearBookWindow*>(&dialog) != nullptr) {
-            chooseRange(dialog);
-            dialog.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
-            return dialog.result();
-        }
-        dialog.reject();
-        return dialog.result();
-    };
+    const auto chooseRange = [](QDialog& dialog) { testing::chooseMonths(dialog, 4700, 12, 12); };
+    tableRun = testing::printingYearBook(chooseRange);
     run.window->menuEntry(QStringLiteral("LaMareeATable"))->trigger();
     QStringList texts;
     for (const RecordedJob* job : run.printer.sentJobs()) {
@@ -382,20 +367,7 @@ TEST_P(CalendarEndsTables, TheTideTablesOfTwelveMonthsFromDecember4700StopWithIt
     const QString tables = QDir(root.path()).filePath(QStringLiteral("Tide Tables"));
     ASSERT_TRUE(QDir().mkpath(tables));
     int conversions = 0;
-    tableRun = [&](QDialog& dialog) {
-        if (auto* conversion = qobject_cast<ConversionWindow*>(&dialog)) {
-            ++conversions;
-            return conversion->exec();
-        }
-        if (auto* pictures = qobject_cast<TablePictureWindow*>(&dialog)) {
-            chooseRange(dialog);
-            EXPECT_TRUE(pictures->setFolder(tables));
-            dialog.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
-            return dialog.result();
-        }
-        dialog.reject();
-        return dialog.result();
-    };
+    tableRun = testing::makingPictures(tables, chooseRange, &conversions);
     run.window->menuEntry(QStringLiteral("CreationFichier"))->trigger();
     const QStringList names = QDir(tables).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(conversions, 1);

@@ -12,12 +12,12 @@
 #include "app/password_windows.h"
 #include "app/splash_window.h"
 #include "data/app_state.h"
-#include "data/password_digest.h"
 #include "data/preferences.h"
 #include "platform/help_topics.h"
 #include "platform/nested_loops.h"
 #include "support/end_table.h"
 #include "support/ending_program.h"
+#include "support/first_start_password.h"
 #include "support/system_requests.h"
 #include "ui/commands.h"
 #include "ui/window_shell.h"
@@ -68,7 +68,7 @@ enum class Instant {
 };
 
 // What the data folder holds for the next start once the first has ended.
-enum class Stored { Nothing, Password, NoPassword };
+using Stored = testing::StoredPassword;
 
 struct Row {
     const char* what;
@@ -262,16 +262,10 @@ TEST_P(FirstStartEnd, NoStoredPasswordIsReplacedAtTheNextStart) {
 
     // What the first start left on the disk.
     const DataPaths paths = DataPaths::under(data.path());
-    {
-        const auto stored = LoadPreferences(paths);
-        if (row.stored == Stored::Nothing) {
-            EXPECT_TRUE(!stored.ok() || !stored->databasePassword.isSet());
-        } else {
-            ASSERT_TRUE(stored.ok());
-            EXPECT_FALSE(stored->firstRunPending);
-            EXPECT_EQ(stored->streamSavedDisplayZone, kNoStreamDisplayZone);
-            EXPECT_EQ(stored->databasePassword.isSet(), row.stored == Stored::Password);
-        }
+    ASSERT_NO_FATAL_FAILURE(testing::expectFirstStartStored(paths, row.stored, kFirst));
+    if (row.stored != Stored::Nothing) {
+        // The same write leaves the atlas viewer's zone unchosen.
+        EXPECT_EQ(LoadPreferences(paths)->streamSavedDisplayZone, kNoStreamDisplayZone);
     }
 
     // The next start, where a person types the second password into any offer.
@@ -322,20 +316,7 @@ TEST_P(FirstStartEnd, NoStoredPasswordIsReplacedAtTheNextStart) {
         break;
     }
     }
-    const auto after = LoadPreferences(paths);
-    ASSERT_TRUE(after.ok());
-    EXPECT_FALSE(after->firstRunPending);
-    switch (row.stored) {
-    case Stored::Password:
-        EXPECT_TRUE(PasswordMatches(after->databasePassword, kFirst));
-        break;
-    case Stored::NoPassword:
-        EXPECT_FALSE(after->databasePassword.isSet());
-        break;
-    case Stored::Nothing:
-        EXPECT_TRUE(PasswordMatches(after->databasePassword, kSecond));
-        break;
-    }
+    testing::expectStoredAfterTheNextStart(paths, row.stored, kFirst, kSecond);
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstStartEnd, FirstStartEnd,

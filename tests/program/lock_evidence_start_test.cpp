@@ -122,8 +122,8 @@ std::optional<testing::Sandbox> sandboxOf(HolderAt at) {
     }
     return std::nullopt;
 }
-enum class Fate { Running, Killed, Ended };
-enum class Name { SamePath, BindMount, BindfsView, Symlink };
+using Fate = testing::HolderFate;
+using Name = testing::FolderName;
 
 // The user another user's start runs as.
 constexpr uid_t kOtherUser = 65534;
@@ -180,8 +180,7 @@ std::vector<QByteArray> sightWords(Sight sight, pid_t other) {
     case Sight::ProcAbsent:
         return withoutProcWords();
     case Sight::ProcEmpty:
-        return {tool("bwrap"),   "--dev-bind", "/",     "/",
-                "--unshare-pid", "--tmpfs",    "/proc", "--die-with-parent"};
+        return testing::emptyProcWords();
     case Sight::ParentsProc:
         return {tool("bwrap"), "--dev-bind", "/", "/", "--unshare-pid", "--die-with-parent"};
     case Sight::OthersProc:
@@ -210,27 +209,8 @@ bool anotherUser(Sight sight) {
 // Why a start seeing as `sight` cannot be made here, or an empty text: it runs a shell that says
 // what it sees.
 std::string unavailable(Sight sight, pid_t other) {
-    std::vector<QByteArray> words = sightWords(sight, other);
-    if (words.empty()) {
-        return {};
-    }
-    for (const QByteArray& word : words) {
-        if (word.isEmpty()) {
-            return std::string(nameOf(sight)) + ": a tool is not installed";
-        }
-    }
-    words.insert(words.end(), {"/bin/sh", "-c", "echo ran"});
-    QStringList arguments;
-    for (size_t i = 1; i < words.size(); ++i) {
-        arguments << QString::fromLocal8Bit(words[i]);
-    }
-    QProcess probe;
-    probe.start(QString::fromLocal8Bit(words[0]), arguments);
-    const bool ran = probe.waitForFinished(20000) && probe.exitCode() == 0 &&
-                     probe.readAllStandardOutput().trimmed() == "ran";
-    return ran ? std::string()
-               : std::string(nameOf(sight)) + " cannot be made here: " +
-                     probe.readAllStandardError().trimmed().toStdString();
+    const std::vector<QByteArray> words = sightWords(sight, other);
+    return words.empty() ? std::string() : testing::whyCannotRun(words, nameOf(sight));
 }
 
 // A process in a sandbox of its own, with its own /proc, that sleeps until the test ends: its
@@ -297,25 +277,7 @@ bool lockNames(const QString& folder, testing::SandboxedProgram& program) {
 // number alone (a start with no /proc names no namespace).
 std::optional<Outcome> outcomeOf(testing::SandboxedProgram& program, const QString& folder,
                                  QString& told) {
-    const bool waits = testing::waitsForTheUser(program, [&] {
-        return testing::hasToldWhy(program.errors()) ||
-               (lockNames(folder, program) && QFileInfo::exists(folder + QStringLiteral("/Ports")));
-    });
-    told = QString::fromUtf8(program.errors());
-    if (!waits) {
-        return std::nullopt;
-    }
-    if (lockNames(folder, program) && !told.contains(QStringLiteral("Zephrune: "))) {
-        return Outcome::Takes;
-    }
-    const bool refused = told.contains(QStringLiteral("est déjà ouvert")) &&
-                         told.contains(QStringLiteral("is already running"));
-    const bool asked = told.contains(QStringLiteral("Reprendre le verrou")) &&
-                       told.contains(QStringLiteral("Take the lock over"));
-    if (refused != asked) {
-        return refused ? Outcome::Refused : Outcome::Asked;
-    }
-    return std::nullopt;
+    return testing::outcomeOf(program, folder, told, [&] { return lockNames(folder, program); });
 }
 
 // Opens every file and folder under `path` to every user: another user's start writes there.
@@ -407,26 +369,16 @@ TEST_P(StartThatCannotReadEverything, AsksOrRefusesWithTrueWordsAndTakesWhatItsL
     QTemporaryDir top;
     ASSERT_TRUE(top.isValid());
     const QString folder = top.filePath(QStringLiteral("data"));
-    QString other = top.filePath(QStringLiteral("other"));
     ASSERT_TRUE(QDir().mkpath(folder));
     // Made before every start, so that each one's mount namespace has them.
     testing::PrivateMounts mounts;
-    switch (c.name) {
-    case Name::SamePath:
-        other = folder;
-        break;
-    case Name::BindMount:
-    case Name::BindfsView:
-        ASSERT_TRUE(QDir().mkpath(other));
-        if (!(c.name == Name::BindMount ? mounts.bind(folder, other)
-                                        : mounts.bindfs(folder, other, anotherUser(c.sight)))) {
-            GTEST_SKIP() << mounts.reason();
-        }
-        break;
-    case Name::Symlink:
-        ASSERT_TRUE(QFile::link(folder, other));
-        break;
+    const testing::NamedFolder named = testing::nameFolder(
+        mounts, c.name, folder, top.filePath(QStringLiteral("other")), anotherUser(c.sight));
+    if (named.mountRefused) {
+        GTEST_SKIP() << mounts.reason();
     }
+    ASSERT_TRUE(named.made);
+    const QString other = named.path;
     std::unique_ptr<OtherSandbox> sandbox;
     if (c.sight == Sight::OthersProc) {
         sandbox = std::make_unique<OtherSandbox>();
@@ -447,21 +399,7 @@ TEST_P(StartThatCannotReadEverything, AsksOrRefusesWithTrueWordsAndTakesWhatItsL
         ASSERT_EQ(outcomeOf(*holder, folder, told), std::optional<Outcome>(Outcome::Takes))
             << told.toStdString();
         const QByteArray held = bytesOf(lockOf(folder));
-        switch (c.fate) {
-        case Fate::Running:
-            break;
-        case Fate::Killed:
-            ASSERT_EQ(::kill(holder->pid(), SIGKILL), 0);
-            ASSERT_TRUE(testing::waitForEnd(*holder, kEndWaitMs).has_value());
-            ASSERT_EQ(bytesOf(lockOf(folder)), held) << "a killed program leaves its lock";
-            holder.reset();
-            break;
-        case Fate::Ended:
-            ASSERT_TRUE(testing::endAsAsked(*holder, kEndWaitMs));
-            ASSERT_FALSE(QFileInfo::exists(lockOf(folder)));
-            holder.reset();
-            break;
-        }
+        ASSERT_NO_FATAL_FAILURE(testing::bringTheHolderTo(c.fate, holder, folder, held));
         if (anotherUser(c.sight)) {
             openToEveryone(top.path());
         }

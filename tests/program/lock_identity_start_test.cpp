@@ -32,7 +32,6 @@
 #include "support/started_program.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -79,7 +78,7 @@ bool endAsAsked(LaunchedProgram& program) {
 
 // ---- Where the holder ran, what became of it, where the next start runs ------------------------
 
-enum class Fate { Running, Killed, Ended };
+using Fate = testing::HolderFate;
 enum class Next { SameKind, OtherSandbox, Host };
 
 struct HolderCase {
@@ -129,21 +128,7 @@ TEST_P(HolderWhereItRan, ARunningHolderRefusesAndAGoneOneIsNeverItsSuccessors) {
     const QByteArray held = bytesOf(lockOf(folder));
     const QByteArray holderSpace = holder->space();
     EXPECT_TRUE(held.contains("\nstart ")) << held.toStdString();
-    switch (c.fate) {
-    case Fate::Running:
-        break;
-    case Fate::Killed:
-        ASSERT_EQ(::kill(holder->pid(), SIGKILL), 0);
-        ASSERT_TRUE(testing::waitForEnd(*holder, kEndWaitMs).has_value());
-        ASSERT_EQ(bytesOf(lockOf(folder)), held) << "a killed program leaves its lock";
-        holder.reset();
-        break;
-    case Fate::Ended:
-        ASSERT_TRUE(endAsAsked(*holder));
-        ASSERT_FALSE(QFileInfo::exists(lockOf(folder)));
-        holder.reset();
-        break;
-    }
+    ASSERT_NO_FATAL_FAILURE(testing::bringTheHolderTo(c.fate, holder, folder, held));
 
     LaunchedProgram second(next, top.path(), folder);
     const std::optional<Outcome> outcome = outcomeOf(second, folder, told);
@@ -249,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(Holders, HolderSeenThroughAView,
 
 // ---- A start in the running holder's own namespaces --------------------------------------------
 
-enum class Name { SamePath, BindMount, BindfsView, Symlink };
+using Name = testing::FolderName;
 
 struct EnteredCase {
     const char* name;
@@ -269,26 +254,16 @@ TEST_P(StartInTheHoldersNamespaces, IsRefusedAsAlreadyRunning) {
     QTemporaryDir top;
     ASSERT_TRUE(top.isValid());
     const QString folder = top.filePath(QStringLiteral("data"));
-    QString other = top.filePath(QStringLiteral("other"));
     ASSERT_TRUE(QDir().mkpath(folder));
     // Made before the holder starts, so that its mount namespace has them too.
     testing::PrivateMounts mounts;
-    switch (c.how) {
-    case Name::SamePath:
-        other = folder;
-        break;
-    case Name::BindMount:
-    case Name::BindfsView:
-        ASSERT_TRUE(QDir().mkpath(other));
-        if (!(c.how == Name::BindMount ? mounts.bind(folder, other)
-                                       : mounts.bindfs(folder, other))) {
-            GTEST_SKIP() << mounts.reason();
-        }
-        break;
-    case Name::Symlink:
-        ASSERT_TRUE(QFile::link(folder, other));
-        break;
+    const testing::NamedFolder named =
+        testing::nameFolder(mounts, c.how, folder, top.filePath(QStringLiteral("other")));
+    if (named.mountRefused) {
+        GTEST_SKIP() << mounts.reason();
     }
+    ASSERT_TRUE(named.made);
+    const QString other = named.path;
     {
         LaunchedProgram holder(Sandbox::UnshareAsTwo, top.path(), folder);
         QString told;
@@ -469,17 +444,7 @@ TEST(LockMakingKilled, TheNextStartNeverAsks) {
     ASSERT_TRUE(QDir().mkpath(folder));
     // How long a start takes to its lock here.
     qint64 toLockMs = 0;
-    {
-        QElapsedTimer clock;
-        clock.start();
-        LaunchedProgram measured(Sandbox::Host, top.path(), folder);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return testing::lockHolder(folder) == measured.pid() && measured.pid() > 0; },
-            testing::kStartMs));
-        toLockMs = clock.elapsed();
-        ASSERT_EQ(::kill(measured.pid(), SIGKILL), 0);
-        ASSERT_TRUE(testing::waitForEnd(measured, kEndWaitMs).has_value());
-    }
+    ASSERT_NO_FATAL_FAILURE(testing::measureTimeToLock(top.path(), folder, toLockMs));
     std::mt19937 draw(97);
     constexpr int kKills = 24;
     int wholeLeft = 0;
@@ -489,28 +454,11 @@ TEST(LockMakingKilled, TheNextStartNeverAsks) {
             QFile::remove(lockOf(folder));
         }
         SCOPED_TRACE("kill " + std::to_string(kill));
-        const int delayUs = std::uniform_int_distribution<int>(
-            static_cast<int>(toLockMs * 500), static_cast<int>(toLockMs * 1500))(draw);
-        {
-            testing::ProgramStart how;
-            how.top = top.path();
-            how.data = folder;
-            how.errorsKept = true;
-            testing::StartedProgram started(how);
-            ::usleep(static_cast<useconds_t>(delayUs));
-            ASSERT_EQ(::kill(started.pid(), SIGKILL), 0);
-            ASSERT_TRUE(testing::waitForEnd(started, kEndWaitMs).has_value());
-        }
+        ASSERT_NO_FATAL_FAILURE(
+            testing::killAtARandomInstantOfItsStart(top.path(), folder, toLockMs, draw));
         ASSERT_TRUE(wholeOrNone(folder)) << bytesOf(lockOf(folder)).toStdString();
         wholeLeft += QFileInfo::exists(lockOf(folder)) ? 1 : 0;
-        {
-            LaunchedProgram next(Sandbox::Host, top.path(), folder);
-            QString told;
-            ASSERT_EQ(outcomeOf(next, folder, told), std::optional<Outcome>(Outcome::Takes))
-                << told.toStdString();
-            ASSERT_EQ(::kill(next.pid(), SIGKILL), 0); // leaves a lock for the next take-over
-            ASSERT_TRUE(testing::waitForEnd(next, kEndWaitMs).has_value());
-        }
+        ASSERT_NO_FATAL_FAILURE(testing::takeThenLeaveTheLock(top.path(), folder));
     }
     std::cout << "[          ] a start takes its lock in " << toLockMs << " ms here; " << kKills
               << " kills: " << wholeLeft << " left a whole lock, " << kKills - wholeLeft

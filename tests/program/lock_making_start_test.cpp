@@ -10,20 +10,15 @@
 #include "support/sandboxed_starts.h"
 #include "support/started_program.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <iostream>
 #include <optional>
 #include <random>
 #include <string>
-
-#include <unistd.h>
 
 namespace zephrune {
 namespace lock_making_start_test {
@@ -46,17 +41,7 @@ TEST_P(ProgramKilledMakingItsLock, TheLockIsNoneOrWholeAndTheNextStartNeverAsks)
     const bool wholeStarts = GetParam() != FileSystemKind::FatImage;
     // How long a start takes to its lock here.
     qint64 toLockMs = 0;
-    {
-        QElapsedTimer clock;
-        clock.start();
-        testing::LaunchedProgram measured(testing::Sandbox::Host, place.top(), folder);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return measured.pid() > 0 && testing::lockHolder(folder) == measured.pid(); },
-            testing::kStartMs));
-        toLockMs = clock.elapsed();
-        ASSERT_EQ(::kill(measured.pid(), SIGKILL), 0);
-        ASSERT_TRUE(testing::waitForEnd(measured, kEndWaitMs).has_value());
-    }
+    ASSERT_NO_FATAL_FAILURE(testing::measureTimeToLock(place.top(), folder, toLockMs));
     std::mt19937 draw(103);
     constexpr int kKills = 16;
     int wholeLeft = 0;
@@ -66,18 +51,8 @@ TEST_P(ProgramKilledMakingItsLock, TheLockIsNoneOrWholeAndTheNextStartNeverAsks)
         if (kill % 2 == 0) {
             QFile::remove(lockOf(folder));
         }
-        const int delayUs = std::uniform_int_distribution<int>(
-            static_cast<int>(toLockMs * 500), static_cast<int>(toLockMs * 1500))(draw);
-        {
-            testing::ProgramStart how;
-            how.top = place.top();
-            how.data = folder;
-            how.errorsKept = true;
-            testing::StartedProgram started(how);
-            ::usleep(static_cast<useconds_t>(delayUs));
-            ASSERT_EQ(::kill(started.pid(), SIGKILL), 0);
-            ASSERT_TRUE(testing::waitForEnd(started, kEndWaitMs).has_value());
-        }
+        ASSERT_NO_FATAL_FAILURE(
+            testing::killAtARandomInstantOfItsStart(place.top(), folder, toLockMs, draw));
         ASSERT_TRUE(testing::wholeOrNone(folder)) << testing::bytesOf(lockOf(folder)).toStdString();
         wholeLeft += QFileInfo::exists(lockOf(folder)) ? 1 : 0;
         if (!wholeStarts) {
@@ -85,13 +60,7 @@ TEST_P(ProgramKilledMakingItsLock, TheLockIsNoneOrWholeAndTheNextStartNeverAsks)
             ASSERT_EQ(next.state(), DataFolderLock::State::Held);
             continue;
         }
-        testing::LaunchedProgram next(testing::Sandbox::Host, place.top(), folder);
-        QString told;
-        ASSERT_EQ(testing::outcomeOf(next, folder, told),
-                  std::optional<testing::Outcome>(testing::Outcome::Takes))
-            << told.toStdString();
-        ASSERT_EQ(::kill(next.pid(), SIGKILL), 0); // leaves a lock for the next take-over
-        ASSERT_TRUE(testing::waitForEnd(next, kEndWaitMs).has_value());
+        ASSERT_NO_FATAL_FAILURE(testing::takeThenLeaveTheLock(place.top(), folder));
     }
     std::cout << "[          ] " << testing::nameOf(GetParam()) << ": a start takes its lock in "
               << toLockMs << " ms here; " << kKills << " kills: " << wholeLeft

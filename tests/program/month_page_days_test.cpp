@@ -21,20 +21,15 @@
 #include "support/shown_now.h"
 #include "support/test_days.h"
 #include "support/test_ports.h"
-#include "tables/conversion_window.h"
-#include "tables/table_picture_window.h"
+#include "support/tide_table_runs.h"
 #include "tables/tide_table_page.h"
-#include "tables/year_book_window.h"
 #include "ui/scripted_services.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
-#include <QPushButton>
-#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -227,10 +222,7 @@ std::vector<std::pair<int, int>> monthsOf(const MonthRun& r) {
 }
 
 void chooseRun(QDialog& dialog, const MonthRun& r) {
-    dialog.show();
-    dialog.findChild<QComboBox*>(QStringLiteral("Combo1"))->setCurrentIndex(4700 - r.year);
-    dialog.findChild<QComboBox*>(QStringLiteral("Combo2"))->setCurrentIndex(r.month - 1);
-    dialog.findChild<QScrollBar*>(QStringLiteral("HScroll1"))->setValue(r.count);
+    testing::chooseMonths(dialog, r.year, r.month, r.count);
 }
 
 // The printed year book: on every page, each weekday is followed by its day's number (the page
@@ -239,15 +231,8 @@ TEST(MonthPageDays, TheYearBookPrintsEveryRowWithItsCalendarDay) {
     for (const MonthRun& r : kOutputRuns) {
         SCOPED_TRACE(std::to_string(r.year) + "-" + std::to_string(r.month));
         testing::as_shown::Program run(HeightUnit::Metres);
-        run.scripted.runDialog = [&](QDialog& dialog) {
-            if (qobject_cast<YearBookWindow*>(&dialog) != nullptr) {
-                chooseRun(dialog, r);
-                dialog.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
-                return dialog.result();
-            }
-            dialog.reject();
-            return dialog.result();
-        };
+        run.scripted.runDialog =
+            testing::printingYearBook([&](QDialog& dialog) { chooseRun(dialog, r); });
         run.window->menuEntry(QStringLiteral("LaMareeATable"))->trigger();
         const std::vector<std::pair<int, int>> months = monthsOf(r);
         const auto jobs = run.printer.sentJobs();
@@ -329,19 +314,8 @@ TEST(MonthPageDays, ThePicturesShowEveryRowWithItsCalendarDay) {
         QTemporaryDir root;
         const QString tables = QDir(root.path()).filePath(QStringLiteral("Tide Tables"));
         ASSERT_TRUE(QDir().mkpath(tables));
-        run.scripted.runDialog = [&](QDialog& dialog) {
-            if (auto* conversion = qobject_cast<ConversionWindow*>(&dialog)) {
-                return conversion->exec();
-            }
-            if (auto* pictures = qobject_cast<TablePictureWindow*>(&dialog)) {
-                chooseRun(dialog, r);
-                EXPECT_TRUE(pictures->setFolder(tables));
-                dialog.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
-                return dialog.result();
-            }
-            dialog.reject();
-            return dialog.result();
-        };
+        run.scripted.runDialog =
+            testing::makingPictures(tables, [&](QDialog& dialog) { chooseRun(dialog, r); });
         run.window->menuEntry(QStringLiteral("CreationFichier"))->trigger();
         const std::vector<std::pair<int, int>> months = monthsOf(r);
         const QStringList names = QDir(tables).entryList(QDir::Files, QDir::Name);

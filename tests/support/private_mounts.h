@@ -211,6 +211,40 @@ private:
     std::vector<pid_t> m_daemons;
 };
 
+// A name a program may reach a folder by: its own path, a bind mount of it, a bindfs view of it
+// (which passes no file lock on), a symbolic link to it.
+enum class FolderName { SamePath, BindMount, BindfsView, Symlink };
+
+// The folder `folder` under a name (nameFolder).
+struct NamedFolder {
+    QString path;              // the name: `folder` itself (SamePath), else the place
+    bool made = false;         // false: the name could not be made
+    bool mountRefused = false; // the mount could not be made, `mounts.reason()` says why
+};
+
+// Gives `folder` the name `name` at `place`, which must not be there (but for SamePath, which
+// names `folder` itself), through `mounts`; a bindfs view lets every user in when `everyUser`.
+inline NamedFolder nameFolder(PrivateMounts& mounts, FolderName name, const QString& folder,
+                              const QString& place, bool everyUser = false) {
+    switch (name) {
+    case FolderName::SamePath:
+        return {folder, true, false};
+    case FolderName::BindMount:
+    case FolderName::BindfsView:
+        if (!QDir().mkpath(place)) {
+            return {place, false, false};
+        }
+        if (!(name == FolderName::BindMount ? mounts.bind(folder, place)
+                                            : mounts.bindfs(folder, place, everyUser))) {
+            return {place, false, true};
+        }
+        return {place, true, false};
+    case FolderName::Symlink:
+        return {place, QFile::link(folder, place), false};
+    }
+    return {place, false, false};
+}
+
 // A data folder ("data") and a bindfs view of it ("view") in a temporary folder of their own
 // (`top`): `made` tells whether both folders stand, `viewed` whether the view does (when it does
 // not, `mounts.reason()` says why). The view is undone before the folders go.

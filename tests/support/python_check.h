@@ -57,6 +57,22 @@ inline QJsonObject windowCompileCommand(const QString& buildDirectory) {
     return {};
 }
 
+// A run of a check that must stop: with status 2, saying `said`, without a Python traceback.
+struct CheckStop {
+    const char* what;
+    CheckRun run;
+    const char* said;
+};
+
+inline void expectStopped(const CheckStop& stop) {
+    SCOPED_TRACE(stop.what);
+    EXPECT_EQ(stop.run.status, 2) << stop.run.errors.toStdString();
+    EXPECT_TRUE(stop.run.errors.contains(QString::fromLatin1(stop.said)))
+        << stop.run.errors.toStdString();
+    EXPECT_FALSE(stop.run.errors.contains(QStringLiteral("Traceback")))
+        << stop.run.errors.toStdString();
+}
+
 // Why the checks cannot run here (the interpreter cannot load libclang), or an empty text.
 inline QString whyNoClang() {
     QProcess probe;

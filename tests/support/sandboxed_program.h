@@ -97,10 +97,11 @@ inline std::vector<char*> execArguments(std::vector<QByteArray>& words) {
 }
 
 // Starts the program on the data folder `data` behind the words `launcher` (a sandbox's command),
-// on the offscreen platform, its temporary files in `top`, its standard error kept in `errors`:
-// the number of the process started (the launcher's first word), or -1 when it could not be.
-inline pid_t launchOffscreen(std::vector<QByteArray> launcher, const QString& top,
-                             const QString& data, KeptErrors& errors) {
+// on the Qt platform `platform` ("offscreen", "xcb"), its temporary files in `top`, its standard
+// error kept in `errors`: the number of the process started (the launcher's first word), or -1
+// when it could not be.
+inline pid_t launchOn(const char* platform, std::vector<QByteArray> launcher, const QString& top,
+                      const QString& data, KeptErrors& errors) {
     std::vector<QByteArray> words = std::move(launcher);
     words.push_back(ZEPHRUNE_EXECUTABLE);
     words.push_back("--data-dir");
@@ -114,7 +115,7 @@ inline pid_t launchOffscreen(std::vector<QByteArray> launcher, const QString& to
     const pid_t launched = ::fork();
     if (launched == 0) {
         ::dup2(ends[1], STDERR_FILENO);
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::setenv("QT_QPA_PLATFORM", platform, 1);
         ::setenv("TMPDIR", temporary.constData(), 1);
         ::unsetenv("ZEPHRUNE_DATA_DIR");
         ::execv(args.front(), args.data());
@@ -157,7 +158,7 @@ public:
     SandboxedProgram(std::vector<QByteArray> launcher, const QString& top, const QString& data,
                      ProgramFinder find)
         : m_find(find) {
-        m_launcher = launchOffscreen(std::move(launcher), top, data, m_errors);
+        m_launcher = launchOn("offscreen", std::move(launcher), top, data, m_errors);
     }
     ~SandboxedProgram() {
         if (m_launcher > 0 && !m_status) {

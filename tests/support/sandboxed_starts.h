@@ -9,15 +9,23 @@
 #include "support/started_program.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -102,16 +110,24 @@ inline std::vector<QByteArray> commandOf(Sandbox sandbox, pid_t enter) {
     return words;
 }
 
-// Why `sandbox` cannot be made here, or an empty text: it runs a shell that must say it runs.
-inline std::string unavailable(Sandbox sandbox) {
-    static std::map<Sandbox, std::string> known;
-    if (const auto found = known.find(sandbox); found != known.end()) {
-        return found->second;
-    }
-    std::vector<QByteArray> words = commandOf(sandbox, 0);
+// The words that start a command in a bubblewrap sandbox whose /proc is empty.
+inline std::vector<QByteArray> emptyProcWords() {
+    return {QFile::encodeName(QStandardPaths::findExecutable(QStringLiteral("bwrap"))),
+            "--dev-bind",
+            "/",
+            "/",
+            "--unshare-pid",
+            "--tmpfs",
+            "/proc",
+            "--die-with-parent"};
+}
+
+// Why the command `words` (a sandbox's, named `name`) cannot run here, or an empty text: it runs a
+// shell that must say it runs.
+inline std::string whyCannotRun(std::vector<QByteArray> words, const std::string& name) {
     for (const QByteArray& word : words) {
         if (word.isEmpty()) {
-            return known[sandbox] = "a tool of this sandbox is not installed";
+            return name + ": a tool is not installed";
         }
     }
     for (const char* word : {"/bin/sh", "-c", "echo ran"}) {
@@ -125,9 +141,18 @@ inline std::string unavailable(Sandbox sandbox) {
     probe.start(QString::fromLocal8Bit(words[0]), arguments);
     const bool ran = probe.waitForFinished(20000) && probe.exitCode() == 0 &&
                      probe.readAllStandardOutput().trimmed() == "ran";
-    return known[sandbox] = ran ? std::string()
-                                : std::string(nameOf(sandbox)) + " cannot be made here: " +
-                                      probe.readAllStandardError().trimmed().toStdString();
+    return ran ? std::string()
+               : name + " cannot be made here: " +
+                     probe.readAllStandardError().trimmed().toStdString();
+}
+
+// Why `sandbox` cannot be made here, or an empty text.
+inline std::string unavailable(Sandbox sandbox) {
+    static std::map<Sandbox, std::string> known;
+    if (const auto found = known.find(sandbox); found != known.end()) {
+        return found->second;
+    }
+    return known[sandbox] = whyCannotRun(commandOf(sandbox, 0), nameOf(sandbox));
 }
 
 // The descendant of `launcher` (itself included) that runs the program, or 0 while none does.
@@ -198,18 +223,19 @@ inline bool lockNames(const QString& folder, LaunchedProgram& program) {
 
 // Waits for what `program`, started on `folder`, does: it takes the lock and waits for the user
 // with the folder filled, or tells why it stops and waits at its message. Nothing when it ended or
-// did neither in time. `told` receives what it wrote.
-inline std::optional<Outcome> outcomeOf(LaunchedProgram& program, const QString& folder,
-                                        QString& told) {
+// did neither in time. `told` receives what it wrote; `lockNamesIt` tells whether the folder's lock
+// names the program.
+inline std::optional<Outcome> outcomeOf(SandboxedProgram& program, const QString& folder,
+                                        QString& told, const std::function<bool()>& lockNamesIt) {
     const bool waits = waitsForTheUser(program, [&] {
         return hasToldWhy(program.errors()) ||
-               (lockNames(folder, program) && QFileInfo::exists(folder + QStringLiteral("/Ports")));
+               (lockNamesIt() && QFileInfo::exists(folder + QStringLiteral("/Ports")));
     });
     told = QString::fromUtf8(program.errors());
     if (!waits) {
         return std::nullopt;
     }
-    if (lockNames(folder, program) && !told.contains(QStringLiteral("Zephrune: "))) {
+    if (lockNamesIt() && !told.contains(QStringLiteral("Zephrune: "))) {
         return Outcome::Takes;
     }
     const bool refused = told.contains(QStringLiteral("est déjà ouvert")) &&
@@ -225,10 +251,82 @@ inline std::optional<Outcome> outcomeOf(LaunchedProgram& program, const QString&
     return std::nullopt;
 }
 
+// The same, the lock naming the program by its number in its namespace and that namespace.
+inline std::optional<Outcome> outcomeOf(LaunchedProgram& program, const QString& folder,
+                                        QString& told) {
+    return outcomeOf(program, folder, told, [&] { return lockNames(folder, program); });
+}
+
 // Whether the lock of `folder` is a whole one or none: never empty nor partial.
 inline bool wholeOrNone(const QString& folder) {
     const LockFileReading::Kind kind = readLockFile(lockOf(folder), [] {}).kind;
     return kind == LockFileReading::Kind::Valid || kind == LockFileReading::Kind::Missing;
+}
+
+// What becomes of a lock's holder before the next start.
+enum class HolderFate { Running, Killed, Ended };
+
+// Brings `holder`, a program holding the lock of `folder` (its bytes `held`), to `fate`: it runs
+// on; it is killed (SIGKILL), leaving its lock as it was; or it ends as a system's request asks,
+// giving its lock back. A holder killed or ended is let go.
+template <class Program>
+void bringTheHolderTo(HolderFate fate, std::unique_ptr<Program>& holder, const QString& folder,
+                      const QByteArray& held) {
+    switch (fate) {
+    case HolderFate::Running:
+        return;
+    case HolderFate::Killed:
+        ASSERT_EQ(::kill(holder->pid(), SIGKILL), 0);
+        ASSERT_TRUE(waitForEnd(*holder, kEndWaitMs).has_value());
+        ASSERT_EQ(bytesOf(lockOf(folder)), held) << "a killed program leaves its lock";
+        break;
+    case HolderFate::Ended:
+        ASSERT_TRUE(endAsAsked(*holder, kEndWaitMs));
+        ASSERT_FALSE(QFileInfo::exists(lockOf(folder)));
+        break;
+    }
+    holder.reset();
+}
+
+// How long a start of the program on the host takes to its lock on `folder` here (`ms`), its
+// temporary files in `top`; the start is then killed (SIGKILL), leaving its lock.
+inline void measureTimeToLock(const QString& top, const QString& folder, qint64& ms) {
+    QElapsedTimer clock;
+    clock.start();
+    LaunchedProgram measured(Sandbox::Host, top, folder);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return measured.pid() > 0 && lockHolder(folder) == measured.pid(); }, kStartMs));
+    ms = clock.elapsed();
+    ASSERT_EQ(::kill(measured.pid(), SIGKILL), 0);
+    ASSERT_TRUE(waitForEnd(measured, kEndWaitMs).has_value());
+}
+
+// The program started on `folder` as a user starts it, its temporary files in `top`, killed
+// (SIGKILL) at a random instant around its making of its lock: after half to one and a half times
+// `toLockMs`, drawn from `draw`.
+inline void killAtARandomInstantOfItsStart(const QString& top, const QString& folder,
+                                           qint64 toLockMs, std::mt19937& draw) {
+    const int delayUs = std::uniform_int_distribution<int>(static_cast<int>(toLockMs * 500),
+                                                           static_cast<int>(toLockMs * 1500))(draw);
+    ProgramStart how;
+    how.top = top;
+    how.data = folder;
+    how.errorsKept = true;
+    StartedProgram started(how);
+    ::usleep(static_cast<useconds_t>(delayUs));
+    ASSERT_EQ(::kill(started.pid(), SIGKILL), 0);
+    ASSERT_TRUE(waitForEnd(started, kEndWaitMs).has_value());
+}
+
+// A start on the host takes the lock of `folder` without a question, then is killed (SIGKILL),
+// leaving its lock for the next start to take over.
+inline void takeThenLeaveTheLock(const QString& top, const QString& folder) {
+    LaunchedProgram next(Sandbox::Host, top, folder);
+    QString told;
+    ASSERT_EQ(outcomeOf(next, folder, told), std::optional<Outcome>(Outcome::Takes))
+        << told.toStdString();
+    ASSERT_EQ(::kill(next.pid(), SIGKILL), 0);
+    ASSERT_TRUE(waitForEnd(next, kEndWaitMs).has_value());
 }
 
 } // namespace zephrune::testing

@@ -428,12 +428,7 @@ TEST(LoopCheckTest, TheChecksStopWhenTheyCannotRun) {
     unparsable.insert(QStringLiteral("file"),
                       root.filePath(QStringLiteral("unparsable/src/window.cpp")));
     writeFile(root.filePath(QStringLiteral("unparsable/src/window.cpp")), "int f();\n");
-    struct Stop {
-        const char* what;
-        CheckRun run;
-        const char* said;
-    };
-    const Stop stops[] = {
+    const testing::CheckStop stops[] = {
         {"check-loops without libclang",
          withoutLibclang(kCheck, {QStringLiteral("-p"), build, QStringLiteral("--root"), src}),
          "libclang cannot be loaded"},
@@ -470,13 +465,8 @@ TEST(LoopCheckTest, TheChecksStopWhenTheyCannotRun) {
         {"check-loops given a compile_commands.json it cannot read",
          treeNaming(QStringLiteral("unreadable"), {}, "[{\"file\": "), "cannot be read"},
     };
-    for (const Stop& stop : stops) {
-        SCOPED_TRACE(stop.what);
-        EXPECT_EQ(stop.run.status, 2) << stop.run.errors.toStdString();
-        EXPECT_TRUE(stop.run.errors.contains(QString::fromLatin1(stop.said)))
-            << stop.run.errors.toStdString();
-        EXPECT_FALSE(stop.run.errors.contains(QStringLiteral("Traceback")))
-            << stop.run.errors.toStdString();
+    for (const testing::CheckStop& stop : stops) {
+        testing::expectStopped(stop);
     }
 }
 

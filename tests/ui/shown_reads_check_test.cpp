@@ -391,12 +391,7 @@ TEST(ShownReadsCheckTest, TheCheckStopsWithItsReasonWhereverItCannotRun) {
     ASSERT_TRUE(QDir().mkpath(root.filePath(QStringLiteral("dangling/src"))));
     ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("dangling/src/nowhere.h")),
                             root.filePath(QStringLiteral("dangling/src/window.h"))));
-    struct Stop {
-        const char* what;
-        CheckRun run;
-        const char* said;
-    };
-    const Stop stops[] = {
+    const testing::CheckStop stops[] = {
         {"no compile_commands.json", checkOf(QStringLiteral("none"), {}), "configure and build"},
         {"a compile_commands.json cut short", checkOf(QStringLiteral("cut"), {}, "[{\"file\": "),
          "cannot be read"},
@@ -421,13 +416,8 @@ TEST(ShownReadsCheckTest, TheCheckStopsWithItsReasonWhereverItCannotRun) {
         {"a header of the folder that cannot be read",
          checkOf(QStringLiteral("dangling"), {}, "[]"), "nowhere.h"},
     };
-    for (const Stop& stop : stops) {
-        SCOPED_TRACE(stop.what);
-        EXPECT_EQ(stop.run.status, 2) << stop.run.errors.toStdString();
-        EXPECT_TRUE(stop.run.errors.contains(QString::fromLatin1(stop.said)))
-            << stop.run.errors.toStdString();
-        EXPECT_FALSE(stop.run.errors.contains(QStringLiteral("Traceback")))
-            << stop.run.errors.toStdString();
+    for (const testing::CheckStop& stop : stops) {
+        testing::expectStopped(stop);
     }
 }
 
