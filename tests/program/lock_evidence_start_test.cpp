@@ -202,6 +202,13 @@ std::vector<QByteArray> sightWords(Sight sight, pid_t other) {
     return {};
 }
 
+// Whether a start seeing as `sight` reads a /proc of its own.
+testing::OwnProc ownProcOf(Sight sight) {
+    return sight == Sight::ProcAbsent || sight == Sight::ProcEmpty || sight == Sight::OthersProc
+               ? testing::OwnProc::None
+               : testing::OwnProc::Read;
+}
+
 bool anotherUser(Sight sight) {
     return sight == Sight::HidePid1 || sight == Sight::HidePid2;
 }
@@ -399,7 +406,10 @@ TEST_P(StartThatCannotReadEverything, AsksOrRefusesWithTrueWordsAndTakesWhatItsL
         ASSERT_EQ(outcomeOf(*holder, folder, told), std::optional<Outcome>(Outcome::Takes))
             << told.toStdString();
         const QByteArray held = bytesOf(lockOf(folder));
-        ASSERT_NO_FATAL_FAILURE(testing::bringTheHolderTo(c.fate, holder, folder, held));
+        const testing::OwnProc holderProc =
+            c.holder == HolderAt::ProcAbsent ? testing::OwnProc::None : testing::OwnProc::Read;
+        ASSERT_NO_FATAL_FAILURE(
+            testing::bringTheHolderTo(c.fate, holder, folder, held, holderProc));
         if (anotherUser(c.sight)) {
             openToEveryone(top.path());
         }
@@ -421,7 +431,7 @@ TEST_P(StartThatCannotReadEverything, AsksOrRefusesWithTrueWordsAndTakesWhatItsL
             EXPECT_EQ(bytesOf(lockOf(folder)), held) << "the holder's lock stays as it was";
         }
         // Its end never takes a lock it does not hold.
-        EXPECT_TRUE(testing::endAsAsked(second, kEndWaitMs));
+        EXPECT_TRUE(testing::endAsAskedSeeing(second, ownProcOf(c.sight)));
         if (expected == Outcome::Takes) {
             EXPECT_FALSE(QFileInfo::exists(lockOf(folder))) << "given back at its end";
         } else if (c.fate != Fate::Ended) {
@@ -429,7 +439,7 @@ TEST_P(StartThatCannotReadEverything, AsksOrRefusesWithTrueWordsAndTakesWhatItsL
         }
         if (holder) {
             EXPECT_FALSE(holder->ended().has_value()) << "the holder runs on";
-            EXPECT_TRUE(testing::endAsAsked(*holder, kEndWaitMs));
+            EXPECT_TRUE(testing::endAsAskedSeeing(*holder, holderProc));
             EXPECT_FALSE(QFileInfo::exists(lockOf(folder)));
         }
     }

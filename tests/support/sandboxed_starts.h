@@ -263,6 +263,22 @@ inline bool wholeOrNone(const QString& folder) {
     return kind == LockFileReading::Kind::Valid || kind == LockFileReading::Kind::Missing;
 }
 
+// Whether a program started in a sandbox reads a /proc of its own there.
+enum class OwnProc { Read, None };
+
+// Ends `program` as a system's request does: true when it ends with status 0 within kEndWaitMs.
+// Under the sanitizers, a process with no /proc of its own (none, an empty one, another
+// namespace's) fails LeakSanitizer's check after its end whatever it did: the check reads the
+// process's threads there, and its options from /proc/self/environ, so none turns it off. There
+// the end is judged by the program ending at all; in the ordinary build always by its status.
+template <class Program> bool endAsAskedSeeing(Program& program, OwnProc proc) {
+    if (proc == OwnProc::Read || !kUnderSanitizers) {
+        return endAsAsked(program, kEndWaitMs);
+    }
+    return program.pid() > 0 && ::kill(program.pid(), SIGTERM) == 0 &&
+           waitForEnd(program, kEndWaitMs).has_value();
+}
+
 // What becomes of a lock's holder before the next start.
 enum class HolderFate { Running, Killed, Ended };
 
@@ -271,7 +287,7 @@ enum class HolderFate { Running, Killed, Ended };
 // giving its lock back. A holder killed or ended is let go.
 template <class Program>
 void bringTheHolderTo(HolderFate fate, std::unique_ptr<Program>& holder, const QString& folder,
-                      const QByteArray& held) {
+                      const QByteArray& held, OwnProc proc = OwnProc::Read) {
     switch (fate) {
     case HolderFate::Running:
         return;
@@ -281,7 +297,7 @@ void bringTheHolderTo(HolderFate fate, std::unique_ptr<Program>& holder, const Q
         ASSERT_EQ(bytesOf(lockOf(folder)), held) << "a killed program leaves its lock";
         break;
     case HolderFate::Ended:
-        ASSERT_TRUE(endAsAsked(*holder, kEndWaitMs));
+        ASSERT_TRUE(endAsAskedSeeing(*holder, proc));
         ASSERT_FALSE(QFileInfo::exists(lockOf(folder)));
         break;
     }
