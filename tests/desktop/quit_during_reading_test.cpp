@@ -415,8 +415,17 @@ TEST_F(QuitDuringReading, QuitClickedInTheMenuBarEndsTheProgramAtOnceWhenNoReadi
     }
 }
 
+// Under the sanitizers the program runs some thirty times slower, and the reading gives up after
+// its own 4 s before all that a run looks at can be seen: there the hold is tried in process
+// (EndDuringReading), and these runs are made by the ordinary build.
+constexpr const char* kReadingTooQuickForSanitizers =
+    "the reading gives up after 4 s, before the sanitized program can be looked at";
+
 // The readings each in a test of their own: each run waits for the reading's time-out.
 TEST_F(QuitDuringReading, QuitChosenDuringTheAnchoringWindowsReadingEndsTheProgramOnceItReturns) {
+    if (testing::kUnderSanitizers) {
+        GTEST_SKIP() << kReadingTooQuickForSanitizers;
+    }
     for (const Language language : {Language::French, Language::English}) {
         for (const Way way : {Way::Click, Way::Letter}) {
             const Case c{language, Reading::Anchoring, way};
@@ -430,6 +439,9 @@ TEST_F(QuitDuringReading, QuitChosenDuringTheAnchoringWindowsReadingEndsTheProgr
 }
 
 TEST_F(QuitDuringReading, QuitChosenDuringTheOffsetsReadingEndsTheProgramOnceItReturns) {
+    if (testing::kUnderSanitizers) {
+        GTEST_SKIP() << kReadingTooQuickForSanitizers;
+    }
     for (const Language language : {Language::French, Language::English}) {
         for (const Way way : {Way::Click, Way::Letter}) {
             const Case c{language, Reading::Offset, way};
