@@ -73,8 +73,10 @@ AtlasBuildError checkCharts(const std::vector<AtlasChartSource>& charts) {
 } // namespace
 
 AtlasBuildResult buildAtlas(const AtlasBuild& build, const AtlasBuildSeams& seams) {
-    if (endRefusesSteps()) {
-        return {}; // the program's end has begun: nothing is built, and no failure told
+    // One step, whole: the end asked meanwhile waits for it (files/end_gate.h).
+    const WholeStep step;
+    if (!step.admitted()) {
+        return failure(AtlasBuildError::ProgramEnding); // nothing is built
     }
     if (const AtlasBuildError chartError = checkCharts(build.charts);
         chartError != AtlasBuildError::None) {

@@ -71,6 +71,8 @@ enum class AtlasBuildError {
     WriteFailed,    // the build folder, the chart catalogue or the atlas catalogue (detail: path)
     SwapFailed,     // the new atlas could not take its name (detail: the path)
     RollbackFailed, // a failure could not be undone completely (detail: what is left where)
+    ProgramEnding,  // refused as it began, the program's end being asked (files/end_gate.h):
+                    // nothing was written
 };
 
 struct AtlasBuildResult {

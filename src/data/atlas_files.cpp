@@ -1,5 +1,7 @@
 #include "data/atlas_files.h"
 
+#include "files/end_gate.h"
+
 #include "data/atlas_catalogue.h"
 #include "data/atlas_names.h"
 #include "data/save_file.h"
@@ -138,6 +140,11 @@ bool clearAtlasAttributes(const QString& root, const QString& name) {
 
 Status deleteAtlas(const QString& root, const QString& name, const FileReplacer& replace,
                    const ChangeStepObserver& observe) {
+    // One step, whole, from the attributes cleared to the catalogue (files/end_gate.h).
+    const WholeStep step;
+    if (!step.admitted()) {
+        return Status::failure(ErrorCode::ProgramEnding, name.toStdString());
+    }
     const auto folder = atlasFolderPath(root, name);
     if (!folder.ok()) {
         return Status::failure(folder.error(), folder.detail());

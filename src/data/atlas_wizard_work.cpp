@@ -104,8 +104,10 @@ QString keptFileName(const QString& name, int number) {
 AtlasWorkSetAside setAsideAtlasWorkInTheWay(const QString& root, const QStringList& chartNames,
                                             const AtlasWorkObserver& observe) {
     AtlasWorkSetAside aside;
-    if (endRefusesSteps()) {
-        return aside; // the program's end has begun: nothing is set aside
+    const WholeStep step;
+    if (!step.admitted()) {
+        aside.status = Status::failure(ErrorCode::ProgramEnding, root.toStdString());
+        return aside; // nothing is set aside
     }
     const QString work = atlasWorkFolderPath(root);
     const QFileInfo folder(work);
@@ -140,8 +142,9 @@ bool isAtlasWorkInTheWay(const QString& root) {
 }
 
 Status startNewAtlasWork(const QString& root) {
-    if (endRefusesSteps()) {
-        return success(); // the program's end has begun: no work folder is made
+    const WholeStep step;
+    if (!step.admitted()) {
+        return Status::failure(ErrorCode::ProgramEnding, root.toStdString()); // nothing is made
     }
     const QString work = atlasWorkFolderPath(root);
     if (isAtlasWorkInTheWay(root)) {
@@ -209,8 +212,9 @@ QStringList atlasWorkLeftovers(const QString& root) {
 Status startAtlasEditWork(const QString& root, const QString& name, const FileCopier& copy,
                           const std::function<void(int k, int n)>& progress,
                           const AtlasWorkObserver& observe) {
-    if (endRefusesSteps()) {
-        return success(); // the program's end has begun: nothing is copied
+    const WholeStep step;
+    if (!step.admitted()) {
+        return Status::failure(ErrorCode::ProgramEnding, root.toStdString()); // nothing is copied
     }
     const Outcome<QString> folder = atlasFolderPath(root, name);
     if (!folder || !QFileInfo(*folder).isDir()) {

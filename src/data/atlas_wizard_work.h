@@ -78,8 +78,9 @@ Status startNewAtlasWork(const QString& root);
 // On any failure what this run and the wizard put there is removed again and the atlas is
 // untouched: RecordNotFound (the atlas's folder is missing), FileDamaged (its chart catalogue, or
 // two charts of one file name), FileUnwritable (a copy, the record or the work file; detail: the
-// path). Once the program's end has begun (files/end_gate.h), outside the end's own work, this,
-// startNewAtlasWork and setAsideAtlasWorkInTheWay do nothing and tell no failure.
+// path). This, startNewAtlasWork and setAsideAtlasWorkInTheWay are each one step (files/end_gate.h,
+// WholeStep): made whole once begun; refused as they begin once the end was asked, when they do
+// nothing and tell ProgramEnding (detail: the root).
 Status startAtlasEditWork(const QString& root, const QString& name,
                           const FileCopier& copy = plainFileCopier(),
                           const std::function<void(int k, int n)>& progress = {},

@@ -519,8 +519,11 @@ Status commitChange(const std::vector<ChangedFile>& files, const ChangedFolders&
                     const std::function<Status(int replacedCount)>& restore,
                     const ChangeStepObserver& observe, ChangeScope scope) {
     assert(static_cast<int>(files.size()) <= kMaxJournalFiles);
-    if (endRefusesSteps()) {
-        return success(); // the program's end has begun: nothing is changed, and no failure told
+    // One step, whole: once admitted, every write, move and removal of the change is made (or the
+    // change is undone) whatever end is asked meanwhile (files/end_gate.h).
+    const WholeStep step;
+    if (!step.admitted()) {
+        return Status::failure(ErrorCode::ProgramEnding, journalFolder.toStdString());
     }
     const auto told = [&observe](ChangeStep step, int file) {
         if (observe) {
@@ -716,6 +719,7 @@ Status commitJournalled(const std::vector<ChangedFile>& files, const ChangedFold
 }
 
 ChangeRecovery recoverInterruptedChange(const QString& journalFolder) {
+    const WholeStep step; // what the start completes or undoes, it does whole
     // A journal whose write was stopped before its rename left its linked copy: the journal it
     // was to replace (or none) is the one that holds.
     const QString journalName = QFileInfo(changeJournalPath(journalFolder)).fileName();
@@ -735,6 +739,7 @@ ChangeRecovery recoverInterruptedChange(const QString& journalFolder) {
 }
 
 bool abandonInterruptedChange(const QString& journalFolder) {
+    const WholeStep step;
     if (const std::optional<Journal> journal = readJournal(journalFolder)) {
         removeStagedCopies(journal->entries);
         // A folder built for the change and not moved yet is a staged copy as well; a folder put

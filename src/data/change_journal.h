@@ -110,8 +110,10 @@ bool isHiddenChangeFolder(const QString& journalFolder, const QString& folder);
 // change, and RollbackFailed is given. A journal left by an earlier copy is first completed or
 // dropped (recoverInterruptedChange); ChangePending (detail: the journal folder) when one left by
 // an earlier change of the program's files is still there (its change was neither completed nor
-// undone at start). Once the program's end has begun (files/end_gate.h), outside the end's own
-// work, nothing is done and success is given: the files stay as they were.
+// undone at start). The change is one step (files/end_gate.h, WholeStep): once begun it is made or
+// undone whole whatever end is asked meanwhile, and the journal goes only once every change it
+// lists is made (or undone); refused as it begins once the end was asked, it does nothing and
+// tells ProgramEnding (detail: the journal folder).
 inline constexpr int kMaxJournalFiles = 64;
 Status commitJournalled(const std::vector<ChangedFile>& files, const QString& journalFolder,
                         const FileReplacer& replace,

@@ -454,8 +454,9 @@ AppendResult AppendObservationBytes(const QString& path, qint64 expectedSize,
     if (!info.isFile() || info.size() != expectedSize) {
         return AppendResult::ChangedOnDisk;
     }
-    if (endRefusesSteps()) {
-        return AppendResult::Written; // the program's end has begun: the file stays as it is
+    const WholeStep step;
+    if (!step.admitted()) {
+        return AppendResult::Failed; // the program ends: the file stays as it is
     }
     // Unbuffered: what the writer sends goes to the file at once, and nothing is held back that a
     // later flush or cut could trip on.

@@ -228,7 +228,8 @@ enum class AppendResult {
 // Appends `bytes` at the end of the file at `path`, provided the file still holds exactly
 // `expectedSize` bytes; the bytes are flushed and synced before it returns. The file is never
 // rewritten: the earlier bytes are not touched. A write that fails half-way is cut back to
-// `expectedSize`.
+// `expectedSize`. The append is one step (files/end_gate.h, WholeStep): refused as it begins once
+// the program's end was asked, it writes nothing and gives Failed.
 AppendResult AppendObservationBytes(const QString& path, qint64 expectedSize,
                                     const QByteArray& bytes,
                                     const ObservationWriter& write = writeAndSync);

@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <limits>
 
+#include "data/file_set_change.h"
 #include "data/record_codec.h"
+#include "files/end_gate.h"
+
+#include <QFileInfo>
+
+#include <utility>
 
 namespace zephrune {
 
@@ -102,15 +108,30 @@ Status WritePrintSettings(const PrintSettingsPaths& paths, const PrintSettings& 
         return Status::failure(ErrorCode::BadValue, paths.record.toStdString());
     }
     const std::string bytes = PrintSettingsRecordBytes(settings);
-    const Status record =
-        replace(paths.record, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    if (!record) {
-        return record;
+    // The pair changes whole (a journal in their folder, which the start completes or undoes): a
+    // record never stands beside another settings' printer.
+    FileSetChange change;
+    for (const auto& [path, contents] :
+         {std::pair{paths.record, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()))},
+          std::pair{paths.printer, settings.printerName.toUtf8() + '\n'}}) {
+        if (const Status staged =
+                change.stageWholeFile(path, contents, FileSetChange::Stage::First);
+            !staged) {
+            return Status::failure(ErrorCode::FileUnwritable, staged.detail());
+        }
     }
-    return replace(paths.printer, settings.printerName.toUtf8() + '\n');
+    return change.commit(replace, printSettingsJournalFolder(paths));
+}
+
+QString printSettingsJournalFolder(const PrintSettingsPaths& paths) {
+    return QFileInfo(paths.record).absolutePath();
 }
 
 Status EmptyPrintSettingsFile(const PrintSettingsPaths& paths, const FileReplacer& replace) {
+    const WholeStep step; // both files, whatever end is asked between them (files/end_gate.h)
+    if (!step.admitted()) {
+        return Status::failure(ErrorCode::ProgramEnding, paths.record.toStdString());
+    }
     const Status record = replace(paths.record, QByteArray());
     if (!record) {
         return record;

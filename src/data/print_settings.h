@@ -64,12 +64,19 @@ Outcome<std::optional<PrintSettings>> ReadPrintSettings(const PrintSettingsPaths
 // The record as written: every field from `settings`, the orientation as 1 (portrait).
 std::string PrintSettingsRecordBytes(const PrintSettings& settings);
 
-// Writes record 1 atomically, then the side file with the printer name. BadValue (nothing written)
-// when the settings hold what the reader would refuse: a margin outside 0 .. 2835 twips, a page
-// side outside 0 .. kMaxPageTwips, a code outside 16 bits, a printer name too long or on several
-// lines. FileUnwritable when a file cannot be replaced; that file is then as before.
+// Writes record 1 and the side file with the printer name as one change (FileSetChange, journalled
+// in printSettingsJournalFolder): a stop at any instant leaves both files new or both as before,
+// once the next start has recovered the folder. BadValue (nothing written) when the settings hold
+// what the reader would refuse: a margin outside 0 .. 2835 twips, a page side outside
+// 0 .. kMaxPageTwips, a code outside 16 bits, a printer name too long or on several lines.
+// FileUnwritable when a file cannot be replaced (FileSetChange::commit's failures); both files are
+// then as before. ProgramEnding when the step was refused as it began (files/end_gate.h).
 Status WritePrintSettings(const PrintSettingsPaths& paths, const PrintSettings& settings,
                           const FileReplacer& replace = atomicFileReplacer());
+
+// The folder of the print settings' journal: the folder of the settings file (the data folder),
+// whose interrupted change the start completes or undoes before the settings are read.
+QString printSettingsJournalFolder(const PrintSettingsPaths& paths);
 
 // Leaves the settings file present and empty (no record) and the side file empty, so that the next
 // start finds no settings. FileUnwritable when the settings file could not be emptied (it then

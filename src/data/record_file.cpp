@@ -144,8 +144,9 @@ Status copyRegularFile(const QString& from, const QString& to, qint64 maxBytes) 
     if (source.size() > maxBytes) {
         return Status::failure(ErrorCode::FileTooLarge, from.toStdString());
     }
-    if (endRefusesSteps()) {
-        return success(); // the program's end has begun: no copy is made
+    const WholeStep step;
+    if (!step.admitted()) {
+        return Status::failure(ErrorCode::ProgramEnding, to.toStdString()); // no copy is made
     }
     QFile target(to);
     if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {

@@ -208,15 +208,18 @@ Status checkFolderAcceptsWrites(const QString& folder) {
 }
 
 bool makeFolderPath(const QString& path) {
-    return endRefusesSteps() || QDir().mkpath(path);
+    const WholeStep step;
+    return step.admitted() && QDir().mkpath(path);
 }
 
 bool makeFolderIn(const QString& parent, const QString& name) {
-    return endRefusesSteps() || QDir(parent).mkdir(name);
+    const WholeStep step;
+    return step.admitted() && QDir(parent).mkdir(name);
 }
 
 bool deleteFile(const QString& path) {
-    return endRefusesSteps() || QFile::remove(path);
+    const WholeStep step;
+    return step.admitted() && QFile::remove(path);
 }
 
 SaveFile::SaveFile(const QString& target) : m_given(target), m_target(linkedTarget(target)) {}
@@ -235,9 +238,10 @@ Status SaveFile::fail(int errorNumber) {
 
 Status SaveFile::open() {
     assert(m_descriptor < 0);
-    if (endRefusesSteps()) {
-        m_refused = true; // no copy is made, and the target stays as it is
-        return success();
+    if (!m_step.admitted()) {
+        // No copy is made, and the target stays as it is; every later step tells the same.
+        m_failure = Status::failure(ErrorCode::ProgramEnding, m_given.toStdString());
+        return m_failure;
     }
     const QByteArray target = QFile::encodeName(m_target);
     struct stat existing {};
@@ -279,9 +283,6 @@ Status SaveFile::write(const char* bytes, qint64 size) {
     if (!m_failure.ok()) {
         return m_failure;
     }
-    if (m_refused) {
-        return success();
-    }
     assert(m_descriptor >= 0);
     while (size > 0) {
         const ssize_t written = ::write(m_descriptor, bytes, static_cast<size_t>(size));
@@ -301,12 +302,6 @@ Status SaveFile::write(const char* bytes, qint64 size) {
 }
 
 Status SaveFile::commit() {
-    if (m_refused || (m_failure.ok() && endRefusesSteps())) {
-        // The program's end began: the copy goes, the target stays as it was, and that is no
-        // failure of the step.
-        cancel();
-        return success();
-    }
     if (m_failure.ok() && m_descriptor < 0) {
         fail(EBADF);
     }

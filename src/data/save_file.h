@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "engine/outcome.h"
+#include "files/end_gate.h"
 // A failed write gives the cause of its error number: systemCauseOf.
 #include "engine/system_reason.h"
 
@@ -89,9 +90,9 @@ private:
     const ChosenTemporaryCopies* m_outer;
 };
 
-// The program's own changes of a folder's entries. Once the program's end has begun
-// (files/end_gate.h), outside the end's own work, they are refused as SaveFile's writes are:
-// nothing is made or removed, and true is given.
+// The program's own changes of a folder's entries, each a step of its own (files/end_gate.h,
+// WholeStep) unless it is made within one: a refused step makes or removes nothing, and gives
+// false.
 // Makes the folder `path` and every missing folder above it; true when it is there.
 bool makeFolderPath(const QString& path);
 // Makes the new folder `name` in `parent`; false when it could not be made (when it exists too).
@@ -121,10 +122,10 @@ bool isSameOrInsideFolder(const QString& folder, const QString& container);
 // leads to (as far as 32 links), so that replacing a linked file keeps the link; a target that
 // exists keeps its permissions. Its copy takes a name drawn at random, or the one chosen for it
 // (ChosenTemporaryCopies). Every failure is FileUnwritable with the path given as detail and
-// the system's cause, and leaves the target untouched and no copy behind. Once the program's end
-// has begun (files/end_gate.h), outside the end's own work, every step succeeds and writes
-// nothing: no copy is made, and a copy opened before is removed at the commit; the target stays as
-// it was.
+// the system's cause, and leaves the target untouched and no copy behind. The replacement is one
+// step (files/end_gate.h, WholeStep), admitted or refused as the object is made: an admitted one
+// is made whole whatever end is asked meanwhile; a refused one makes no copy, leaves the target as
+// it was, and every step of it fails with ProgramEnding (detail: the path given).
 class SaveFile {
 public:
     explicit SaveFile(const QString& target);
@@ -155,7 +156,7 @@ private:
     QString m_temporary;
     int m_descriptor = -1;
     Status m_failure = success();
-    bool m_refused = false; // opened once the program's end had begun: nothing is written
+    WholeStep m_step; // the replacement is one step: admitted or refused as the object is made
 };
 
 } // namespace zephrune

@@ -29,6 +29,8 @@ enum class ErrorCode {
                      // (detail: the folder of its journal)
     FileInTheWay,    // a file, folder or link that is not the program's stands where the program
                      // must make one of its own; it is left as it is (detail: its path)
+    ProgramEnding,   // the step was refused as it began, the program's end being asked or begun
+                     // (files/end_gate.h): nothing was stored (detail: the file, when one is named)
 };
 
 // What the system gave as the reason a file could not be written, when it gave one that the

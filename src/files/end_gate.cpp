@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cassert>
+#include <utility>
 
 namespace zephrune {
 
@@ -13,6 +14,8 @@ std::atomic<bool> closed{false};
 std::atomic<bool> asked{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 std::atomic<int> ownWork{0};
+// The admitted `WholeStep`s under way in this thread.
+thread_local int admittedSteps = 0;
 
 } // namespace end_gate
 } // namespace
@@ -39,7 +42,7 @@ bool endGateClosed() {
 }
 
 bool endRefusesSteps() {
-    return endAsked() && end_gate::ownWork == 0;
+    return endAsked() && end_gate::ownWork == 0 && end_gate::admittedSteps == 0;
 }
 
 bool endOwnWorkRuns() {
@@ -55,11 +58,28 @@ EndOwnWork::~EndOwnWork() {
     assert(left >= 0);
 }
 
-EndOwnWorkAside::EndOwnWorkAside() : m_setAside(end_gate::ownWork.exchange(0)) {}
+WholeStep::WholeStep() : m_admitted(!endRefusesSteps()) {
+    if (m_admitted) {
+        ++end_gate::admittedSteps;
+    }
+}
+
+WholeStep::~WholeStep() {
+    if (m_admitted) {
+        --end_gate::admittedSteps;
+        assert(end_gate::admittedSteps >= 0);
+    }
+}
+
+EndOwnWorkAside::EndOwnWorkAside()
+    : m_setAside(end_gate::ownWork.exchange(0)),
+      m_stepsSetAside(std::exchange(end_gate::admittedSteps, 0)) {}
 
 EndOwnWorkAside::~EndOwnWorkAside() {
     [[maybe_unused]] const int within = end_gate::ownWork.exchange(m_setAside);
     assert(within == 0);
+    [[maybe_unused]] const int steps = std::exchange(end_gate::admittedSteps, m_stepsSetAside);
+    assert(steps == 0);
 }
 
 } // namespace zephrune

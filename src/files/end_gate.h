@@ -24,9 +24,10 @@ bool endAsked();
 void forgetEndGate();
 // Whether the end has begun.
 bool endGateClosed();
-// Whether a step is refused now: the end was asked or has begun and no `EndOwnWork` scope is
-// open. A refused write changes nothing on the disk and is no failure (nothing is told); a refused
-// print job is discarded; a refused window does not show.
+// Whether a step is refused now: the end was asked or has begun, no `EndOwnWork` scope is open, and
+// no `WholeStep` admitted in this thread is under way. A refused write changes nothing on the disk
+// (the writers of data/ then tell ProgramEnding, engine/outcome.h); a refused print job is
+// discarded; a refused window does not show.
 bool endRefusesSteps();
 // Whether an `EndOwnWork` scope is open now (and not set aside by a loop within it).
 bool endOwnWorkRuns();
@@ -42,8 +43,30 @@ public:
     EndOwnWork& operator=(const EndOwnWork&) = delete;
 };
 
-// Sets the open `EndOwnWork` scopes aside while the object lives: every nested loop holds one, so
-// that the end's own work lets through only its own steps, never those a loop within it runs.
+// A step that changes stored files (a save, a change of several files or folders, an atlas's
+// build), made whole: whether it may run is decided once, as the object is made (refused when
+// endRefusesSteps() is true then), and an admitted step is let through every sink until the object
+// goes, whatever end is asked meanwhile (a signal's handler marks the end asked at any instant).
+// The end is so taken between such steps, never within one. Steps nest: one begun within an
+// admitted step of the same thread is admitted. A refused step writes nothing and tells
+// ProgramEnding. Admission is per thread; a loop run within the step (`EndOwnWorkAside`) sets it
+// aside, since what that loop runs is no part of the step.
+class WholeStep {
+public:
+    WholeStep();
+    ~WholeStep();
+    WholeStep(const WholeStep&) = delete;
+    WholeStep& operator=(const WholeStep&) = delete;
+
+    bool admitted() const { return m_admitted; }
+
+private:
+    bool m_admitted;
+};
+
+// Sets the open `EndOwnWork` scopes, and the `WholeStep`s admitted in this thread, aside while the
+// object lives: every nested loop holds one, so that the end's own work and an admitted step let
+// through only their own writes, never those of a step a loop within them runs.
 class EndOwnWorkAside {
 public:
     EndOwnWorkAside();
@@ -53,6 +76,7 @@ public:
 
 private:
     int m_setAside;
+    int m_stepsSetAside;
 };
 
 } // namespace zephrune

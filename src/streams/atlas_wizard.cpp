@@ -215,6 +215,9 @@ bool AtlasWizard::writeAtlas(AtlasBuild build, int helpTopic, int& step) {
              result.detail);
         step = 0;
         return false;
+    case AtlasBuildError::ProgramEnding:
+        step = 0; // the program ends: nothing was written, and nothing is asked any more
+        return false;
     case AtlasBuildError::RollbackFailed:
         show(m_services, AtlasCommandMessage::Undone, language, helpTopic, result.detail);
         step = 0;

@@ -14,6 +14,8 @@ constexpr const char* kOperationVariable = "ZEPHRUNE_KILL_OPERATION";
 constexpr const char* kFolderVariable = "ZEPHRUNE_KILL_FOLDER";
 constexpr const char* kPointVariable = "ZEPHRUNE_KILL_POINT";   // a chosen point; empty: none
 constexpr const char* kReportVariable = "ZEPHRUNE_KILL_REPORT"; // the fd of the report pipe
+// Set: the child handles the requests to end as the program does (platform/termination_signals.h).
+constexpr const char* kSignalsVariable = "ZEPHRUNE_KILL_SIGNALS";
 
 inline QString tablesFolder(const QString& top) {
     return top + QStringLiteral("/Tide Tables");

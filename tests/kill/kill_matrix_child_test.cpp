@@ -14,12 +14,14 @@
 #include "data/port_directory.h"
 #include "data/port_save.h"
 #include "data/preferences.h"
+#include "data/print_settings.h"
 #include "data/save_file.h"
 #include "data/tide_table_files.h"
 #include "engine/calendar.h"
 #include "observations/recording_controller.h"
 #include "platform/clock.h"
 #include "platform/depth_source.h"
+#include "platform/termination_signals.h"
 #include "support/kill_child.h"
 #include "support/test_days.h"
 #include "support/test_ports.h"
@@ -41,6 +43,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -126,7 +129,8 @@ void runPorts(const QString& top, const std::string& operation) {
     report('S');
     const FileReplacer replace = stoppingReplacer(point());
     if (operation == "port-delete") {
-        DeletePortWithAttached(portsFolder(top), list->list, index, replace);
+        report(DeletePortWithAttached(portsFolder(top), list->list, index, replace).ok() ? 'O'
+                                                                                         : 'F');
         return;
     }
     const auto loaded = LoadActivePort(portsFolder(top), list->list.at(index));
@@ -144,7 +148,21 @@ void runPorts(const QString& top, const std::string& operation) {
     request.kind = PortRecordKind::Main;
     request.port = *stored;
     request.edited = list->list.at(index);
-    SavePortChange(portsFolder(top), list->list, request, replace);
+    report(SavePortChange(portsFolder(top), list->list, request, replace).ok() ? 'O' : 'F');
+}
+
+// The print settings of "Bureau" written over those of "Salon"; points as stoppingReplacer.
+void runPrintSettings(const QString& top) {
+    PrintSettings chosen = defaultPrintSettings();
+    chosen.printerName = QStringLiteral("Bureau");
+    chosen.printerIndex = 1;
+    chosen.margins = {600.0f, 600.0f, 600.0f, 600.0f};
+    report('S');
+    report(WritePrintSettings(PrintSettingsPaths::in(dataFolder(top)), chosen,
+                              stoppingReplacer(point()))
+                   .ok()
+               ? 'O'
+               : 'F');
 }
 
 // The port directory exported over the older export; points as stoppingReplacer.
@@ -297,6 +315,16 @@ TEST(KillChild, Run) {
     }
     const std::string what = operation;
     const QString top = QString::fromLocal8Bit(folder);
+    // The program's own handlers of the requests to end (SIGTERM, SIGINT, SIGHUP), whatever the
+    // signals' state the test was started with: a signal then marks the end asked, as it does in
+    // the program, and the operation goes on.
+    std::unique_ptr<TerminationSignals> requestHandlers;
+    if (std::getenv(kSignalsVariable) != nullptr) {
+        for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+            std::signal(signalNumber, SIG_DFL);
+        }
+        requestHandlers = std::make_unique<TerminationSignals>(TerminationSignals::Span::Process);
+    }
     if (what == "tables") {
         runTables(top);
     } else if (what == "recording") {
@@ -307,10 +335,16 @@ TEST(KillChild, Run) {
         runPorts(top, what);
     } else if (what == "export") {
         runExport(top);
+    } else if (what == "print-settings") {
+        runPrintSettings(top);
     } else {
         runAtlas(top, what);
     }
     report('E');
+    if (requestHandlers != nullptr) {
+        // The handlers stay the process's to its end, as in the program: the child ends here.
+        _exit(0);
+    }
 }
 
 } // namespace

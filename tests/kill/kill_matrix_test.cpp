@@ -20,6 +20,14 @@
 //   recording             the automatic recording, one observation every 30 minutes of a clock
 //   export                the port directory exported over an older export, into a folder that
 //                         holds files of the user's
+//   print-settings        the print settings (a record and its printer's side file) replaced
+//
+// The requests to end: the child handles SIGTERM, SIGINT and SIGHUP as the program does, and
+// strace delivers the signal as the child enters the N-th call of one of the system calls that
+// change files (renames, writes, syncs, removals), for every N the step makes
+// (ZEPHRUNE_SIGNAL_SWEEP set: every signal at every call; else a sample: SIGTERM at every call but
+// the writes, of which every third, and the other requests at the renames). The step goes on whole;
+// what the next start finds is all old or all new, and what the step told is true.
 #include "kill_matrix.h"
 #include "kill_operations.h"
 
@@ -53,6 +61,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -82,10 +91,22 @@ using kill_operations::Tree;
 
 // ---- The parent --------------------------------------------------------------------------------
 
+// How a child is started: alone, or under a tracer's command line (`tracer`, the executable first)
+// with the program's handlers of the requests to end installed (`handleRequests`).
+struct ChildStart {
+    std::vector<std::string> tracer;
+    bool handleRequests = false;
+};
+
 // Starts the child for `operation` on `top`, stopped at `chosenPoint` (empty: none); with a
 // `killAfter` of zero or more, the parent kills it that many seconds after the operation started.
 ChildRun runChild(const std::string& operation, const QString& top, const std::string& chosenPoint,
-                  double killAfter = -1.0) {
+                  double killAfter = -1.0, const ChildStart& how = {}) {
+    char self[4096] = {};
+    if (::readlink("/proc/self/exe", self, sizeof self - 1) <= 0) {
+        ADD_FAILURE() << "no path of the test executable";
+        return {};
+    }
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) {
         ADD_FAILURE() << "no pipe";
@@ -103,8 +124,17 @@ ChildRun runChild(const std::string& operation, const QString& top, const std::s
         const int quiet = ::open("/dev/null", O_WRONLY);
         ::dup2(quiet, STDOUT_FILENO);
         ::dup2(quiet, STDERR_FILENO);
-        const char* args[] = {"kill_tests", "--gtest_filter=KillChild.Run", nullptr};
-        ::execv("/proc/self/exe", const_cast<char* const*>(args));
+        if (how.handleRequests) {
+            ::setenv(kSignalsVariable, "1", 1);
+        }
+        std::vector<const char*> args;
+        for (const std::string& arg : how.tracer) {
+            args.push_back(arg.c_str());
+        }
+        args.push_back(self);
+        args.push_back("--gtest_filter=KillChild.Run");
+        args.push_back(nullptr);
+        ::execv(args.front(), const_cast<char* const*>(args.data()));
         _exit(3);
     }
     ::close(pipeFds[1]);
@@ -144,6 +174,8 @@ ChildRun runChild(const std::string& operation, const QString& top, const std::s
             startedSeen = true;
         } else if (byte == 'R') {
             ++run.recorded;
+        } else if (byte == 'O' || byte == 'F') {
+            run.told = byte;
         } else if (byte == 'E' && startedSeen) {
             endedAfter = std::chrono::duration<double>(Clock::now() - started).count();
         }
@@ -155,7 +187,11 @@ ChildRun runChild(const std::string& operation, const QString& top, const std::s
                   : startedSeen     ? std::chrono::duration<double>(Clock::now() - started).count()
                                     : 0.0;
     run.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    if (!run.killed) {
+    run.started = startedSeen;
+    // A request delivered before the child's handlers were installed ends it, as it ends a
+    // program still starting: before its operation began.
+    const bool endedStarting = how.handleRequests && !startedSeen && WIFSIGNALED(status);
+    if (!run.killed && !endedStarting) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
             << operation << " child ended with status " << status;
     }
@@ -193,6 +229,16 @@ std::vector<std::string> chosenPoints(const std::string& operation) {
             points.push_back("inside " + std::to_string(k));
             points.push_back("renaming " + std::to_string(k));
             points.push_back("replaced " + std::to_string(k));
+        }
+        return points;
+    }
+    if (operation == "print-settings") {
+        // The record, then the printer's side file.
+        std::vector<std::string> points;
+        for (int k = 1; k <= 2; ++k) {
+            for (const char* stage : {"inside ", "renaming ", "replaced "}) {
+                points.push_back(stage + std::to_string(k));
+            }
         }
         return points;
     }
@@ -298,9 +344,9 @@ std::string text(const Row& row) {
     return out.str();
 }
 
-const char* const kOperations[] = {"tables",          "atlas-new",    "atlas-edit", "atlas-import",
-                                   "atlas-set-aside", "atlas-delete", "sample",     "port-rename",
-                                   "port-delete",     "recording",    "export"};
+const char* const kOperations[] = {
+    "tables", "atlas-new",   "atlas-edit",  "atlas-import", "atlas-set-aside", "atlas-delete",
+    "sample", "port-rename", "port-delete", "recording",    "export",          "print-settings"};
 
 class KillMatrix : public ::testing::TestWithParam<const char*> {};
 
@@ -368,6 +414,127 @@ TEST_P(KillMatrix, RandomMoments) {
     EXPECT_EQ(row.kills, kills);
     std::cout << text(row) << '\n';
 }
+
+// The system calls through which a step changes files, at whose entry a request is delivered.
+const char* const kChangingCalls[] = {"rename", "renameat",  "renameat2", "write",
+                                      "fsync",  "fdatasync", "unlink",    "unlinkat"};
+
+// A request to end as strace delivers it: one signal, or two (the same at two calls in a row).
+struct Request {
+    const char* signal;
+    bool twice;
+};
+const Request kRequests[] = {
+    {"SIGTERM", false}, {"SIGINT", false}, {"SIGHUP", false}, {"SIGTERM", true}};
+
+// How many times the child's run (every thread of it) enters each of kChangingCalls; empty when
+// strace cannot trace it here (no strace, or tracing not allowed).
+std::map<std::string, int> changingCallCounts(Operation& operation, const QString& top,
+                                              const QString& strace, std::string& why) {
+    const QString log = top + QStringLiteral("/calls.log");
+    std::string set = "trace=";
+    for (const char* call : kChangingCalls) {
+        set +=
+            std::string(call) + (call == kChangingCalls[std::size(kChangingCalls) - 1] ? "" : ",");
+    }
+    operation.reset();
+    const ChildRun run =
+        runChild(operation.name(), top, {}, -1.0,
+                 {{strace.toStdString(), "-f", "-qq", "-o", log.toStdString(), "-e", set}, true});
+    std::map<std::string, int> counts;
+    QFile file(log);
+    if (run.told == 0 || !file.open(QIODevice::ReadOnly)) {
+        why = "strace could not trace the child here (ptrace not allowed?)";
+        return {};
+    }
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.contains("resumed>")) {
+            continue;
+        }
+        for (const char* call : kChangingCalls) {
+            if (line.contains(QByteArray(" ") + call + '(') ||
+                line.startsWith(QByteArray(call) + '(')) {
+                ++counts[call];
+            }
+        }
+    }
+    QFile::remove(log);
+    return counts;
+}
+
+class EndRequests : public ::testing::TestWithParam<const char*> {};
+
+// Every request to end, at every call of the step that changes a file: the step ends whole.
+TEST_P(EndRequests, AtEveryCallOfTheStepLeaveItWholeAndToldTruly) {
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (strace.isEmpty()) {
+        GTEST_SKIP() << "no strace on this system: the requests cannot be delivered at a call";
+    }
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::unique_ptr<Operation> operation = makeOperation(GetParam(), dir.path());
+    operation->make();
+    const ChildRun full = runChild(operation->name(), dir.path(), {});
+    ASSERT_FALSE(full.killed);
+    ASSERT_EQ(full.told, 'O');
+    operation->takeNewState();
+    std::string why;
+    const std::map<std::string, int> counts =
+        changingCallCounts(*operation, dir.path(), strace, why);
+    if (counts.empty()) {
+        GTEST_SKIP() << why;
+    }
+    const bool sweep = std::getenv("ZEPHRUNE_SIGNAL_SWEEP") != nullptr;
+    Row row{operation->name(), sweep ? "every request at every call" : "sampled", {}, 0, 0};
+    std::map<std::string, int> told;
+    for (const auto& [call, count] : counts) {
+        const bool write = call == "write";
+        const bool rename = call.rfind("rename", 0) == 0;
+        for (int n = 1; n <= count; ++n) {
+            for (const Request& request : kRequests) {
+                const bool first = request.signal == kRequests[0].signal && !request.twice;
+                if (!sweep && !(first && (!write || n % 3 == 1)) && !(rename && !first)) {
+                    continue;
+                }
+                const std::string when = request.twice
+                                             ? std::to_string(n) + ".." + std::to_string(n + 1)
+                                             : std::to_string(n);
+                const std::string instant = std::string(request.signal) +
+                                            (request.twice ? " twice" : "") + " at " + call + " " +
+                                            std::to_string(n);
+                operation->reset();
+                const ChildRun run =
+                    runChild(operation->name(), dir.path(), {}, -1.0,
+                             {{strace.toStdString(), "-f", "-qq", "-o", "/dev/null", "-e",
+                               "inject=" + call + ":signal=" + request.signal + ":when=" + when},
+                              true});
+                EXPECT_TRUE(run.told != 0 || !run.started) << instant << ": the step told nothing";
+                std::string state;
+                const std::vector<std::string> problems = operation->restartAndCheck(run, state);
+                EXPECT_EQ(problems, std::vector<std::string>{}) << instant;
+                ++row.kills;
+                ++row.states[state];
+                ++told[!run.started      ? "ended before the step"
+                       : run.told == 'O' ? "told done"
+                                         : "told not done"];
+                row.problems += problems.empty() ? 0 : 1;
+            }
+        }
+    }
+    std::cout << text(row) << " (requests, not kills)";
+    for (const auto& [what, count] : told) {
+        std::cout << "; " << what << ' ' << count;
+    }
+    std::cout << '\n';
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, EndRequests,
+                         ::testing::Values("port-rename", "port-delete", "print-settings"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Operations, KillMatrix, ::testing::ValuesIn(kOperations),
                          [](const ::testing::TestParamInfo<const char*>& info) {

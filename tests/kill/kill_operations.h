@@ -17,6 +17,7 @@
 #include "data/port_directory.h"
 #include "data/port_save.h"
 #include "data/preferences.h"
+#include "data/print_settings.h"
 #include "data/save_file.h"
 #include "data/tide_table_files.h"
 #include "engine/calendar.h"
@@ -62,6 +63,8 @@ struct ChildRun {
     bool killed = false;  // ended by SIGKILL
     int recorded = 0;     // observations the child said were recorded
     double seconds = 0.0; // from the start of the operation to its end (or the child's end)
+    char told = 0;        // what the operation told: 'O' done, 'F' not done; 0 nothing
+    bool started = false; // the operation began (the child said so)
 };
 
 inline Tree treeOfFolder(const QString& folder) {
@@ -328,11 +331,17 @@ public:
         EXPECT_NE(m_after, m_before);
     }
     void reset() override { test::restoreTree(portsFolder(m_top), m_before); }
-    std::vector<std::string> restartAndCheck(const ChildRun&, std::string& state) override {
+    std::vector<std::string> restartAndCheck(const ChildRun& run, std::string& state) override {
         std::vector<std::string> problems;
         fillDataFolder(dataFolder(m_top), {}); // as the program's start does
         const Tree now = treeOfFolder(portsFolder(m_top));
         state = now == m_before ? "old" : now == m_after ? "new" : "MIXED";
+        if (run.told == 'O' && state != "new") {
+            problems.push_back("told saved, and the ports are " + state);
+        }
+        if (run.told == 'F' && state != "old") {
+            problems.push_back("told not saved, and the ports are " + state);
+        }
         if (state == "MIXED") {
             for (const auto& [name, bytes] : now) {
                 if (name.startsWith(QLatin1Char('.'))) {
@@ -340,6 +349,57 @@ public:
                 }
             }
             problems.push_back("neither the old ports nor the new ones");
+        }
+        return problems;
+    }
+
+private:
+    Tree m_before;
+    Tree m_after;
+};
+
+// The print settings of a printer "Salon" with margins of 300 twips, replaced by those of "Bureau"
+// with margins of 600: the record and its printer's side file, which change as one.
+class PrintSettingsOperation : public Operation {
+public:
+    using Operation::Operation;
+    static PrintSettings settings(const char* printer, float margin) {
+        PrintSettings chosen = defaultPrintSettings();
+        chosen.printerName = QString::fromUtf8(printer);
+        chosen.printerIndex = 1;
+        chosen.margins = {margin, margin, margin, margin};
+        return chosen;
+    }
+    void make() override {
+        QDir().mkpath(dataFolder(m_top));
+        EXPECT_TRUE(
+            WritePrintSettings(PrintSettingsPaths::in(dataFolder(m_top)), settings("Salon", 300.0f))
+                .ok());
+        m_before = treeOfFolder(dataFolder(m_top));
+    }
+    void takeNewState() override {
+        m_after = treeOfFolder(dataFolder(m_top));
+        EXPECT_NE(m_after, m_before);
+    }
+    void reset() override { test::restoreTree(dataFolder(m_top), m_before); }
+    std::vector<std::string> restartAndCheck(const ChildRun& run, std::string& state) override {
+        std::vector<std::string> problems;
+        fillDataFolder(dataFolder(m_top), {}); // as the program's start does
+        const Tree now = treeOfFolder(dataFolder(m_top));
+        state = now == m_before ? "old" : now == m_after ? "new" : "MIXED";
+        if (state == "MIXED") {
+            const auto read = ReadPrintSettings(PrintSettingsPaths::in(dataFolder(m_top)));
+            problems.push_back("neither the old settings nor the new ones: " +
+                               (read && read->has_value()
+                                    ? (*read)->printerName.toStdString() + " with margins of " +
+                                          std::to_string((*read)->margins[0])
+                                    : std::string("none read")));
+        }
+        if (run.told == 'O' && state != "new") {
+            problems.push_back("told written, and the settings are " + state);
+        }
+        if (run.told == 'F' && state != "old") {
+            problems.push_back("told not written, and the settings are " + state);
         }
         return problems;
     }
@@ -510,6 +570,9 @@ inline std::unique_ptr<Operation> makeOperation(const std::string& name, const Q
     }
     if (name == "port-rename" || name == "port-delete") {
         return std::make_unique<PortsOperation>(name, top);
+    }
+    if (name == "print-settings") {
+        return std::make_unique<PrintSettingsOperation>(name, top);
     }
     if (name == "export") {
         return std::make_unique<ExportOperation>(name, top);

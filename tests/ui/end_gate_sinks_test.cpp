@@ -1,9 +1,9 @@
 // Every way the program changes the user's files, prints or opens a window, held once its end has
 // begun: a step that goes on after a loop the end answered writes nothing (a file, a folder, a
-// change of several files, an atlas, the atlas wizard's work), sends no print job and shows no
-// window, and is told no failure (it has nothing to tell); the end's own work (`EndOwnWork`) still
-// does all of it, as a step does before the end. A step begun before the end (a file opened, a job
-// begun) and finished after it leaves nothing either.
+// change of several files, an atlas, the atlas wizard's work) and says so (a failure), sends no
+// print job and shows no window; the end's own work (`EndOwnWork`) still does all of it, as a step
+// does before the end. A print job begun before the end and finished after it sends nothing; a
+// file's replacement begun before it is made whole.
 #include "data/atlas_build.h"
 #include "data/atlas_files.h"
 #include "data/atlas_wizard_work.h"
@@ -97,6 +97,9 @@ struct Sink {
     std::function<void(const QDir&)> prepare;
     // The step; true when it tells no failure.
     std::function<bool(const QDir&, Outside&)> act;
+    // Whether a refused step tells a failure: every step that stores files does; a print job and
+    // a window, held, have nothing to tell.
+    bool refusalTold = true;
 };
 
 const Sink kSinks[] = {
@@ -184,14 +187,16 @@ const Sink kSinks[] = {
      [](const QDir& f, Outside&) {
          PdfPrinterBackend printers(f.path());
          return printOneSheet(printers);
-     }},
+     },
+     false},
     {"a job of the recording printer", nullptr,
      [](const QDir&, Outside& outside) {
          RecordingPrinterBackend printers;
          const bool told = printOneSheet(printers);
          outside.jobsSent += static_cast<int>(printers.sentJobs().size());
          return told;
-     }},
+     },
+     false},
     {"a window", nullptr,
      [](const QDir&, Outside& outside) {
          outside.window = std::make_unique<QWidget>();
@@ -200,7 +205,8 @@ const Sink kSinks[] = {
          const QWindow* handle = outside.window->windowHandle();
          outside.windowsOnScreen += handle != nullptr && handle->isVisible() ? 1 : 0;
          return true;
-     }},
+     },
+     false},
     {"a dialog shown modeless", nullptr,
      [](const QDir&, Outside& outside) {
          outside.window = std::make_unique<QDialog>();
@@ -209,7 +215,8 @@ const Sink kSinks[] = {
          const QWindow* handle = outside.window->windowHandle();
          outside.windowsOnScreen += handle != nullptr && handle->isVisible() ? 1 : 0;
          return true;
-     }},
+     },
+     false},
 };
 
 // When the step runs.
@@ -248,8 +255,8 @@ TEST_P(EndGateSinks, RefuseOnceTheEndHasBegunButForItsOwnWork) {
     } else {
         told = sink.act(folder, outside);
     }
-    // A refused step has no failure to tell.
-    EXPECT_TRUE(told);
+    // A refused step that stores files says so; a held job or window has nothing to tell.
+    EXPECT_EQ(told, moment != Moment::OnceTheEndHasBegun || !sink.refusalTold);
     const bool changed = treeSnapshot(folder.path(), TreeDetail::FilesAndFolders) != before ||
                          outside.jobsSent > 0 || outside.windowsOnScreen > 0;
     EXPECT_EQ(changed, moment != Moment::OnceTheEndHasBegun);
@@ -283,12 +290,13 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
 
 INSTANTIATE_TEST_SUITE_P(EndGateSinks, EndGateSinks, ::testing::ValuesIn(allCases()), caseName);
 
-// A step begun before the end (a file opened, a print job begun) and finished once it has begun:
-// nothing is left, and no failure is told.
+// A step begun before the end (a file opened, a print job begun) and finished once it has begun,
+// telling no failure: a file's replacement is made whole; a print job leaves nothing.
 struct SplitStep {
     const char* what;
     // Begins the step; gives what finishes it, true when that tells no failure.
     std::function<std::function<bool()>(const QDir&, Outside&)> begin;
+    bool whole = false; // the step is made whole (else it leaves nothing)
 };
 
 const SplitStep kSplitSteps[] = {
@@ -298,7 +306,8 @@ const SplitStep kSplitSteps[] = {
          EXPECT_TRUE(file->open().ok());
          EXPECT_TRUE(file->write(QByteArray("first ")).ok());
          return [file] { return file->write(QByteArray("second")).ok() && file->commit().ok(); };
-     }},
+     },
+     true},
     {"a job of the PDF printer",
      [](const QDir& f, Outside&) -> std::function<bool()> {
          auto printers = std::make_shared<PdfPrinterBackend>(f.path());
@@ -325,7 +334,7 @@ const SplitStep kSplitSteps[] = {
 
 class EndGateSplitSteps : public ::testing::TestWithParam<std::size_t> {};
 
-TEST_P(EndGateSplitSteps, AStepBegunBeforeTheEndLeavesNothingOnceItHasBegun) {
+TEST_P(EndGateSplitSteps, AStepBegunBeforeTheEndEndsWholeOrLeavesNothing) {
     const SplitStep& step = kSplitSteps[GetParam()];
     QTemporaryDir scratch;
     ASSERT_TRUE(scratch.isValid());
@@ -335,7 +344,7 @@ TEST_P(EndGateSplitSteps, AStepBegunBeforeTheEndLeavesNothingOnceItHasBegun) {
     const std::function<bool()> finish = step.begin(folder, outside);
     beginProgramEnd();
     EXPECT_TRUE(finish());
-    EXPECT_EQ(treeSnapshot(folder.path(), TreeDetail::FilesAndFolders), before);
+    EXPECT_EQ(treeSnapshot(folder.path(), TreeDetail::FilesAndFolders) != before, step.whole);
     EXPECT_EQ(outside.jobsSent, 0);
     forgetProgramEnd();
 }
@@ -364,8 +373,9 @@ TEST(EndOwnWorkLoops, AStepALoopWithinTheEndsOwnWorkRunsIsRefused) {
         QDialog box;
         QTimer::singleShot(0, &box, [&box, &inLoop] {
             beginProgramEnd();
-            // Told no failure, and nothing written.
-            EXPECT_TRUE(replaceFileAtomically(inLoop, "in the loop").ok());
+            // Nothing written, and said.
+            EXPECT_EQ(replaceFileAtomically(inLoop, "in the loop").error(),
+                      ErrorCode::ProgramEnding);
             box.reject();
         });
         runNestedDialog(box);
