@@ -15,8 +15,8 @@ namespace zephrune {
 void closeEndGate();
 // The end was asked where no loop may read it yet (a signal's handler: async-signal-safe): from
 // now on steps are refused as once the end has begun, though the end itself begins only when the
-// request is read. A step that runs without returning to the event loop (a year book sending its
-// pages) so stops at the request, not after it.
+// request is read. A step under way goes on whole when it is a `WholeStep` (a change of stored
+// files); one that is not (a year book sending its pages, job by job) stops at the request.
 void noteEndAsked();
 // Whether the end was asked (noteEndAsked) or has begun.
 bool endAsked();
