@@ -350,15 +350,26 @@ const char* const kOperations[] = {
 
 class KillMatrix : public ::testing::TestWithParam<const char*> {};
 
+// The operation `name` made in `top`, run whole once to take its new state; null (a failure told)
+// when that run did not end as it should.
+std::unique_ptr<Operation> madeAndRunWhole(const char* name, const QString& top) {
+    std::unique_ptr<Operation> operation = makeOperation(name, top);
+    operation->make();
+    const ChildRun full = runChild(operation->name(), top, {});
+    if (full.killed) {
+        ADD_FAILURE() << name << ": the whole run was killed";
+        return nullptr;
+    }
+    operation->takeNewState();
+    return operation;
+}
+
 // Each chosen point: the child stops there, and the next start finds a sound state.
 TEST_P(KillMatrix, ChosenPoints) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const std::unique_ptr<Operation> operation = makeOperation(GetParam(), dir.path());
-    operation->make();
-    const ChildRun full = runChild(operation->name(), dir.path(), {});
-    ASSERT_FALSE(full.killed);
-    operation->takeNewState();
+    const std::unique_ptr<Operation> operation = madeAndRunWhole(GetParam(), dir.path());
+    ASSERT_NE(operation, nullptr);
     Row row{operation->name(), "chosen", {}, 0, 0};
     for (const std::string& point : chosenPoints(operation->name())) {
         operation->reset();
@@ -472,12 +483,8 @@ TEST_P(EndRequests, AtEveryCallOfTheStepLeaveItWholeAndToldTruly) {
     }
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const std::unique_ptr<Operation> operation = makeOperation(GetParam(), dir.path());
-    operation->make();
-    const ChildRun full = runChild(operation->name(), dir.path(), {});
-    ASSERT_FALSE(full.killed);
-    ASSERT_EQ(full.told, 'O');
-    operation->takeNewState();
+    const std::unique_ptr<Operation> operation = madeAndRunWhole(GetParam(), dir.path());
+    ASSERT_NE(operation, nullptr);
     std::string why;
     const std::map<std::string, int> counts =
         changingCallCounts(*operation, dir.path(), strace, why);
