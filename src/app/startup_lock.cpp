@@ -2,7 +2,7 @@
 
 #include "data/colour_scheme.h"
 #include "data/data_folder.h"
-#include "data/data_folder_lock.h"
+#include "data/lock/data_folder_lock.h"
 #include "data/preferences.h"
 #include "platform/message_service.h"
 #include "platform/system_error_text.h"

@@ -1,8 +1,8 @@
 // The folder a data folder's lock was taken for, and the process that holds it: a copied folder's
 // lock is free and a moved folder's is not; a holder is proved to hold another folder before its
 // lock is taken over; a process number is read only in the namespace that gave it.
-#include "data/data_folder_lock.h"
-#include "data/lock_holder.h"
+#include "data/lock/data_folder_lock.h"
+#include "data/lock/lock_holder.h"
 
 #include "data/data_folder_lock_fixtures.h"
 #include "support/files.h"

@@ -18,7 +18,7 @@
 //   - every refusal and question says what could not be read, never "an earlier version".
 // A case whose tool or mount cannot be had here (bwrap, unshare, nsenter, setpriv, bindfs, the
 // right to mount) is skipped with the reason.
-#include "data/data_folder_lock.h"
+#include "data/lock/data_folder_lock.h"
 #include "support/lock_files.h"
 #include "support/private_mounts.h"
 #include "support/sandboxed_starts.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the tests read of a data folder's lock, as a program apart from the one that wrote it.
-#include "data/data_folder_lock.h"
+#include "data/lock/data_folder_lock.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -3,7 +3,7 @@
 // The program itself started as a user starts it, on the host or in a sandbox of its own
 // (unshare, bubblewrap, one sandbox in another, a user or a time namespace), or in the namespaces
 // of a running process (nsenter), on a data folder, and what its start does with the folder's lock.
-#include "data/data_folder_lock.h"
+#include "data/lock/data_folder_lock.h"
 #include "support/lock_files.h"
 #include "support/sandboxed_program.h"
 #include "support/started_program.h"

@@ -1,6 +1,6 @@
-#include "data/lock_file_making.h"
+#include "data/lock/lock_file_making.h"
 
-#include "data/lock_holder.h"
+#include "data/lock/lock_holder.h"
 #include "data/save_file.h"
 
 #include <QFile>
