@@ -671,7 +671,7 @@ TEST_P(EachWayOfNaming, NoPartialLockAndOneMakerAtATime) {
     const auto make = [&] {
         const int handle = ::open(folderName.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         const MadeLockFile made = makeWholeLockFile(
-            handle, bytes, [] {}, c.first);
+            handle, [&bytes](const struct stat&) { return bytes; }, [] {}, c.first);
         ::close(handle);
         return made;
     };

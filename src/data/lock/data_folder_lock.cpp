@@ -119,8 +119,16 @@ int DataFolderLock::createLockFile() {
     if (m_folderHandle < 0) {
         return m_folderError;
     }
-    const QByteArray bytes = ownLockBytes(m_folderHandle);
-    const MadeLockFile made = makeWholeLockFile(m_folderHandle, bytes, m_pause);
+    // The lock names its own file as made, before it bears its name: a file put at the name later
+    // is another.
+    const int folder = m_folderHandle;
+    const MadeLockFile made = makeWholeLockFile(
+        m_folderHandle,
+        [folder](const struct stat& file) {
+            return ownLockBytes(folder, {static_cast<std::uint64_t>(file.st_dev),
+                                         static_cast<std::uint64_t>(file.st_ino)});
+        },
+        m_pause);
     if (made.error != 0) {
         return made.error;
     }
@@ -147,6 +155,7 @@ void DataFolderLock::tryLock() {
     m_seenHere = 0;
     m_namespaceNamed = false;
     m_unknown = Unknown::None;
+    m_evidence = LockFileEvidence::NotWeighed;
     m_errorNumber = 0;
     // The lock is read before it is opened: it is made only when the place is free or holds a
     // whole lock in a regular file that nothing holds on this folder any longer (judgeLockHolder),
@@ -274,6 +283,7 @@ void DataFolderLock::adoptHeld(const LockFileReading& reading, const Judgement& 
         return;
     }
     m_unknown = judgement.unknown;
+    m_evidence = judgement.evidence;
     m_state = data_folder_lock::lockFileHeldLocked(m_folderHandle) ? State::HeldOutOfSight
                                                                    : State::HolderOutOfSight;
 }

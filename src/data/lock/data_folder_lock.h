@@ -45,9 +45,12 @@ namespace zephrune {
 // locked an unknown holder is refused (HeldOutOfSight); else the lock is free when its own
 // evidence proves it: it names this very folder as this process sees it (its device and inode),
 // on a local file system, whose locks reach every process of the computer (not a FUSE view nor a
-// network file system), and nobody holds it locked: a running holder would. Else the user is
-// asked (HolderOutOfSight): a program that reached the folder under a name that does not pass the
-// file's locks on (a bindfs view) may hold it. A lock of another computer (a data folder on a USB
+// network file system), nobody holds it locked (a running holder would), and it is the very file
+// its maker made and locked (LockedFile): a copy put at its name while its holder runs (cp then
+// mv, a backup restored, a synchronisation) is locked by no one, and an earlier version's lock,
+// which names no file, proves nothing either. Else the user is asked (HolderOutOfSight): a program
+// that reached the folder under a name that does not pass the file's locks on (a bindfs view), or
+// whose own file was replaced, may hold it. A lock of another computer (a data folder on a USB
 // stick or a network drive) is never taken over by itself: this computer cannot tell whether that
 // program still runs. Nor is a lock that cannot be read (left empty or damaged by a power cut or a
 // pulled stick) or an empty folder in its place. The user may take any of these over (takeOver)
@@ -99,6 +102,8 @@ public:
     // What leaves the holder unknown from here (HeldOutOfSight, HolderOutOfSight): HolderUnknown.
     using Unknown = HolderUnknown;
     Unknown holderUnknown() const { return m_unknown; }
+    // What the lock's own file told (HolderOutOfSight): why it did not prove the lock free.
+    LockFileEvidence lockFileEvidence() const { return m_evidence; }
     // The computer named by the lock of another (HeldElsewhere: this one).
     const QString& holderHost() const { return m_host; }
     // The lock file: ".zephrune-lock" in the data folder.
@@ -152,6 +157,7 @@ private:
     qint64 m_seenHere = 0;
     bool m_namespaceNamed = false;
     Unknown m_unknown = Unknown::None;
+    LockFileEvidence m_evidence = LockFileEvidence::NotWeighed;
     int m_errorNumber = 0;
     // The data folder, opened once: the lock is made and removed through it, wherever the folder
     // is moved meanwhile. -1 when it cannot be opened (m_folderError).

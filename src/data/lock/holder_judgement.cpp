@@ -87,21 +87,22 @@ bool locksReachEveryProcess(int folder) {
     }
 }
 
-// True when the lock `reading` proves by itself that no process holds it (see DataFolderLock).
-bool provedFreeByItsFile(const LockFileReading& reading, int folderHandle) {
+// Whether the lock `reading` proves by itself that no process holds it (see DataFolderLock).
+LockFileEvidence evidenceOfItsFile(const LockFileReading& reading, int folderHandle) {
     struct stat folder {};
     if (!reading.folder || folderHandle < 0 || ::fstat(folderHandle, &folder) != 0 ||
         *reading.folder != LockedFolder{static_cast<std::uint64_t>(folder.st_dev),
                                         static_cast<std::uint64_t>(folder.st_ino)} ||
         !locksReachEveryProcess(folderHandle)) {
-        return false;
+        return LockFileEvidence::NotWeighed;
     }
     // The file that stands there now, a regular file, locked by no process: its holder, running,
-    // would hold it locked wherever it runs on this computer.
+    // would hold it locked wherever it runs on this computer, but only the file it made: a copy
+    // put at the name since (cp then mv, a backup restored, a synchronisation) proves nothing.
     const int fd = ::openat(folderHandle, kLockFileName,
                             O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
-        return false;
+        return LockFileEvidence::NotWeighed;
     }
     struct stat opened {};
     struct flock record {};
@@ -111,7 +112,17 @@ bool provedFreeByItsFile(const LockFileReading& reading, int folderHandle) {
                       ::flock(fd, LOCK_SH | LOCK_NB) == 0 && ::fcntl(fd, F_GETLK, &record) == 0 &&
                       record.l_type == F_UNLCK;
     ::close(fd);
-    return free;
+    if (!free) {
+        return LockFileEvidence::NotWeighed;
+    }
+    // Seen through this folder, which shows the numbers its maker saw, the file shows them too.
+    if (!reading.file) {
+        return LockFileEvidence::FileNotNamed;
+    }
+    return *reading.file == LockedFile{static_cast<std::uint64_t>(opened.st_dev),
+                                       static_cast<std::uint64_t>(opened.st_ino)}
+               ? LockFileEvidence::ProvesFree
+               : LockFileEvidence::FileReplaced;
 }
 
 // The judgement by the processes this process can look at, before the lock's own evidence.
@@ -240,10 +251,13 @@ bool procListsOwnNamespace() {
 
 HolderJudgement judgeLockHolder(const LockFileReading& reading, int folderHandle) {
     using Holder = HolderJudgement::Holder;
-    const HolderJudgement judged = holder_judgement::judgeBySight(reading, folderHandle);
-    if (judged.holder == Holder::OutOfSight &&
-        holder_judgement::provedFreeByItsFile(reading, folderHandle)) {
-        return {Holder::Gone, judged.seenHere, HolderUnknown::None};
+    HolderJudgement judged = holder_judgement::judgeBySight(reading, folderHandle);
+    if (judged.holder != Holder::OutOfSight) {
+        return judged;
+    }
+    judged.evidence = holder_judgement::evidenceOfItsFile(reading, folderHandle);
+    if (judged.evidence == LockFileEvidence::ProvesFree) {
+        return {Holder::Gone, judged.seenHere, HolderUnknown::None, judged.evidence};
     }
     return judged;
 }

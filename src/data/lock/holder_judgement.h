@@ -28,6 +28,17 @@ enum class HolderUnknown {
                         // locked (one that inherited it, or whose number cannot be seen here)
 };
 
+// What the lock's own evidence told of a holder out of sight (see DataFolderLock): it proves the
+// lock free only as the very file its maker made and locked.
+enum class LockFileEvidence {
+    NotWeighed,   // not looked at (the holder judged by sight), or it proves nothing before its
+                  // file is looked at: the lock names another folder or none, the folder is not on
+                  // a local file system, or a program holds the file locked
+    ProvesFree,   // this folder, a local file system, and its maker's own file that nobody locks
+    FileNotNamed, // the lock names no file of its own (an earlier version wrote it)
+    FileReplaced, // the file at the lock's name is not the file its maker made (a copy put there)
+};
+
 // What the whole lock of this computer tells of its holder (see DataFolderLock).
 struct HolderJudgement {
     enum class Holder {
@@ -39,6 +50,7 @@ struct HolderJudgement {
     Holder holder = Holder::OutOfSight;
     qint64 seenHere = 0;                         // the holder's number here (holderSeenHere)
     HolderUnknown unknown = HolderUnknown::None; // OutOfSight: why
+    LockFileEvidence evidence = LockFileEvidence::NotWeighed; // OutOfSight: the lock's own
 };
 
 // Judges the holder of the whole lock `reading` of this computer, found in the data folder whose

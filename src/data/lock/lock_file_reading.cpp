@@ -122,7 +122,7 @@ std::optional<LockFileReading> parseLock(const QByteArray& bytes) {
     };
     const auto tagged = [&](const QByteArray& line) {
         return is(line, kLockedFolderTag) || is(line, kProcessNamespaceTag) ||
-               is(line, kProcessStartTag) || is(line, kUnreadTag);
+               is(line, kProcessStartTag) || is(line, kUnreadTag) || is(line, kLockedFileTag);
     };
     if (lines.size() > 4 && !tagged(lines[3])) {
         reading.machine = lines[3];
@@ -155,6 +155,12 @@ std::optional<LockFileReading> parseLock(const QByteArray& bytes) {
                 return std::nullopt; // damaged, or twice
             }
             reading.unread = *unread;
+        } else if (is(lines[i], kLockedFileTag)) {
+            const std::optional<LockedFile> file = readLockedFileLine(lines[i]);
+            if (!file || reading.file) {
+                return std::nullopt; // damaged, or twice
+            }
+            reading.file = file;
         }
     }
     return reading;
@@ -291,6 +297,18 @@ std::optional<LockedFolder> readLockedFolderLine(const QByteArray& line) {
     return LockedFolder{pair->first, pair->second};
 }
 
+QByteArray lockedFileLine(const LockedFile& file) {
+    return lock_file_reading::taggedPairLine(kLockedFileTag, file.device, file.inode);
+}
+
+std::optional<LockedFile> readLockedFileLine(const QByteArray& line) {
+    const auto pair = lock_file_reading::readTaggedPair(line, kLockedFileTag);
+    if (!pair) {
+        return std::nullopt;
+    }
+    return LockedFile{pair->first, pair->second};
+}
+
 QByteArray processStartLine(const ProcessStart& start) {
     return QByteArray(kProcessStartTag) + ' ' + QByteArray::number(quint64{start.ticks});
 }
@@ -383,10 +401,11 @@ std::optional<LockFileReading> readOpenLock(int fd) {
 bool sameLock(const LockFileReading& a, const LockFileReading& b) {
     return a.process == b.process && a.program == b.program && a.host == b.host &&
            a.machine == b.machine && a.boot == b.boot && a.folder == b.folder &&
-           a.processNamespace == b.processNamespace && a.start == b.start && a.unread == b.unread;
+           a.processNamespace == b.processNamespace && a.start == b.start && a.unread == b.unread &&
+           a.file == b.file;
 }
 
-QByteArray ownLockBytes(int folder) {
+QByteArray ownLockBytes(int folder, const LockedFile& file) {
     QByteArray bytes = lock_file_reading::holderLines();
     QList<QByteArray> lines;
     struct stat folderFile {};
@@ -411,6 +430,7 @@ QByteArray ownLockBytes(int folder) {
     if (unread.any()) {
         lines << unreadLine(unread);
     }
+    lines << lockedFileLine(file);
     for (const QByteArray& line : lines) {
         if (bytes.size() + line.size() + 1 <= kMaxLockFileBytes) {
             bytes += line + '\n';

@@ -41,6 +41,16 @@ struct LockedFolder {
 // The folder `folder` names (a link followed); nothing when it cannot be looked at.
 std::optional<LockedFolder> lockedFolderOf(const QString& folder);
 
+// The lock file itself as its maker made it, by the device and inode number that fstat gives for
+// the file before it bears the lock's name: a copy put at the name (cp then mv, a backup restored,
+// a synchronisation, an editor's save to a new file) is another file, which its maker does not hold
+// locked. Compared only where the lock's folder shows the numbers its maker saw (LockedFolder).
+struct LockedFile {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    friend bool operator==(const LockedFile&, const LockedFile&) = default;
+};
+
 // What a start that writes a lock could not read where it runs (no /proc of its own, a /proc that
 // hides its own files, no boot id): said in the lock's line kUnreadTag, so that a reader tells such
 // a lock from an earlier version's.
@@ -76,6 +86,9 @@ struct LockFileReading {
     // Valid: the folder the lock was taken for; nothing in a lock that names none (one written by
     // an earlier version, or read before its holder added the line).
     std::optional<LockedFolder> folder;
+    // Valid: the lock's own file as its maker made it; nothing in a lock that names none (one
+    // written by an earlier version).
+    std::optional<LockedFile> file;
     // Valid: the namespace in which `process` is the holder's number; nothing in a lock that names
     // none (one written by an earlier version, or where /proc could not tell it).
     std::optional<ProcessNamespace> processNamespace;
@@ -90,9 +103,9 @@ struct LockFileReading {
 };
 
 // A whole lock is far smaller: a process number, a program name and a host name (each name at
-// most kMaxLockNameBytes), a machine id, a boot id, the folder's, the namespace's and the start's
-// lines, one a line. The reader reads no more; the writer adds the folder's, the namespace's and
-// the start's lines only to a lock that stays within it.
+// most kMaxLockNameBytes), a machine id, a boot id, the folder's, the namespace's, the start's,
+// the unread and the file's lines, one a line. The reader reads no more; the writer adds the
+// lines after the holder's only to a lock that stays within it.
 inline constexpr qint64 kMaxLockFileBytes = 4096;
 
 // The program's and the host's names in a lock: at most this many bytes, none of them a control
@@ -101,26 +114,30 @@ inline constexpr qint64 kMaxLockFileBytes = 4096;
 inline constexpr int kMaxLockNameBytes = 255;
 bool isLockName(const QByteArray& name);
 
-// The lines of the folder a lock was taken for, of its holder's namespace and of its holder's
-// start, after the holder's lines: "folder <device> <inode>\n", "pidns <device> <inode>\n" and
-// "start <ticks>\n", each number in decimal without sign or leading zero, at most
-// kMaxLockNumberDigits digits and at most the largest 64-bit number, each line at most once;
-// written and read by the eight functions below alone. The line "unread" names, each once and in
-// this order, what the writer could not read: "boot", "pidns", "start" ("unread pidns start\n");
-// earlier versions pass over it.
+// The lines of the folder a lock was taken for, of its holder's namespace, of its holder's start
+// and of the lock's own file, after the holder's lines: "folder <device> <inode>\n",
+// "pidns <device> <inode>\n", "start <ticks>\n" and "file <device> <inode>\n", each number in
+// decimal without sign or leading zero, at most kMaxLockNumberDigits digits and at most the largest
+// 64-bit number, each line at most once; written and read by the ten functions below alone. The
+// line "unread" names, each once and in this order, what the writer could not read: "boot",
+// "pidns", "start" ("unread pidns start\n"). Earlier versions pass over the lines they do not know
+// ("unread", "file").
 inline constexpr char kLockedFolderTag[] = "folder";
 inline constexpr char kProcessNamespaceTag[] = "pidns";
 inline constexpr char kProcessStartTag[] = "start";
 inline constexpr char kUnreadTag[] = "unread";
+inline constexpr char kLockedFileTag[] = "file";
 inline constexpr int kMaxLockNumberDigits = 20; // 18446744073709551615
 QByteArray lockedFolderLine(const LockedFolder& folder);
 QByteArray processNamespaceLine(const ProcessNamespace& space);
 QByteArray processStartLine(const ProcessStart& start);
+QByteArray lockedFileLine(const LockedFile& file);
 // The folder or namespace of the line `line` (without its line feed); nothing when it is no whole
 // such line.
 std::optional<LockedFolder> readLockedFolderLine(const QByteArray& line);
 std::optional<ProcessNamespace> readProcessNamespaceLine(const QByteArray& line);
 std::optional<ProcessStart> readProcessStartLine(const QByteArray& line);
+std::optional<LockedFile> readLockedFileLine(const QByteArray& line);
 // The line "unread ..." of `unread`, which must name something; nothing read back from a line that
 // is no whole such line.
 QByteArray unreadLine(const UnreadEvidence& unread);
@@ -153,7 +170,8 @@ bool sameLock(const LockFileReading& a, const LockFileReading& b);
 // The lock of this process, taken on the folder whose handle is `folder`: the holder's lines as
 // earlier versions wrote them too (the process number, the program's name, the host name, the
 // machine and boot ids), then the folder's, the namespace's and the start's lines and the line of
-// what could not be read, each only while the lock stays within kMaxLockFileBytes.
-QByteArray ownLockBytes(int folder);
+// what could not be read, and the line of the lock's own file `file` (its numbers before it bears
+// its name), each only while the lock stays within kMaxLockFileBytes.
+QByteArray ownLockBytes(int folder, const LockedFile& file);
 
 } // namespace zephrune
