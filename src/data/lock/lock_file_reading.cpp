@@ -63,10 +63,10 @@ std::optional<std::uint64_t> readLockNumber(const QByteArray& digits) {
     return number;
 }
 
-// The two numbers of the line `line` that begins with `tag`; nothing when it is no whole such
-// line.
-std::optional<std::pair<std::uint64_t, std::uint64_t>> readTaggedPair(const QByteArray& line,
-                                                                      const char* tag) {
+// The device and inode (`Numbers`: LockedFolder, ProcessNamespace, LockedFile) of the line `line`
+// that begins with `tag`; nothing when it is no whole such line.
+template <class Numbers>
+std::optional<Numbers> readTaggedPair(const QByteArray& line, const char* tag) {
     const QList<QByteArray> words = line.split(' ');
     if (words.size() != 3 || words[0] != tag) {
         return std::nullopt;
@@ -76,7 +76,7 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> readTaggedPair(const QByt
     if (!first || !second) {
         return std::nullopt;
     }
-    return std::make_pair(*first, *second);
+    return Numbers{*first, *second};
 }
 
 QByteArray taggedPairLine(const char* tag, std::uint64_t first, std::uint64_t second) {
@@ -130,37 +130,34 @@ std::optional<LockFileReading> parseLock(const QByteArray& bytes) {
             reading.boot = lines[4];
         }
     }
+    // Each tagged line's value, taken once: false when it is damaged or a second one.
+    const auto once = [](auto& into, const auto& read) {
+        if (!read || into) {
+            return false;
+        }
+        into = read;
+        return true;
+    };
     for (qsizetype i = 3; i + 1 < lines.size(); ++i) {
-        if (is(lines[i], kLockedFolderTag)) {
-            const std::optional<LockedFolder> folder = readLockedFolderLine(lines[i]);
-            if (!folder || reading.folder) {
-                return std::nullopt; // damaged, or twice
+        const QByteArray& line = lines[i];
+        bool whole = true;
+        if (is(line, kLockedFolderTag)) {
+            whole = once(reading.folder, readLockedFolderLine(line));
+        } else if (is(line, kProcessNamespaceTag)) {
+            whole = once(reading.processNamespace, readProcessNamespaceLine(line));
+        } else if (is(line, kProcessStartTag)) {
+            whole = once(reading.start, readProcessStartLine(line));
+        } else if (is(line, kLockedFileTag)) {
+            whole = once(reading.file, readLockedFileLine(line));
+        } else if (is(line, kUnreadTag)) {
+            const std::optional<UnreadEvidence> unread = readUnreadLine(line);
+            whole = unread && !reading.unread.any();
+            if (whole) {
+                reading.unread = *unread;
             }
-            reading.folder = folder;
-        } else if (is(lines[i], kProcessNamespaceTag)) {
-            const std::optional<ProcessNamespace> space = readProcessNamespaceLine(lines[i]);
-            if (!space || reading.processNamespace) {
-                return std::nullopt; // damaged, or twice
-            }
-            reading.processNamespace = space;
-        } else if (is(lines[i], kProcessStartTag)) {
-            const std::optional<ProcessStart> start = readProcessStartLine(lines[i]);
-            if (!start || reading.start) {
-                return std::nullopt; // damaged, or twice
-            }
-            reading.start = start;
-        } else if (is(lines[i], kUnreadTag)) {
-            const std::optional<UnreadEvidence> unread = readUnreadLine(lines[i]);
-            if (!unread || reading.unread.any()) {
-                return std::nullopt; // damaged, or twice
-            }
-            reading.unread = *unread;
-        } else if (is(lines[i], kLockedFileTag)) {
-            const std::optional<LockedFile> file = readLockedFileLine(lines[i]);
-            if (!file || reading.file) {
-                return std::nullopt; // damaged, or twice
-            }
-            reading.file = file;
+        }
+        if (!whole) {
+            return std::nullopt; // damaged, or twice
         }
     }
     return reading;
@@ -290,11 +287,7 @@ QByteArray processNamespaceLine(const ProcessNamespace& space) {
 }
 
 std::optional<LockedFolder> readLockedFolderLine(const QByteArray& line) {
-    const auto pair = lock_file_reading::readTaggedPair(line, kLockedFolderTag);
-    if (!pair) {
-        return std::nullopt;
-    }
-    return LockedFolder{pair->first, pair->second};
+    return lock_file_reading::readTaggedPair<LockedFolder>(line, kLockedFolderTag);
 }
 
 QByteArray lockedFileLine(const LockedFile& file) {
@@ -302,11 +295,7 @@ QByteArray lockedFileLine(const LockedFile& file) {
 }
 
 std::optional<LockedFile> readLockedFileLine(const QByteArray& line) {
-    const auto pair = lock_file_reading::readTaggedPair(line, kLockedFileTag);
-    if (!pair) {
-        return std::nullopt;
-    }
-    return LockedFile{pair->first, pair->second};
+    return lock_file_reading::readTaggedPair<LockedFile>(line, kLockedFileTag);
 }
 
 QByteArray processStartLine(const ProcessStart& start) {
@@ -364,11 +353,7 @@ std::optional<UnreadEvidence> readUnreadLine(const QByteArray& line) {
 }
 
 std::optional<ProcessNamespace> readProcessNamespaceLine(const QByteArray& line) {
-    const auto pair = lock_file_reading::readTaggedPair(line, kProcessNamespaceTag);
-    if (!pair) {
-        return std::nullopt;
-    }
-    return ProcessNamespace{pair->first, pair->second};
+    return lock_file_reading::readTaggedPair<ProcessNamespace>(line, kProcessNamespaceTag);
 }
 
 void sleepBeforeLockReread() {
