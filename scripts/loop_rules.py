@@ -155,7 +155,7 @@ ALLOWED = {
     # The one pause (kLockRereadPause) of the data folder's lock, taken as the program starts or
     # taken over, before it reads again a lock that a program starting that very moment writes
     # in one write.
-    ("data/data_folder_lock.cpp", "zephrune::sleepBeforeLockReread",
+    ("data/lock/lock_file_reading.cpp", "zephrune::sleepBeforeLockReread",
      "std::this_thread::sleep_for"),
     # The joins of a worker thread whose work is over or stopped: the datum levels' worker once it
     # has handed its result (its last act) or been told to stop (it stops within a day's

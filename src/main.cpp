@@ -2,7 +2,7 @@
 #include "app/startup_notices.h"
 #include "app/system_end_wiring.h"
 #include "data/data_folder.h"
-#include "data/data_folder_lock.h"
+#include "data/lock/data_folder_lock.h"
 #include "platform/error_output.h"
 #include "platform/library_exit.h"
 #include "platform/library_failures.h"

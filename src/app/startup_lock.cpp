@@ -2,7 +2,7 @@
 
 #include "data/colour_scheme.h"
 #include "data/data_folder.h"
-#include "data/data_folder_lock.h"
+#include "data/lock/data_folder_lock.h"
 #include "data/preferences.h"
 #include "platform/message_service.h"
 #include "platform/system_error_text.h"
@@ -159,6 +159,46 @@ QString outOfSightReason(const DataFolderLock& lock, Language language) {
                  "from here.");
 }
 
+// Why nothing holding the lock file of `lock` (HolderOutOfSight) locked proves nothing, in
+// `language`: the file is not the one its maker made, the lock names no file of its own, or else a
+// program may hold the folder under a name that passes no lock on.
+QString unprovedReason(const DataFolderLock& lock, Language language) {
+    const bool french = language == Language::French;
+    switch (lock.lockFileEvidence()) {
+    case LockFileEvidence::FileReplaced:
+        return QString::fromUtf8(
+            french ? "Aucun programme ne tient ce fichier verrouillé vu d'ici ; mais ce n'est pas "
+                     "le fichier que ce programme a créé : un autre a été mis à sa place depuis "
+                     "(une copie, une sauvegarde remise en place, une synchronisation), et ce "
+                     "programme, s'il est encore ouvert, ne tient verrouillé que son propre "
+                     "fichier."
+                   : "No program holds this file locked as seen from here; but it is not the file "
+                     "that program made: another was put in its place since (a copy, a backup "
+                     "put back, a synchronisation), and that program, if it is still open, holds "
+                     "only its own file locked.");
+    case LockFileEvidence::FileNotNamed:
+        return QString::fromUtf8(
+            french ? "Aucun programme ne tient ce fichier verrouillé vu d'ici ; mais ce verrou, "
+                     "écrit par une version antérieure du programme, ne dit pas quel fichier ce "
+                     "programme a créé : une copie mise à sa place (une sauvegarde remise en "
+                     "place, une synchronisation) ne serait verrouillée par personne."
+                   : "No program holds the file locked as seen from here; but this lock, written "
+                     "by an earlier version of the program, does not say which file that program "
+                     "made: a copy put in its place (a backup put back, a synchronisation) would "
+                     "be locked by no one.");
+    case LockFileEvidence::NotWeighed:
+    case LockFileEvidence::ProvesFree:
+        break;
+    }
+    return QString::fromUtf8(
+        french ? "Aucun programme ne tient ce fichier verrouillé vu d'ici ; mais un programme qui "
+                 "a atteint le dossier sous un autre nom (une vue FUSE comme bindfs) peut y être "
+                 "ouvert sans que cela se voie d'ici."
+               : "No program holds the file locked as seen from here; but a program that reached "
+                 "the folder under another name (a FUSE view such as bindfs) may be open on it "
+                 "without this showing here.");
+}
+
 // The question for each state that may be taken over.
 QString takeOverQuestion(const DataFolderLock& lock, const QString& shownFolder,
                          const QString& lockFile) {
@@ -201,24 +241,21 @@ QString takeOverQuestion(const DataFolderLock& lock, const QString& shownFolder,
     case DataFolderLock::State::HolderOutOfSight:
         return bothLanguages(
                    "Le fichier de verrou « %3 » du dossier de données « %1 » nomme le processus "
-                   "%2, %4 Aucun programme ne tient ce fichier verrouillé vu d'ici ; mais un "
-                   "programme qui a atteint le dossier sous un autre nom (une vue FUSE comme "
-                   "bindfs) peut y être ouvert sans que cela se voie d'ici.\n\nSi Zephrune est "
+                   "%2, %4 %6\n\nSi Zephrune est "
                    "ouvert sur ce dossier, dans un bac à sable ou ailleurs, répondez Non et "
                    "fermez-le d'abord : deux programmes ouverts sur le même dossier perdraient des "
                    "ports. Sinon, vous pouvez reprendre le verrou.\n\nReprendre le verrou et "
                    "ouvrir le dossier ?",
-                   "The lock file \"%3\" of the data folder \"%1\" names the process %2, %5 No "
-                   "program holds the file locked as seen from here; but a program that reached "
-                   "the folder under another name (a FUSE view such as bindfs) may be open on it "
-                   "without this showing here.\n\nIf Zephrune is open on this folder, in a "
+                   "The lock file \"%3\" of the data folder \"%1\" names the process %2, %5 "
+                   "%7\n\nIf Zephrune is open on this folder, in a "
                    "sandbox or elsewhere, answer No and close it first: two programs open on the "
                    "same folder would lose stations. Otherwise you can take the lock over.\n\nTake "
                    "the lock over and open the folder?")
             .arg(shownFolder)
             .arg(lock.holderProcess())
             .arg(lockFile, outOfSightReason(lock, Language::French),
-                 outOfSightReason(lock, Language::English));
+                 outOfSightReason(lock, Language::English), unprovedReason(lock, Language::French),
+                 unprovedReason(lock, Language::English));
     default:
         assert(lock.state() == DataFolderLock::State::EmptyFolder);
         return bothLanguages(

@@ -8,7 +8,7 @@ class DataFolderLock;
 class MessageService;
 
 // Decides at start, before any file of the data folder `folder` is read, whether this instance may
-// use it, from its lock (data/data_folder_lock.h):
+// use it, from its lock (data/lock/data_folder_lock.h):
 // - held, or the lock cannot be made or written (a read-only folder, a file-size limit): go on (the
 //   start then says that it runs without the lock: reportUnlockedDataFolder);
 // - held by another running instance on this computer (one of a sandbox seen from outside named

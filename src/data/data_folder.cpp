@@ -371,7 +371,7 @@ QStringList removeInterruptedDataFolderSaves(const DataPaths& paths, const QStri
                                                    sounder.device}) {
         data << nameOf(path);
     }
-    // The probe of a lock's look at its holder (data/lock_holder.h), left by a start stopped
+    // The probe of a lock's look at its holder (data/lock/lock_holder.h), left by a start stopped
     // during the look.
     data << QString::fromLatin1(kWriteTestName);
     // The port files.

@@ -122,7 +122,7 @@ FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolde
 // (writtenSettingsPaths: preferences, language, tide-observation folder; the damaged copies of the
 // preferences, isDamagedPreferencesCopyName; print and sounder settings), the
 // sample's marker, the time corrections, the shipped files and the probe of the lock's look at its
-// holder (kWriteTestName, data/lock_holder.h); in Ports the port list, the port
+// holder (kWriteTestName, data/lock/lock_holder.h); in Ports the port list, the port
 // record files and the shipped files; in Cartes the chart index and the shipped files. Any other
 // file stays. Gives the paths removed, relative to the data folder.
 QStringList removeInterruptedDataFolderSaves(const DataPaths& paths, const QString& shippedFolder);

@@ -4,7 +4,7 @@
 
 #include "data/colour_scheme.h"
 #include "data/data_folder.h"
-#include "data/data_folder_lock.h"
+#include "data/lock/data_folder_lock.h"
 #include "data/preferences.h"
 #include "platform/scripted_message_service.h"
 #include "support/files.h"

@@ -1,8 +1,8 @@
 // The folder a data folder's lock was taken for, and the process that holds it: a copied folder's
 // lock is free and a moved folder's is not; a holder is proved to hold another folder before its
 // lock is taken over; a process number is read only in the namespace that gave it.
-#include "data/data_folder_lock.h"
-#include "data/lock_holder.h"
+#include "data/lock/data_folder_lock.h"
+#include "data/lock/lock_holder.h"
 
 #include "data/data_folder_lock_fixtures.h"
 #include "support/files.h"
@@ -68,6 +68,16 @@ pid_t childUntilKilled() {
     return running ? child : -1;
 }
 
+// The line of the lock file of `folder` that names that very file, made empty first when missing:
+// the lock is then written into it.
+QByteArray ownFileLine(const QString& folder) {
+    const QString path = folder + QStringLiteral("/.zephrune-lock");
+    if (!QFileInfo::exists(path)) {
+        writeFile(path, QByteArray());
+    }
+    return "file " + statLine(path);
+}
+
 // ---- The folder a lock was taken for ----------------------------------------------------------
 
 // The lines of the lock file of `folder`, its last line feed removed.
@@ -99,7 +109,7 @@ TEST(DataFolderLock, ACopiedFolderIsFreeAndAMovedOneStaysLocked) {
     DataFolderLock held(original);
     ASSERT_EQ(held.state(), State::Held);
     const QList<QByteArray> lines = lockLines(original);
-    ASSERT_EQ(lines.size(), 8) << lines.join('|').toStdString();
+    ASSERT_EQ(lines.size(), 9) << lines.join('|').toStdString();
     EXPECT_EQ(lines[0], QByteArray::number(qint64{getpid()}));
     EXPECT_EQ(lines[5], "folder " + statLine(original));
     EXPECT_EQ(lines[6], ownNamespaceLine());
@@ -113,7 +123,7 @@ TEST(DataFolderLock, ACopiedFolderIsFreeAndAMovedOneStaysLocked) {
         DataFolderLock onCopy(copy, [] {});
         EXPECT_EQ(onCopy.state(), State::Held);
         const QList<QByteArray> copyLines = lockLines(copy);
-        ASSERT_EQ(copyLines.size(), 8);
+        ASSERT_EQ(copyLines.size(), 9);
         EXPECT_EQ(copyLines[5], "folder " + statLine(copy));
         EXPECT_NE(copyLines[5], lines[5]);
         // Each folder is held once: a second instance on either is refused.
@@ -271,7 +281,7 @@ TEST(DataFolderLock, ALockWhoseHolderIsProvedElsewhereIsFreeWhateverItsLinesSay)
     const DataFolderLock held(original);
     ASSERT_EQ(held.state(), State::Held);
     const QList<QByteArray> lines = lockLines(original);
-    ASSERT_EQ(lines.size(), 8);
+    ASSERT_EQ(lines.size(), 9);
     const QString originalLock = original + QStringLiteral("/.zephrune-lock");
     // The holder's five lines, then the lines given.
     const auto lock = [&lines](const QList<QByteArray>& more) {
@@ -298,13 +308,17 @@ TEST(DataFolderLock, ALockWhoseHolderIsProvedElsewhereIsFreeWhateverItsLinesSay)
          State::Held},
         {"a hard link to the holder's lock (cp -al)", [](const QString&) { return QByteArray(); },
          State::Held},
-        // Naming this very folder on a local file system, and locked by no process: its holder,
-        // wherever it runs, would hold it locked. Free by its own evidence.
-        {"naming this folder, of an earlier version (no namespace)",
-         [&](const QString& folder) { return lock({"folder " + statLine(folder)}); }, State::Held},
+        // Naming this very folder on a local file system, and its own file, locked by no process:
+        // its holder, wherever it runs, would hold it locked. Free by its own evidence.
+        {"naming this folder, of no namespace",
+         [&](const QString& folder) {
+             return lock({"folder " + statLine(folder), ownFileLine(folder)});
+         },
+         State::Held},
         {"naming this folder, of another namespace",
          [&](const QString& folder) {
-             return lock({"folder " + statLine(folder), processNamespaceLine({1, 2})});
+             return lock(
+                 {"folder " + statLine(folder), processNamespaceLine({1, 2}), ownFileLine(folder)});
          },
          State::Held},
         // Naming another folder (the holder's), which may be this one under another name.
@@ -335,7 +349,7 @@ TEST(DataFolderLock, ALockWhoseHolderIsProvedElsewhereIsFreeWhateverItsLinesSay)
             EXPECT_EQ(lock.state(), c.state);
             if (c.state == State::Held) {
                 const QList<QByteArray> taken = lockLines(dir.path());
-                ASSERT_EQ(taken.size(), 8);
+                ASSERT_EQ(taken.size(), 9);
                 EXPECT_EQ(taken[5], "folder " + statLine(dir.path()));
             } else {
                 EXPECT_EQ(lock.holderProcess(), getpid());

@@ -1,4 +1,4 @@
-#include "data/data_folder_lock.h"
+#include "data/lock/data_folder_lock.h"
 
 #include "data/data_folder_lock_fixtures.h"
 #include "support/files.h"

@@ -3,9 +3,9 @@
 // number but started at another time is not the holder, and this very process never is. The lock
 // is made whole before it bears its name, so that a process killed at any instant of its making
 // leaves no lock or a whole one.
-#include "data/data_folder_lock.h"
-#include "data/lock_file_making.h"
-#include "data/lock_holder.h"
+#include "data/lock/data_folder_lock.h"
+#include "data/lock/lock_file_making.h"
+#include "data/lock/lock_holder.h"
 
 #include "support/file_system_folders.h"
 #include "support/files.h"
@@ -671,7 +671,7 @@ TEST_P(EachWayOfNaming, NoPartialLockAndOneMakerAtATime) {
     const auto make = [&] {
         const int handle = ::open(folderName.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         const MadeLockFile made = makeWholeLockFile(
-            handle, bytes, [] {}, c.first);
+            handle, [&bytes](const struct stat&) { return bytes; }, [] {}, c.first);
         ::close(handle);
         return made;
     };

@@ -1,9 +1,12 @@
 // The program itself on the X display under its window manager, started where it cannot tell
 // whether a program holds its data folder: in a bubblewrap sandbox whose /proc is empty, on a
-// bindfs view (which passes no file lock on) of a folder whose program runs. Its start asks in the
-// real message box, saying what it could not read; No, the default, given by the keyboard's Return
-// in that box, ends it with status 1, the running program's lock left as it was and the program
-// running on. It skips without a display, bwrap, bindfs or the right to mount.
+// bindfs view (which passes no file lock on) of a folder whose program runs, or on the folder
+// itself once the running program's lock file was replaced by a copy of itself (cp then mv, or
+// rsync keeping its time), which nobody holds locked. Its start asks in the real message box,
+// saying what it could not read and why nothing holding the file locked proves nothing; No, the
+// default, given by the keyboard's Return in that box, ends it with status 1, the file at the
+// lock's name left as it was and the program running on. It skips without a display, bwrap,
+// bindfs or the right to mount.
 #include "desktop/program_on_display.h"
 #include "support/lock_files.h"
 #include "support/private_mounts.h"
@@ -19,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <sys/wait.h>
@@ -30,7 +34,18 @@ namespace lock_question_test {
 
 using testing::XClient;
 
-TEST(LockQuestion, ABlindStartOnAViewAsksAndNoLeavesTheRunningProgramsLock) {
+// Where the blind start reaches the running program's folder.
+struct QuestionCase {
+    const char* name;
+    bool onView;                           // through a bindfs view, else the folder itself
+    std::optional<testing::CopyOver> copy; // how the lock was replaced by a copy, if it was
+    std::vector<const char*> told;         // besides the blind start's words
+};
+
+class LockQuestion : public ::testing::TestWithParam<QuestionCase> {};
+
+TEST_P(LockQuestion, ABlindStartAsksAndNoLeavesTheRunningProgramAndTheFileAtItsLock) {
+    const QuestionCase& c = GetParam();
     XClient x;
     if (const QString why = testing::whyNoDisplay(x); !why.isEmpty()) {
         GTEST_SKIP() << why.toStdString();
@@ -43,7 +58,7 @@ TEST(LockQuestion, ABlindStartOnAViewAsksAndNoLeavesTheRunningProgramsLock) {
     const QString view = folders.top.filePath(QStringLiteral("view"));
     ASSERT_TRUE(QDir().mkpath(view));
     testing::PrivateMounts mounts;
-    if (!mounts.bindfs(folders.data, view)) {
+    if (c.onView && !mounts.bindfs(folders.data, view)) {
         GTEST_SKIP() << mounts.reason();
     }
     {
@@ -52,11 +67,16 @@ TEST(LockQuestion, ABlindStartOnAViewAsksAndNoLeavesTheRunningProgramsLock) {
             [&] { return testing::lockHolder(folders.data) == holder.pid(); }, testing::kStartMs));
         ASSERT_TRUE(testing::waitsForTheUser(holder));
         const QByteArray held = testing::bytesOf(folders.lock());
+        if (c.copy) {
+            ASSERT_TRUE(testing::copyOver(folders.lock(), *c.copy));
+        }
+        const QByteArray standing = testing::statLine(folders.lock());
 
         testing::KeptErrors errors;
         // In a bubblewrap sandbox whose /proc is empty, on the display of the environment.
         const pid_t launcher =
-            testing::launchOn("xcb", testing::emptyProcWords(), folders.top.path(), view, errors);
+            testing::launchOn("xcb", testing::emptyProcWords(), folders.top.path(),
+                              c.onView ? view : folders.data, errors);
         ASSERT_GT(launcher, 0);
         // Ended with the test however it ends (bwrap --die-with-parent takes the program along).
         bool launcherEnded = false;
@@ -89,6 +109,9 @@ TEST(LockQuestion, ABlindStartOnAViewAsksAndNoLeavesTheRunningProgramsLock) {
         ASSERT_TRUE(asked) << told.toStdString();
         EXPECT_TRUE(told.contains("reads no /proc of its own")) << told.toStdString();
         EXPECT_TRUE(told.contains("ne lit aucun /proc")) << told.toStdString();
+        for (const char* words : c.told) {
+            EXPECT_TRUE(told.contains(words)) << words << '\n' << told.toStdString();
+        }
         const xcb_window_t box = boxes.front().id;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
@@ -105,12 +128,34 @@ TEST(LockQuestion, ABlindStartOnAViewAsksAndNoLeavesTheRunningProgramsLock) {
             20000));
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
         EXPECT_EQ(testing::bytesOf(folders.lock()), held) << "the running program's lock stays";
+        EXPECT_EQ(testing::statLine(folders.lock()), standing) << "the same file";
         EXPECT_FALSE(holder.ended().has_value()) << "the running program runs on";
         EXPECT_TRUE(testing::endAsAsked(holder, testing::kEndWaitMs));
-        EXPECT_FALSE(QFileInfo::exists(folders.lock()));
+        // Its end removes its own lock file only: a copy at the name stays.
+        EXPECT_EQ(QFileInfo::exists(folders.lock()), c.copy.has_value());
     }
     mounts.unmountAll();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LockQuestion,
+    ::testing::Values(QuestionCase{"OnABindfsView",
+                                   true,
+                                   std::nullopt,
+                                   {"une vue FUSE comme bindfs", "a FUSE view such as bindfs"}},
+                      QuestionCase{"LockCopiedOverByCpAndMv",
+                                   false,
+                                   testing::CopyOver::CpThenMv,
+                                   {"ce n'est pas le fichier que ce programme a créé",
+                                    "it is not the file that program made"}},
+                      QuestionCase{"LockCopiedOverKeepingItsTime",
+                                   false,
+                                   testing::CopyOver::KeepingTime,
+                                   {"ce n'est pas le fichier que ce programme a créé",
+                                    "it is not the file that program made"}}),
+    [](const ::testing::TestParamInfo<QuestionCase>& info) {
+        return std::string(info.param.name);
+    });
 
 } // namespace lock_question_test
 } // namespace

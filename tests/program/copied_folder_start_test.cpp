@@ -4,7 +4,7 @@
 // (renamed) while the other runs, it is refused as a second instance. The other's lock stays as it
 // was either way.
 #include "data/data_folder.h"
-#include "data/data_folder_lock.h"
+#include "data/lock/data_folder_lock.h"
 #include "support/lock_files.h"
 #include "support/started_program.h"
 

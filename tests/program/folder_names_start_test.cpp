@@ -12,7 +12,7 @@
 // The mounts are the test's own (support/private_mounts.h); a case that cannot make its mount
 // (no bindfs, no /dev/fuse, no right to mount) is skipped with the reason.
 #include "data/data_folder.h"
-#include "data/data_folder_lock.h"
+#include "data/lock/data_folder_lock.h"
 #include "support/lock_holding_program.h"
 #include "support/private_mounts.h"
 #include "support/started_program.h"

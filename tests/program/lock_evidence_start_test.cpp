@@ -18,7 +18,7 @@
 //   - every refusal and question says what could not be read, never "an earlier version".
 // A case whose tool or mount cannot be had here (bwrap, unshare, nsenter, setpriv, bindfs, the
 // right to mount) is skipped with the reason.
-#include "data/data_folder_lock.h"
+#include "data/lock/data_folder_lock.h"
 #include "support/lock_files.h"
 #include "support/private_mounts.h"
 #include "support/sandboxed_starts.h"
@@ -64,6 +64,7 @@ enum class Sight {
     HidePid1,    // another user, under a /proc mounted hidepid=1
     HidePid2,    // another user, under a /proc mounted hidepid=2
     BootIdUnreadable, // the boot id reads empty
+    OwnNamespace,     // unshare -p --mount-proc: its own namespace, whose /proc lists no other
 };
 
 const char* nameOf(Sight sight) {
@@ -84,6 +85,8 @@ const char* nameOf(Sight sight) {
         return "HidePid2";
     case Sight::BootIdUnreadable:
         return "BootIdUnreadable";
+    case Sight::OwnNamespace:
+        return "OwnNamespace";
     }
     return "?";
 }
@@ -198,6 +201,8 @@ std::vector<QByteArray> sightWords(Sight sight, pid_t other) {
                 "-c",
                 "mount --bind /dev/null /proc/sys/kernel/random/boot_id && exec \"$@\"",
                 "sh"};
+    case Sight::OwnNamespace:
+        return testing::unshareAsTwoWords();
     }
     return {};
 }
@@ -312,7 +317,8 @@ std::string caseName(const EvidenceCase& c) {
                                     "HolderWithoutProc",      "HolderInUnshareAsOne",
                                     "HolderInUnshareAsTwo",   "HolderNested",
                                     "HolderInAUserNamespace", "HolderInATimeNamespace"};
-    static const char* fates[] = {"Running", "Killed", "Ended"};
+    static const char* fates[] = {"Running", "Killed", "Ended", "ReplacedByCp",
+                                  "ReplacedKeepingTime"};
     static const char* names[] = {"SamePath", "BindMount", "BindfsView", "Symlink"};
     return std::string(nameOf(c.sight)) + "Start" + holders[static_cast<int>(c.holder)] +
            fates[static_cast<int>(c.fate)] + "On" + names[static_cast<int>(c.name)];
@@ -329,6 +335,10 @@ bool seesTheHolder(Sight sight, HolderAt at) {
 Outcome expectedOutcome(const EvidenceCase& c) {
     if (c.fate == Fate::Ended) {
         return Outcome::Takes;
+    }
+    if (testing::replaced(c.fate)) {
+        // A copy that nobody locks stands at the name: only a holder seen running tells.
+        return seesTheHolder(c.sight, c.holder) ? Outcome::Refused : Outcome::Asked;
     }
     if (c.name != Name::BindfsView) {
         // The file's locks pass: held, it refuses; free, its own evidence proves it.
@@ -352,16 +362,32 @@ std::vector<const char*> trueWords(const EvidenceCase& c, Outcome outcome) {
     const bool blind =
         c.sight == Sight::ProcAbsent || c.sight == Sight::ProcEmpty || c.sight == Sight::OthersProc;
     if (blind) {
-        return {"ne lit aucun /proc", "reads no /proc of its own"};
+        std::vector<const char*> words = {"ne lit aucun /proc", "reads no /proc of its own"};
+        if (testing::replaced(c.fate) && c.name != Name::BindfsView) {
+            words.insert(words.end(), {"ce n'est pas le fichier que ce programme a créé",
+                                       "it is not the file that program made"});
+        }
+        return words;
     }
     if (outcome == Outcome::Refused && seesTheHolder(c.sight, c.holder)) {
         return {"est déjà ouvert", "is already running"};
     }
+    std::vector<const char*> words;
     if (c.holder == HolderAt::ProcAbsent) {
-        return {"ne pouvait pas lire son propre espace",
-                "could not read its own process-number namespace"};
+        words = {"ne pouvait pas lire son propre espace",
+                 "could not read its own process-number namespace"};
+    } else if (c.sight == Sight::OwnNamespace) {
+        words = {"un numéro donné dans un autre espace",
+                 "a number given in another process-number namespace"};
+    } else {
+        words = {"monté avec hidepid", "mounted with hidepid"};
     }
-    return {"monté avec hidepid", "mounted with hidepid"};
+    if (testing::replaced(c.fate) && c.name != Name::BindfsView) {
+        // The lock names this folder on a local file system: its file was weighed.
+        words.insert(words.end(), {"ce n'est pas le fichier que ce programme a créé",
+                                   "it is not the file that program made"});
+    }
+    return words;
 }
 
 class StartThatCannotReadEverything : public ::testing::TestWithParam<EvidenceCase> {};
@@ -410,6 +436,7 @@ TEST_P(StartThatCannotReadEverything, AsksOrRefusesWithTrueWordsAndTakesWhatItsL
             c.holder == HolderAt::ProcAbsent ? testing::OwnProc::None : testing::OwnProc::Read;
         ASSERT_NO_FATAL_FAILURE(
             testing::bringTheHolderTo(c.fate, holder, folder, held, holderProc));
+        const QByteArray standing = testing::statLine(lockOf(folder)); // the file at the name
         if (anotherUser(c.sight)) {
             openToEveryone(top.path());
         }
@@ -429,6 +456,7 @@ TEST_P(StartThatCannotReadEverything, AsksOrRefusesWithTrueWordsAndTakesWhatItsL
         }
         if (expected != Outcome::Takes && c.fate != Fate::Ended) {
             EXPECT_EQ(bytesOf(lockOf(folder)), held) << "the holder's lock stays as it was";
+            EXPECT_EQ(testing::statLine(lockOf(folder)), standing) << "the same file";
         }
         // Its end never takes a lock it does not hold.
         EXPECT_TRUE(testing::endAsAskedSeeing(second, ownProcOf(c.sight)));
@@ -440,7 +468,12 @@ TEST_P(StartThatCannotReadEverything, AsksOrRefusesWithTrueWordsAndTakesWhatItsL
         if (holder) {
             EXPECT_FALSE(holder->ended().has_value()) << "the holder runs on";
             EXPECT_TRUE(testing::endAsAskedSeeing(*holder, holderProc));
-            EXPECT_FALSE(QFileInfo::exists(lockOf(folder)));
+            if (testing::replaced(c.fate)) {
+                // Its end removes its own file only: the copy at the name stays.
+                EXPECT_EQ(bytesOf(lockOf(folder)), held);
+            } else {
+                EXPECT_FALSE(QFileInfo::exists(lockOf(folder)));
+            }
         }
     }
     mounts.unmountAll();
@@ -458,6 +491,16 @@ std::vector<EvidenceCase> evidenceCases(Sight sight) {
                 cases.push_back({holder, fate, sight, name});
             }
         }
+    }
+    // The holder runs on while a copy of its lock is put at the name.
+    for (const HolderAt holder : {HolderAt::Host, HolderAt::Bubblewrap, HolderAt::ProcAbsent}) {
+        for (const Name name : {Name::SamePath, Name::BindMount, Name::BindfsView}) {
+            cases.push_back({holder, Fate::Replaced, sight, name});
+        }
+        cases.push_back({holder, Fate::ReplacedKeepingTime, sight, Name::SamePath});
+    }
+    if (sight == Sight::OwnNamespace) {
+        return cases;
     }
     for (const HolderAt holder : {HolderAt::UnshareAsOne, HolderAt::UnshareAsTwo, HolderAt::Nested,
                                   HolderAt::UserNamespace, HolderAt::TimeNamespace}) {
@@ -490,6 +533,8 @@ INSTANTIATE_TEST_SUITE_P(HidePid2, StartThatCannotReadEverything,
                          ::testing::ValuesIn(evidenceCases(Sight::HidePid2)), paramName);
 INSTANTIATE_TEST_SUITE_P(BootIdUnreadable, StartThatCannotReadEverything,
                          ::testing::ValuesIn(evidenceCases(Sight::BootIdUnreadable)), paramName);
+INSTANTIATE_TEST_SUITE_P(OwnNamespace, StartThatCannotReadEverything,
+                         ::testing::ValuesIn(evidenceCases(Sight::OwnNamespace)), paramName);
 
 } // namespace
 } // namespace lock_evidence_start_test

@@ -18,7 +18,7 @@
 // A case whose tool or mount cannot be had here (unshare, bindfs, /dev/fuse, the right to mount)
 // is skipped with the reason.
 #include "data/data_folder.h"
-#include "data/data_folder_lock.h"
+#include "data/lock/data_folder_lock.h"
 #include "support/lock_holding_program.h"
 #include "support/private_mounts.h"
 #include "support/sandboxed_program.h"

@@ -25,7 +25,7 @@
 // A sandbox that cannot be made here (unshare, bwrap, a user or time namespace, the right to
 // mount) is skipped with the reason.
 #include "data/data_folder.h"
-#include "data/data_folder_lock.h"
+#include "data/lock/data_folder_lock.h"
 #include "support/lock_files.h"
 #include "support/private_mounts.h"
 #include "support/sandboxed_starts.h"

@@ -4,7 +4,7 @@
 // this computer's kernel may have no FAT of its own). Whatever it left, the lock is none or a
 // whole one, never empty nor partial, and the next start never asks: it takes the folder. A kind
 // that cannot be made here is skipped with the reason.
-#include "data/data_folder_lock.h"
+#include "data/lock/data_folder_lock.h"
 #include "support/file_system_folders.h"
 #include "support/lock_files.h"
 #include "support/sandboxed_starts.h"

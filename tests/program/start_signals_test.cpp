@@ -5,7 +5,7 @@
 // program was started ignoring (as under `nohup`, or in a script's background job) stays ignored.
 // The help and the version, written to a standard output that takes nothing, end at each request
 // too, and reach whole a reader that reads.
-#include "data/data_folder_lock.h"
+#include "data/lock/data_folder_lock.h"
 #include "support/blocked_error_output.h"
 #include "support/files.h"
 #include "support/sanitizer_sweep.h"

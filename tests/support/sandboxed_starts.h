@@ -3,7 +3,7 @@
 // The program itself started as a user starts it, on the host or in a sandbox of its own
 // (unshare, bubblewrap, one sandbox in another, a user or a time namespace), or in the namespaces
 // of a running process (nsenter), on a data folder, and what its start does with the folder's lock.
-#include "data/data_folder_lock.h"
+#include "data/lock/data_folder_lock.h"
 #include "support/lock_files.h"
 #include "support/sandboxed_program.h"
 #include "support/started_program.h"
@@ -280,17 +280,37 @@ template <class Program> bool endAsAskedSeeing(Program& program, OwnProc proc) {
 }
 
 // What becomes of a lock's holder before the next start.
-enum class HolderFate { Running, Killed, Ended };
+enum class HolderFate {
+    Running,
+    Killed,
+    Ended,
+    Replaced,            // runs on, its lock file replaced by a copy of itself (cp then mv)
+    ReplacedKeepingTime, // the same, the copy keeping the file's time (rsync -t from a backup)
+};
+
+inline bool replaced(HolderFate fate) {
+    return fate == HolderFate::Replaced || fate == HolderFate::ReplacedKeepingTime;
+}
 
 // Brings `holder`, a program holding the lock of `folder` (its bytes `held`), to `fate`: it runs
-// on; it is killed (SIGKILL), leaving its lock as it was; or it ends as a system's request asks,
-// giving its lock back. A holder killed or ended is let go.
+// on; it is killed (SIGKILL), leaving its lock as it was; it ends as a system's request asks,
+// giving its lock back; or it runs on while a copy of its lock file is put at its name, the same
+// bytes in another file. A holder killed or ended is let go.
 template <class Program>
 void bringTheHolderTo(HolderFate fate, std::unique_ptr<Program>& holder, const QString& folder,
                       const QByteArray& held, OwnProc proc = OwnProc::Read) {
     switch (fate) {
     case HolderFate::Running:
         return;
+    case HolderFate::Replaced:
+    case HolderFate::ReplacedKeepingTime: {
+        const QByteArray made = statLine(lockOf(folder));
+        ASSERT_TRUE(copyOver(lockOf(folder), fate == HolderFate::Replaced ? CopyOver::CpThenMv
+                                                                          : CopyOver::KeepingTime));
+        ASSERT_EQ(bytesOf(lockOf(folder)), held);
+        ASSERT_NE(statLine(lockOf(folder)), made) << "another file";
+        return;
+    }
     case HolderFate::Killed:
         ASSERT_EQ(::kill(holder->pid(), SIGKILL), 0);
         ASSERT_TRUE(waitForEnd(*holder, kEndWaitMs).has_value());

@@ -1,6 +1,6 @@
-#include "data/lock_file_making.h"
+#include "data/lock/lock_file_making.h"
 
-#include "data/lock_holder.h"
+#include "data/lock/lock_holder.h"
 #include "data/save_file.h"
 
 #include <QFile>
@@ -50,10 +50,15 @@ void lockHandle(int fd) {
     ::fcntl(fd, F_SETLK, &record);
 }
 
-// Writes `bytes` whole into the new file `fd` and asks for them on the disk: 0, or the system's
-// error number of the writing (a full disk, a file-size limit).
-int writeLock(int fd, const QByteArray& bytes) {
-    if (const int error = writeWhole(fd, bytes); error != 0) {
+// Writes the bytes `bytesOf` gives for the new file `fd` whole into it and asks for them on the
+// disk: 0, or the system's error number of the look at the file or of the writing (a full disk, a
+// file-size limit).
+int writeLock(int fd, const LockBytes& bytesOf) {
+    struct stat made {};
+    if (::fstat(fd, &made) != 0) {
+        return errno;
+    }
+    if (const int error = writeWhole(fd, bytesOf(made)); error != 0) {
         return error;
     }
     ::fdatasync(fd);
@@ -179,15 +184,15 @@ void removeLeftTemporaries(int folder) {
     }
 }
 
-MadeLockFile makeLockFileOnce(int folder, const QByteArray& bytes,
+MadeLockFile makeLockFileOnce(int folder, const LockBytes& bytesOf,
                               const std::function<void()>& pause, LockNaming first);
 
 } // namespace
 } // namespace lock_file_making
 
-MadeLockFile makeWholeLockFile(int folder, const QByteArray& bytes,
+MadeLockFile makeWholeLockFile(int folder, const LockBytes& bytesOf,
                                const std::function<void()>& pause, LockNaming first) {
-    const MadeLockFile made = lock_file_making::makeLockFileOnce(folder, bytes, pause, first);
+    const MadeLockFile made = lock_file_making::makeLockFileOnce(folder, bytesOf, pause, first);
     if (made.error == 0) {
         lock_file_making::removeLeftTemporaries(folder);
     }
@@ -197,7 +202,7 @@ MadeLockFile makeWholeLockFile(int folder, const QByteArray& bytes,
 namespace lock_file_making {
 namespace {
 
-MadeLockFile makeLockFileOnce(int folder, const QByteArray& bytes,
+MadeLockFile makeLockFileOnce(int folder, const LockBytes& bytesOf,
                               const std::function<void()>& pause, LockNaming first) {
     // An unnamed file, locked and written whole, then named: the name comes with the whole lock,
     // and fails with EEXIST when something stands in its place.
@@ -206,7 +211,7 @@ MadeLockFile makeLockFileOnce(int folder, const QByteArray& bytes,
         fd = ::openat(folder, ".", O_TMPFILE | O_RDWR | O_NOCTTY | O_CLOEXEC, 0666);
         if (fd >= 0) {
             lockHandle(fd);
-            if (const int error = writeLock(fd, bytes); error != 0) {
+            if (const int error = writeLock(fd, bytesOf); error != 0) {
                 ::close(fd);
                 return {error, -1};
             }
@@ -251,7 +256,7 @@ MadeLockFile makeLockFileOnce(int folder, const QByteArray& bytes,
         ::close(fd);
         return MadeLockFile{error, -1};
     };
-    if (const int error = writeLock(fd, bytes); error != 0) {
+    if (const int error = writeLock(fd, bytesOf); error != 0) {
         return failed(error);
     }
     // Renamed without replacing: the file keeps its locks and its handle, and leaves no other name.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 #include <cstdint>
@@ -82,5 +83,13 @@ bool sameFile(const struct stat& a, const struct stat& b);
 // name is gone or is another file's; else the system's error number of the look or the removal
 // (EROFS: a write-protected medium).
 int removeNameOfFile(int folder, const char* name, int file);
+
+// What /proc tells of the program that a process runs.
+struct ProcessProgram {
+    bool gone = false; // no such process any more, or one that has ended and waits for its parent
+    QString name; // its executable's file name, as the first lines of a lock name it; empty when
+                  // it cannot be told (a process of another user)
+};
+ProcessProgram programOf(qint64 process);
 
 } // namespace zephrune

@@ -1,4 +1,4 @@
-#include "data/lock_holder.h"
+#include "data/lock/lock_holder.h"
 
 #include "data/save_file.h"
 
@@ -341,6 +341,25 @@ bool lockHeldOnOtherFoldersOnly(qint64 process, int folderHandle) {
     ::closedir(descriptors);
     lock_holder::removeProbe(folderHandle, probe);
     return proved;
+}
+
+ProcessProgram programOf(qint64 process) {
+    QByteArray target(4096, '\0');
+    const QByteArray link = "/proc/" + QByteArray::number(process) + "/exe";
+    const ssize_t length =
+        ::readlink(link.constData(), target.data(), static_cast<size_t>(target.size()));
+    if (length < 0) {
+        return {errno == ENOENT || errno == ESRCH, {}};
+    }
+    if (length == 0 || length >= target.size()) {
+        return {};
+    }
+    target.truncate(length);
+    const QByteArray removed(" (deleted)"); // a program replaced on the disk while it runs
+    if (target.endsWith(removed)) {
+        target.chop(removed.size());
+    }
+    return {false, QFileInfo(QFile::decodeName(target)).fileName()};
 }
 
 } // namespace zephrune

@@ -1,4 +1,4 @@
-#include "data/process_start.h"
+#include "data/lock/process_start.h"
 
 #include <QList>
 
