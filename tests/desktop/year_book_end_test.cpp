@@ -325,15 +325,32 @@ int requestsOf(const testing::OwnCups& cups, const char* operation, const char* 
     return count;
 }
 
-// The program started on the printers of the scheduler `cups` (no `--print-to-pdf`), its stored
-// printer the scheduler's queue, with its temporary files in the folders' top.
-std::unique_ptr<testing::StartedProgram> startOnQueue(const testing::Folders& folders,
-                                                      const testing::OwnCups& cups) {
-    testing::ProgramStart start = folders.start();
-    start.arguments.clear();
-    const testing::EnvironmentFor environment({{"CUPS_SERVER", cups.server()}});
-    return std::make_unique<testing::StartedProgram>(start);
-}
+// A test of the program printing on the queue of a CUPS scheduler of the test's own.
+template <class Case> class QueueBook : public ::testing::TestWithParam<Case> {
+protected:
+    // Starts the program on the scheduler's printers (no `--print-to-pdf`), its stored printer
+    // the scheduler's queue, on one side of the sheets or in manual duplex, with its temporary
+    // files in the folders' top; skips without a display or CUPS.
+    void startOnTheQueue(bool manualDuplex) {
+        if (const QString why = testing::whyNoDisplay(x); !why.isEmpty()) {
+            GTEST_SKIP() << why.toStdString();
+        }
+        if (!cups.why().empty()) {
+            GTEST_SKIP() << cups.why();
+        }
+        ASSERT_TRUE(folders.ready);
+        ASSERT_TRUE(setUpPrinting(folders, manualDuplex, testing::OwnCups::queue()));
+        testing::ProgramStart start = folders.start();
+        start.arguments.clear();
+        const testing::EnvironmentFor environment({{"CUPS_SERVER", cups.server()}});
+        started = std::make_unique<testing::StartedProgram>(start);
+    }
+
+    XClient x;
+    testing::OwnCups cups{testing::kStartMs};
+    testing::Folders folders;
+    std::unique_ptr<testing::StartedProgram> started;
+};
 
 // The windows of `program` titled `title`.
 std::optional<XClient::Window> windowTitled(XClient& x, testing::StartedProgram& program,
@@ -384,7 +401,7 @@ JobAnswers jobAnswers(const testing::OwnCups& cups, const char* stop) {
     return answers;
 }
 
-class YearBookQueue : public ::testing::TestWithParam<QueueCase> {};
+class YearBookQueue : public QueueBook<QueueCase> {};
 
 // The 2027 book printed through a CUPS queue of the test's own, which stops taking jobs
 // (`cupsreject`) or stops printing (`cupsdisable`) after a number of jobs: the next job is told
@@ -393,18 +410,10 @@ class YearBookQueue : public ::testing::TestWithParam<QueueCase> {};
 // Every job the queue took prints once it starts again, and no document of a job is left behind.
 TEST_P(YearBookQueue, ARefusedJobIsToldAndNothingIsSentAfterIt) {
     const QueueCase c = GetParam();
-    XClient x;
-    if (const QString why = testing::whyNoDisplay(x); !why.isEmpty()) {
-        GTEST_SKIP() << why.toStdString();
+    startOnTheQueue(c.manualDuplex);
+    if (IsSkipped() || HasFatalFailure()) {
+        return;
     }
-    testing::OwnCups cups(testing::kStartMs);
-    if (!cups.why().empty()) {
-        GTEST_SKIP() << cups.why();
-    }
-    testing::Folders folders;
-    ASSERT_TRUE(folders.ready);
-    ASSERT_TRUE(setUpPrinting(folders, c.manualDuplex, testing::OwnCups::queue()));
-    const std::unique_ptr<testing::StartedProgram> started = startOnQueue(folders, cups);
     testing::StartedProgram& program = *started;
     ASSERT_TRUE(printYearBook2027(x, program));
     const auto handedOver = [&] { return requestsOf(cups, "Send-Document", "successful-ok"); };
@@ -444,8 +453,7 @@ TEST_P(YearBookQueue, ARefusedJobIsToldAndNothingIsSentAfterIt) {
     if (!told && answers.takenBefore == 12) {
         // The whole book was taken before the queue stopped: nothing to tell.
         EXPECT_EQ(answers.takenAfter + answers.refusedAfter, 0);
-        ASSERT_EQ(::kill(program.pid(), SIGTERM), 0);
-        EXPECT_EQ(testing::waitForEnd(program, testing::kEndWaitMs), std::optional<int>(0));
+        EXPECT_TRUE(testing::endAsAsked(program, testing::kEndWaitMs));
         return;
     }
     ASSERT_TRUE(told.has_value()) << "the refused job was not told";
@@ -493,14 +501,7 @@ TEST_P(YearBookQueue, ARefusedJobIsToldAndNothingIsSentAfterIt) {
     EXPECT_TRUE(QDir(folders.top.path())
                     .entryList({QStringLiteral("zephrune-job-*")}, QDir::Files | QDir::Hidden)
                     .isEmpty());
-    ASSERT_EQ(::kill(program.pid(), SIGTERM), 0);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            program.errors();
-            return program.ended().has_value();
-        },
-        testing::kEndWaitMs));
-    EXPECT_EQ(program.ended(), std::optional<int>(0));
+    EXPECT_TRUE(testing::endAsAsked(program, testing::kEndWaitMs));
 }
 
 std::vector<QueueCase> queueCases() {
@@ -602,7 +603,7 @@ void PrintTo(const SignalCase& c, std::ostream* out) {
          << (c.atTheRequest ? " at the request of job " : " after job ") << c.jobs;
 }
 
-class YearBookQueueEnd : public ::testing::TestWithParam<SignalCase> {};
+class YearBookQueueEnd : public QueueBook<SignalCase> {};
 
 // The 2027 book printed through a CUPS queue of the test's own, the program ended by SIGTERM,
 // SIGINT or SIGHUP at an instant around a job's boundary (right after the scheduler took a job,
@@ -611,18 +612,10 @@ class YearBookQueueEnd : public ::testing::TestWithParam<SignalCase> {};
 // trace orders them), each whole; none is begun after it. The program ends with status 0.
 TEST_P(YearBookQueueEnd, NoJobIsHandedOverOnceTheSignalArrived) {
     const SignalCase c = GetParam();
-    XClient x;
-    if (const QString why = testing::whyNoDisplay(x); !why.isEmpty()) {
-        GTEST_SKIP() << why.toStdString();
+    startOnTheQueue(false);
+    if (IsSkipped() || HasFatalFailure()) {
+        return;
     }
-    testing::OwnCups cups(testing::kStartMs);
-    if (!cups.why().empty()) {
-        GTEST_SKIP() << cups.why();
-    }
-    testing::Folders folders;
-    ASSERT_TRUE(folders.ready);
-    ASSERT_TRUE(setUpPrinting(folders, false, testing::OwnCups::queue()));
-    const std::unique_ptr<testing::StartedProgram> started = startOnQueue(folders, cups);
     testing::StartedProgram& program = *started;
     ASSERT_TRUE(testing::startedMainWindow(x, program).has_value());
     Trace trace(program.pid());
@@ -640,13 +633,7 @@ TEST_P(YearBookQueueEnd, NoJobIsHandedOverOnceTheSignalArrived) {
         testing::kEndWaitMs));
     ASSERT_FALSE(program.ended());
     ASSERT_EQ(::kill(program.pid(), c.signalNumber), 0);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            program.errors();
-            return program.ended().has_value();
-        },
-        testing::kEndWaitMs));
-    EXPECT_EQ(program.ended(), std::optional<int>(0));
+    EXPECT_EQ(testing::waitForEnd(program, testing::kEndWaitMs), std::optional<int>(0));
     // What the scheduler took once every request it received is answered.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {

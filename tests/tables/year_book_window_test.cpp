@@ -53,6 +53,16 @@ private:
     const RecordingPrinterBackend& m_printer;
 };
 
+// Sets `window` to `count` months from `month` of `year` in its lists, then prints the book.
+void chooseAndPrint(YearBookWindow& window, int month, int year, int count) {
+    window.activate();
+    window.findChild<QComboBox*>(QStringLiteral("Combo2"))->setCurrentIndex(month - 1);
+    window.findChild<QComboBox*>(QStringLiteral("Combo1"))
+        ->setCurrentIndex(kAnnualFirstListedYear - year);
+    window.findChild<QScrollBar*>(QStringLiteral("HScroll1"))->setValue(count);
+    window.printBook();
+}
+
 class YearBookWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -62,10 +72,12 @@ protected:
         setup.marginsTwips = QMarginsF(567.0, 567.0, 567.0, 567.0);
     }
 
-    WindowServices services() {
+    WindowServices services() { return servicesWith(messages); }
+    // The scripted services with `shown` for the messages.
+    WindowServices servicesWith(MessageService& shown) {
         WindowServices s = scripted.services();
-        return {messages,         s.help,          s.clock,    s.clipboard,
-                s.passwordPrompt, s.colourChooser, s.runDialog};
+        return {shown,           s.help,     s.clock, s.clipboard, s.passwordPrompt,
+                s.colourChooser, s.runDialog};
     }
 
     // The window, set to `count` months from `month` of `year`, printed, and left closed.
@@ -166,21 +178,8 @@ TEST_F(YearBookWindowTest, TheOrderFollowsTheCountAndTheDuplexChoice) {
         messages.jobsBefore.clear();
         setup.manualDuplex = c.duplex;
         // A recording printer of its own for each case.
-        YearBookWindow window(state, run,
-                              {seen,
-                               scripted.help,
-                               scripted.clock,
-                               scripted.clipboard,
-                               scripted.passwordPrompt,
-                               scripted.colourChooser,
-                               {}},
-                              target, [this] { return setup; }, {});
-        window.activate();
-        window.findChild<QComboBox*>(QStringLiteral("Combo2"))->setCurrentIndex(c.month - 1);
-        window.findChild<QComboBox*>(QStringLiteral("Combo1"))
-            ->setCurrentIndex(kAnnualFirstListedYear - c.year);
-        window.findChild<QScrollBar*>(QStringLiteral("HScroll1"))->setValue(c.count);
-        window.printBook();
+        YearBookWindow window(state, run, servicesWith(seen), target, [this] { return setup; }, {});
+        chooseAndPrint(window, c.month, c.year, c.count);
         QStringList names;
         for (const RecordedJob* job : target.sentJobs()) {
             names.append(job->settings.documentName);
@@ -228,22 +227,9 @@ TEST_F(YearBookWindowTest, ARefusedJobIsToldAndStopsTheBookBeforeAnyTurn) {
                 int printerTests = 0;
                 setup.manualDuplex = duplex;
                 YearBookWindow window(
-                    state, run,
-                    {seen,
-                     scripted.help,
-                     scripted.clock,
-                     scripted.clipboard,
-                     scripted.passwordPrompt,
-                     scripted.colourChooser,
-                     {}},
-                    target, [this] { return setup; },
+                    state, run, servicesWith(seen), target, [this] { return setup; },
                     MonthPagePrinter::Hooks{{}, [&] { ++printerTests; }});
-                window.activate();
-                window.findChild<QComboBox*>(QStringLiteral("Combo2"))->setCurrentIndex(0);
-                window.findChild<QComboBox*>(QStringLiteral("Combo1"))
-                    ->setCurrentIndex(kAnnualFirstListedYear - 2027);
-                window.findChild<QScrollBar*>(QStringLiteral("HScroll1"))->setValue(12);
-                window.printBook();
+                chooseAndPrint(window, 1, 2027, 12);
                 EXPECT_EQ(target.beginCount(), refused);
                 EXPECT_EQ(static_cast<int>(target.sentJobs().size()), refused - 1);
                 EXPECT_EQ(printerTests, 1);
