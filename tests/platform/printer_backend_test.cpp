@@ -4,6 +4,7 @@
 #include "platform/pdf_printer_backend.h"
 #include "platform/qt_printer_backend.h"
 #include "platform/recording_printer_backend.h"
+#include "support/environment_for.h"
 #include "support/file_size_limit.h"
 #include "support/kill_child.h"
 #include "support/own_cups.h"
@@ -487,6 +488,10 @@ TEST(QtPrinterBackend, APrinterTheSystemDoesNotListIsRefused) {
 // it; else its end tells what refused it, and the scheduler holds no job of it.
 TEST(QtPrinterBackend, AJobIsSentOnlyWhereTheQueueTakesAndPrintsIt) {
     const testing::SignalHandlingKept signalHandling;
+    // The jobs' documents are made in a folder of the test's own.
+    const QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const testing::EnvironmentFor temporary({{"TMPDIR", QFile::encodeName(scratch.path())}});
     struct Case {
         const char* queue;
         bool (testing::OwnCups::*set)();
@@ -540,9 +545,9 @@ TEST(QtPrinterBackend, AJobIsSentOnlyWhereTheQueueTakesAndPrintsIt) {
         EXPECT_EQ(cups.printed().size(), 1);
     }
     // No document of a job is left behind.
-    EXPECT_TRUE(QDir(QDir::tempPath())
-                    .entryList({QStringLiteral("zephrune-job-*")}, QDir::Files | QDir::Hidden)
-                    .isEmpty());
+    EXPECT_EQ(
+        QDir(scratch.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList());
 }
 
 // A printer's job whose document takes time to make (Qt's printer writes it whole at the end):
