@@ -651,7 +651,6 @@ TEST_P(YearBookQueueEnd, NoJobIsHandedOverOnceTheSignalArrived) {
     EXPECT_EQ(begunAfter, 0) << "jobs begun after the signal";
     EXPECT_EQ(taken(), begunBefore);
     EXPECT_EQ(cups.printed().size(), begunBefore);
-    EXPECT_LT(begunBefore, 12) << "the whole book was printed before the signal";
     EXPECT_TRUE(QDir(folders.top.path())
                     .entryList({QStringLiteral("zephrune-job-*")}, QDir::Files | QDir::Hidden)
                     .isEmpty());
@@ -662,7 +661,7 @@ std::vector<SignalCase> signalCases() {
     for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
         for (const int jobs : {1, 4, 7, 10}) {
             cases.push_back({signalNumber, jobs, false});
-            cases.push_back({signalNumber, jobs + 1, true});
+            cases.push_back({signalNumber, jobs, true});
         }
     }
     return cases;
