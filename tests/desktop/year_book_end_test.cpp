@@ -452,6 +452,7 @@ TEST_P(YearBookQueue, ARefusedJobIsToldAndNothingIsSentAfterIt) {
     ASSERT_TRUE(answers.stopped);
     if (!told && answers.takenBefore == 12) {
         // The whole book was taken before the queue stopped: nothing to tell.
+        std::cout << "the whole book was taken before the queue stopped\n";
         EXPECT_EQ(answers.takenAfter + answers.refusedAfter, 0);
         EXPECT_TRUE(testing::endAsAsked(program, testing::kEndWaitMs));
         return;
