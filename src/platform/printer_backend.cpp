@@ -19,14 +19,27 @@ public:
     QRectF printableTwips() const override { return m_job->printableTwips(); }
     bool newPage() override { return m_job->newPage(); }
     int sheetCount() const override { return m_job->sheetCount(); }
+    bool prepareToSend() override { return true; }
     bool end() override {
         if (endRefusesSteps()) {
             m_job->abort();
             return true;
         }
+        const bool ready = m_job->prepareToSend();
+        // Read again right before the handing over: the end may have been asked while the
+        // document was made (a signal's handler marks it from any instant).
+        if (endRefusesSteps()) {
+            m_job->abort();
+            return true;
+        }
+        if (!ready) {
+            m_job->abort();
+            return false;
+        }
         return m_job->end();
     }
     void abort() override { m_job->abort(); }
+    PrintRefusal endRefusal() const override { return m_job->endRefusal(); }
     std::optional<PrintFolderFault> folderFault() const override { return m_job->folderFault(); }
 
 private:

@@ -25,6 +25,8 @@ enum class PrintRefusal {
     CannotStart,      // the job could not be opened (device busy, file not writable)
     NewPage,          // the printer refused to start a new sheet
     CannotEnd,        // the job could not be sent (the spooler or the file write failed)
+    NotAccepting,     // the printer's queue accepts no job now (it was told to reject them)
+    Stopped,          // the printer is stopped: a job would wait in its queue, unprinted
     FolderUnwritable, // the job's file could not be made or written in its folder
                       // (PrintFolderFault)
 };
@@ -49,8 +51,9 @@ struct PrintJobSettings {
 
 // One open print job. Drawing goes through `painter()`, whose device has its origin at the top
 // left corner of the paper (not of the printable area) and the job's resolution as its logical
-// resolution, so a drawing in twips scales by resolution / 1440. The job is sent by `end` or
-// discarded by `abort`; a job destroyed while open is discarded.
+// resolution, so a drawing in twips scales by resolution / 1440. The job is made ready by
+// `prepareToSend` (when the printer has anything to make), then sent by `end`, or discarded by
+// `abort`; a job destroyed while open is discarded.
 class PrintJob {
 public:
     virtual ~PrintJob() = default;
@@ -65,10 +68,18 @@ public:
     virtual bool newPage() = 0;
     // The number of the current sheet, 1 for the first.
     virtual int sheetCount() const = 0;
+    // Makes the job ready to be handed over, sending nothing: its document written whole, the
+    // printer found ready to take it. After it, `end` only hands the job over, at once. False when
+    // the job cannot be sent (`endRefusal` says why): then nothing was sent, and the job takes
+    // `abort` alone. Called at most once, before `end`; a printer with nothing to make gives true.
+    virtual bool prepareToSend() { return true; }
     // Sends the job (the printer prints it, the file is written). False when that failed: then
     // nothing was sent. After `end` or `abort` the job takes no more calls.
     virtual bool end() = 0;
     virtual void abort() = 0;
+    // Why the last `prepareToSend` or `end` failed: CannotEnd unless the printer tells more (a
+    // queue that accepts no job, a stopped printer).
+    virtual PrintRefusal endRefusal() const { return PrintRefusal::CannotEnd; }
     // Why the last `end` failed when the job's file could not be written in its folder; nothing
     // for any other failure (a spooler's) and for a printer that writes no file.
     virtual std::optional<PrintFolderFault> folderFault() const { return std::nullopt; }
@@ -97,9 +108,11 @@ public:
     // The system's default printer, or an empty text when there is none.
     virtual QString defaultPrinterName() const = 0;
     // Opens a job with `settings`; nothing is printed until `PrintJob::end`. Whatever the printer,
-    // a job that ends once the program's end has begun (files/end_gate.h), outside the end's own
-    // work, is discarded (`abort`) and its `end` gives true: nothing is printed, and that is no
-    // failure to tell.
+    // a job that ends once the program's end was asked or has begun (files/end_gate.h), outside
+    // the end's own work, is discarded (`abort`) and its `end` gives true: nothing is printed, and
+    // that is no failure to tell. The end is read at the last instant before the job is handed
+    // over, once its document is made (`PrintJob::prepareToSend`, which takes time): a job handed
+    // over before the end was asked is sent whole, none is handed over after.
     PrintJobStart beginJob(const PrintJobSettings& settings);
 
 protected:

@@ -211,13 +211,18 @@ public:
         }
         m_open = false;
         m_painter.end();
-        if (m_backend.refuses(PrintRefusal::CannotEnd, m_jobNumber)) {
-            record().aborted = true;
-            return false;
+        for (const PrintRefusal refusal :
+             {PrintRefusal::CannotEnd, PrintRefusal::NotAccepting, PrintRefusal::Stopped}) {
+            if (m_backend.refuses(refusal, m_jobNumber)) {
+                m_refusal = refusal;
+                record().aborted = true;
+                return false;
+            }
         }
         record().sent = true;
         return true;
     }
+    PrintRefusal endRefusal() const override { return m_refusal; }
     void abort() override {
         if (!m_open) {
             return;
@@ -237,6 +242,7 @@ private:
     recording_printer::RecordingPaintDevice m_device;
     QPainter m_painter;
     bool m_open = false;
+    PrintRefusal m_refusal = PrintRefusal::CannotEnd;
 };
 
 RecordingPrinterBackend::RecordingPrinterBackend()

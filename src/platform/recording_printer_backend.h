@@ -44,8 +44,9 @@ public:
     void setPrinters(QStringList names, QString defaultName);
     // The margins, in twips, the printer cannot mark (none by default).
     void setUnprintableMargins(const QMarginsF& twips) { m_unprintable = twips; }
-    // Job n (from 1, counting every `beginJob` call) meets `refusal`; `NewPage` and `CannotEnd`
-    // refuse in the job, the others at its beginning. A refusal at 0 meets every job.
+    // Job n (from 1, counting every `beginJob` call) meets `refusal`; `NewPage` refuses in the
+    // job, `CannotEnd`, `NotAccepting` and `Stopped` at its end, the others at its beginning. A
+    // refusal at 0 meets every job.
     void refuse(PrintRefusal refusal, int jobNumber = 0);
 
     QStringList printerNames() const override { return m_printers; }

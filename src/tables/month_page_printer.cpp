@@ -76,6 +76,16 @@ TextPair refusalCause(PrintRefusal refusal) {
     case PrintRefusal::CannotEnd:
         return {"Le document n'a pas pu être envoyé à « %1 ».",
                 "The document could not be sent to \"%1\"."};
+    case PrintRefusal::NotAccepting:
+        return {"L'imprimante « %1 » n'accepte plus de travaux : la page n'a pas été envoyée, et "
+                "l'impression s'arrête là.",
+                "The printer \"%1\" no longer accepts jobs: the page was not sent, and the "
+                "printing stops there."};
+    case PrintRefusal::Stopped:
+        return {"L'imprimante « %1 » est arrêtée : la page n'a pas été envoyée, et l'impression "
+                "s'arrête là.",
+                "The printer \"%1\" is stopped: the page was not sent, and the printing stops "
+                "there."};
     case PrintRefusal::FolderUnwritable: // told with the folder (tellFolderFault)
     case PrintRefusal::None:
         break;
@@ -314,7 +324,7 @@ MonthPagePrinter::printPage(const ShownInputs& shown, double pageStart, const Pa
             tellFolderFault(helpTopic, documentName, *fault);
             return PagePrintOutcome::Failed;
         }
-        return fail(PrintRefusal::CannotEnd);
+        return fail(job.endRefusal());
     }
     return PagePrintOutcome::Sent;
 }
@@ -350,7 +360,7 @@ PagePrintOutcome MonthPagePrinter::printDot(const PagePrintSetup& setup, int hel
         if (const auto fault = job.folderFault()) {
             tellFolderFault(helpTopic, QStringLiteral("."), *fault);
         } else {
-            tellFailure(helpTopic, PrintRefusal::CannotEnd, setup.printerName);
+            tellFailure(helpTopic, job.endRefusal(), setup.printerName);
         }
         return PagePrintOutcome::Failed;
     }

@@ -18,6 +18,8 @@
 #include "data/print_settings.h"
 #include "desktop/own_display.h"
 #include "desktop/program_on_display.h"
+#include "support/environment_for.h"
+#include "support/own_cups.h"
 #include "support/session_manager.h"
 #include "support/started_program.h"
 
@@ -237,33 +239,6 @@ struct PasswordFolders {
     bool ready = false;
 };
 
-// Sets the environment variables of `values` while it lives, then puts them back.
-class EnvironmentFor {
-public:
-    explicit EnvironmentFor(std::vector<std::pair<const char*, QByteArray>> values) {
-        for (auto& [name, value] : values) {
-            m_before.emplace_back(name, qEnvironmentVariableIsSet(name)
-                                            ? std::optional<QByteArray>(qgetenv(name))
-                                            : std::nullopt);
-            qputenv(name, value);
-        }
-    }
-    ~EnvironmentFor() {
-        for (const auto& [name, value] : m_before) {
-            if (value) {
-                qputenv(name, *value);
-            } else {
-                qunsetenv(name);
-            }
-        }
-    }
-    EnvironmentFor(const EnvironmentFor&) = delete;
-    EnvironmentFor& operator=(const EnvironmentFor&) = delete;
-
-private:
-    std::vector<std::pair<const char*, std::optional<QByteArray>>> m_before;
-};
-
 class ClosedStandardFiles : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(ClosedStandardFiles, LibraryLinesEndNothingAndEachEndEndsTheProgram) {
@@ -286,7 +261,7 @@ TEST_P(ClosedStandardFiles, LibraryLinesEndNothingAndEachEndEndsTheProgram) {
             start.closedAtStart = closed;
             std::unique_ptr<StartedProgram> program;
             {
-                const EnvironmentFor environment(
+                const testing::EnvironmentFor environment(
                     {{"DISPLAY", own.display()},
                      {"SESSION_MANAGER", manager.address()},
                      {"FONTCONFIG_FILE", QFile::encodeName(run.fontConfiguration)}});
@@ -406,7 +381,7 @@ void expectAWholePage(unsigned closed, const PrintInto& into) {
     const QString folder = into.cupsQueue.isEmpty() ? run.folders.pdf : into.folder;
     std::unique_ptr<StartedProgram> program;
     {
-        const EnvironmentFor environment(
+        const testing::EnvironmentFor environment(
             {{"DISPLAY", own.display()},
              {"FONTCONFIG_FILE", QFile::encodeName(run.fontConfiguration)},
              {"CUPS_SERVER",
@@ -498,122 +473,13 @@ TEST_P(ClosedStandardFiles, APagePrintedWithThemClosedIsWhole) {
     expectAWholePage(GetParam(), {});
 }
 
-// A CUPS scheduler of the test's own (cupsd), on a socket in its folder, with one queue whose
-// backend writes each job whole into a file of the folder; `why()` tells why it could not start.
-class OwnCups {
-public:
-    OwnCups() {
-        const QString cupsd =
-            QStandardPaths::findExecutable(QStringLiteral("cupsd"), {"/usr/sbin"});
-        const QString lpadmin =
-            QStandardPaths::findExecutable(QStringLiteral("lpadmin"), {"/usr/sbin"});
-        if (cupsd.isEmpty() || lpadmin.isEmpty()) {
-            m_why = "no CUPS here (cupsd, lpadmin)";
-            return;
-        }
-        if (::geteuid() != 0) {
-            m_why = "a CUPS scheduler of the test's own runs its backend as root only";
-            return;
-        }
-        const QString top = m_top.path();
-        for (const char* sub : {"conf", "spool", "tmp", "cache", "state", "log", "out", "bin"}) {
-            QDir(top).mkpath(QLatin1String(sub));
-        }
-        QDir(top).mkpath(QStringLiteral("bin/backend"));
-        // The scheduler starts its helpers from its own folder of programs.
-        QFile::link(QStringLiteral("/usr/lib/cups/daemon"), top + QStringLiteral("/bin/daemon"));
-        const auto write = [&top](const QString& name, const QByteArray& bytes) {
-            QFile file(top + QLatin1Char('/') + name);
-            return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-        };
-        const QByteArray at = QFile::encodeName(top);
-        const bool written =
-            write(QStringLiteral("conf/cupsd.conf"),
-                  "Listen " + at +
-                      "/cups.sock\n"
-                      "LogLevel warn\n"
-                      "DefaultAuthType None\n"
-                      "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                      "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"
-                      "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n"
-                      "</Policy>\n") &&
-            write(QStringLiteral("conf/cups-files.conf"),
-                  "ServerRoot " + at + "/conf\nRequestRoot " + at + "/spool\nTempDir " + at +
-                      "/tmp\nCacheDir " + at + "/cache\nStateDir " + at + "/state\nErrorLog " + at +
-                      "/log/error_log\nAccessLog " + at + "/log/access_log\nPageLog " + at +
-                      "/log/page_log\nServerBin " + at + "/bin\nSandboxing Relaxed\n") &&
-            // The job, whole, under a name of its own, then renamed: the test sees it whole.
-            write(QStringLiteral("bin/backend/jobfile"),
-                  "#!/bin/sh\n"
-                  "if [ $# -eq 0 ]; then echo 'file jobfile \"Unknown\" \"A file\"'; exit 0; fi\n"
-                  "out=${DEVICE_URI#jobfile:}\n"
-                  "if [ $# -ge 6 ]; then cat \"$6\" > \"$out.part\"; else cat > \"$out.part\"; fi"
-                  " && mv \"$out.part\" \"$out.pdf\"\n");
-        if (!written || !QFile::setPermissions(top + QStringLiteral("/bin/backend/jobfile"),
-                                               QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                   QFileDevice::ExeOwner)) {
-            m_why = "the scheduler's files could not be written";
-            return;
-        }
-        m_scheduler.setProcessChannelMode(QProcess::MergedChannels);
-        m_scheduler.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"),
-                                  top + QStringLiteral("/conf/cupsd.conf"), QStringLiteral("-s"),
-                                  top + QStringLiteral("/conf/cups-files.conf")});
-        m_server = at + "/cups.sock";
-        if (!QTest::qWaitFor(
-                [&] {
-                    return QFileInfo::exists(QFile::decodeName(m_server)) ||
-                           m_scheduler.state() == QProcess::NotRunning;
-                },
-                kStartMs) ||
-            m_scheduler.state() == QProcess::NotRunning) {
-            m_why = "cupsd did not start: " + m_scheduler.readAll().toStdString();
-            return;
-        }
-        QProcess admin;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("CUPS_SERVER"), QFile::decodeName(m_server));
-        admin.setProcessEnvironment(environment);
-        admin.setProcessChannelMode(QProcess::MergedChannels);
-        admin.start(lpadmin,
-                    {QStringLiteral("-p"), queue(), QStringLiteral("-E"), QStringLiteral("-v"),
-                     QStringLiteral("jobfile:") + top + QStringLiteral("/out/page"),
-                     QStringLiteral("-m"), QStringLiteral("raw")});
-        if (!admin.waitForFinished(kStartMs) || admin.exitCode() != 0) {
-            m_why = "the queue could not be made: " + admin.readAll().toStdString();
-        }
-    }
-    ~OwnCups() {
-        if (m_scheduler.state() != QProcess::NotRunning) {
-            m_scheduler.terminate();
-            if (!m_scheduler.waitForFinished(kStartMs)) {
-                m_scheduler.kill();
-                m_scheduler.waitForFinished(kStartMs);
-            }
-        }
-    }
-    OwnCups(const OwnCups&) = delete;
-    OwnCups& operator=(const OwnCups&) = delete;
-
-    const std::string& why() const { return m_why; }
-    static QString queue() { return QStringLiteral("ZephruneTest"); }
-    const QByteArray& server() const { return m_server; }
-    QString folder() const { return m_top.filePath(QStringLiteral("out")); }
-
-private:
-    QTemporaryDir m_top;
-    QProcess m_scheduler;
-    QByteArray m_server;
-    std::string m_why;
-};
-
 TEST_P(ClosedStandardFiles, APagePrintedThroughCupsWithThemClosedIsWhole) {
     SCOPED_TRACE(closedName(GetParam()));
-    const OwnCups cups;
+    const testing::OwnCups cups(kStartMs);
     if (!cups.why().empty()) {
         GTEST_SKIP() << cups.why();
     }
-    expectAWholePage(GetParam(), {OwnCups::queue(), cups.server(), cups.folder()});
+    expectAWholePage(GetParam(), {testing::OwnCups::queue(), cups.server(), cups.folder()});
 }
 
 INSTANTIATE_TEST_SUITE_P(ClosedStandardFiles, ClosedStandardFiles, ::testing::ValuesIn(kClosedSets),

@@ -10,6 +10,8 @@
 // is chosen and printed from the keyboard, as a person does.
 #include "data/print_settings.h"
 #include "desktop/program_on_display.h"
+#include "support/environment_for.h"
+#include "support/own_cups.h"
 #include "support/qstring_print.h"
 #include "support/session_manager.h"
 #include "support/session_start.h"
@@ -17,6 +19,9 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,10 +29,13 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace zephrune {
 namespace {
@@ -42,11 +50,12 @@ constexpr xcb_keysym_t kDown = 0xff54;
 constexpr xcb_keysym_t kEnd = 0xff57;
 constexpr xcb_keysym_t kReturn = 0xff0d;
 
-// The data folder of testing::Folders with its printer, "PDF", set up (the printer the program's
-// `--print-to-pdf` gives), on one side of the sheets or in manual duplex.
-bool setUpPrinting(const testing::Folders& folders, bool manualDuplex) {
+// The data folder of testing::Folders with its printer, `printer` ("PDF": the printer the program's
+// `--print-to-pdf` gives), set up, on one side of the sheets or in manual duplex.
+bool setUpPrinting(const testing::Folders& folders, bool manualDuplex,
+                   const QString& printer = QStringLiteral("PDF")) {
     PrintSettings printing = defaultPrintSettings();
-    printing.printerName = QStringLiteral("PDF");
+    printing.printerName = printer;
     printing.paperSizeCode = 9; // A4
     printing.printQuality = -3; // 300 dpi
     printing.printerConfigured = true;
@@ -302,6 +311,372 @@ TEST(YearBookEndReference, TheKeysPrintTheWhole2027Book) {
         testing::kEndWaitMs));
     EXPECT_EQ(program.ended(), std::optional<int>(0));
 }
+
+// The scheduler's requests of operation `operation` ("Create-Job", "Send-Document") that ended
+// with `status` ("successful-ok", "client-error-not-accepting-jobs").
+int requestsOf(const testing::OwnCups& cups, const char* operation, const char* status) {
+    int count = 0;
+    for (const QString& request : cups.requests()) {
+        count +=
+            request.endsWith(QLatin1String(operation) + QLatin1Char(' ') + QLatin1String(status))
+                ? 1
+                : 0;
+    }
+    return count;
+}
+
+// A test of the program printing on the queue of a CUPS scheduler of the test's own.
+template <class Case> class QueueBook : public ::testing::TestWithParam<Case> {
+protected:
+    // Starts the program on the scheduler's printers (no `--print-to-pdf`), its stored printer
+    // the scheduler's queue, on one side of the sheets or in manual duplex, with its temporary
+    // files in the folders' top; skips without a display or CUPS.
+    void startOnTheQueue(bool manualDuplex) {
+        if (const QString why = testing::whyNoDisplay(x); !why.isEmpty()) {
+            GTEST_SKIP() << why.toStdString();
+        }
+        if (!cups.why().empty()) {
+            GTEST_SKIP() << cups.why();
+        }
+        ASSERT_TRUE(folders.ready);
+        ASSERT_TRUE(setUpPrinting(folders, manualDuplex, testing::OwnCups::queue()));
+        testing::ProgramStart start = folders.start();
+        start.arguments.clear();
+        const testing::EnvironmentFor environment({{"CUPS_SERVER", cups.server()}});
+        started = std::make_unique<testing::StartedProgram>(start);
+    }
+
+    XClient x;
+    testing::OwnCups cups{testing::kStartMs};
+    testing::Folders folders;
+    std::unique_ptr<testing::StartedProgram> started;
+};
+
+// The windows of `program` titled `title`.
+std::optional<XClient::Window> windowTitled(XClient& x, testing::StartedProgram& program,
+                                            const QString& title) {
+    for (const XClient::Window& window : x.windowsOf(program.pid())) {
+        if (window.title == title) {
+            return window;
+        }
+    }
+    return std::nullopt;
+}
+
+struct QueueCase {
+    const char* how; // what stops the queue
+    bool (testing::OwnCups::*stop)();
+    const char* stopRequest; // the scheduler's name of that request
+    bool (testing::OwnCups::*restart)();
+    // The queue stops once this many jobs were handed over to it.
+    int afterJobs;
+    bool manualDuplex;
+};
+
+void PrintTo(const QueueCase& c, std::ostream* out) {
+    *out << c.how << " after " << c.afterJobs << " jobs" << (c.manualDuplex ? ", duplex" : "");
+}
+
+// The scheduler's answers to the program's jobs (Create-Job) before and after its request
+// `stop` (the first one), by status.
+struct JobAnswers {
+    int takenBefore = 0;
+    int takenAfter = 0;
+    int refusedAfter = 0;
+    bool stopped = false; // the stop request is in the log
+};
+
+JobAnswers jobAnswers(const testing::OwnCups& cups, const char* stop) {
+    JobAnswers answers;
+    for (const QString& request : cups.requests()) {
+        if (!answers.stopped &&
+            request.endsWith(QLatin1String(stop) + QStringLiteral(" successful-ok"))) {
+            answers.stopped = true;
+        } else if (request.endsWith(QStringLiteral("Create-Job successful-ok"))) {
+            ++(answers.stopped ? answers.takenAfter : answers.takenBefore);
+        } else if (request.contains(QStringLiteral(" Create-Job "))) {
+            answers.refusedAfter += answers.stopped ? 1 : 0;
+        }
+    }
+    return answers;
+}
+
+class YearBookQueue : public QueueBook<QueueCase> {};
+
+// The 2027 book printed through a CUPS queue of the test's own, which stops taking jobs
+// (`cupsreject`) or stops printing (`cupsdisable`) after a number of jobs: the next job is told
+// refused, in a box of the program's own, and nothing is sent after it; in manual duplex the
+// message to turn the bundle comes only when every odd month was taken before the queue stopped.
+// Every job the queue took prints once it starts again, and no document of a job is left behind.
+TEST_P(YearBookQueue, ARefusedJobIsToldAndNothingIsSentAfterIt) {
+    const QueueCase c = GetParam();
+    startOnTheQueue(c.manualDuplex);
+    if (IsSkipped() || HasFatalFailure()) {
+        return;
+    }
+    testing::StartedProgram& program = *started;
+    ASSERT_TRUE(printYearBook2027(x, program));
+    const auto handedOver = [&] { return requestsOf(cups, "Send-Document", "successful-ok"); };
+    // The message to turn the bundle answered as it comes, once; whether every odd month (six)
+    // was taken before the queue stopped, when it came.
+    std::optional<bool> turnedWhole;
+    const auto answerTurn = [&] {
+        if (const auto turn = windowTitled(x, program, kProgramVersionTitle);
+            turn && !turnedWhole && x.inputFocus() == turn->id) {
+            const JobAnswers answers = jobAnswers(cups, c.stopRequest);
+            turnedWhole = answers.takenBefore + answers.takenAfter >= 6;
+            x.typeKey(turn->id, kReturn);
+        }
+    };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            program.errors();
+            answerTurn();
+            return handedOver() >= c.afterJobs || program.ended();
+        },
+        testing::kEndWaitMs));
+    ASSERT_FALSE(program.ended());
+    ASSERT_TRUE((cups.*c.stop)());
+    // The refusal told, or the book gone on to its end without a word.
+    std::optional<XClient::Window> told;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            program.errors();
+            answerTurn();
+            told = windowTitled(x, program, QStringLiteral("Incorrect printer settings"));
+            return told || !windowTitled(x, program, QStringLiteral(" Printing of tide tables")) ||
+                   program.ended();
+        },
+        testing::kEndWaitMs));
+    const JobAnswers answers = jobAnswers(cups, c.stopRequest);
+    ASSERT_TRUE(answers.stopped);
+    if (!told && answers.takenBefore == 12) {
+        // The whole book was taken before the queue stopped: nothing to tell.
+        std::cout << "the whole book was taken before the queue stopped\n";
+        EXPECT_EQ(answers.takenAfter + answers.refusedAfter, 0);
+        EXPECT_TRUE(testing::endAsAsked(program, testing::kEndWaitMs));
+        return;
+    }
+    ASSERT_TRUE(told.has_value()) << "the refused job was not told";
+    // Once the queue rejects jobs, the first one refused is the last; once it is stopped, a job
+    // that found it printing may still be taken, none after.
+    if (c.stop == &testing::OwnCups::reject) {
+        EXPECT_EQ(answers.takenAfter, 0);
+        EXPECT_EQ(answers.refusedAfter, 1);
+    } else {
+        EXPECT_LE(answers.takenAfter, 1);
+        EXPECT_EQ(answers.refusedAfter, 0);
+    }
+    if (turnedWhole) {
+        EXPECT_TRUE(*turnedWhole) << "the bundle was to be turned with odd months missing";
+    }
+    const int taken = answers.takenBefore + answers.takenAfter;
+    EXPECT_EQ(handedOver(), taken);
+    // The box answered, the printer test opens; closed, the program waits on its main window.
+    x.typeKey(told->id, kReturn);
+    std::optional<XClient::Window> test;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            program.errors();
+            for (const XClient::Window& window : x.windowsOf(program.pid())) {
+                if (window.title.contains(QStringLiteral("Printing Test"))) {
+                    test = window;
+                }
+            }
+            return test.has_value() || program.ended();
+        },
+        testing::kEndWaitMs));
+    ASSERT_TRUE(test.has_value()) << "the printer test did not open";
+    x.sendCloseRequest(test->id);
+    ASSERT_TRUE((cups.*c.restart)());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            program.errors();
+            return cups.printed().size() >= taken && cups.waiting().isEmpty();
+        },
+        testing::kEndWaitMs));
+    EXPECT_EQ(cups.printed().size(), taken);
+    const JobAnswers atLast = jobAnswers(cups, c.stopRequest);
+    EXPECT_EQ(atLast.takenBefore + atLast.takenAfter, taken);
+    EXPECT_EQ(atLast.refusedAfter, answers.refusedAfter);
+    EXPECT_TRUE(QDir(folders.top.path())
+                    .entryList({QStringLiteral("zephrune-job-*")}, QDir::Files | QDir::Hidden)
+                    .isEmpty());
+    EXPECT_TRUE(testing::endAsAsked(program, testing::kEndWaitMs));
+}
+
+std::vector<QueueCase> queueCases() {
+    std::vector<QueueCase> cases;
+    for (const bool duplex : {false, true}) {
+        for (const int afterJobs : {1, 3, 5, 7, 9}) {
+            cases.push_back({"Rejecting", &testing::OwnCups::reject, "CUPS-Reject-Jobs",
+                             &testing::OwnCups::accept, afterJobs, duplex});
+            cases.push_back({"Stopped", &testing::OwnCups::disable, "Pause-Printer",
+                             &testing::OwnCups::enable, afterJobs, duplex});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Queues, YearBookQueue, ::testing::ValuesIn(queueCases()),
+                         [](const ::testing::TestParamInfo<QueueCase>& info) {
+                             return std::string(info.param.how) + "After" +
+                                    std::to_string(info.param.afterJobs) +
+                                    (info.param.manualDuplex ? "ManualDuplex" : "");
+                         });
+
+// The system calls of a running program as strace traces them (every thread, each line timed and
+// in order): the writes of the program's requests to the scheduler and the termination signals
+// it receives. Empty `why()` once tracing.
+class Trace {
+public:
+    explicit Trace(pid_t pid) {
+        const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+        if (strace.isEmpty()) {
+            m_why = "no strace here";
+            return;
+        }
+        m_strace.start(strace,
+                       {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-e"),
+                        QStringLiteral("trace=write,writev,sendto,sendmsg"), QStringLiteral("-e"),
+                        QStringLiteral("signal=SIGTERM,SIGINT,SIGHUP"), QStringLiteral("-s"),
+                        QStringLiteral("400"), QStringLiteral("-p"), QString::number(pid)});
+        // Attached once a line comes (the program writes to its X server all the time).
+        if (!QTest::qWaitFor(
+                [&] { return !lines().isEmpty() || m_strace.state() == QProcess::NotRunning; },
+                testing::kStartMs) ||
+            m_strace.state() == QProcess::NotRunning) {
+            m_why = "strace could not trace the program: " + m_text.toStdString();
+        }
+    }
+    ~Trace() {
+        if (m_strace.state() != QProcess::NotRunning) {
+            m_strace.terminate();
+            m_strace.waitForFinished(testing::kStartMs);
+        }
+    }
+    Trace(const Trace&) = delete;
+    Trace& operator=(const Trace&) = delete;
+
+    const std::string& why() const { return m_why; }
+    // The lines traced so far.
+    QStringList lines() {
+        m_text += QString::fromLocal8Bit(m_strace.readAllStandardError());
+        return m_text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    // The jobs the program began handing over to the scheduler (each job's first request,
+    // Create-Job: an IPP request whose operation is 0x0005) in `lines`.
+    static int jobsBegun(const QStringList& lines) {
+        static const QRegularExpression createJob(QStringLiteral(
+            R"((write|sendto|sendmsg|writev)\(.*"(\\r\\n\\r\\n)?\\[12]\\[01]\\0\\5)"));
+        int count = 0;
+        for (const QString& line : lines) {
+            count += createJob.match(line).hasMatch() ? 1 : 0;
+        }
+        return count;
+    }
+    // The index of the first line telling a termination signal's arrival, -1 when none.
+    static qsizetype signalLine(const QStringList& lines) {
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (lines[i].contains(QStringLiteral("--- SIG"))) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
+private:
+    QProcess m_strace;
+    QString m_text;
+    std::string m_why;
+};
+
+struct SignalCase {
+    int signalNumber;
+    // The signal is sent once this many jobs were taken by the scheduler (their document received
+    // whole), or, when `atTheRequest`, once the program's request beginning job `jobs` is traced.
+    int jobs;
+    bool atTheRequest;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* out) {
+    *out << strsignal(c.signalNumber)
+         << (c.atTheRequest ? " at the request of job " : " after job ") << c.jobs;
+}
+
+class YearBookQueueEnd : public QueueBook<SignalCase> {};
+
+// The 2027 book printed through a CUPS queue of the test's own, the program ended by SIGTERM,
+// SIGINT or SIGHUP at an instant around a job's boundary (right after the scheduler took a job,
+// or as the program's request beginning a job is written): the jobs the scheduler takes are
+// exactly those the program began handing over before the signal arrived (as the program's
+// trace orders them), each whole; none is begun after it. The program ends with status 0.
+TEST_P(YearBookQueueEnd, NoJobIsHandedOverOnceTheSignalArrived) {
+    const SignalCase c = GetParam();
+    startOnTheQueue(false);
+    if (IsSkipped() || HasFatalFailure()) {
+        return;
+    }
+    testing::StartedProgram& program = *started;
+    ASSERT_TRUE(testing::startedMainWindow(x, program).has_value());
+    Trace trace(program.pid());
+    if (!trace.why().empty()) {
+        GTEST_SKIP() << trace.why();
+    }
+    ASSERT_TRUE(printYearBook2027(x, program));
+    const auto taken = [&] { return requestsOf(cups, "Send-Document", "successful-ok"); };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            program.errors();
+            return (c.atTheRequest ? Trace::jobsBegun(trace.lines()) : taken()) >= c.jobs ||
+                   program.ended();
+        },
+        testing::kEndWaitMs));
+    ASSERT_FALSE(program.ended());
+    ASSERT_EQ(::kill(program.pid(), c.signalNumber), 0);
+    EXPECT_EQ(testing::waitForEnd(program, testing::kEndWaitMs), std::optional<int>(0));
+    // What the scheduler took once every request it received is answered.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return requestsOf(cups, "Create-Job", "successful-ok") == taken() &&
+                   cups.printed().size() >= taken() && cups.waiting().isEmpty();
+        },
+        testing::kEndWaitMs));
+    const QStringList lines = trace.lines();
+    const qsizetype arrival = Trace::signalLine(lines);
+    ASSERT_GE(arrival, 0) << "the signal's arrival was not traced";
+    const int begunBefore = Trace::jobsBegun(lines.mid(0, arrival));
+    const int begunAfter = Trace::jobsBegun(lines.mid(arrival));
+    std::cout << "jobs begun before the signal " << begunBefore << ", after it " << begunAfter
+              << ", taken by the scheduler " << taken() << "\n";
+    EXPECT_EQ(begunAfter, 0) << "jobs begun after the signal";
+    EXPECT_EQ(taken(), begunBefore);
+    EXPECT_EQ(cups.printed().size(), begunBefore);
+    EXPECT_TRUE(QDir(folders.top.path())
+                    .entryList({QStringLiteral("zephrune-job-*")}, QDir::Files | QDir::Hidden)
+                    .isEmpty());
+}
+
+std::vector<SignalCase> signalCases() {
+    std::vector<SignalCase> cases;
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        for (const int jobs : {1, 4, 7, 10}) {
+            cases.push_back({signalNumber, jobs, false});
+            cases.push_back({signalNumber, jobs, true});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, YearBookQueueEnd, ::testing::ValuesIn(signalCases()),
+                         [](const ::testing::TestParamInfo<SignalCase>& info) {
+                             const SignalCase& c = info.param;
+                             const std::string name = c.signalNumber == SIGTERM  ? "Term"
+                                                      : c.signalNumber == SIGINT ? "Int"
+                                                                                 : "Hup";
+                             return name + (c.atTheRequest ? "AtTheRequestOfJob" : "AfterJob") +
+                                    std::to_string(c.jobs);
+                         });
 
 } // namespace year_book_end_test
 } // namespace

@@ -1,10 +1,13 @@
+#include "files/end_gate.h"
 #include "files/file_rename.h"
 #include "platform/folder_obstacle.h"
 #include "platform/pdf_printer_backend.h"
 #include "platform/qt_printer_backend.h"
 #include "platform/recording_printer_backend.h"
+#include "support/environment_for.h"
 #include "support/file_size_limit.h"
 #include "support/kill_child.h"
+#include "support/own_cups.h"
 #include "support/poppler.h"
 #include "support/process_state.h"
 
@@ -17,6 +20,9 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <functional>
+
+#include <cups/cups.h>
 
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -475,6 +481,141 @@ TEST(QtPrinterBackend, APrinterTheSystemDoesNotListIsRefused) {
     const QStringList names = printer.printerNames();
     EXPECT_TRUE(names.isEmpty() || names.contains(printer.defaultPrinterName()) ||
                 printer.defaultPrinterName().isEmpty());
+}
+
+// A queue of a CUPS scheduler of the test's own, as `cupsreject`, `cupsdisable` or nothing left it:
+// a job of the system's printer on it is sent and printed only when the queue takes and prints
+// it; else its end tells what refused it, and the scheduler holds no job of it.
+TEST(QtPrinterBackend, AJobIsSentOnlyWhereTheQueueTakesAndPrintsIt) {
+    const testing::SignalHandlingKept signalHandling;
+    // The jobs' documents are made in a folder of the test's own.
+    const QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const testing::EnvironmentFor temporary({{"TMPDIR", QFile::encodeName(scratch.path())}});
+    struct Case {
+        const char* queue;
+        bool (testing::OwnCups::*set)();
+        bool sent;
+        PrintRefusal refusal;
+    };
+    const Case cases[] = {
+        {"taking and printing jobs", nullptr, true, PrintRefusal::None},
+        {"rejecting jobs (cupsreject)", &testing::OwnCups::reject, false,
+         PrintRefusal::NotAccepting},
+        {"stopped (cupsdisable)", &testing::OwnCups::disable, false, PrintRefusal::Stopped},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.queue);
+        testing::OwnCups cups;
+        if (!cups.why().empty()) {
+            GTEST_SKIP() << cups.why();
+        }
+        if (c.set != nullptr) {
+            ASSERT_TRUE((cups.*c.set)());
+        }
+        // The library asks this scheduler from now on (and the default one again after).
+        cupsSetServer(cups.server().constData());
+        const std::unique_ptr<void, void (*)(void*)> defaultServer(
+            &cups, [](void*) { cupsSetServer(nullptr); });
+        QtPrinterBackend printer;
+        ASSERT_TRUE(printer.printerNames().contains(testing::OwnCups::queue()));
+        PrintJobSettings settings = a4(QStringLiteral("Brest - January 2027"));
+        settings.printerName = testing::OwnCups::queue();
+        PrintJobStart start = printer.beginJob(settings);
+        ASSERT_TRUE(start.job) << static_cast<int>(start.refusal);
+        start.job->painter().drawText(QPointF(300, 300), QStringLiteral("Brest PM 06:12"));
+        EXPECT_EQ(start.job->end(), c.sent);
+        if (!c.sent) {
+            EXPECT_EQ(start.job->endRefusal(), c.refusal);
+            EXPECT_TRUE(cups.waiting().isEmpty())
+                << cups.waiting().join(QLatin1Char('|')).toStdString();
+            for (const QString& request : cups.requests()) {
+                EXPECT_FALSE(request.contains(QStringLiteral("-Job successful")) ||
+                             request.contains(QStringLiteral("Send-Document successful")))
+                    << request.toStdString();
+            }
+            continue;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !cups.printed().isEmpty(); }, 60000));
+        QFile page(QDir(cups.folder()).filePath(cups.printed().front()));
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+        const QByteArray pdf = page.readAll();
+        EXPECT_TRUE(pdf.startsWith("%PDF-"));
+        EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
+        EXPECT_EQ(cups.printed().size(), 1);
+    }
+    // No document of a job is left behind.
+    EXPECT_EQ(
+        QDir(scratch.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList());
+}
+
+// A printer's job whose document takes time to make (Qt's printer writes it whole at the end):
+// the end asked meanwhile, as a signal's handler marks it at any instant, discards the job before
+// it is handed over; asked once the job is handed over, it changes nothing.
+TEST(PrinterBackend, TheEndIsReadRightBeforeTheJobIsHandedOver) {
+    struct Moment {
+        const char* when;
+        bool whileTheDocumentIsMade;
+        bool sent;
+    };
+    const Moment moments[] = {{"while the document is made", true, false},
+                              {"once the job is handed over", false, true}};
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.when);
+        forgetEndGate();
+        // A recording printer whose jobs ask the end as their document is made, or after
+        // their end.
+        class AskingJob : public PrintJob {
+        public:
+            AskingJob(std::unique_ptr<PrintJob> job, bool early)
+                : m_job(std::move(job)), m_early(early) {}
+            QPainter& painter() override { return m_job->painter(); }
+            QRectF paperTwips() const override { return m_job->paperTwips(); }
+            QRectF printableTwips() const override { return m_job->printableTwips(); }
+            bool newPage() override { return m_job->newPage(); }
+            int sheetCount() const override { return m_job->sheetCount(); }
+            bool prepareToSend() override {
+                if (m_early) {
+                    noteEndAsked();
+                }
+                return true;
+            }
+            bool end() override {
+                const bool sent = m_job->end();
+                noteEndAsked();
+                return sent;
+            }
+            void abort() override { m_job->abort(); }
+
+        private:
+            std::unique_ptr<PrintJob> m_job;
+            bool m_early;
+        };
+        class AskingPrinter : public RecordingPrinterBackend {
+        public:
+            explicit AskingPrinter(bool early) : m_early(early) {}
+
+        protected:
+            PrintJobStart openJob(const PrintJobSettings& settings) override {
+                PrintJobStart start = RecordingPrinterBackend::openJob(settings);
+                start.job = std::make_unique<AskingJob>(std::move(start.job), m_early);
+                return start;
+            }
+
+        private:
+            bool m_early;
+        };
+        AskingPrinter printer(m.whileTheDocumentIsMade);
+        PrintJobStart start = printer.beginJob(a4());
+        ASSERT_TRUE(start.job);
+        start.job->painter().drawText(QPointF(100, 100), QStringLiteral("Brest PM 06:12"));
+        EXPECT_TRUE(start.job->end()); // no failure to tell either way
+        EXPECT_EQ(printer.sentJobs().size(), m.sent ? 1U : 0U);
+        ASSERT_EQ(printer.jobs().size(), 1U);
+        EXPECT_EQ(printer.jobs()[0].aborted, !m.sent);
+        forgetEndGate();
+    }
 }
 
 // What stands where the PDF folder, or a folder on its path, is needed and is no folder.

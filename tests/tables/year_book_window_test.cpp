@@ -53,6 +53,16 @@ private:
     const RecordingPrinterBackend& m_printer;
 };
 
+// Sets `window` to `count` months from `month` of `year` in its lists, then prints the book.
+void chooseAndPrint(YearBookWindow& window, int month, int year, int count) {
+    window.activate();
+    window.findChild<QComboBox*>(QStringLiteral("Combo2"))->setCurrentIndex(month - 1);
+    window.findChild<QComboBox*>(QStringLiteral("Combo1"))
+        ->setCurrentIndex(kAnnualFirstListedYear - year);
+    window.findChild<QScrollBar*>(QStringLiteral("HScroll1"))->setValue(count);
+    window.printBook();
+}
+
 class YearBookWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -62,10 +72,12 @@ protected:
         setup.marginsTwips = QMarginsF(567.0, 567.0, 567.0, 567.0);
     }
 
-    WindowServices services() {
+    WindowServices services() { return servicesWith(messages); }
+    // The scripted services with `shown` for the messages.
+    WindowServices servicesWith(MessageService& shown) {
         WindowServices s = scripted.services();
-        return {messages,         s.help,          s.clock,    s.clipboard,
-                s.passwordPrompt, s.colourChooser, s.runDialog};
+        return {shown,           s.help,     s.clock, s.clipboard, s.passwordPrompt,
+                s.colourChooser, s.runDialog};
     }
 
     // The window, set to `count` months from `month` of `year`, printed, and left closed.
@@ -166,21 +178,8 @@ TEST_F(YearBookWindowTest, TheOrderFollowsTheCountAndTheDuplexChoice) {
         messages.jobsBefore.clear();
         setup.manualDuplex = c.duplex;
         // A recording printer of its own for each case.
-        YearBookWindow window(state, run,
-                              {seen,
-                               scripted.help,
-                               scripted.clock,
-                               scripted.clipboard,
-                               scripted.passwordPrompt,
-                               scripted.colourChooser,
-                               {}},
-                              target, [this] { return setup; }, {});
-        window.activate();
-        window.findChild<QComboBox*>(QStringLiteral("Combo2"))->setCurrentIndex(c.month - 1);
-        window.findChild<QComboBox*>(QStringLiteral("Combo1"))
-            ->setCurrentIndex(kAnnualFirstListedYear - c.year);
-        window.findChild<QScrollBar*>(QStringLiteral("HScroll1"))->setValue(c.count);
-        window.printBook();
+        YearBookWindow window(state, run, servicesWith(seen), target, [this] { return setup; }, {});
+        chooseAndPrint(window, c.month, c.year, c.count);
         QStringList names;
         for (const RecordedJob* job : target.sentJobs()) {
             names.append(job->settings.documentName);
@@ -192,6 +191,65 @@ TEST_F(YearBookWindowTest, TheOrderFollowsTheCountAndTheDuplexChoice) {
             ASSERT_EQ(seen.requests.size(), 1U);
             EXPECT_EQ(seen.jobsBefore[0], c.messageAfter);
             EXPECT_TRUE(seen.requests[0].text.contains(QString::fromUtf8(c.monthPhrase)));
+        }
+    }
+}
+
+// A printer that refuses job k of the book at its end (the queue takes no job any more, the printer
+// is stopped, the spooler failed), for every k of a twelve-month book on one side and in manual
+// duplex, in both languages: the refusal is told once, naming the printer, the printer test
+// opens, no job is begun after it, and the bundle is never to be turned for sheets that were not
+// printed (the message comes only when every odd month was sent before the refusal).
+TEST_F(YearBookWindowTest, ARefusedJobIsToldAndStopsTheBookBeforeAnyTurn) {
+    struct Refusal {
+        PrintRefusal kind;
+        const char* french;
+        const char* english;
+    };
+    const Refusal refusals[] = {
+        {PrintRefusal::NotAccepting, "n'accepte plus de travaux", "no longer accepts jobs"},
+        {PrintRefusal::Stopped, "est arrêtée", "is stopped"},
+        {PrintRefusal::CannotEnd, "n'a pas pu être envoyé", "could not be sent"},
+    };
+    int cases = 0;
+    for (const Refusal& refusal : refusals) {
+        for (const bool duplex : {false, true}) {
+            for (int refused = 1; refused <= 12; ++refused) {
+                const Language language = cases++ % 2 == 0 ? Language::French : Language::English;
+                SCOPED_TRACE(::testing::Message()
+                             << refusal.english << (duplex ? ", manual duplex" : "") << ", job "
+                             << refused
+                             << (language == Language::French ? ", French" : ", English"));
+                state.language = language;
+                RecordingPrinterBackend target;
+                target.refuse(refusal.kind, refused);
+                OrderedMessages seen(target);
+                int printerTests = 0;
+                setup.manualDuplex = duplex;
+                YearBookWindow window(
+                    state, run, servicesWith(seen), target, [this] { return setup; },
+                    MonthPagePrinter::Hooks{{}, [&] { ++printerTests; }});
+                chooseAndPrint(window, 1, 2027, 12);
+                EXPECT_EQ(target.beginCount(), refused);
+                EXPECT_EQ(static_cast<int>(target.sentJobs().size()), refused - 1);
+                EXPECT_EQ(printerTests, 1);
+                // In manual duplex the six odd months come first, then the message to turn.
+                const bool turned = duplex && refused > 6;
+                ASSERT_EQ(seen.requests.size(), turned ? 2U : 1U);
+                if (turned) {
+                    EXPECT_EQ(seen.jobsBefore[0], 6);
+                    EXPECT_EQ(seen.requests[0].text,
+                              YearBookWindow::turnMessage(11, 2027, language));
+                }
+                const MessageRequest& told = seen.requests.back();
+                EXPECT_EQ(seen.jobsBefore.back(), refused);
+                EXPECT_TRUE(told.text.contains(QString::fromUtf8(
+                    language == Language::French ? refusal.french : refusal.english)))
+                    << told.text.toStdString();
+                EXPECT_TRUE(told.text.contains(QStringLiteral("Recording printer")));
+                EXPECT_EQ(told.helpTopic, YearBookWindow::kHelpTopic);
+                EXPECT_FALSE(window.isVisible());
+            }
         }
     }
 }
