@@ -19,7 +19,6 @@
 #include <poll.h>
 #include <pthread.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zephrune {
@@ -167,16 +166,15 @@ void keepFromWaiting(int descriptor) {
         }
         kept |= 1UL << descriptor;
     }
-    struct stat file {};
-    if (::fstat(descriptor, &file) != 0 || S_ISREG(file.st_mode) || S_ISDIR(file.st_mode) ||
-        S_ISBLK(file.st_mode)) {
+    switch (NonBlockingOutput::fileOf(descriptor)) {
+    case NonBlockingOutput::File::Unwritable:
+    case NonBlockingOutput::File::NeverWaits:
+    case NonBlockingOutput::File::NonBlockingSocket:
+        return; // no write waits on it, or none goes
+    case NonBlockingOutput::File::Socket:
+        error_output::relay(descriptor, true); // a socket cannot be opened anew
         return;
-    }
-    const int flags = ::fcntl(descriptor, F_GETFL);
-    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY || (flags & O_NONBLOCK) != 0) {
-        return;
-    }
-    if (!S_ISSOCK(file.st_mode)) {
+    case NonBlockingOutput::File::Blocking:
         if (const int own = reopenWithoutBlocking(descriptor); own >= 0) {
             int placed = -1;
             do {
@@ -185,8 +183,9 @@ void keepFromWaiting(int descriptor) {
             ::close(own);
             return;
         }
+        error_output::relay(descriptor, false);
+        return;
     }
-    error_output::relay(descriptor, S_ISSOCK(file.st_mode));
 }
 
 void handOnLastLines() {

@@ -38,7 +38,8 @@ private:
 // Makes the process's `descriptor` (standard error, standard output) one on which no write of
 // anyone in the process ever waits: the program's, Qt's, libX11's, libICE's, the C library's own
 // (fprintf to stderr). A write that the file cannot take at once fails (EAGAIN) and what it held
-// is dropped. The descriptor keeps its number and what it leads to:
+// is dropped. The descriptor keeps its number and what it leads to, which the writers' own telling
+// decides (`NonBlockingOutput::fileOf`), so that a writer on it then writes it itself:
 // - a terminal, a pipe, a FIFO or another device: a description of its own, opened anew on the
 //   same file without blocking (/proc/self/fd/N), takes the descriptor's place; the description
 //   that the shell handed on keeps its flags, and the terminal is not made the controlling one;
@@ -50,7 +51,7 @@ private:
 //   still in the pipe at the process's end is handed on as it ends (`handOnLastLines`), as far as
 //   it goes at once;
 // - a regular file (a write never waits for a reader), a description already without blocking, a
-//   descriptor that is not open: left as it is.
+//   descriptor that is not open or open for reading only: left as it is.
 // Programs the process starts inherit the descriptor so. The main thread, before other threads
 // write to `descriptor`; once for each descriptor (later calls do nothing).
 void keepFromWaiting(int descriptor);

@@ -15,29 +15,42 @@
 
 namespace zephrune {
 
-NonBlockingOutput::NonBlockingOutput(int descriptor) : m_descriptor(descriptor) {
+NonBlockingOutput::File NonBlockingOutput::fileOf(int descriptor) {
     struct stat file {};
     if (::fstat(descriptor, &file) != 0) {
-        return; // not open
+        return File::Unwritable; // not open
     }
     if (S_ISREG(file.st_mode) || S_ISDIR(file.st_mode) || S_ISBLK(file.st_mode)) {
-        m_way = Way::Itself;
-        return;
-    }
-    if (S_ISSOCK(file.st_mode)) {
-        m_way = Way::Socket;
-        return;
+        return File::NeverWaits;
     }
     const int flags = ::fcntl(descriptor, F_GETFL);
-    if (flags >= 0 && (flags & O_ACCMODE) == O_RDONLY) {
-        return; // it takes no write
+    const bool nonBlocking = flags >= 0 && (flags & O_NONBLOCK) != 0;
+    if (S_ISSOCK(file.st_mode)) {
+        return nonBlocking ? File::NonBlockingSocket : File::Socket;
     }
-    if (flags >= 0 && (flags & O_NONBLOCK) != 0) {
+    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) {
+        return File::Unwritable;
+    }
+    return nonBlocking ? File::NeverWaits : File::Blocking;
+}
+
+NonBlockingOutput::NonBlockingOutput(int descriptor) : m_descriptor(descriptor) {
+    switch (fileOf(descriptor)) {
+    case File::Unwritable:
+        m_way = Way::None;
+        return;
+    case File::NeverWaits:
         m_way = Way::Itself;
         return;
+    case File::Socket:
+    case File::NonBlockingSocket:
+        m_way = Way::Socket; // a send raises no signal, whatever the description
+        return;
+    case File::Blocking:
+        m_own = reopenWithoutBlocking(descriptor);
+        m_way = m_own >= 0 ? Way::OwnDescription : Way::WhenReady;
+        return;
     }
-    m_own = reopenWithoutBlocking(descriptor);
-    m_way = m_own >= 0 ? Way::OwnDescription : Way::WhenReady;
 }
 
 NonBlockingOutput::~NonBlockingOutput() {

@@ -27,6 +27,24 @@ public:
     // How the writes go.
     enum class Way { None, Itself, OwnDescription, Socket, WhenReady };
 
+    // What a descriptor leads to, as a write that must never wait tells it apart: the one place
+    // that tells it, for this writer and for `keepFromWaiting` (platform/error_output.h).
+    enum class File {
+        // Not open, or open for reading only: it takes no write.
+        Unwritable,
+        // A regular file, a folder or a block device (a write never waits for a reader), or
+        // another file but a socket whose description does not block already.
+        NeverWaits,
+        // A socket whose description blocks.
+        Socket,
+        // A socket whose description does not block already.
+        NonBlockingSocket,
+        // A terminal, a pipe, a FIFO or another device whose description blocks.
+        Blocking,
+    };
+    // What `descriptor` leads to now, and how its description is set. Any thread.
+    static File fileOf(int descriptor);
+
     // Writes to `descriptor`, which stays open for the writer's life; the writer closes only the
     // description it opened itself.
     explicit NonBlockingOutput(int descriptor);

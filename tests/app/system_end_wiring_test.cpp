@@ -43,6 +43,9 @@ TEST(SystemEndWiring, BeforeTheMainWindowAQuestionUnderWayIsLeftUnanswered) {
         const SystemRequestsRestored restored;
         TerminationSignals requests;
         ASSERT_TRUE(requests.installed());
+        // Taken, whatever the test program inherited (support/terminal_requests.h): else the
+        // question below would wait for ever.
+        ASSERT_TRUE(requests.handles(signalNumber));
         SystemEndWiring wiring(requests);
         QtMessageService messages;
         MessageRequest question;
@@ -80,6 +83,9 @@ TEST(SystemEndWiring, ABurstOfRequestsEndsTheMainWindowOnce) {
     state.paths = DataPaths::under(data.path());
     ScriptedServices scripted;
     TerminationSignals requests;
+    for (const int signalNumber : kRequests) {
+        ASSERT_TRUE(requests.handles(signalNumber)) << signalNumber;
+    }
     SystemEndWiring wiring(requests);
     auto window = std::make_unique<MainWindow>(state, scripted.services());
     wiring.handOver(*window);

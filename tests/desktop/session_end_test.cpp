@@ -40,6 +40,7 @@
 #include "support/sanitizer_sweep.h"
 #include "support/session_manager.h"
 #include "support/system_requests.h"
+#include "support/terminal_requests.h"
 #include "support/window_leftovers.h"
 #include "ui/window_look.h"
 #include "ui/window_shell.h"
@@ -376,6 +377,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The test process registers with the manager as it makes its application, as a program of the
 // session does; without a display there is no session and the tests skip.
 int main(int argc, char** argv) {
+    // The system's requests reach the tests that ask for them, whatever this process inherited.
+    zephrune::testing::holdRequestsAsFromATerminal();
     zephrune::testing::takeDisplayOfResource();
     zephrune::ignoreWriteSignals();
     const bool display = !qEnvironmentVariableIsEmpty("DISPLAY");

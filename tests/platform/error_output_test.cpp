@@ -135,9 +135,9 @@ struct Output {
     std::function<void()> afterWriter = [] {};
 };
 
-// A pipe: free, full (nobody reads it), or whose reader has gone before or after the writer was
-// made.
-enum class PipeState { Free, Full, ReaderGoneBefore, ReaderGoneAfter };
+// A pipe: free, free and its writing description not blocking, full (nobody reads it), or whose
+// reader has gone before or after the writer was made.
+enum class PipeState { Free, FreeWithoutBlocking, Full, ReaderGoneBefore, ReaderGoneAfter };
 
 struct PipeOutput {
     int ends[2] = {-1, -1};
@@ -169,7 +169,10 @@ std::shared_ptr<Output> pipeOutput(PipeState state) {
     }
     setNonBlocking(pipe->ends[0]); // the test's reads never block
     output->descriptor = pipe->ends[1];
-    output->taken = state == PipeState::Free;
+    output->taken = state == PipeState::Free || state == PipeState::FreeWithoutBlocking;
+    if (state == PipeState::FreeWithoutBlocking) {
+        setNonBlocking(pipe->ends[1]);
+    }
     if (state == PipeState::Full) {
         fill(pipe->ends[1]);
         output->release = [pipe] { readAvailable(pipe->ends[0], pipe->got); };
@@ -247,13 +250,17 @@ std::shared_ptr<Output> terminalOutput(TerminalState state) {
     return output;
 }
 
-std::shared_ptr<Output> socketOutput(bool full) {
+// A socket, full or not, its writing description blocking or not.
+std::shared_ptr<Output> socketOutput(bool full, bool blocking = true) {
     auto output = std::make_shared<Output>();
     auto ends = std::make_shared<std::array<int, 2>>();
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends->data()) != 0) {
         return output;
     }
     setNonBlocking((*ends)[1]);
+    if (!blocking) {
+        setNonBlocking((*ends)[0]);
+    }
     output->descriptor = (*ends)[0];
     output->taken = !full;
     auto got = std::make_shared<QByteArray>();
@@ -279,6 +286,9 @@ std::shared_ptr<Output> socketOutput(bool full) {
 const Case kCases[] = {
     {"a free pipe", [](QTemporaryDir&) { return pipeOutput(PipeState::Free); },
      NonBlockingOutput::Way::OwnDescription},
+    {"a free pipe that does not block",
+     [](QTemporaryDir&) { return pipeOutput(PipeState::FreeWithoutBlocking); },
+     NonBlockingOutput::Way::Itself},
     {"a full pipe", [](QTemporaryDir&) { return pipeOutput(PipeState::Full); },
      NonBlockingOutput::Way::OwnDescription},
     {"a pipe whose reader had gone",
@@ -321,6 +331,8 @@ const Case kCases[] = {
     {"a free socket", [](QTemporaryDir&) { return socketOutput(false); },
      NonBlockingOutput::Way::Socket},
     {"a full socket", [](QTemporaryDir&) { return socketOutput(true); },
+     NonBlockingOutput::Way::Socket},
+    {"a free socket that does not block", [](QTemporaryDir&) { return socketOutput(false, false); },
      NonBlockingOutput::Way::Socket},
     {"a file opened for appending",
      [](QTemporaryDir& top) {
@@ -523,9 +535,10 @@ TEST(NonBlockingOutput, StandardOutputAndErrorGoTheWayTheirFileCallsForWithoutWa
 
 // A process set up as the program's (installErrorOutput, keepFromWaiting for standard output), its
 // standard error or output each case's, writes there as a library does
-// (tests/platform/library_line_writer.cpp: a line, then 400 kB): it ends with status 0, never
-// waiting in a write, the line arrives whole where it can go (through a socket too, handed on as
-// the process ends) and nothing of it where it cannot, and the shell's description keeps its flags.
+// (tests/platform/library_line_writer.cpp: a line, then 400 kB): it ends with status 0 (its file
+// then one whose description never blocks, as the program's writers tell it), never waiting in a
+// write, the line arrives whole where it can go (through a socket too, handed on as the process
+// ends) and nothing of it where it cannot, and the shell's description keeps its flags.
 // Without standard error made so for everyone in the process, the C library's write into a full
 // pipe, a stopped terminal or a full socket would wait for ever: the process is seen asleep in that
 // write (writeWaitedIn), however long its start takes on a loaded machine.

@@ -6,6 +6,7 @@
 #include "platform/write_signals.h"
 #include "support/display_of_resource.h"
 #include "support/program_end_reset.h"
+#include "support/terminal_requests.h"
 #include "support/window_leftovers.h"
 #include "ui/window_look.h"
 
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
+    // The system's requests reach the tests that ask for them, whatever this process inherited.
+    zephrune::testing::holdRequestsAsFromATerminal();
     zephrune::testing::takeDisplayOfResource();
     // The process the program's main sets up.
     zephrune::installErrorOutput();

@@ -2,10 +2,13 @@
 // the program's main sets it up.
 #include "platform/write_signals.h"
 #include "support/process_state.h"
+#include "support/terminal_requests.h"
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
+    // The system's requests reach the tests that ask for them, whatever this process inherited.
+    zephrune::testing::holdRequestsAsFromATerminal();
     zephrune::ignoreWriteSignals();
     ::testing::InitGoogleTest(&argc, argv);
     // What a test changes in the process ends with it.

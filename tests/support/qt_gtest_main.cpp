@@ -3,6 +3,7 @@
 #include "platform/write_signals.h"
 #include "support/application_state.h"
 #include "support/program_end_reset.h"
+#include "support/terminal_requests.h"
 #include "support/window_leftovers.h"
 
 #include <QApplication>
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
+    // The system's requests reach the tests that ask for them, whatever this process inherited.
+    zephrune::testing::holdRequestsAsFromATerminal();
     // The process the program's main sets up.
     zephrune::installErrorOutput();
     zephrune::ignoreWriteSignals();

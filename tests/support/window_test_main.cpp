@@ -4,6 +4,7 @@
 #include "platform/write_signals.h"
 #include "support/process_look.h"
 #include "support/program_end_reset.h"
+#include "support/terminal_requests.h"
 #include "support/window_leftovers.h"
 #include "ui/window_look.h"
 
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
+    // The system's requests reach the tests that ask for them, whatever this process inherited.
+    zephrune::testing::holdRequestsAsFromATerminal();
     // The process the program's main sets up.
     zephrune::installErrorOutput();
     zephrune::ignoreWriteSignals();

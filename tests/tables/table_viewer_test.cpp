@@ -10,6 +10,7 @@
 #include "platform/recording_printer_backend.h"
 #include "support/hostile_files.h"
 #include "support/motion_photo.h"
+#include "support/shown_path_folder.h"
 #include "support/test_days.h"
 #include "support/test_ports.h"
 #include "tables/conversion_window.h"
@@ -422,10 +423,13 @@ TEST_F(TableWindowsTest, ATableLargerThanATableCanBeIsRefusedUnreadAndItsBitmapK
 // The message of a table larger than a table can be shows its path whole: a path that fits on a
 // line of the page stands on one line, and a longer one breaks only after a "/", each folder's
 // name and the file's name whole on its line; the extension never goes alone to the next line,
-// even for the longest port names. In both languages.
+// even for the longest port names. In both languages. The folders stand in one of a length the test
+// chooses, so that the path is the same on every machine, whatever its temporary folder.
 TEST_F(TableWindowsTest, TheOversizeMessageShowsThePathWholeAndBreaksOnlyAfterAFolder) {
+    const testing::ShownPathFolder shown;
+    ASSERT_TRUE(shown.isValid());
     struct Case {
-        const char* folder; // under the temporary root, "" for the tables' folder
+        const char* folder; // under the shown folder, "" for its tables' folder
         const char* port;
         bool fitsOnALine;
     };
@@ -439,8 +443,8 @@ TEST_F(TableWindowsTest, TheOversizeMessageShowsThePathWholeAndBreaksOnlyAfterAF
          false},
     };
     for (const Case& c : cases) {
-        const QString folder =
-            *c.folder == 0 ? tables : QDir(root.path()).filePath(QString::fromUtf8(c.folder));
+        const QString folder = shown.filePath(*c.folder == 0 ? QStringLiteral("Tide Tables")
+                                                             : QString::fromUtf8(c.folder));
         ASSERT_TRUE(QDir().mkpath(folder));
         const QString base = tableBaseName(2026, 1, 1.0f, QString::fromLatin1(c.port));
         const QString huge = QDir(folder).filePath(base + ".jpg");
