@@ -431,6 +431,7 @@ startedMainWindow(XClient& x, StartedProgram& program,
     const QString clockTitle = clockTitlePrefix();
     std::vector<xcb_window_t> closed;
     bool answered = false;
+    QElapsedTimer asked;
     // The splash covers the screen; the notice does not.
     const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
     [[maybe_unused]] const bool settled = QTest::qWaitFor(
@@ -446,8 +447,16 @@ startedMainWindow(XClient& x, StartedProgram& program,
                         x.sendCloseRequest(window.id);
                         closed.push_back(window.id);
                     }
-                } else if (!answered && x.heightOf(window.id) < screenHeight &&
-                           x.inputFocus() == window.id) {
+                } else if (!answered && x.heightOf(window.id) < screenHeight) {
+                    // The notice answered once it has the focus, asked of the window manager
+                    // again each second meanwhile, as a person clicks a box to answer it.
+                    if (x.inputFocus() != window.id) {
+                        if (!asked.isValid() || asked.hasExpired(1000)) {
+                            x.activate(window.id);
+                            asked.start();
+                        }
+                        continue;
+                    }
                     answered = true;
                     if (!answerNotice(window)) {
                         return true;
