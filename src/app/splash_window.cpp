@@ -239,13 +239,17 @@ void SplashWindow::finish() {
         m_printerCheck();
     }
     QApplication::beep();
+    m_messages.show(dataNotice(m_language));
+    accept();
+}
+
+MessageRequest SplashWindow::dataNotice(Language language) {
     MessageRequest notice;
-    notice.text = dataNoticeText(m_language);
+    notice.text = dataNoticeText(language);
     notice.icon = MessageIcon::Exclamation;
     notice.buttons = MessageButtons::Ok;
     notice.helpTopic = kHelpTopicStart;
-    m_messages.show(notice);
-    accept();
+    return notice;
 }
 
 void SplashWindow::finishAfterEvent() {

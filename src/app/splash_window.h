@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/language.h"
+#include "platform/message_service.h"
 
 #include <QDialog>
 #include <QImage>
@@ -11,7 +12,6 @@ class QTimer;
 
 namespace zephrune {
 
-class MessageService;
 class RunAfterEvent;
 
 // The splash window that covers the screen while the program starts. When it is first shown it
@@ -54,8 +54,9 @@ public:
     // The title and the copyright line.
     static QString titleText();
     static QString copyrightText();
-    // The data notice in `language`.
+    // The data notice in `language`: its text, and the box that tells it as the splash ends.
     static QString dataNoticeText(Language language);
+    static MessageRequest dataNotice(Language language);
 
     void retranslate();
 

@@ -3,6 +3,7 @@
 #include "platform/nested_loops.h"
 
 #include <QTimer>
+#include <QtGlobal>
 
 namespace zephrune {
 
@@ -19,6 +20,10 @@ SounderLink::SounderLink(SounderSettingsPaths paths, PortMaker makePort, QObject
 
 SounderLink::~SounderLink() {
     closePort();
+}
+
+bool SounderLink::readingHeldForTests() {
+    return qEnvironmentVariable("ZEPHRUNE_TEST_HOLD_READINGS") == QLatin1String("1");
 }
 
 std::optional<float> SounderLink::readDepth(QWidget* window) {
@@ -50,7 +55,9 @@ void SounderLink::start() {
     m_depth.reset();
     m_offset.reset();
     m_inFlight = true;
-    m_timeoutTimer->start(m_intervals.timeoutMs);
+    if (m_intervals.timeoutMs > 0) {
+        m_timeoutTimer->start(m_intervals.timeoutMs);
+    }
     if (m_displayReading) {
         followDisplay();
     } else {

@@ -35,9 +35,11 @@ class SounderLink : public QObject, public DepthSource {
 public:
     using PortMaker = std::function<std::unique_ptr<SerialPort>()>;
     struct Intervals {
-        int pollMs = 1000;    // reads of the reader's own port
-        int displayMs = 200;  // looks at the display's texts
-        int timeoutMs = 4000; // the longest a reading lasts
+        int pollMs = 1000;   // reads of the reader's own port
+        int displayMs = 200; // looks at the display's texts
+        // The longest a reading lasts. 0: no time-out of its own; the reading ends at a depth, the
+        // line's hang-up or the program's end (the tests' hold: `readingHeldForTests`).
+        int timeoutMs = 4000;
     };
 
     SounderLink(SounderSettingsPaths paths, PortMaker makePort, QObject* parent = nullptr);
@@ -52,6 +54,7 @@ public:
     std::optional<float> lastDptOffset() const override { return m_offset; }
 
     void setIntervals(Intervals intervals) { m_intervals = intervals; }
+    const Intervals& intervals() const { return m_intervals; }
     const SounderSettingsPaths& settingsPaths() const { return m_paths; }
     bool readingInFlight() const { return m_inFlight; }
     bool portOpen() const { return m_port && m_port->isOpen(); }
@@ -69,6 +72,13 @@ public:
     void pollPort();
     void lookAtDisplay();
     void timeOut();
+
+    // For the tests only: whether the environment variable ZEPHRUNE_TEST_HOLD_READINGS is 1. The
+    // program then gives its readings no time-out (Intervals::timeoutMs 0), so that a test of the
+    // program as a user starts it looks at all a reading shows, however slow the machine, then lets
+    // the reading go by hanging its line up. Harmless otherwise: a reading still ends at its first
+    // depth, the line's hang-up, a system's request or the display's loss.
+    static bool readingHeldForTests();
 
 signals:
     void readingFinished(std::optional<float> depth);

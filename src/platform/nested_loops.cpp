@@ -243,27 +243,46 @@ bool isMouseButtonEvent(QEvent::Type type) {
 // the pointer is then, as Qt hands it to the widget pressed.
 QPointer<QMenuBar> pressedBar;
 
+// The widget of `top` (itself or a widget within it) whose window of the window system is
+// `window`: the window itself, or a child widget that has a native window of its own.
+QWidget* widgetOfWindow(QWidget* top, const QWindow* window) {
+    if (top->windowHandle() == window) {
+        return top;
+    }
+    const QList<QWidget*> inside = top->findChildren<QWidget*>();
+    const auto found = std::find_if(inside.cbegin(), inside.cend(), [window](const QWidget* w) {
+        return !w->isWindow() && w->windowHandle() == window;
+    });
+    return found != inside.cend() ? *found : nullptr;
+}
+
 // Whether `event`, a click of the window system addressed to the window `watched`, goes on to a
-// menu bar of `endsFromMenuDuringReadings`: the platform hands a click to the top-level window
-// first, which then passes it to the widget under the pointer. A click on the bar (or the release
-// of a press on it) goes on; a click anywhere else in the window does not.
+// menu bar of `endsFromMenuDuringReadings`: the platform hands a click to a window first (the
+// top-level window's, or the native window of a child widget under the pointer), which then passes
+// it to the widget under the pointer. A click on the bar (or the release of a press on it) goes on,
+// whatever window of the bar's top-level window carried it; a click anywhere else does not.
 bool clickForEndingBar(const QObject* watched, const QEvent* event) {
     if (!watched->isWindowType() || !isMouseButtonEvent(event->type())) {
         return false;
     }
     const auto* window = static_cast<const QWindow*>(watched);
     if (event->type() == QEvent::MouseButtonRelease && pressedBar != nullptr &&
-        pressedBar->window()->windowHandle() == window) {
+        widgetOfWindow(pressedBar->window(), window) != nullptr) {
         pressedBar = nullptr;
         return true;
     }
     for (const EndingMenu& menu : endingMenus) {
-        if (menu.bar == nullptr || menu.bar->window()->windowHandle() != window) {
+        QWidget* reached =
+            menu.bar != nullptr ? widgetOfWindow(menu.bar->window(), window) : nullptr;
+        if (reached == nullptr) {
             continue;
         }
-        QWidget* top = menu.bar->window();
         const QPoint at = static_cast<const QMouseEvent*>(event)->position().toPoint();
-        if (endingMenuBarOf(top->childAt(at)) == menu.bar) {
+        QWidget* under = reached->childAt(at);
+        if (under == nullptr && reached->rect().contains(at)) {
+            under = reached;
+        }
+        if (endingMenuBarOf(under) == menu.bar) {
             if (event->type() != QEvent::MouseButtonRelease) {
                 pressedBar = menu.bar;
             }

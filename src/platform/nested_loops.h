@@ -143,8 +143,9 @@ void closesDuringReadings(QWidget& window);
 // by a click or its letters (Alt and an entry's letter), and `end`, the entry that
 // asks for the program's end, is the one entry that can be chosen: every other entry shows disabled
 // until no reading waits and no menu opened meanwhile is open, then takes its state again. The
-// window system hands a click to the bar's window first: one whose point lies on the bar goes on
-// to it (and the release of a press there, wherever it is), any other click in the window is held.
+// window system hands a click to a window first (the bar's top-level window, or the native window
+// of a widget within it, the bar's own included): one whose point lies on the bar goes on to it
+// (and the release of a press there, wherever it is), any other click in the window is held.
 // The window sets its entries' state through `enableMenuEntry`, which keeps a state set meanwhile
 // for then. `end`'s command asks for the end through `endAfterReading`.
 void endsFromMenuDuringReadings(QMenuBar& bar, QAction& end);

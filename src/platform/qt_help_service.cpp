@@ -2,6 +2,7 @@
 
 #include "platform/help_topics.h"
 #include "platform/help_window.h"
+#include "platform/native_window.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -102,8 +103,7 @@ HelpWindow* QtHelpService::ensureWindow() {
 void QtHelpService::keepOverModalWindow(HelpWindow* window) {
     QWidget* modal = QApplication::activeModalWidget();
     QWindow* owner = modal != nullptr ? modal->windowHandle() : nullptr;
-    window->winId(); // the native window, whose owner is set below
-    QWindow* handle = window->windowHandle();
+    QWindow* handle = nativeWindowOf(*window); // the native window, whose owner is set below
     if (handle == nullptr || handle->transientParent() == owner) {
         return;
     }

@@ -1,6 +1,7 @@
 #include "platform/qt_message_service.h"
 
 #include "platform/message_lines.h"
+#include "platform/native_window.h"
 #include "platform/nested_loops.h"
 #include "platform/night_tint.h"
 #include "platform/title_bar.h"
@@ -162,9 +163,7 @@ MessageAnswer QtMessageService::ask(const MessageRequest& request) {
         opener = QApplication::activeWindow();
     }
     if (opener != nullptr && opener != m_parent && opener->window() != &dialog) {
-        opener->window()->winId();
-        dialog.winId();
-        dialog.windowHandle()->setTransientParent(opener->window()->windowHandle());
+        nativeWindowOf(dialog)->setTransientParent(nativeWindowOf(*opener->window()));
     }
     // The loop is the asking window's too: that window is not deleted until the box has
     // returned.

@@ -26,6 +26,11 @@ ComposedProgram::ComposedProgram(const ProgramChoices& choices, SystemEndWiring&
       m_makeSerialPort([] { return std::make_unique<QtSerialPort>(); }),
       m_sounder(SounderSettingsPaths::in(choices.dataFolder), m_makeSerialPort) {
     m_state.paths = DataPaths::under(choices.dataFolder);
+    if (SounderLink::readingHeldForTests()) {
+        SounderLink::Intervals held = m_sounder.intervals();
+        held.timeoutMs = 0;
+        m_sounder.setIntervals(held);
+    }
     if (choices.printToPdf) {
         m_printer = std::make_unique<PdfPrinterBackend>(choices.pdfFolder);
         m_printers = std::make_unique<BackendPrinterSetup>(*m_printer);

@@ -1,5 +1,6 @@
 #include "ui/dialog_over.h"
 
+#include "platform/native_window.h"
 #include "ui/window_services.h"
 
 #include <QDialog>
@@ -15,11 +16,9 @@ int runDialogOver(const WindowServices& services, QDialog& dialog, QWidget* open
         return services.run(dialog);
     }
     // The window manager reads the owner when the dialog is mapped.
-    owner->winId();
-    dialog.winId();
-    QPointer<QWindow> handle = dialog.windowHandle();
+    QPointer<QWindow> handle = nativeWindowOf(dialog);
     const QPointer<QWindow> before = handle->transientParent();
-    handle->setTransientParent(owner->windowHandle());
+    handle->setTransientParent(nativeWindowOf(*owner));
     const int result = services.run(dialog);
     if (handle) {
         handle->setTransientParent(before);

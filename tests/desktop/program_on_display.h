@@ -17,6 +17,8 @@
 #include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -56,6 +58,7 @@ public:
         m_protocols = atom("WM_PROTOCOLS");
         m_deleteWindow = atom("WM_DELETE_WINDOW");
         m_activeWindow = atom("_NET_ACTIVE_WINDOW");
+        m_userTime = atom("_NET_WM_USER_TIME");
         readKeyboardMap(setup);
     }
     ~XClient() { xcb_disconnect(m_connection); }
@@ -121,6 +124,24 @@ public:
         return shown;
     }
 
+    // How many windows of the window system lie within `window` (its children, theirs and so on):
+    // the native windows of its child widgets, none when it is one window.
+    int windowsWithin(xcb_window_t window) {
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr);
+        if (tree == nullptr) {
+            return 0;
+        }
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        const int count = xcb_query_tree_children_length(tree);
+        int within = count;
+        for (int i = 0; i < count; ++i) {
+            within += windowsWithin(children[i]);
+        }
+        std::free(tree);
+        return within;
+    }
+
     // The height of `window` in pixels, 0 when it is gone.
     int heightOf(xcb_window_t window) {
         xcb_get_geometry_reply_t* reply =
@@ -155,6 +176,19 @@ public:
         xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
                        reinterpret_cast<const char*>(&event));
         xcb_flush(m_connection);
+    }
+
+    // The latest time of a person's click or key that the program has read, as it tells the
+    // window manager in its windows' _NET_WM_USER_TIME (the largest of its windows' and of the
+    // windows within them). It reads the window system's events in the order they came, and hands
+    // those it has read on to its widgets before it turns to anything else: once the time of a
+    // key or click changed it, every event sent to it before has been handed on.
+    uint32_t userTimeOf(pid_t pid) {
+        uint32_t latest = 0;
+        for (const Window& window : windowsOf(pid)) {
+            latest = std::max(latest, userTimeWithin(window.id));
+        }
+        return latest;
     }
 
     // A key pressed and released in `window` (which has the focus), with Alt held when `alt`.
@@ -197,6 +231,24 @@ private:
         event.data.data32[0] = first;
         event.data.data32[1] = XCB_CURRENT_TIME;
         return event;
+    }
+
+    uint32_t userTimeWithin(xcb_window_t window) {
+        const QByteArray time = property(window, m_userTime, XCB_ATOM_CARDINAL, 1);
+        uint32_t latest = 0;
+        if (time.size() == 4) {
+            std::memcpy(&latest, time.constData(), 4);
+        }
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, window), nullptr);
+        if (tree != nullptr) {
+            const xcb_window_t* children = xcb_query_tree_children(tree);
+            for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+                latest = std::max(latest, userTimeWithin(children[i]));
+            }
+            std::free(tree);
+        }
+        return latest;
     }
 
     // The process that made `window` (_NET_WM_PID), 0 when it does not say.
@@ -262,6 +314,7 @@ private:
     xcb_atom_t m_protocols = 0;
     xcb_atom_t m_deleteWindow = 0;
     xcb_atom_t m_activeWindow = 0;
+    xcb_atom_t m_userTime = 0;
     std::map<xcb_keysym_t, uint8_t> m_keyCodes;
 };
 
@@ -368,21 +421,46 @@ inline std::vector<XClient::Window> withoutClocks(std::vector<XClient::Window> w
 }
 
 // The program's main window once the program has started (its title shows the clock) and nothing
-// else of the program is on the screen. The start's notice (the rights, within the splash) is
-// closed by its close box, as a user may close it.
-inline std::optional<XClient::Window> startedMainWindow(XClient& x, StartedProgram& program) {
+// else of the program is on the screen. The start's data notice (a box of the program's title, over
+// the splash) is answered by `answerNotice` once it has the focus, as a person answers it; without
+// one, the splash is closed by its close box before the notice shows, as a user may close it.
+inline std::optional<XClient::Window>
+startedMainWindow(XClient& x, StartedProgram& program,
+                  const std::function<bool(const XClient::Window& notice)>& answerNotice = {}) {
     std::optional<XClient::Window> main;
     const QString clockTitle = clockTitlePrefix();
     std::vector<xcb_window_t> closed;
+    bool answered = false;
+    QElapsedTimer asked;
+    // The splash covers the screen; the notice does not.
+    const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
     [[maybe_unused]] const bool settled = QTest::qWaitFor(
         [&] {
             const std::vector<XClient::Window> windows = x.windowsOf(program.pid());
             program.errors(); // the pipe never fills
             for (const XClient::Window& window : windows) {
-                if (window.title == kProgramTitle &&
-                    std::find(closed.begin(), closed.end(), window.id) == closed.end()) {
-                    x.sendCloseRequest(window.id);
-                    closed.push_back(window.id);
+                if (window.title != kProgramTitle) {
+                    continue;
+                }
+                if (!answerNotice) {
+                    if (std::find(closed.begin(), closed.end(), window.id) == closed.end()) {
+                        x.sendCloseRequest(window.id);
+                        closed.push_back(window.id);
+                    }
+                } else if (!answered && x.heightOf(window.id) < screenHeight) {
+                    // The notice answered once it has the focus, asked of the window manager
+                    // again each second meanwhile, as a person clicks a box to answer it.
+                    if (x.inputFocus() != window.id) {
+                        if (!asked.isValid() || asked.hasExpired(1000)) {
+                            x.activate(window.id);
+                            asked.start();
+                        }
+                        continue;
+                    }
+                    answered = true;
+                    if (!answerNotice(window)) {
+                        return true;
+                    }
                 }
             }
             if (windows.size() == 1 && windows.front().title.contains(clockTitle)) {
@@ -391,6 +469,9 @@ inline std::optional<XClient::Window> startedMainWindow(XClient& x, StartedProgr
             return main.has_value() || program.ended().has_value();
         },
         kStartMs);
+    if (answerNotice && !answered) {
+        ADD_FAILURE() << "the data notice did not show";
+    }
     return main;
 }
 

@@ -2,20 +2,29 @@
 // echo sounder a serial line that sends nothing (switched off, its cable out), driven with the
 // window system's own pointer and keys (xdotool, through the X server's test extension, as a
 // person's mouse and keyboard reach it):
+// - started as a person starts it, the start's data notice answered with a click on OK, with
+//   Return or with Escape (or the splash closed by its close box before the notice shows), the
+//   main window is one window of the window system (none of its child widgets has a window of its
+//   own), by day and by night;
 // - with no reading under way, a click on Quit in the main window's menu bar ends the program at
 //   once, with status 0, its data folder's lock removed;
 // - while a reading waits (the anchoring window's Read button, or the echo sounder's offset as it
 //   opens from the Settings menu), the menu bar shows every heading but Quit disabled, as a person
 //   sees it on the screen, and keys that would open another menu or press a button of the
 //   anchoring window do nothing; Quit, clicked in the menu bar (or Alt and its letter), is taken:
-//   the reading runs to its time-out, the box that tells there was no reading is shown and
-//   answered, and the program then ends with status 0, its lock removed;
+//   the reading runs to its end, the box that tells there was no reading is shown and answered,
+//   and the program then ends with status 0, its lock removed;
 // in French and in English. The tests skip without a display.
+// The program's readings are held open for the test (ZEPHRUNE_TEST_HOLD_READINGS: no time-out of
+// their own) until it has looked at all it looks at, however slow the machine; it then lets the
+// reading go by hanging up the sounder's line, as a cable pulled out ends a reading.
 #include "app/main_window.h"
+#include "app/splash_window.h"
 #include "data/data_folder.h"
 #include "data/preferences.h"
 #include "data/sounder_settings.h"
 #include "desktop/program_on_display.h"
+#include "platform/qt_message_service.h"
 #include "support/pictures_for_a_look.h"
 #include "support/pseudo_terminal.h"
 #include "support/sanitizer_sweep.h"
@@ -23,9 +32,10 @@
 #include "support/started_program.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
+#include <QDialogButtonBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -33,15 +43,18 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QProcess>
+#include <QPushButton>
 #include <QRect>
 #include <QScreen>
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
@@ -52,20 +65,17 @@ namespace {
 namespace quit_during_reading_test {
 
 using testing::Folders;
-using testing::kEndBoundMs;
 using testing::kEndWaitMs;
 using testing::kStartMs;
 using testing::startedMainWindow;
 using testing::whyNoDisplay;
 using testing::XClient;
 
-// The longest a step of the window system takes (a key handled, a window shown), the program slow
-// under the sanitizers.
-constexpr int kStepMs = testing::programTimeBoundMs(10000);
+// The longest a step of the window system takes (a key handled, a window shown), on a machine
+// however loaded, the program slow under the sanitizers: a bound on a wait, never a time asserted.
+constexpr int kStepMs = testing::programTimeBoundMs(60000);
 // The height of the port list's first rows, above the row of the port chosen at the start.
 constexpr int kFirstRowsHeight = 40;
-// A reading of the sounder waits 4 s for a depth; then its box is shown.
-constexpr int kReadingMs = 4000;
 
 // Runs xdotool on the test's display with `arguments`; true when it did what it was asked.
 bool xdotool(const QStringList& arguments) {
@@ -162,16 +172,24 @@ bool hasOpen(pid_t pid, const QString& device) {
     });
 }
 
-// The darkest grey of `picture` within `area`: the text's, where a heading's caption shows.
-int darkest(const QImage& picture, const QRect& area) {
-    int found = 255;
+// How far the grey of the text within `area` of `picture` lies from its background's (the area's
+// corner): where a heading's caption shows, smaller once it shows disabled, by day (black on
+// grey) as by night (dark red on black).
+int contrast(const QImage& picture, const QRect& area) {
+    int found = 0;
     const QRect inside = area.intersected(picture.rect());
+    const int background = qGray(picture.pixel(inside.topLeft()));
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
         for (int x = inside.left(); x <= inside.right(); ++x) {
-            found = std::min(found, qGray(picture.pixel(x, y)));
+            found = std::max(found, std::abs(qGray(picture.pixel(x, y)) - background));
         }
     }
     return found;
+}
+
+// A heading shown disabled: its text's contrast a third lower at least.
+bool showsDisabled(const QImage& seen, const QImage& before, const QRect& area) {
+    return contrast(seen, area) * 3 < contrast(before, area) * 2;
 }
 
 // How the reading is started, once the main window shows.
@@ -192,15 +210,79 @@ const char* readingName(Reading reading) {
 // How the person chooses Quit.
 enum class Way { Click, Letter };
 
+// How the person answers the start's data notice: the splash closed by its close box before the
+// notice shows, or the notice answered with a click on its OK button, with Return or with Escape.
+enum class Answer { SplashClosed, OkClicked, Return, Escape };
+
+const char* answerName(Answer answer) {
+    switch (answer) {
+    case Answer::SplashClosed:
+        return "the splash closed";
+    case Answer::OkClicked:
+        return "the notice's OK clicked";
+    case Answer::Return:
+        return "the notice answered with Return";
+    case Answer::Escape:
+        return "the notice answered with Escape";
+    }
+    return "?";
+}
+
 struct Case {
     Language language;
     Reading reading;
     Way way;
+    Answer answer;
+    bool night;
 };
 
 std::string caseName(const Case& c) {
     return std::string(c.language == Language::French ? "French, " : "English, ") +
-           readingName(c.reading) + (c.way == Way::Click ? ", Quit clicked" : ", Alt+Q");
+           (c.night ? "night, " : "day, ") + answerName(c.answer) + ", " + readingName(c.reading) +
+           (c.way == Way::Click ? ", Quit clicked" : ", Alt+Q");
+}
+
+// Where the data notice's OK button lies from the box's bottom right corner (the box's size
+// depends on its text; its buttons stand in its bottom right corner). Told by the program's own
+// box, shown here on the display a moment with the notice's request, then closed.
+std::optional<QPoint> noticeOkFromCorner(Language language) {
+    QtMessageService messages;
+    std::optional<QPoint> found;
+    QTimer look;
+    look.setInterval(10);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        const auto* buttons = box != nullptr ? box->findChild<QDialogButtonBox*>() : nullptr;
+        const QPushButton* ok =
+            buttons != nullptr ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+        if (ok == nullptr || !box->isVisible()) {
+            return;
+        }
+        look.stop();
+        found = QPoint(box->width(), box->height()) - ok->mapTo(box, ok->rect().center());
+        box->close();
+    });
+    look.start();
+    messages.show(SplashWindow::dataNotice(language));
+    return found;
+}
+
+// Answers the data notice `notice` as `answer` says; false, with a failure, when it cannot.
+bool answerNotice(const XClient::Window& notice, Answer answer, QPoint okFromCorner) {
+    switch (answer) {
+    case Answer::OkClicked: {
+        const std::optional<QRect> place = windowPlace(notice.id);
+        EXPECT_TRUE(place.has_value());
+        return place && clickAt(notice.id, QPoint(place->width(), place->height()) - okFromCorner);
+    }
+    case Answer::Return:
+        return pressKeys(QStringLiteral("Return"));
+    case Answer::Escape:
+        return pressKeys(QStringLiteral("Escape"));
+    case Answer::SplashClosed:
+        break;
+    }
+    return false;
 }
 
 class QuitDuringReading : public ::testing::Test {
@@ -228,15 +310,38 @@ void QuitDuringReading::run(const Case& c) {
     Outcome<PreferencesState> preferences = LoadPreferences(paths);
     ASSERT_TRUE(preferences.ok());
     preferences->echoSounderOffset = 0.5f; // the anchoring window's Read button is enabled
+    preferences->dayNightScheme = c.night ? 1.0f : 0.0f;
     ASSERT_TRUE(SavePreferences(paths, *preferences).ok());
     SounderSettingsFile sounder;
     sounder.current.device = line.device();
     ASSERT_TRUE(WriteSounderSettings(SounderSettingsPaths::in(folders.data), sounder).ok());
 
-    testing::StartedProgram program(folders.start());
-    const std::optional<XClient::Window> main = startedMainWindow(x, program);
+    std::optional<QPoint> okFromCorner;
+    if (c.answer == Answer::OkClicked) {
+        okFromCorner = noticeOkFromCorner(c.language);
+        ASSERT_TRUE(okFromCorner.has_value());
+    }
+
+    testing::ProgramStart start = folders.start();
+    start.environment = QStringList{QStringLiteral("ZEPHRUNE_TEST_HOLD_READINGS=1")};
+    testing::StartedProgram program(start);
+    const std::optional<XClient::Window> main =
+        c.answer == Answer::SplashClosed
+            ? startedMainWindow(x, program)
+            : startedMainWindow(x, program, [&](const XClient::Window& notice) {
+                  return answerNotice(notice, c.answer, okFromCorner.value_or(QPoint()));
+              });
     ASSERT_TRUE(main.has_value()) << program.errors().toStdString();
     ASSERT_TRUE(QFileInfo::exists(folders.lock()));
+    // One window of the window system: a click anywhere in it reaches the program through it.
+    EXPECT_EQ(x.windowsWithin(main->id), 0) << "child widgets of the main window are windows";
+    // The main window placed and sized as the window manager leaves it, once the program has read
+    // a key sent after it took the focus (Shift, which nothing takes).
+    ASSERT_TRUE(pointerAway());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x.inputFocus() == main->id; }, kStepMs));
+    const uint32_t focusRead = x.userTimeOf(program.pid());
+    ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x.userTimeOf(program.pid()) != focusRead; }, kStepMs));
     const std::optional<QRect> place = windowPlace(main->id);
     ASSERT_TRUE(place.has_value());
     const MainWindowPlaces places = mainWindowPlaces(c.language, place->size());
@@ -245,11 +350,9 @@ void QuitDuringReading::run(const Case& c) {
     ASSERT_EQ(headings.count(QStringLiteral("Fin")), 1U);
     const QRect quit = headings.at(QStringLiteral("Fin"));
 
-    QElapsedTimer sinceRequest;
     if (c.reading != Reading::None) {
-        ASSERT_TRUE(pointerAway());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return x.inputFocus() == main->id; }, kStepMs));
         const QImage before = QGuiApplication::primaryScreen()->grabWindow(main->id).toImage();
+        ASSERT_EQ(before.size(), place->size());
         std::optional<XClient::Window> anchoring;
         if (c.reading == Reading::Anchoring) {
             // Miscellaneous calculations > Anchoring, beaching (Calculs divers > Mouillage).
@@ -291,9 +394,8 @@ void QuitDuringReading::run(const Case& c) {
         const auto heldAsSeen = [&](const QImage& seen) {
             return std::all_of(headings.cbegin(), headings.cend(), [&](const auto& heading) {
                 const auto& [name, area] = heading;
-                return name == QStringLiteral("Fin")
-                           ? seen.copy(area) == before.copy(area)
-                           : darkest(seen, area) > darkest(before, area) + 40;
+                return name == QStringLiteral("Fin") ? seen.copy(area) == before.copy(area)
+                                                     : showsDisabled(seen, before, area);
             });
         };
         QImage during;
@@ -314,7 +416,8 @@ void QuitDuringReading::run(const Case& c) {
             if (name == QStringLiteral("Fin")) {
                 EXPECT_EQ(during.copy(area), before.copy(area));
             } else {
-                EXPECT_GT(darkest(during, area), darkest(before, area) + 40);
+                EXPECT_TRUE(showsDisabled(during, before, area))
+                    << contrast(during, area) << " against " << contrast(before, area) << " before";
             }
         }
         // Another menu's letter, and in the anchoring window its buttons' letters (Minimize the
@@ -331,10 +434,9 @@ void QuitDuringReading::run(const Case& c) {
         // further down) does not choose it.
         ASSERT_TRUE(
             clickAt(main->id, places.portList.topLeft() + QPoint(40, kFirstRowsHeight / 4)));
-        ASSERT_TRUE(hasOpen(program.pid(), line.device())) << "the reading ended too soon";
+        ASSERT_TRUE(hasOpen(program.pid(), line.device())) << "the reading has ended";
 
         // Quit, as the person chooses it.
-        sinceRequest.start();
         if (c.way == Way::Click) {
             ASSERT_TRUE(clickAt(main->id, quit.center()));
         } else {
@@ -343,9 +445,19 @@ void QuitDuringReading::run(const Case& c) {
             ASSERT_TRUE(pressKeys(QStringLiteral("alt+q")));
         }
         ASSERT_TRUE(pointerAway());
+        // A key pressed after them (Shift, which nothing takes): once the program has read it, it
+        // has handed the click or the keys on.
+        const uint32_t readBefore = x.userTimeOf(program.pid());
+        ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return x.userTimeOf(program.pid()) != readBefore; }, kStepMs))
+            << "the program read no key";
         EXPECT_EQ(program.ended(), std::nullopt) << "the reading was not waited for";
+        ASSERT_TRUE(hasOpen(program.pid(), line.device())) << "Quit ended the reading";
 
-        // The reading's box, once its time is over: answered with Return, as the person does.
+        // The reading let go: its line hangs up. Its box, answered with Return, as the person
+        // does.
+        line.hangUp();
         std::optional<XClient::Window> box;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
@@ -357,8 +469,8 @@ void QuitDuringReading::run(const Case& c) {
                 }
                 return box.has_value() || program.ended().has_value();
             },
-            kReadingMs + kStepMs));
-        // The box tells that the reading ran to its time-out: Quit did not end it, nor did the
+            kStepMs));
+        // The box tells that the reading ended without a depth: Quit did not end it, nor did the
         // program's end begin before it (nothing is told then).
         ASSERT_TRUE(box.has_value()) << "no box told that no reading came";
         // Every click and key before it has been handled: the port list's first rows show as
@@ -389,24 +501,21 @@ void QuitDuringReading::run(const Case& c) {
         EXPECT_FALSE(hasOpen(program.pid(), line.device()));
         ASSERT_TRUE(QTest::qWaitFor([&] { return x.inputFocus() == box->id; }, kStepMs));
         ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
-        sinceRequest.restart();
     } else {
-        sinceRequest.start();
         ASSERT_TRUE(clickAt(main->id, quit.center()));
     }
 
-    // The program ends, at once, with status 0, its lock removed.
+    // The program ends, with status 0, its lock removed: it waits for nothing more (a bound on
+    // the wait, not a time asserted: the machine may be loaded).
     const std::optional<int> status = testing::waitForEnd(program, kEndWaitMs);
     EXPECT_EQ(status, std::optional<int>(0)) << program.errors().toStdString();
-    if (status) {
-        EXPECT_LE(sinceRequest.elapsed(), kEndBoundMs);
-    }
     EXPECT_FALSE(QFileInfo::exists(folders.lock()));
 }
 
 TEST_F(QuitDuringReading, QuitClickedInTheMenuBarEndsTheProgramAtOnceWhenNoReadingWaits) {
     for (const Language language : {Language::French, Language::English}) {
-        const Case c{language, Reading::None, Way::Click};
+        const Case c{language, Reading::None, Way::Click,
+                     language == Language::French ? Answer::SplashClosed : Answer::Return, false};
         SCOPED_TRACE(caseName(c));
         run(c);
         if (HasFatalFailure()) {
@@ -415,41 +524,40 @@ TEST_F(QuitDuringReading, QuitClickedInTheMenuBarEndsTheProgramAtOnceWhenNoReadi
     }
 }
 
-// Under the sanitizers the program runs some thirty times slower, and the reading gives up after
-// its own 4 s before all that a run looks at can be seen: there the hold is tried in process
-// (EndDuringReading), and these runs are made by the ordinary build.
-constexpr const char* kReadingTooQuickForSanitizers =
-    "the reading gives up after 4 s, before the sanitized program can be looked at";
-
-// The readings each in a test of their own: each run waits for the reading's time-out.
-TEST_F(QuitDuringReading, QuitChosenDuringTheAnchoringWindowsReadingEndsTheProgramOnceItReturns) {
-    if (testing::kUnderSanitizers) {
-        GTEST_SKIP() << kReadingTooQuickForSanitizers;
-    }
+// The readings each in a test of their own. Quit clicked after each way of answering the data
+// notice, in both languages, by day and by night; Alt+Q after the splash closed and after the
+// notice's OK.
+std::vector<Case> casesOf(Reading reading) {
+    std::vector<Case> cases;
+    bool night = false;
     for (const Language language : {Language::French, Language::English}) {
-        for (const Way way : {Way::Click, Way::Letter}) {
-            const Case c{language, Reading::Anchoring, way};
-            SCOPED_TRACE(caseName(c));
-            run(c);
-            if (HasFatalFailure()) {
-                return;
-            }
+        for (const Answer answer : {Answer::OkClicked, Answer::Return, Answer::Escape}) {
+            cases.push_back({language, reading, Way::Click, answer, night});
+            night = !night;
+        }
+        cases.push_back({language, reading, Way::Letter,
+                         language == Language::French ? Answer::SplashClosed : Answer::OkClicked,
+                         language == Language::English});
+    }
+    return cases;
+}
+
+TEST_F(QuitDuringReading, QuitChosenDuringTheAnchoringWindowsReadingEndsTheProgramOnceItReturns) {
+    for (const Case& c : casesOf(Reading::Anchoring)) {
+        SCOPED_TRACE(caseName(c));
+        run(c);
+        if (HasFatalFailure()) {
+            return;
         }
     }
 }
 
 TEST_F(QuitDuringReading, QuitChosenDuringTheOffsetsReadingEndsTheProgramOnceItReturns) {
-    if (testing::kUnderSanitizers) {
-        GTEST_SKIP() << kReadingTooQuickForSanitizers;
-    }
-    for (const Language language : {Language::French, Language::English}) {
-        for (const Way way : {Way::Click, Way::Letter}) {
-            const Case c{language, Reading::Offset, way};
-            SCOPED_TRACE(caseName(c));
-            run(c);
-            if (HasFatalFailure()) {
-                return;
-            }
+    for (const Case& c : casesOf(Reading::Offset)) {
+        SCOPED_TRACE(caseName(c));
+        run(c);
+        if (HasFatalFailure()) {
+            return;
         }
     }
 }

@@ -10,7 +10,9 @@
 //   was no reading is shown (before the end, to the person), and the program ends within 2 s of
 //   that box; no window opens after it (the offset dialog whose first reading it was does not).
 //   Quit, an entry of the menu bar, is chosen there as the person does (a click, on the bar and
-//   through the main window's window as the platform hands it on, Alt and its letter) where no
+//   through the main window's window as the platform hands it on, or through the bar's own
+//   window when the main window's child widgets have windows of their own, Alt and its letter)
+//   where no
 //   dialog of the reading blocks the main window (the window system's own clicks and keys:
 //   tests/desktop/quit_during_reading_test.cpp); the reading
 //   through the offset dialog's Read button, whose modal dialog does, has it chosen directly.
@@ -113,7 +115,9 @@ const Reading kReadings[] = {
 constexpr int kQuitByClick = -10;
 constexpr int kQuitByLetter = -11;
 constexpr int kQuitByWindowClick = -12;
-constexpr int kMenuEnds[] = {kQuitByClick, kQuitByLetter, kQuitByWindowClick};
+constexpr int kQuitByBarWindowClick = -13;
+constexpr int kMenuEnds[] = {kQuitByClick, kQuitByLetter, kQuitByWindowClick,
+                             kQuitByBarWindowClick};
 
 const char* menuEndName(int end) {
     switch (end) {
@@ -121,13 +125,16 @@ const char* menuEndName(int end) {
         return "Quit clicked in the menu bar";
     case kQuitByWindowClick:
         return "Quit clicked through the main window's window";
+    case kQuitByBarWindowClick:
+        return "Quit clicked through the menu bar's own window";
     default:
         return "Alt and Quit's letter";
     }
 }
 
 bool chosenFromTheMenu(int end) {
-    return end == kQuitByClick || end == kQuitByLetter || end == kQuitByWindowClick;
+    return end == kQuitByClick || end == kQuitByLetter || end == kQuitByWindowClick ||
+           end == kQuitByBarWindowClick;
 }
 
 // `at` (a point of `widget`) clicked as the platform hands a click on: to the window of `widget`'s
@@ -149,6 +156,16 @@ void chooseQuitFromTheMenu(MainWindow& window, int end) {
     }
     if (end == kQuitByWindowClick) {
         clickThroughTheWindow(*bar, bar->actionGeometry(quit).center());
+        return;
+    }
+    if (end == kQuitByBarWindowClick) {
+        // The main window's child widgets made windows of their own (as a widget marked native
+        // among them makes its siblings): the platform hands the click to the bar's window.
+        bar->setAttribute(Qt::WA_NativeWindow);
+        ASSERT_NE(bar->windowHandle(), nullptr);
+        ASSERT_NE(bar->windowHandle(), window.windowHandle());
+        QTest::mouseClick(bar->windowHandle(), Qt::LeftButton, {},
+                          bar->actionGeometry(quit).center());
         return;
     }
     // The main window made active, as the window manager does at a click on its title.
@@ -415,6 +432,17 @@ TEST(EndDuringReading, WhileAReadingWaitsQuitIsTheOnlyEntryAndTheEntriesComeBack
             quitChosen = endAskedAfterReading();
             portRowBefore = ports->currentRow();
             clickThroughTheWindow(*ports->viewport(), firstPort);
+            // The same clicks once the main window's child widgets have windows of their own,
+            // each handed to the window of the widget under it: held alike.
+            bar->setAttribute(Qt::WA_NativeWindow);
+            QWidget* central = run.window->centralWidget();
+            ASSERT_NE(bar->windowHandle(), nullptr);
+            ASSERT_NE(central->windowHandle(), nullptr);
+            QTest::mouseClick(bar->windowHandle(), Qt::LeftButton, {},
+                              bar->actionGeometry(languages->menuAction()).center());
+            languagesOpened = languagesOpened || languages->isVisible();
+            QTest::mouseClick(central->windowHandle(), Qt::LeftButton, {},
+                              ports->viewport()->mapTo(central, firstPort));
             portRowAfter = ports->currentRow();
             // The program's own change meanwhile: no port active any more.
             run.window->setPortActive(false);

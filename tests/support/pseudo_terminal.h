@@ -16,9 +16,11 @@ class PseudoTerminal {
 public:
     PseudoTerminal() {
         m_master = posix_openpt(O_RDWR | O_NOCTTY);
-        // A write never blocks the test, whoever reads the other side.
+        // A write never blocks the test, whoever reads the other side; a program the test starts
+        // does not hold the instrument's side (it would keep the line from hanging up).
         if (m_master >= 0) {
             fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
+            fcntl(m_master, F_SETFD, fcntl(m_master, F_GETFD) | FD_CLOEXEC);
         }
         if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0) {
             return;

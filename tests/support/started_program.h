@@ -158,14 +158,15 @@ struct ProgramStart {
     // The standard files it starts with closed, a bit each (1 << descriptor), as a launcher or a
     // script may start it (`<&-`, `>&-`, `2>&-`).
     unsigned closedAtStart = 0;
+    // Variables set in its environment, as "NAME=value" (the tests' own switches).
+    QStringList environment;
 };
 
 class StartedProgram {
 public:
     StartedProgram(const QString& top, const QString& data, int ignoredAtStart = 0)
-        : StartedProgram(
-              ProgramStart{top, data, {}, false, ignoredAtStart, RLIM_INFINITY, false, -1, -1, 0}) {
-    }
+        : StartedProgram(ProgramStart{
+              top, data, {}, false, ignoredAtStart, RLIM_INFINITY, false, -1, -1, 0, {}}) {}
 
     explicit StartedProgram(const ProgramStart& start) {
         const std::string executable = ZEPHRUNE_EXECUTABLE;
@@ -181,6 +182,10 @@ public:
         }
         args.push_back(nullptr);
         const QByteArray temporary = QFile::encodeName(start.top);
+        std::vector<QByteArray> environment;
+        for (const QString& variable : start.environment) {
+            environment.push_back(variable.toLocal8Bit());
+        }
         int errors[2] = {-1, -1};
         if (start.errorsKept && ::pipe2(errors, O_CLOEXEC) != 0) {
             errors[0] = errors[1] = -1;
@@ -218,6 +223,9 @@ public:
             }
             ::setenv("TMPDIR", temporary.constData(), 1);
             ::unsetenv("ZEPHRUNE_DATA_DIR");
+            for (QByteArray& variable : environment) {
+                ::putenv(variable.data());
+            }
             ::execv(args.front(), args.data());
             ::_exit(127);
         }
