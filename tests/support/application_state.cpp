@@ -19,6 +19,7 @@
 #include <QtCore/private/qcoreapplication_p.h>
 #include <QtCore/private/qhooks_p.h>
 #include <QtCore/private/qobject_p.h>
+#include <QtGui/private/qfont_p.h>
 #include <QtWidgets/private/qapplication_p.h>
 
 #include <algorithm>
@@ -95,8 +96,9 @@ struct RunningTimer {
 
 // The timers that run in the main thread for the objects made since the watch began and for the
 // application (the main thread's dispatcher knows its own timers only: an object of another
-// thread is never read). Qt's animation driver is left out: it ticks while an animation runs and
-// stops itself at its next tick once none does (an animation ends with its widget).
+// thread is never read). Qt's own are left out: its animation driver, which ticks while an
+// animation runs and stops itself at its next tick once none does (an animation ends with its
+// widget), and its font cache, which empties itself on its timer.
 std::vector<RunningTimer> runningTimers() {
     std::vector<RunningTimer> timers;
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(qApp->thread());
@@ -110,9 +112,11 @@ std::vector<RunningTimer> runningTimers() {
         }
     };
     add(qApp);
+    const QObject* const fontCache = QFontCache::instance();
     const std::lock_guard<std::mutex> lock(objects::mutex);
     for (QObject* object : *objects::alive) {
-        if (object != qApp && qobject_cast<QAnimationDriver*>(object) == nullptr) {
+        if (object != qApp && object != fontCache &&
+            qobject_cast<QAnimationDriver*>(object) == nullptr) {
             add(object);
         }
     }
@@ -306,11 +310,25 @@ struct StyleHints {
     }
 };
 
-// A part held by what the test left alive: named only.
+// A part held by what the test left alive: named only, once `settle` (when given) has let what
+// ends by itself end.
 template <typename Value> class HeldValue : public KeptValue<Value> {
 public:
-    using KeptValue<Value>::KeptValue;
+    HeldValue(std::string name, std::function<Value()> read,
+              std::function<void(const Value&)> write,
+              std::function<std::string(const Value&)> tell = {}, std::function<void()> settle = {})
+        : KeptValue<Value>(std::move(name), std::move(read), std::move(write), std::move(tell)),
+          m_settle(std::move(settle)) {}
+    std::string change() const override {
+        if (m_settle) {
+            m_settle();
+        }
+        return KeptValue<Value>::change();
+    }
     bool canSetBack() const override { return false; }
+
+private:
+    std::function<void()> m_settle;
 };
 
 } // namespace
@@ -323,17 +341,16 @@ std::vector<std::unique_ptr<KeptPart>> applicationParts(std::function<void()> en
     // threads, descriptors and timers are read.
     QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain"));
     const auto settlePool = [] {
-        QThreadPool* pool = QThreadPool::globalInstance();
-        if (pool->activeThreadCount() == 0) {
-            pool->waitForDone(0);
-        }
+        // A task that has just given its result counts as running until its thread is back in
+        // the pool: waited for a second at most.
+        QThreadPool::globalInstance()->waitForDone(1000);
         QPixmapCache::clear();
     };
     std::vector<std::unique_ptr<KeptPart>> parts;
     parts.push_back(std::make_unique<HeldValue<int>>(
         "the tasks of Qt's thread pool",
         [] { return QThreadPool::globalInstance()->activeThreadCount(); }, [](const int&) {},
-        [](const int& count) { return std::to_string(count) + " running"; }));
+        [](const int& count) { return std::to_string(count) + " running"; }, settlePool));
     for (std::unique_ptr<KeptPart>& part : processParts(settlePool)) {
         parts.push_back(std::move(part));
     }
