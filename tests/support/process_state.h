@@ -264,7 +264,7 @@ inline void setBlockedSignals(const std::string& numbers) {
 }
 
 // The entries of a folder of /proc (the process's file descriptors, its threads), each by its
-// number with what `describe` says of it ("/tmp/x", "pipe:[123]", a thread's name).
+// number with what `describe` says of it (a file's path, "pipe:[123]", a thread's name).
 // `descriptors`: the folder lists descriptors, among them the one that reads it, left out.
 inline std::map<long, std::string> procEntries(const char* folder, bool descriptors,
                                                const std::function<std::string(long)>& describe) {
