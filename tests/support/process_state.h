@@ -20,6 +20,7 @@
 #include <dirent.h>
 #include <pthread.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -264,8 +265,9 @@ inline void setBlockedSignals(const std::string& numbers) {
 }
 
 // The entries of a folder of /proc (the process's file descriptors, its threads), each by its
-// number with what `describe` says of it (a file's path, "pipe:[123]", a thread's name).
-// `descriptors`: the folder lists descriptors, among them the one that reads it, left out.
+// number with what `describe` says of it: "<identity>\n<what it is named>" (a descriptor's file
+// by its device and inode, then its path or "pipe:[123]"; a thread by its number alone, then its
+// name). `descriptors`: the folder lists descriptors, among them the one that reads it, left out.
 inline std::map<long, std::string> procEntries(const char* folder, bool descriptors,
                                                const std::function<std::string(long)>& describe) {
     std::map<long, std::string> entries;
@@ -293,9 +295,16 @@ inline std::map<long, std::string> openDescriptors() {
     return procEntries("/proc/self/fd", true, [](long fd) {
         char path[64];
         std::snprintf(path, sizeof path, "/proc/self/fd/%ld", fd);
+        // The file, not its path: a file renamed or deleted while open is the same file.
+        struct stat file {};
+        std::string what;
+        if (::stat(path, &file) == 0) {
+            what = std::to_string(file.st_dev) + ":" + std::to_string(file.st_ino);
+        }
         char target[PATH_MAX + 1] = {};
         const ssize_t length = ::readlink(path, target, PATH_MAX);
-        return length > 0 ? std::string(target, static_cast<std::size_t>(length)) : std::string();
+        return what + "\n" +
+               (length > 0 ? std::string(target, static_cast<std::size_t>(length)) : "");
     });
 }
 
@@ -313,19 +322,24 @@ inline std::map<long, std::string> threads() {
             }
             std::fclose(comm);
         }
-        return name;
+        // Named as it is now, known by its number alone: a thread may rename itself.
+        return "\n" + name;
     });
 }
 
-// The entries of `now` that `noted` does not hold, each as "<number> (<what>)"; a number whose
-// entry changed (a descriptor closed and opened again on another file) counts as new.
+// The entries of `now` that `noted` does not hold, each as "<number> (<its name>)"; a number whose
+// entry is another (a descriptor closed and opened again on another file) counts as new.
 inline std::string entriesAdded(const std::map<long, std::string>& noted,
                                 const std::map<long, std::string>& now) {
+    const auto identity = [](const std::string& entry) {
+        return entry.substr(0, entry.find('\n'));
+    };
     std::string added;
     for (const auto& [number, what] : now) {
         const auto was = noted.find(number);
-        if (was == noted.end() || was->second != what) {
-            added += (added.empty() ? "" : ", ") + std::to_string(number) + " (" + what + ")";
+        if (was == noted.end() || identity(was->second) != identity(what)) {
+            added += (added.empty() ? "" : ", ") + std::to_string(number) + " (" +
+                     what.substr(what.find('\n') + 1) + ")";
         }
     }
     return added;
