@@ -9,9 +9,11 @@
 # through cmake/run_test_suite.py, which tells what each of its tests did, as a process a test
 # would: TIMEOUT is each test's own limit, and a test that passes it is told hung by its name; a
 # test during which the program ends is told crashed by its name; after either, the suite's tests
-# not yet run run in a new process. A failing, crashed or hung test fails its suite. A suite whose
-# tests passed but one or more skipped is told skipped by ctest (its output names which), never
-# when a test beside the skip failed. ctest's own limit for the suite, once each test's limit for
+# not yet run run in a new process; so do they after a program that ended before every test gtest
+# planned had ended. The program's main installs tests/support/runner_events.h, through which its
+# own process tells the runner its tests (a child's lines count for nothing). A failing, crashed or
+# hung test fails its suite. A suite whose tests passed but one or more skipped is told skipped by
+# ctest (its output names which), never when a test beside the skip failed. ctest's own limit for the suite, once each test's limit for
 # each of its tests and one more, only ends a runner that could not end the suite itself.
 #
 # The tests of a suite run in an order drawn from a seed, which the suite's output prints and a

@@ -16,6 +16,11 @@
 #   names, so that a test that passes only after, or before, another is caught. The environment
 #   variable ZEPHRUNE_TEST_SHUFFLE (0 or 1) overrides the option; ZEPHRUNE_TEST_SEED (1 to 99999)
 #   gives the seed, to run an order again.
+# - What each test did is read from what the program's own process tells of its tests, by its
+#   process id (tests/support/runner_events.h, which the program's main installs), never from
+#   gtest's lines on its output: a child of a test may write those too. A program that ends with
+#   a status of 0 or 1 before all the tests gtest planned had ended ("Running N tests", N summed
+#   over the iterations of --gtest_repeat) is told so, and its tests not yet started run again.
 # - Each skipped test is appended, one "<test>: <reason>" a line, to the file that the environment
 #   variable ZEPHRUNE_SKIPPED_TESTS names, where it is set (scripts/test lists them at its end).
 #
@@ -35,16 +40,15 @@ import time
 
 SKIPPED_STATUS = 77
 
-# gtest's lines: the number of tests a process runs, and each test's start and end.
-RUNNING = re.compile(rb"^\[==========\] Running (\d+) tests? from ")
+# gtest's lines around a test's output, which give a skip's reason: its start and its skip, and
+# before the reason "<file>:<line>: Skipped".
 RUN = re.compile(rb"\[ RUN      \] ([^\s,]+)")
-ENDS = (
-    (re.compile(rb"\[       OK \] ([^\s,]+)"), "passed"),
-    (re.compile(rb"\[  FAILED  \] ([^\s,]+)"), "failed"),
-    (re.compile(rb"\[  SKIPPED \] ([^\s,]+)"), "skipped"),
-)
-# gtest's line before a skip's reason: "<file>:<line>: Skipped".
+SKIPPED = re.compile(rb"\[  SKIPPED \] ([^\s,]+)")
 SKIP_PLACE = re.compile(rb":\d+: Skipped$")
+# What the program's process tells of its tests (tests/support/runner_events.h): "<pid> planned
+# <n>", "<pid> started <test>", "<pid> passed|failed|skipped <test>".
+EVENT = re.compile(rb"^(\d+) (planned|started|passed|failed|skipped) (\S+)$")
+EVENTS_FD = "ZEPHRUNE_TEST_EVENTS_FD"
 
 
 LIBC = ctypes.CDLL(None, use_errno=True)
@@ -66,67 +70,87 @@ def how_ended(status):
 
 
 class Run:
-    """One process of the program, its output passed through as it comes and read line by line."""
+    """One process of the program, its output passed through as it comes, and what its own process
+    tells of its tests read line by line."""
 
     def __init__(self, command, limit):
         self.limit = limit
         self.started = []  # the tests started, in order
         self.results = {}  # test -> "passed", "failed" or "skipped"
+        self.ended = 0  # the number of tests that ended (a test run again by --gtest_repeat, twice)
         self.reasons = {}  # skipped test -> its reason
         self.planned = None  # the number of tests the process runs, once it has said it
         self.current = None  # the test running, if any
         self.last = None  # the last test that ended
         self.hung = None  # what hung: a test's name, or "" between tests
         self.status = None
-        self.lines = []  # the current test's lines, for a skip's reason
-        self.process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                        preexec_fn=die_with_parent)
+        self.output = {}  # test -> the lines of output between its start and its skip
+        self.output_of = None  # the test whose output the lines are, as gtest's lines tell
+        events, self.events_writer = os.pipe()
+        self.events = os.fdopen(events, "rb", buffering=0)
+        environment = dict(os.environ)
+        environment[EVENTS_FD] = str(self.events_writer)
+        try:
+            self.process = subprocess.Popen(command, stdout=subprocess.PIPE,
+                                            stderr=subprocess.PIPE, env=environment,
+                                            pass_fds=(self.events_writer,),
+                                            preexec_fn=die_with_parent)
+        finally:
+            os.close(self.events_writer)
+
+    def event(self, text):
+        """One line the program tells of its tests: True when it is its own process's."""
+        match = EVENT.match(text.rstrip(b"\r"))
+        if not match or int(match.group(1)) != self.process.pid:
+            return False
+        what = match.group(2).decode()
+        name = match.group(3).decode("utf-8", "replace")
+        if what == "planned":
+            self.planned = (self.planned or 0) + int(name)
+        elif what == "started":
+            self.current = name
+            self.started.append(name)
+        else:
+            self.results[name] = what
+            self.ended += 1
+            self.last = name
+            self.current = None
+        return True
 
     def line(self, text):
-        match = RUNNING.search(text)
-        if match and self.planned is None:
-            self.planned = int(match.group(1))
-            return True
+        """A line of the standard output: kept as a test's output for a skip's reason."""
         match = RUN.search(text)
-        # A start while a test runs is another program's (a child's), as are the ends that do not
-        # name the test running.
-        if match and self.current is None:
-            self.current = match.group(1).decode("utf-8", "replace")
-            self.started.append(self.current)
-            self.lines = []
-            return True
-        if self.current is not None:
-            for pattern, result in ENDS:
-                match = pattern.search(text)
-                if match and match.group(1).decode("utf-8", "replace") == self.current:
-                    self.results[self.current] = result
-                    if result == "skipped":
-                        self.reasons[self.current] = self.skip_reason()
-                    self.last = self.current
-                    self.current = None
-                    return True
-            self.lines.append(text.rstrip(b"\r"))
-        return False
+        if match:
+            self.output_of = match.group(1)
+            self.output[self.output_of] = []
+        elif SKIPPED.search(text):
+            self.output_of = None
+        elif self.output_of is not None:
+            self.output[self.output_of].append(text.rstrip(b"\r"))
 
-    def skip_reason(self):
-        for i, text in enumerate(self.lines):
+    def skip_reason(self, test):
+        lines = self.output.get(test.encode("utf-8", "replace"), [])
+        for i, text in enumerate(lines):
             if SKIP_PLACE.search(text):
-                reason = b" ".join(t.strip() for t in self.lines[i + 1:] if t.strip())
+                reason = b" ".join(t.strip() for t in lines[i + 1:] if t.strip())
                 return reason.decode("utf-8", "replace") or "no reason given"
         return "no reason given"
 
     def follow(self):
         """Passes the output through until the program ends or a stretch passes the limit."""
-        pipes = {self.process.stdout.fileno(): (sys.stdout.buffer, bytearray(), True),
-                 self.process.stderr.fileno(): (sys.stderr.buffer, bytearray(), False)}
+        # Each pipe: where its bytes are passed to, the end of a line still to come, what reads
+        # its lines (a reader that returns True for a test's start or end).
+        pipes = {self.process.stdout.fileno(): (sys.stdout.buffer, bytearray(), self.line),
+                 self.process.stderr.fileno(): (sys.stderr.buffer, bytearray(), None),
+                 self.events.fileno(): (None, bytearray(), self.event)}
         for fd in pipes:
             os.set_blocking(fd, False)
         ended = os.pidfd_open(self.process.pid)
         deadline = time.monotonic() + self.limit
 
         def read(fd, whole):
-            """What the pipe holds now (to its end when `whole`); False at its end."""
-            out, pending, parsed = pipes[fd]
+            """What the pipe holds now (to its end when `whole`)."""
+            out, pending, reader = pipes[fd]
             nonlocal deadline
             more = True
             while more:
@@ -137,16 +161,18 @@ class Run:
                 if not chunk:
                     del pipes[fd]
                     break
-                out.write(chunk)
-                if parsed:
+                if out is not None:
+                    out.write(chunk)
+                if reader is not None:
                     pending += chunk
                     *complete, rest = pending.split(b"\n")
                     pending[:] = rest
                     for text in complete:
-                        if self.line(text):
+                        if reader(text):
                             deadline = time.monotonic() + self.limit
                 more = whole
-            out.flush()
+            if out is not None:
+                out.flush()
 
         while True:
             wait = deadline - time.monotonic()
@@ -167,6 +193,16 @@ class Run:
             read(fd, True)
         self.process.stdout.close()
         self.process.stderr.close()
+        self.events.close()
+        # The reasons of the skips, from the output read whole.
+        for test, result in self.results.items():
+            if result == "skipped":
+                self.reasons[test] = self.skip_reason(test)
+
+    def ended_early(self):
+        """Whether the program ended (with 0 or 1, between tests) before all it planned ended."""
+        return (self.hung is None and self.current is None and self.status in (0, 1) and
+                self.planned is not None and self.ended < self.planned)
 
 
 def main():
@@ -246,6 +282,11 @@ def main():
                                           run.results.values()):
             after = f"after {run.last}" if run.last else "before its first test"
             faults.append((None, f"the program ended with {how_ended(run.status)} {after}"))
+        elif run.ended_early():
+            after = f"after {run.last}" if run.last else "before its first test"
+            faults.append((None, f"the program ended with {how_ended(run.status)} {after}, "
+                                 f"{run.planned - run.ended} of the {run.planned} tests it "
+                                 f"planned not ended"))
         else:
             break
         # The tests not yet started run again, unless none is left or none ran (the program

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <iterator>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -28,6 +29,8 @@ int readEnd = -1;
 static_assert(std::atomic<int>::is_always_lock_free);
 struct sigaction previousActions[std::size(kSignals)];
 bool handled[std::size(kSignals)] = {};
+// The ends of the objects gone that stayed open for the process's end.
+std::vector<int> leftOpen;
 
 extern "C" void writeRequest(int signalNumber) {
     const int savedErrno = errno;
@@ -100,10 +103,21 @@ TerminationSignals::~TerminationSignals() {
     if (!keepHandled) {
         ::close(writeEnd);
         ::close(ts::readEnd);
+    } else {
+        // Both ends stay open until the process ends: a handler running on another thread at this
+        // instant may still be writing, and its descriptor must not name another file by then.
+        ts::leftOpen.push_back(writeEnd);
+        ts::leftOpen.push_back(ts::readEnd);
     }
-    // Else both ends stay open until the process ends: a handler running on another thread at
-    // this instant may still be writing, and its descriptor must not name another file by then.
     ts::readEnd = -1;
+}
+
+void TerminationSignals::closeEndsLeftOpen() {
+    namespace ts = termination_signals;
+    for (const int end : ts::leftOpen) {
+        ::close(end);
+    }
+    ts::leftOpen.clear();
 }
 
 bool TerminationSignals::handles(int signalNumber) const {

@@ -42,6 +42,10 @@ public:
     TerminationSignals(const TerminationSignals&) = delete;
     TerminationSignals& operator=(const TerminationSignals&) = delete;
 
+    // For a new program in the same process (as tests make one): closes the socket pairs that
+    // objects gone left open for the process's end, which no handler writes to any more.
+    static void closeEndsLeftOpen();
+
     // Whether the handlers could be installed (a socket pair was had).
     bool installed() const { return m_installed; }
     // Whether a handler was installed for `signalNumber` (SIGTERM, SIGHUP or SIGINT): false for a

@@ -1,7 +1,7 @@
 # What cmake/run_test_suite.py tells of each test of a suite, checked on a program whose tests pass,
 # fail, skip, crash and hang on purpose (suite_runner_probe.cpp):
 #
-#   cmake -D RUNNER=... -D PROBE=... -D CASE=<hang|crash|skip|order>
+#   cmake -D RUNNER=... -D PROBE=... -D CASE=<hang|crash|planned|skip|order>
 #         -D WORK=<an empty folder of the test's own> -P suite_runner_check.cmake
 #
 # and how ctest is given the suites of the build BUILD, made with ZEPHRUNE_TEST_SHUFFLE=SHUFFLE:
@@ -79,6 +79,21 @@ elseif(CASE STREQUAL "crash")
         "its tests did not run")
     run_suite(after EndOutsideTests ENVIRONMENT PROBE_END=after)
     expect(after 1 "the program ended with status 3 after EndOutsideTests.Passes")
+elseif(CASE STREQUAL "planned")
+    # Every test gtest planned ends, or the suite fails: a program that ends with 0 between two
+    # tests is told so, and its tests not yet started run in a new process. What gtest plans is
+    # what it runs: the tests of one shard, or of each iteration of a repeat.
+    run_suite(between AllPass ENVIRONMENT PROBE_END=between)
+    expect(between 1 "of the 2 tests it planned not ended"
+        "its tests not yet started run again in a new process" "== AllPass: 2 passed;")
+    run_suite(repeated AllPass ENVIRONMENT GTEST_REPEAT=2)
+    expect(repeated 0 "== AllPass: 4 passed\n")
+    run_suite(shard AllPass ENVIRONMENT GTEST_TOTAL_SHARDS=2 GTEST_SHARD_INDEX=1)
+    expect(shard 0 "== AllPass: 1 passed\n")
+    # A child forked by a test that runs on as the program would, writing gtest's lines of the
+    # suite's tests, counts none of them.
+    run_suite(forked ChildRunsOn OPTIONS --no-shuffle)
+    expect(forked 0 "== ChildRunsOn: 2 passed\n")
 elseif(CASE STREQUAL "skip")
     # A skip is told, and listed with its reason; the suite is told skipped (77, ctest's
     # SKIP_RETURN_CODE) only when no test beside it failed.

@@ -1,11 +1,16 @@
 // A test program whose tests pass, fail, skip, crash and hang on purpose, each suite a case for
 // cmake/run_test_suite.py (tests/cmake/suite_runner_check.cmake runs it through the runner). It
 // is no test of the program's own: ctest never runs it alone.
+#include "support/runner_events.h"
+
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include <unistd.h>
 
@@ -96,12 +101,50 @@ TEST(ChildLines, Passes) {
     tellOrder();
 }
 
+// A test that forks a child which runs on as the program would: it ends the test and runs the
+// suite's tests after it, writing gtest's lines of them to the same output, before the test (in
+// the program's own process) ends and they run there.
+TEST(ChildRunsOn, Forks) {
+    std::fflush(stdout);
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child != 0) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+    }
+}
+TEST(ChildRunsOn, Passes) {
+    tellOrder();
+}
+
 // The program's end outside its tests, as PROBE_END in the environment asks: "before" (an abort
-// before the first test), "after" (a status of 3 once the tests passed), "hang-after" (no end
-// once they passed).
+// before the first test), "between" (a status of 0 once the first test has ended, before the
+// next starts), "after" (a status of 3 once the tests passed), "hang-after" (no end once they
+// passed).
 TEST(EndOutsideTests, Passes) {
     tellOrder();
 }
+
+// gtest's printer, which ends the program with a status of 0 once it has told the first test's
+// end, before the next test starts.
+class EndAfterFirstTest : public ::testing::EmptyTestEventListener {
+public:
+    explicit EndAfterFirstTest(::testing::TestEventListener* printer) : m_printer(printer) {}
+    void OnTestIterationStart(const ::testing::UnitTest& unit, int iteration) override {
+        m_printer->OnTestIterationStart(unit, iteration);
+    }
+    void OnTestStart(const ::testing::TestInfo& test) override { m_printer->OnTestStart(test); }
+    void OnTestPartResult(const ::testing::TestPartResult& result) override {
+        m_printer->OnTestPartResult(result);
+    }
+    void OnTestEnd(const ::testing::TestInfo& test) override {
+        m_printer->OnTestEnd(test);
+        std::exit(0);
+    }
+
+private:
+    std::unique_ptr<::testing::TestEventListener> m_printer;
+};
 
 } // namespace
 
@@ -111,6 +154,13 @@ int main(int argc, char** argv) {
     if (end != nullptr && std::strcmp(end, "before") == 0) {
         std::abort();
     }
+    // Installed before the runner's listener, the printer hears a test's end after it.
+    if (end != nullptr && std::strcmp(end, "between") == 0) {
+        ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();
+        listeners.Append(
+            new EndAfterFirstTest(listeners.Release(listeners.default_result_printer())));
+    }
+    zephrune::testing::installRunnerEvents();
     const int status = RUN_ALL_TESTS();
     if (end != nullptr && std::strcmp(end, "after") == 0) {
         return 3;

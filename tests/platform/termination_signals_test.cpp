@@ -63,6 +63,11 @@ public:
         : m_term(SIGTERM, ignored == SIGTERM ? SIG_IGN : SIG_DFL),
           m_hangUp(SIGHUP, ignored == SIGHUP ? SIG_IGN : SIG_DFL),
           m_interrupt(SIGINT, ignored == SIGINT ? SIG_IGN : SIG_DFL) {}
+    // The sockets the requests left open for the process's end closed, once their handlers are
+    // gone.
+    ~Dispositions() { TerminationSignals::closeEndsLeftOpen(); }
+    Dispositions(const Dispositions&) = delete;
+    Dispositions& operator=(const Dispositions&) = delete;
 
 private:
     Disposition m_term;

@@ -205,16 +205,13 @@ int windowsOnScreen() {
 }
 
 // One end and one step per test. Under the sanitizers, which run a case some thirty times slower,
-// every third combination is tried (the first and the last included).
+// every third combination is tried (the first and the last included), or all of them when the
+// whole table is asked for (support/end_table.h).
 class EndGateSteps : public ::testing::TestWithParam<std::tuple<int, std::size_t>> {};
 
 TEST_P(EndGateSteps, NothingIsDoneOnceTheEndHasBegun) {
     const auto [end, stepIndex] = GetParam();
-    const int endAt =
-        static_cast<int>(std::find(std::begin(kEnds), std::end(kEnds), end) - std::begin(kEnds));
-    const int combination =
-        static_cast<int>(stepIndex) + static_cast<int>(std::size(kSteps)) * endAt;
-    if (!testing::inSweep(combination, static_cast<int>(std::size(kEnds) * std::size(kSteps)), 3)) {
+    if (!testing::endCaseRuns(kEnds, end, stepIndex, std::size(kSteps))) {
         GTEST_SKIP() << "outside the sanitizers' sweep";
     }
     const Step& step = kSteps[stepIndex];

@@ -1,12 +1,12 @@
 #pragma once
 
 // The parts of a Qt test process's state that outlive a test besides the process's own
-// (support/process_state.h): what the application object holds for every window (the look,
-// the locale, the translators, the attributes, the names that choose where settings go, the
-// message handler, a wait cursor) and the program's own state of the process (a nested loop
-// still running, the end's own work still open). The mains of the window tests check them
-// after each test.
-#include "platform/nested_loops.h"
+// (support/process_state.h): what the application object holds for every window (the look, the
+// palettes and fonts of a class of widgets, the style hints, the locale, the translators, the
+// event filters, the attributes, the names that choose where settings go, the message handler, a
+// wait cursor), the timers and the tasks of Qt's thread pool a test leaves running, and the
+// program's own state of the process (a nested loop still running, the end's own work still open).
+// The mains of the window tests check them after each test.
 #include "support/process_state.h"
 
 #include <QApplication>
@@ -101,15 +101,6 @@ struct Look {
     }
 };
 
-// Qt's own texts in a few places as the installed translators give them: "Cancel" of the
-// standard buttons, of the help's search; a translator left installed changes them.
-inline QStringList translatedTexts() {
-    return {QCoreApplication::translate("QPlatformTheme", "Cancel"),
-            QCoreApplication::translate("QDialogButtonBox", "OK"),
-            QCoreApplication::translate("QHelpSearchQueryWidget", "Search"),
-            QCoreApplication::translate("QLineEdit", "&Copy")};
-}
-
 // Which of Qt's application attributes are set, an attribute a bit.
 inline std::vector<bool> attributes() {
     std::vector<bool> set;
@@ -166,61 +157,9 @@ inline std::string quoted(const QString& text) {
 
 } // namespace application_state
 
-// The application's parts. `endNight`, when given, ends the night the program's switch gave the
-// whole application (ui/window_look.h: paintApplication) before the look is set back.
-inline std::vector<std::unique_ptr<KeptPart>>
-applicationParts(std::function<void()> endNight = {}) {
-    namespace as = application_state;
-    std::vector<std::unique_ptr<KeptPart>> parts = processParts();
-    struct LookPart : KeptPart {
-        std::function<void()> endNight;
-        as::Look noted;
-        std::string name() const override { return "the look of the application"; }
-        void note() override { noted = as::Look::now(); }
-        std::string change() const override { return noted.differences(as::Look::now()); }
-        void setBack() override {
-            if (endNight) {
-                endNight();
-            }
-            noted.setBack();
-        }
-    };
-    auto look = std::make_unique<LookPart>();
-    look->endNight = std::move(endNight);
-    parts.push_back(std::move(look));
-    parts.push_back(keptValue<QLocale>(
-        "the default locale", [] { return QLocale(); },
-        [](const QLocale& l) { QLocale::setDefault(l); },
-        [](const QLocale& l) { return as::quoted(l.name()); }));
-    parts.push_back(keptValue<QStringList>(
-        "the translators", as::translatedTexts, [](const QStringList&) {},
-        [](const QStringList& texts) { return as::quoted(texts.join(QStringLiteral(", "))); }));
-    parts.push_back(keptValue<std::vector<bool>>("the application's attributes", as::attributes,
-                                                 as::setAttributes));
-    parts.push_back(keptValue<QStringList>(
-        "the application's names", as::names, as::setNames,
-        [](const QStringList& names) { return as::quoted(names.join(QStringLiteral(", "))); }));
-    parts.push_back(keptValue<bool>(
-        "whether the application quits with its last window",
-        [] { return QGuiApplication::quitOnLastWindowClosed(); },
-        [](const bool& quits) { QGuiApplication::setQuitOnLastWindowClosed(quits); }));
-    parts.push_back(keptValue<QtMessageHandler>(
-        "the message handler", as::messageHandler,
-        [](const QtMessageHandler& handler) { qInstallMessageHandler(handler); }));
-    parts.push_back(keptValue<bool>(
-        "a cursor over every window (setOverrideCursor)",
-        [] { return QGuiApplication::overrideCursor() != nullptr; },
-        [](const bool&) {
-            while (QGuiApplication::overrideCursor() != nullptr) {
-                QGuiApplication::restoreOverrideCursor();
-            }
-        }));
-    parts.push_back(keptValue<int>(
-        "the nested loops running", [] { return nestedLoopsRunning(); }, [](const int&) {},
-        [](const int& count) { return std::to_string(count); }));
-    parts.push_back(keptValue<bool>(
-        "the end's own work open", [] { return endOwnWorkRuns(); }, [](const bool&) {}));
-    return parts;
-}
+// The application's parts (support/application_state.cpp), after the process's own. `endNight`,
+// when given, ends the night the program's switch gave the whole application
+// (ui/window_look.h: paintApplication) before the look is set back.
+std::vector<std::unique_ptr<KeptPart>> applicationParts(std::function<void()> endNight = {});
 
 } // namespace zephrune::testing

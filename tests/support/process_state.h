@@ -6,20 +6,26 @@
 // it pass or fail by the order they run in. The mains of the test programs install this listener
 // (`installProcessStateCheck`): at the start of each test it notes each part of that state, and at
 // its end (its fixture, and every window it made, already gone) it fails the test for each part
-// that it left changed, naming it, and sets the part back, so that the tests after it start as
-// the first one did. A test that changes a part on purpose sets it back itself, through a guard
-// of the support (support/process_look.h, support/file_size_limit.h,
-// support/system_requests.h...).
+// that it left changed, naming it. It sets back each part that can be set back from here, so that
+// the tests after it start as the first one did; a part held by what the test left alive (a file
+// descriptor, a thread, a nested loop's scope: support/application_state.h) is named only, its
+// failure saying so, since only its holder can end it. A test that changes a part on purpose sets
+// it back itself, through a guard of the support (support/process_look.h,
+// support/file_size_limit.h, support/system_requests.h...).
 //
 // This header knows the process's own state only (no Qt): the parts of Qt's application are added
-// by support/process_look.h.
+// by support/application_state.h.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <pthread.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <clocale>
 #include <csignal>
@@ -27,8 +33,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -48,6 +56,8 @@ public:
     virtual std::string change() const = 0;
     // Sets the part back as noted.
     virtual void setBack() = 0;
+    // Whether setBack can: false for a part held by what the test left alive, which is named only.
+    virtual bool canSetBack() const { return true; }
 };
 
 // A part read as a value that compares with ==: `read` gives it, `write` sets it back, `tell`
@@ -228,6 +238,150 @@ inline std::string creationMask() {
     return mask;
 }
 
+// The signals the calling thread blocks, as a line of their numbers ("10 12"): a signal a test
+// leaves blocked in the main thread never reaches the handlers of the tests after it.
+inline std::string blockedSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    ::pthread_sigmask(SIG_BLOCK, nullptr, &set);
+    std::string numbers;
+    for (int number = 1; number < NSIG; ++number) {
+        if (sigismember(&set, number) == 1) {
+            numbers += (numbers.empty() ? "" : " ") + std::to_string(number);
+        }
+    }
+    return numbers;
+}
+
+inline void setBlockedSignals(const std::string& numbers) {
+    sigset_t set;
+    sigemptyset(&set);
+    for (std::size_t at = 0; at < numbers.size();) {
+        char* end = nullptr;
+        sigaddset(&set, static_cast<int>(std::strtol(numbers.c_str() + at, &end, 10)));
+        at = static_cast<std::size_t>(end - numbers.c_str()) + 1;
+    }
+    ::pthread_sigmask(SIG_SETMASK, &set, nullptr);
+}
+
+// The entries of a folder of /proc (the process's file descriptors, its threads), each by its
+// number with what `describe` says of it: "<identity>\n<what it is named>" (a descriptor's file
+// by its device and inode, then its path or "pipe:[123]"; a thread by its number alone, then its
+// name). `descriptors`: the folder lists descriptors, among them the one that reads it, left out.
+inline std::map<long, std::string> procEntries(const char* folder, bool descriptors,
+                                               const std::function<std::string(long)>& describe) {
+    std::map<long, std::string> entries;
+    DIR* dir = ::opendir(folder);
+    if (dir == nullptr) {
+        return entries;
+    }
+    const int own = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        char* end = nullptr;
+        const long number = std::strtol(entry->d_name, &end, 10);
+        if (end != entry->d_name && *end == '\0' && (!descriptors || number != own)) {
+            entries.emplace(number, std::string());
+        }
+    }
+    ::closedir(dir);
+    for (auto& [number, what] : entries) {
+        what = describe(number);
+    }
+    return entries;
+}
+
+// The process's open file descriptors, each with what it leads to.
+inline std::map<long, std::string> openDescriptors() {
+    return procEntries("/proc/self/fd", true, [](long fd) {
+        char path[64];
+        std::snprintf(path, sizeof path, "/proc/self/fd/%ld", fd);
+        // The file, not its path: a file renamed or deleted while open is the same file.
+        struct stat file {};
+        std::string what;
+        if (::stat(path, &file) == 0) {
+            what = std::to_string(file.st_dev) + ":" + std::to_string(file.st_ino);
+        }
+        char target[PATH_MAX + 1] = {};
+        const ssize_t length = ::readlink(path, target, PATH_MAX);
+        return what + "\n" +
+               (length > 0 ? std::string(target, static_cast<std::size_t>(length)) : "");
+    });
+}
+
+// The process's threads, each with its name.
+inline std::map<long, std::string> threads() {
+    return procEntries("/proc/self/task", false, [](long id) {
+        char path[64];
+        std::snprintf(path, sizeof path, "/proc/self/task/%ld/comm", id);
+        std::string name;
+        if (std::FILE* comm = std::fopen(path, "r")) {
+            char line[64] = {};
+            if (std::fgets(line, sizeof line, comm) != nullptr) {
+                name = line;
+                name.erase(name.find_last_not_of('\n') + 1);
+            }
+            std::fclose(comm);
+        }
+        // Named as it is now, known by its number alone: a thread may rename itself.
+        return "\n" + name;
+    });
+}
+
+// The entries of `now` that `noted` does not hold, each as "<number> (<its name>)"; a number whose
+// entry is another (a descriptor closed and opened again on another file) counts as new.
+inline std::string entriesAdded(const std::map<long, std::string>& noted,
+                                const std::map<long, std::string>& now) {
+    const auto identity = [](const std::string& entry) {
+        return entry.substr(0, entry.find('\n'));
+    };
+    std::string added;
+    for (const auto& [number, what] : now) {
+        const auto was = noted.find(number);
+        if (was == noted.end() || identity(was->second) != identity(what)) {
+            added += (added.empty() ? "" : ", ") + std::to_string(number) + " (" +
+                     what.substr(what.find('\n') + 1) + ")";
+        }
+    }
+    return added;
+}
+
+// A part of entries of /proc a test may add and only their holder can end, named only: those
+// left beyond the noted ones (one a test ends, or closes, before its end is no change). A thread
+// joined may still be listed for a moment after its join returns (a QThread's wait returns before
+// its thread is gone), so entries added are read again, up to a second, until they have gone.
+class KeptEntries : public KeptPart {
+public:
+    // `left`: how the entries left are told ("left open").
+    KeptEntries(std::string name, std::string left,
+                std::function<std::map<long, std::string>()> read,
+                std::function<void()> settle = {})
+        : m_name(std::move(name)), m_left(std::move(left)), m_read(std::move(read)),
+          m_settle(std::move(settle)) {}
+    std::string name() const override { return m_name; }
+    void note() override { m_noted = m_read(); }
+    std::string change() const override {
+        if (m_settle) {
+            m_settle();
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        std::string added = entriesAdded(m_noted, m_read());
+        while (!added.empty() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            added = entriesAdded(m_noted, m_read());
+        }
+        return added.empty() ? std::string() : m_left + ": " + added;
+    }
+    void setBack() override {}
+    bool canSetBack() const override { return false; }
+
+private:
+    std::string m_name;
+    std::string m_left;
+    std::function<std::map<long, std::string>()> m_read;
+    std::function<void()> m_settle;
+    std::map<long, std::string> m_noted;
+};
+
 } // namespace process_state
 
 // The handling of every signal as it was when the object was made, put back when it goes: for a
@@ -245,8 +399,12 @@ private:
 };
 
 // The parts every test process has: the environment, the current folder, the C library's locale,
-// the handling of each signal, the resource limits and the file mode creation mask.
-inline std::vector<std::unique_ptr<KeptPart>> processParts() {
+// the handling of each signal and the signals the main thread blocks, the resource limits, the
+// file mode creation mask, and (named only) the file descriptors and the threads a test leaves.
+// `settleThreads`, when given, ends first the threads that a library keeps idle for its next use
+// (Qt's thread pool), which are no test's, with the descriptors they hold.
+inline std::vector<std::unique_ptr<KeptPart>>
+processParts(std::function<void()> settleThreads = {}) {
     namespace ps = process_state;
     std::vector<std::unique_ptr<KeptPart>> parts;
     struct Environment : KeptPart {
@@ -297,11 +455,18 @@ inline std::vector<std::unique_ptr<KeptPart>> processParts() {
             }
         },
         [](const std::string& mask) { return mask; }));
+    parts.push_back(keptValue<std::string>(
+        "the signals the main thread blocks", ps::blockedSignals, ps::setBlockedSignals,
+        [](const std::string& numbers) { return "[" + numbers + "]"; }));
+    parts.push_back(std::make_unique<ps::KeptEntries>("the file descriptors", "left open",
+                                                      ps::openDescriptors, settleThreads));
+    parts.push_back(std::make_unique<ps::KeptEntries>("the threads", "left running", ps::threads,
+                                                      std::move(settleThreads)));
     return parts;
 }
 
-// Notes `parts` as each test starts and fails it for each one it leaves changed, then sets them
-// back.
+// Notes `parts` as each test starts and fails it for each one it leaves changed, then sets back
+// each that can be.
 class ProcessStateCheck : public ::testing::EmptyTestEventListener {
 public:
     explicit ProcessStateCheck(std::vector<std::unique_ptr<KeptPart>> parts)
@@ -317,7 +482,8 @@ public:
         for (const std::unique_ptr<KeptPart>& part : m_parts) {
             if (const std::string change = part->change(); !change.empty()) {
                 ADD_FAILURE() << "the test leaves " << part->name() << " changed for the tests "
-                              << "after it: " << change;
+                              << "after it: " << change
+                              << (part->canSetBack() ? "" : " (named only: what holds it ends it)");
                 part->setBack();
             }
         }

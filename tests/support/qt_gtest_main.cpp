@@ -3,6 +3,7 @@
 #include "platform/write_signals.h"
 #include "support/application_state.h"
 #include "support/program_end_reset.h"
+#include "support/runner_events.h"
 #include "support/terminal_requests.h"
 #include "support/window_leftovers.h"
 
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     zephrune::watchNestedLoops();
     ::testing::InitGoogleTest(&argc, argv);
+    // What each test did, told to the runner of grouped suites by this process's id.
+    zephrune::testing::installRunnerEvents();
     zephrune::resetProgramEndAtEachTest();
     // What a test changes in the process or the application ends with it, checked once the
     // windows it left are gone.

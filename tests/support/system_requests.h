@@ -2,6 +2,8 @@
 
 // The test process as it was before a system's request to end the program (SIGTERM, SIGHUP,
 // SIGINT) was acted on in it.
+#include "platform/termination_signals.h"
+
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -9,9 +11,10 @@
 
 namespace zephrune::testing {
 
-// SIGTERM, SIGHUP and SIGINT as the test process had them, put back when the test ends; and the
-// event loops of the test process working again (the system's request leaves every loop, and each
-// one started later, as the program ending needs).
+// SIGTERM, SIGHUP and SIGINT as the test process had them, put back when the test ends, with the
+// sockets the program's requests left open for the process's end closed; and the event loops of
+// the test process working again (the system's request leaves every loop, and each one started
+// later, as the program ending needs).
 class SystemRequestsRestored {
 public:
     SystemRequestsRestored() {
@@ -26,6 +29,7 @@ public:
         ::sigaction(SIGTERM, &m_term, nullptr);
         ::sigaction(SIGHUP, &m_hangUp, nullptr);
         ::sigaction(SIGINT, &m_interrupt, nullptr);
+        TerminationSignals::closeEndsLeftOpen();
     }
     SystemRequestsRestored(const SystemRequestsRestored&) = delete;
     SystemRequestsRestored& operator=(const SystemRequestsRestored&) = delete;

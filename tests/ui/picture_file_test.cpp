@@ -206,7 +206,7 @@ bool convertPictureFile(JpegConverter& converter, const QString& source, const Q
     return picture.ok() && converter.imageToFile(*picture, target);
 }
 
-class JpegConverterTest : public ::testing::Test {
+class PictureFileToJpegTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
@@ -218,7 +218,7 @@ protected:
     QString source;
 };
 
-TEST_F(JpegConverterTest, QualitiesWriteReadableJpegsOfRisingFidelity) {
+TEST_F(PictureFileToJpegTest, QualitiesWriteReadableJpegsOfRisingFidelity) {
     const QImage original = testPicture();
     JpegConverter converter(&writePictureFile);
     qint64 previousSize = 0;
@@ -244,7 +244,7 @@ TEST_F(JpegConverterTest, QualitiesWriteReadableJpegsOfRisingFidelity) {
     EXPECT_LT(previousError, 3.0); // quality 100 is close to the original
 }
 
-TEST_F(JpegConverterTest, FailuresChangeNothing) {
+TEST_F(PictureFileToJpegTest, FailuresChangeNothing) {
     JpegConverter converter(&writePictureFile);
     const QString target = dir.filePath("out.jpg");
     ASSERT_TRUE(convertPictureFile(converter, source, target));
@@ -285,7 +285,7 @@ TEST_F(JpegConverterTest, FailuresChangeNothing) {
 
 // A bitmap cut short (a run stopped while writing it) is refused, not read with its missing rows
 // black and converted: no JPEG is written.
-TEST_F(JpegConverterTest, ABitmapCutShortIsRefused) {
+TEST_F(PictureFileToJpegTest, ABitmapCutShortIsRefused) {
     QFile file(source);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     const qint64 whole = file.size();
