@@ -11,9 +11,10 @@ function(read_listing name listing status)
     file(WRITE "${WORK}/${name}.txt" "${listing}")
     file(WRITE "${WORK}/${name}.sh" "#!/bin/sh\ncat '${WORK}/${name}.txt'\nexit ${status}\n")
     file(CHMOD "${WORK}/${name}.sh" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-    execute_process(COMMAND "${CMAKE_COMMAND}" -D "TEST_EXECUTABLE=${WORK}/${name}.sh"
+    # The program is named from WORK ("./<name>.sh"), so that its name's length is NAME's alone.
+    execute_process(COMMAND "${CMAKE_COMMAND}" -D "TEST_EXECUTABLE=./${name}.sh"
         -D "SUITES_FILE=${WORK}/${name}_suites.txt" -P "${SCRIPT}"
-        RESULT_VARIABLE result ERROR_VARIABLE error OUTPUT_QUIET)
+        WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE result ERROR_VARIABLE error OUTPUT_QUIET)
     set(suites "")
     if(EXISTS "${WORK}/${name}_suites.txt")
         file(READ "${WORK}/${name}_suites.txt" suites)
@@ -59,9 +60,19 @@ foreach(name stray failed empty)
         string(APPEND failures "${name}: status ${${name}_RESULT}, suites \"${${name}_SUITES}\"\n")
     endif()
 endforeach()
-if(NOT stray_ERROR MATCHES "Some line of another kind")
-    string(APPEND failures "the stray line is not named: ${stray_ERROR}\n")
-endif()
+# The stray line is named whatever the length of the program's path: CMake wraps a message where its
+# lines grow long, which that length moves, so the words are read with every run of blanks and line
+# ends as one blank, and the program takes names of every length from 1 to 80 characters.
+set(padded "s")
+foreach(length RANGE 1 80)
+    read_listing("${padded}" "Suite.\n  Test\nSome line of another kind\n" 0)
+    string(REGEX REPLACE "[ \t\r\n]+" " " stray_words "${${padded}_ERROR}")
+    if(NOT stray_words MATCHES "Some line of another kind")
+        string(APPEND failures "the stray line is not named (a program's name of ${length} "
+            "characters): ${${padded}_ERROR}\n")
+    endif()
+    string(APPEND padded "x")
+endforeach()
 
 file(REMOVE_RECURSE "${WORK}")
 if(NOT failures STREQUAL "")
