@@ -96,11 +96,16 @@ int aProcessor() {
     return cpu >= 0 ? cpu : 0;
 }
 
-TEST(ProgramClock, AThreadThatSleepsPastTheBoundFailsItHoweverLoadedItsProcessor) {
+// The test's thread pinned to the processor it runs on, with kBusyThreads busy threads there.
+struct OnABusyProcessor {
     const int cpu = aProcessor();
-    const PinnedThread pinned(cpu);
-    ASSERT_TRUE(pinned.pinned());
-    const BusyProcessor busy(cpu);
+    const PinnedThread pinned{cpu};
+    const BusyProcessor busy{cpu};
+};
+
+TEST(ProgramClock, AThreadThatSleepsPastTheBoundFailsItHoweverLoadedItsProcessor) {
+    const OnABusyProcessor processor;
+    ASSERT_TRUE(processor.pinned.pinned());
     testing::ProgramClock clock;
     clock.start();
     std::this_thread::sleep_for(kWait);
@@ -109,10 +114,8 @@ TEST(ProgramClock, AThreadThatSleepsPastTheBoundFailsItHoweverLoadedItsProcessor
 }
 
 TEST(ProgramClock, AThreadKeptFromAProcessorPassesTheBoundWhateverTheWallClockSays) {
-    const int cpu = aProcessor();
-    const PinnedThread pinned(cpu);
-    ASSERT_TRUE(pinned.pinned());
-    const BusyProcessor busy(cpu);
+    const OnABusyProcessor processor;
+    ASSERT_TRUE(processor.pinned.pinned());
     testing::ProgramClock clock;
     clock.start();
     work();
