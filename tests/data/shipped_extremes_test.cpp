@@ -92,16 +92,22 @@ TEST(ShippedExtremes, ASampleOfEveryDatabaseListsTrueExtremesOnly) {
 // (SearchDaysForPeriod: a day before it, two after it). The reference is the same days searched in
 // two halves: a year fails only with ListFull and only when the two halves list more than 1,500
 // events; at the main ports the year lists the halves' events of 2026. Under the sanitizers every
-// 16th port.
-TEST(ShippedExtremes, EveryYearOfEveryPortIsSearchedAsOnePeriodWhenItsEventsFit) {
+// 16th port. The ports are shared among kYearShards tests, side by side.
+constexpr int kYearShards = 8;
+
+class ShippedExtremesYears : public ::testing::TestWithParam<int> {};
+
+TEST_P(ShippedExtremesYears, EveryYearOfEveryPortIsSearchedAsOnePeriodWhenItsEventsFit) {
+    const int shard = GetParam();
     auto load = LoadPortList(kPorts);
     ASSERT_TRUE(load.ok());
     const int count = static_cast<int>(load->list.entries.size());
     int searched = 0;
     int full = 0;
     int largest = 0;
+    int swept = 0;
     for (int index = 0; index < count; ++index) {
-        if (!testing::inSweep(index, count, 16)) {
+        if (!testing::inSweep(index, count, 16) || swept++ % kYearShards != shard) {
             continue;
         }
         const PortListEntry& entry = load->list.entries[static_cast<std::size_t>(index)];
@@ -152,8 +158,10 @@ TEST(ShippedExtremes, EveryYearOfEveryPortIsSearchedAsOnePeriodWhenItsEventsFit)
     std::printf("%d port-years searched, %d with more events than a list holds, at most %d "
                 "events in a list\n",
                 searched, full, largest);
-    EXPECT_GT(searched, testing::kUnderSanitizers ? 1000 : 20000);
+    EXPECT_GT(searched, (testing::kUnderSanitizers ? 1000 : 20000) / kYearShards);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, ShippedExtremesYears, ::testing::Range(0, kYearShards));
 
 } // namespace
 } // namespace zephrune

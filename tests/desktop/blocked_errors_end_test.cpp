@@ -11,8 +11,8 @@
 // data folder as it was: no line it writes ever waits. The tests skip without a display.
 #include "desktop/program_on_display.h"
 #include "support/blocked_error_output.h"
+#include "support/program_clock.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTest>
 
@@ -49,17 +49,17 @@ std::string endName(int end) {
 
 // Asks the end of `program`, whose main window is `main`; `clock` starts as the end is asked.
 void askTheEnd(XClient& x, testing::StartedProgram& program, const XClient::Window& main, int end,
-               QElapsedTimer& clock) {
+               testing::ProgramClock& clock) {
     if (end == kQuit) {
         // The menu bar's Quit, by its underlined letter, the main window active. A window that
         // shows meanwhile (the help window) may take the focus back: the main window is asked for
         // again until it has it.
         ASSERT_TRUE(testing::activateUntilFocused(x, main.id));
-        clock.start();
+        clock.start(program);
         ASSERT_TRUE(x.typeKey(main.id, 'q', true));
         return;
     }
-    clock.start();
+    clock.start(program);
     if (end == kCloseBox) {
         x.sendCloseRequest(main.id);
     } else {
@@ -91,9 +91,10 @@ struct BlockedRun {
 // The program ended as asked: status 0 within the bound, the lock given back, the files as they
 // were.
 void expectEndedAtOnce(testing::StartedProgram& program, const testing::Folders& folders,
-                       const std::map<QString, QByteArray>& before, const QElapsedTimer& clock) {
+                       const std::map<QString, QByteArray>& before,
+                       const testing::ProgramClock& clock) {
     EXPECT_EQ(testing::waitForEnd(program, testing::kEndWaitMs), std::optional<int>(0));
-    EXPECT_LE(clock.elapsed(), testing::kEndBoundMs);
+    EXPECT_LE(clock.programMs(), testing::kEndBoundMs) << clock.told();
     EXPECT_FALSE(QFileInfo::exists(folders.lock()));
     EXPECT_EQ(folders.dataFiles(), before);
 }
@@ -114,7 +115,7 @@ TEST(BlockedErrorsEnd, AFailedSaveAtEachEndNeverWaitsOnStandardError) {
                 testing::chooseAnchoringThenFillTheDisk(x, program, folders);
             ASSERT_TRUE(chosen.has_value());
             const std::map<QString, QByteArray>& before = chosen->before;
-            QElapsedTimer clock;
+            testing::ProgramClock clock;
             ASSERT_NO_FATAL_FAILURE(askTheEnd(x, program, chosen->choice.main, end, clock));
             if (end == kQuit || end == kCloseBox) {
                 // The failure is told in the program's box while the person is there; a system's
@@ -129,7 +130,7 @@ TEST(BlockedErrorsEnd, AFailedSaveAtEachEndNeverWaitsOnStandardError) {
                         return false;
                     },
                     testing::kStartMs));
-                clock.start();
+                clock.start(program);
                 ASSERT_EQ(::kill(program.pid(), SIGTERM), 0);
             }
             expectEndedAtOnce(program, folders, before, clock);
@@ -161,7 +162,7 @@ TEST(BlockedErrorsEnd, ASystemRequestWhileADialogWaitsNeverWaitsOnStandardError)
                 QTest::qWaitFor([&] { return x.windowsOf(program.pid()).size() > windowsBefore; },
                                 testing::kStartMs));
             const std::map<QString, QByteArray> before = folders.dataFiles();
-            QElapsedTimer clock;
+            testing::ProgramClock clock;
             ASSERT_NO_FATAL_FAILURE(askTheEnd(x, program, *main, end, clock));
             expectEndedAtOnce(program, folders, before, clock);
         }

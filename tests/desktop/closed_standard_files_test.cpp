@@ -20,12 +20,12 @@
 #include "desktop/program_on_display.h"
 #include "support/environment_for.h"
 #include "support/own_cups.h"
+#include "support/program_clock.h"
 #include "support/session_manager.h"
 #include "support/started_program.h"
 
 #include <QByteArray>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
@@ -298,12 +298,12 @@ TEST_P(ClosedStandardFiles, LibraryLinesEndNothingAndEachEndEndsTheProgram) {
                 EXPECT_FALSE(titleOf(*x, *program, prompt->id).isEmpty()) << "the prompt closed";
             }
 
-            QElapsedTimer clock;
-            clock.start();
+            testing::ProgramClock clock;
+            clock.start(*program);
             switch (end) {
             case End::Quit:
                 ASSERT_NO_FATAL_FAILURE(quit(*x, *program, *main, prompt));
-                clock.start();
+                clock.start(*program);
                 break;
             case End::Terminate:
             case End::Interrupt:
@@ -317,7 +317,7 @@ TEST_P(ClosedStandardFiles, LibraryLinesEndNothingAndEachEndEndsTheProgram) {
                 manager.clear();
                 manager.send("shutdown");
                 ASSERT_TRUE(manager.waitFor("die-sent", kEndWaitMs));
-                clock.start();
+                clock.start(*program);
                 break;
             case End::DisplayGone:
                 x.reset();
@@ -326,7 +326,7 @@ TEST_P(ClosedStandardFiles, LibraryLinesEndNothingAndEachEndEndsTheProgram) {
             }
             EXPECT_EQ(testing::waitForEnd(*program, kEndWaitMs), std::optional<int>(0))
                 << program->errors().toStdString();
-            EXPECT_LE(clock.elapsed(), kEndBoundMs);
+            EXPECT_LE(clock.programMs(), kEndBoundMs) << clock.told();
             EXPECT_FALSE(QFileInfo::exists(run.folders.lock()));
         }
     }

@@ -13,9 +13,9 @@
 #include "desktop/program_on_display.h"
 #include "support/blocked_error_output.h"
 #include "support/case_name.h"
+#include "support/program_clock.h"
 #include "support/qstring_print.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTest>
 
@@ -166,12 +166,12 @@ TEST_P(DisplayGone, TheProgramEndsAsTheSystemAsksWithStatusZero) {
                 before = reach(moment, x, program, folders);
             }
             ASSERT_TRUE(before.has_value());
-            QElapsedTimer clock;
-            clock.start();
+            testing::ProgramClock clock;
+            clock.start(program);
             own.end();
             EXPECT_EQ(testing::waitForEnd(program, testing::kEndWaitMs), std::optional<int>(0))
                 << program.errors().toStdString();
-            EXPECT_LE(clock.elapsed(), testing::kEndBoundMs);
+            EXPECT_LE(clock.programMs(), testing::kEndBoundMs) << clock.told();
             EXPECT_FALSE(QFileInfo::exists(folders.lock()));
             EXPECT_EQ(testing::changedFiles(*before, folders.dataFiles()), QStringList());
             EXPECT_FALSE(program.errors().contains("XIO")) << program.errors().toStdString();

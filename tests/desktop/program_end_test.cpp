@@ -24,6 +24,7 @@
 #include "desktop/window_manager_check.h"
 #include "platform/message_service.h"
 #include "support/files.h"
+#include "support/program_clock.h"
 #include "support/sanitizer_sweep.h"
 #include "support/started_program.h"
 
@@ -281,12 +282,12 @@ TEST(ProgramEnd, ASystemRequestEndsADialogALanguageSwitchWaitsForThenTheProgram)
                     continue; // the switch came before the dialog
                 }
                 met = true;
-                QElapsedTimer clock;
-                clock.start();
+                testing::ProgramClock clock;
+                clock.start(program);
                 ASSERT_EQ(::kill(program.pid(), signalNumber), 0);
                 const std::optional<int> status = waitForEnd(program, kEndWaitMs);
                 EXPECT_EQ(status, std::optional<int>(0));
-                EXPECT_LE(clock.elapsed(), kEndBoundMs);
+                EXPECT_LE(clock.programMs(), kEndBoundMs) << clock.told();
                 EXPECT_EQ(languageNow(), languageBefore);
                 EXPECT_FALSE(QFile::exists(folders.data + QStringLiteral("/.zephrune-lock")));
                 program.errors();

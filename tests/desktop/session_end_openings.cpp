@@ -127,6 +127,16 @@ template <typename W> QTimer* waitOf(EndingProgram& run) {
                              : nullptr;
 }
 
+// Holds the wait that window `w` has just begun (its debounce timer `Timer1`, active) until the
+// program ends or the test lets it go: the timer's next tick a day away. The logout then meets the
+// choice waiting however slowly the machine runs the test, never a calculation already done.
+void holdTheWait(QWidget& w) {
+    auto* timer = w.findChild<QTimer*>(QStringLiteral("Timer1"));
+    ASSERT_NE(timer, nullptr);
+    ASSERT_TRUE(timer->isActive());
+    timer->setInterval(24 * 60 * 60 * 1000);
+}
+
 template <typename W> bool waits(EndingProgram& run) {
     QTimer* timer = waitOf<W>(run);
     return timer != nullptr && timer->isActive();
@@ -402,8 +412,7 @@ const Opening kOpenings[] = {
      inWindow<AnchoringWindow>("Mouillage",
                                [](AnchoringWindow& w) {
                                    w.chooseDays(5);
-                                   ASSERT_TRUE(
-                                       w.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+                                   holdTheWait(w);
                                }),
      nullptr, nullptr, nullptr, &preferencesFile, &waits<AnchoringWindow>},
     {"water height duration waiting", "HeightTableWindow",
@@ -411,18 +420,19 @@ const Opening kOpenings[] = {
          "HauteurALHeure",
          [](HeightTableWindow& w) {
              w.findChild<QScrollBar*>(QStringLiteral("HScroll1"))->setValue(48);
-             ASSERT_TRUE(w.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+             holdTheWait(w);
          }),
      nullptr, nullptr, nullptr, &preferencesFile, &waits<HeightTableWindow>},
     {"sill height waiting", "SillCalculatorWindow",
-     inWindow<SillCalculatorWindow>(
-         "Seuil",
-         [](SillCalculatorWindow& w) {
-             auto* heights = w.findChild<QComboBox*>(QStringLiteral("Combo1"));
-             ASSERT_GT(heights->count(), 1);
-             heights->setCurrentIndex((heights->currentIndex() + 5) % heights->count());
-             ASSERT_TRUE(w.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
-         }),
+     inWindow<SillCalculatorWindow>("Seuil",
+                                    [](SillCalculatorWindow& w) {
+                                        auto* heights =
+                                            w.findChild<QComboBox*>(QStringLiteral("Combo1"));
+                                        ASSERT_GT(heights->count(), 1);
+                                        heights->setCurrentIndex((heights->currentIndex() + 5) %
+                                                                 heights->count());
+                                        holdTheWait(w);
+                                    }),
      nullptr, nullptr, nullptr, &portListFile, &waits<SillCalculatorWindow>},
 };
 

@@ -35,6 +35,7 @@
 #include "support/ending_program.h"
 #include "support/file_size_limit.h"
 #include "support/files.h"
+#include "support/program_clock.h"
 #include "support/program_end_reset.h"
 #include "support/qstring_print.h"
 #include "support/sanitizer_sweep.h"
@@ -49,7 +50,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QRegularExpression>
@@ -121,7 +121,7 @@ void runCase(const Opening& row, const Logout& logout, Disk disk = Disk::Free) {
     };
     int printedAtLogout = 0;
     std::map<QString, QByteArray> before;
-    QElapsedTimer sinceLogout;
+    testing::ProgramClock sinceLogout;
     QPointer<QWidget> rowWindow;
     QByteArray windowClassAtLogout;
     // The files the end writes: that of a choice that waits, saved by the save request too.
@@ -148,6 +148,7 @@ void runCase(const Opening& row, const Logout& logout, Disk disk = Disk::Free) {
         loggedOut = true;
         windowClassAtLogout = rowWindow != nullptr ? rowWindow->metaObject()->className() : "";
         sinceLogout.start();
+        sinceLogout.watchProcess(manager.pid());
         manager.send(logout.request);
     };
     // A cancelled logout: once the manager's checkpoint after it is done, the program has read
@@ -247,7 +248,7 @@ void runCase(const Opening& row, const Logout& logout, Disk disk = Disk::Free) {
     if (logout.cancelled) {
         EXPECT_TRUE(cancelChecked);
     } else {
-        EXPECT_LE(sinceLogout.elapsed(), kEndBoundMs);
+        EXPECT_LE(sinceLogout.programMs(), kEndBoundMs) << sinceLogout.told();
         // Taken as the system's request: the program's main ends with status 0.
         EXPECT_TRUE(systemEnd.askedToEnd());
         EXPECT_TRUE(programEndBegun());

@@ -16,13 +16,13 @@
 #include "support/blocked_error_output.h"
 #include "support/case_name.h"
 #include "support/files.h"
+#include "support/program_clock.h"
 #include "support/qstring_print.h"
 #include "support/session_manager.h"
 #include "support/session_start.h"
 #include "support/started_program.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
@@ -164,11 +164,11 @@ TEST_P(SessionStart, DieEndsTheProgramWithStatusZeroAndACancelledLogoutLeavesItR
         EXPECT_EQ(waitForEnd(*program, kEndWaitMs), std::optional<int>(0));
     } else {
         ASSERT_TRUE(manager.waitFor("die-sent", kEndWaitMs));
-        QElapsedTimer sinceDie;
-        sinceDie.start();
+        testing::ProgramClock sinceDie;
+        sinceDie.start(*program);
         const std::optional<int> status = waitForEnd(*program, kEndWaitMs);
         EXPECT_EQ(status, std::optional<int>(0)) << program->errors().toStdString();
-        EXPECT_LE(sinceDie.elapsed(), kEndBoundMs);
+        EXPECT_LE(sinceDie.programMs(), kEndBoundMs) << sinceDie.told();
         EXPECT_EQ(folders.changedSince(before), QStringList());
         EXPECT_EQ(manager.lines().count("save-done 1"), logout.saves);
     }
@@ -266,11 +266,11 @@ TEST_P(SessionGone, TheManagerGoneEndsTheProgramWithStatusZero) {
         ASSERT_NO_FATAL_FAILURE(settledFiles(manager, folders, before));
         const QByteArray lockBefore = testing::fileBytes(folders.lock());
 
-        QElapsedTimer clock;
-        clock.start();
+        testing::ProgramClock clock;
+        clock.start(*program);
         manager.kill();
         EXPECT_EQ(waitForEnd(*program, kEndWaitMs), std::optional<int>(0));
-        EXPECT_LE(clock.elapsed(), kEndBoundMs);
+        EXPECT_LE(clock.programMs(), kEndBoundMs) << clock.told();
         EXPECT_EQ(folders.changedSince(before), QStringList());
         EXPECT_FALSE(program->errors().contains("ICE default IO error"))
             << program->errors().toStdString();

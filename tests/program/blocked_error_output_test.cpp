@@ -7,13 +7,14 @@
 // cannot be written at once, the first such line would hold the program in its write for ever,
 // the lock kept.
 #include "support/blocked_error_output.h"
+#include "support/case_name.h"
 #include "support/files.h"
+#include "support/program_clock.h"
 #include "support/sanitizer_sweep.h"
 #include "support/started_program.h"
 
 #include <QByteArray>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,9 +22,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstddef>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include <sys/resource.h>
 
@@ -65,52 +69,62 @@ std::map<QString, QByteArray> dataFiles(const QString& data) {
     return files;
 }
 
-TEST(BlockedErrorOutput, EveryRequestEndsTheProgramAtOnceWhateverStandardErrorTakes) {
-    for (const Situation& situation : kSituations) {
-        for (const testing::ErrorsInto into : testing::kBlockedErrors) {
-            for (const int end : kEnds) {
-                SCOPED_TRACE(std::string(situation.what) + ", " + testing::intoName(into) + ", " +
-                             endName(end));
-                QTemporaryDir top;
-                ASSERT_TRUE(top.isValid());
-                const QString data = top.filePath(QStringLiteral("data"));
-                ASSERT_TRUE(QDir().mkpath(data));
-                testing::writeFile(data + QStringLiteral("/Language.dat"), "Anglais ");
-                const testing::BlockedErrors errors(into);
-                ASSERT_TRUE(errors.ready());
-                testing::ProgramStart start;
-                start.top = top.path();
-                start.data = data;
-                start.fileSizeLimit = situation.fileSizeLimit;
-                start.errorsInto = errors.descriptor();
-                testing::StartedProgram program(start);
-                // At its first message, in its event loop, the lock taken (or not to be had).
-                const bool waits = QTest::qWaitFor(
-                    [&] {
-                        return program.ended().has_value() ||
-                               (program.catches(SIGTERM) &&
-                                program.statusField("State:").startsWith('S') &&
-                                program.waitsInEventLoop() &&
-                                QFileInfo::exists(data + QStringLiteral("/Ports")));
-                    },
-                    kStartMs);
-                ASSERT_TRUE(waits) << "the program never reached its event loop";
-                ASSERT_FALSE(program.ended().has_value()) << "ended by itself";
-                const std::map<QString, QByteArray> before = dataFiles(data);
-                QElapsedTimer clock;
-                clock.start();
-                ASSERT_EQ(::kill(program.pid(), end == kSecondSignal ? SIGTERM : end), 0);
-                if (end == kSecondSignal) {
-                    ASSERT_EQ(::kill(program.pid(), SIGINT), 0);
-                }
-                EXPECT_EQ(testing::waitForEnd(program, kEndWaitMs), std::optional<int>(0));
-                EXPECT_LE(clock.elapsed(), kEndBoundMs);
-                EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("/.zephrune-lock")));
-                EXPECT_EQ(dataFiles(data), before);
-            }
+// One test a situation and a place of standard error, each end in turn: four starts a test.
+class BlockedErrorOutput
+    : public ::testing::TestWithParam<std::tuple<std::size_t, testing::ErrorsInto>> {};
+
+TEST_P(BlockedErrorOutput, EveryRequestEndsTheProgramAtOnceWhateverStandardErrorTakes) {
+    const Situation& situation = kSituations[std::get<0>(GetParam())];
+    const testing::ErrorsInto into = std::get<1>(GetParam());
+    for (const int end : kEnds) {
+        SCOPED_TRACE(std::string(situation.what) + ", " + testing::intoName(into) + ", " +
+                     endName(end));
+        QTemporaryDir top;
+        ASSERT_TRUE(top.isValid());
+        const QString data = top.filePath(QStringLiteral("data"));
+        ASSERT_TRUE(QDir().mkpath(data));
+        testing::writeFile(data + QStringLiteral("/Language.dat"), "Anglais ");
+        const testing::BlockedErrors errors(into);
+        ASSERT_TRUE(errors.ready());
+        testing::ProgramStart start;
+        start.top = top.path();
+        start.data = data;
+        start.fileSizeLimit = situation.fileSizeLimit;
+        start.errorsInto = errors.descriptor();
+        testing::StartedProgram program(start);
+        // At its first message, in its event loop, the lock taken (or not to be had).
+        const bool waits = QTest::qWaitFor(
+            [&] {
+                return program.ended().has_value() ||
+                       (program.catches(SIGTERM) && program.statusField("State:").startsWith('S') &&
+                        program.waitsInEventLoop() &&
+                        QFileInfo::exists(data + QStringLiteral("/Ports")));
+            },
+            kStartMs);
+        ASSERT_TRUE(waits) << "the program never reached its event loop";
+        ASSERT_FALSE(program.ended().has_value()) << "ended by itself";
+        const std::map<QString, QByteArray> before = dataFiles(data);
+        testing::ProgramClock clock;
+        clock.start(program);
+        ASSERT_EQ(::kill(program.pid(), end == kSecondSignal ? SIGTERM : end), 0);
+        if (end == kSecondSignal) {
+            ASSERT_EQ(::kill(program.pid(), SIGINT), 0);
         }
+        EXPECT_EQ(testing::waitForEnd(program, kEndWaitMs), std::optional<int>(0));
+        EXPECT_LE(clock.programMs(), kEndBoundMs) << clock.told();
+        EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("/.zephrune-lock")));
+        EXPECT_EQ(dataFiles(data), before);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Shards, BlockedErrorOutput,
+    ::testing::Combine(::testing::Range(std::size_t{0}, std::size(kSituations)),
+                       ::testing::ValuesIn(testing::kBlockedErrors)),
+    [](const ::testing::TestParamInfo<BlockedErrorOutput::ParamType>& info) {
+        return testing::caseName(std::string(kSituations[std::get<0>(info.param)].what) + "_" +
+                                 testing::intoName(std::get<1>(info.param)));
+    });
 
 } // namespace
 } // namespace blocked_error_output_test

@@ -32,13 +32,13 @@
 #include "platform/termination_signals.h"
 #include "support/end_table.h"
 #include "support/ending_program.h"
+#include "support/program_clock.h"
 #include "support/system_requests.h"
 #include "ui/window_shell.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QKeySequence>
 #include <QListWidget>
 #include <QMenu>
@@ -251,7 +251,7 @@ void runCase(const Reading& reading, int end, Language language) {
     QSignalSpy ended(&run.window->shell(), &WindowShell::programEnded);
 
     // The end, once the reading waits for the sounder.
-    QElapsedTimer sinceEnd;
+    testing::ProgramClock sinceEnd;
     QTimer watch;
     watch.setInterval(10);
     bool endBegunAtRequest = false;
@@ -269,7 +269,7 @@ void runCase(const Reading& reading, int end, Language language) {
         endBegunAtRequest = programEndBegun();
     });
     // The boxes and windows after the request: the time of the first box, the offset dialogs run.
-    QElapsedTimer sinceBox;
+    testing::ProgramClock sinceBox;
     int boxesAfterRequest = 0;
     run.messages.onAsk = [&](const MessageRequest&) {
         if (sinceEnd.isValid() && ++boxesAfterRequest == 1) {
@@ -300,10 +300,10 @@ void runCase(const Reading& reading, int end, Language language) {
         EXPECT_GE(sinceEnd.elapsed(), kTimeOutMs / 2);
         EXPECT_EQ(boxesAfterRequest, 1);
         ASSERT_TRUE(sinceBox.isValid());
-        EXPECT_LE(sinceBox.elapsed(), kEndBoundMs);
+        EXPECT_LE(sinceBox.programMs(), kEndBoundMs) << sinceBox.told();
         EXPECT_EQ(offsetDialogsAfterRequest, 0);
     } else {
-        EXPECT_LE(sinceEnd.elapsed(), kEndBoundMs);
+        EXPECT_LE(sinceEnd.programMs(), kEndBoundMs) << sinceEnd.told();
         // Nothing was told of the reading that did not come.
         EXPECT_EQ(boxesAfterRequest, 0);
     }

@@ -41,6 +41,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -292,6 +293,47 @@ std::optional<Outcome> outcomeOf(testing::SandboxedProgram& program, const QStri
     return testing::outcomeOf(program, folder, told, [&] { return lockNames(folder, program); });
 }
 
+// The lock file of a holder, kept open by the test: a lock made anew is another file, whatever
+// numbers it names. A holder and the start after it are each process 2 of a sandbox of its own
+// in many cases: the number alone would tell the holder's lock as the start's own before the start
+// has said that it refuses.
+class HoldersLockFile {
+public:
+    explicit HoldersLockFile(const QString& lock)
+        : m_fd(::open(QFile::encodeName(lock).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)) {}
+    ~HoldersLockFile() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    HoldersLockFile(const HoldersLockFile&) = delete;
+    HoldersLockFile& operator=(const HoldersLockFile&) = delete;
+
+    bool open() const { return m_fd >= 0; }
+
+    // Whether `lock` is that file still.
+    bool is(const QString& lock) const {
+        struct stat kept {};
+        struct stat there {};
+        return ::fstat(m_fd, &kept) == 0 &&
+               ::lstat(QFile::encodeName(lock).constData(), &there) == 0 &&
+               kept.st_dev == there.st_dev && kept.st_ino == there.st_ino;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+// What `program`, started on `folder` after a holder whose lock file is `held`, does: the lock is
+// its own when it names its number and is not the holder's file.
+std::optional<Outcome> outcomeAfter(testing::SandboxedProgram& program, const QString& folder,
+                                    const QString& holdersFolder, const HoldersLockFile& held,
+                                    QString& told) {
+    return testing::outcomeOf(program, folder, told, [&] {
+        return lockNames(folder, program) && !held.is(lockOf(holdersFolder));
+    });
+}
+
 // Opens every file and folder under `path` to every user: another user's start writes there.
 void openToEveryone(const QString& path) {
     ::chmod(QFile::encodeName(path).constData(), 0777);
@@ -432,6 +474,8 @@ TEST_P(StartThatCannotReadEverything, AsksOrRefusesWithTrueWordsAndTakesWhatItsL
         ASSERT_EQ(outcomeOf(*holder, folder, told), std::optional<Outcome>(Outcome::Takes))
             << told.toStdString();
         const QByteArray held = bytesOf(lockOf(folder));
+        const HoldersLockFile heldFile(lockOf(folder));
+        ASSERT_TRUE(heldFile.open());
         const testing::OwnProc holderProc =
             c.holder == HolderAt::ProcAbsent ? testing::OwnProc::None : testing::OwnProc::Read;
         ASSERT_NO_FATAL_FAILURE(
@@ -442,7 +486,7 @@ TEST_P(StartThatCannotReadEverything, AsksOrRefusesWithTrueWordsAndTakesWhatItsL
         }
 
         ProgramSeeing second(c.sight, otherProcess, top.path(), other);
-        const std::optional<Outcome> outcome = outcomeOf(second, other, told);
+        const std::optional<Outcome> outcome = outcomeAfter(second, other, folder, heldFile, told);
         const Outcome expected = expectedOutcome(c);
         std::cout << "[          ] " << caseName(c) << ": "
                   << (outcome ? testing::nameOf(*outcome) : "nothing") << '\n';

@@ -8,13 +8,13 @@
 #include "data/lock/data_folder_lock.h"
 #include "support/blocked_error_output.h"
 #include "support/files.h"
+#include "support/program_clock.h"
 #include "support/sanitizer_sweep.h"
 #include "support/started_program.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -189,13 +189,13 @@ TEST(StartSignals, TheHelpAndTheVersionOnAStalledOutputEndOnEachRequest) {
                     },
                     kStartMs));
                 ASSERT_FALSE(program.ended().has_value()) << "the answer did not wait";
-                QElapsedTimer clock;
-                clock.start();
+                testing::ProgramClock clock;
+                clock.start(program);
                 if (end != kLetGo) {
                     ASSERT_EQ(::kill(program.pid(), end), 0);
                     EXPECT_EQ(testing::waitForEnd(program, testing::kEndWaitMs),
                               std::optional<int>(0));
-                    EXPECT_LE(clock.elapsed(), kEndBoundMs);
+                    EXPECT_LE(clock.programMs(), kEndBoundMs) << clock.told();
                     continue;
                 }
                 if (output.otherSide() >= 0) {

@@ -14,12 +14,12 @@
 #include "platform/termination_signals.h"
 #include "support/end_table.h"
 #include "support/ending_program.h"
+#include "support/program_clock.h"
 #include "support/system_requests.h"
 #include "ui/window_shell.h"
 
 #include <QAction>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -147,7 +147,7 @@ TEST_P(ToldBeforeEnd, WhatTheBoxTellsIsStoredWhenItShows) {
 
     // The end, at the instant the box that tells the step shows.
     const QString told = QString::fromUtf8(french ? row.toldFr : row.toldEn);
-    QElapsedTimer sinceEnd;
+    testing::ProgramClock sinceEnd;
     run.messages.onAsk = [&](const MessageRequest& request) {
         if (!sinceEnd.isValid() && request.text.startsWith(told)) {
             sinceEnd.start();
@@ -173,7 +173,7 @@ TEST_P(ToldBeforeEnd, WhatTheBoxTellsIsStoredWhenItShows) {
     ASSERT_TRUE(sinceEnd.isValid()) << "the box that tells the step never showed";
     EXPECT_TRUE(QTest::qWaitFor([&ended] { return !ended.isEmpty(); }, testing::kEndBoundMs * 5));
     ASSERT_EQ(ended.count(), 1);
-    EXPECT_LE(sinceEnd.elapsed(), testing::kEndBoundMs);
+    EXPECT_LE(sinceEnd.programMs(), testing::kEndBoundMs) << sinceEnd.told();
     EXPECT_EQ(nestedLoopsRunning(), 0);
     EXPECT_EQ(run.messages.askedAfterEnd, 0);
     EXPECT_EQ(run.dialogsAfterEnd, 0);

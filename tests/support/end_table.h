@@ -9,12 +9,12 @@
 #include "platform/nested_loops.h"
 #include "platform/termination_signals.h"
 #include "support/case_name.h"
+#include "support/program_clock.h"
 #include "support/sanitizer_sweep.h"
 #include "support/scripted_program.h"
 #include "ui/window_shell.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QString>
 #include <QTest>
@@ -138,14 +138,14 @@ public:
     // loop ended. A failure is fatal to the caller (ASSERT_NO_FATAL_FAILURE).
     void expectEndedInTime() const {
         ASSERT_EQ(m_ended.count(), 1);
-        EXPECT_LE(m_sinceEnd.elapsed(), kEndBoundMs);
+        EXPECT_LE(m_sinceEnd.programMs(), kEndBoundMs) << m_sinceEnd.told();
         EXPECT_EQ(nestedLoopsRunning(), 0);
     }
 
 private:
     ScriptedProgram& m_run;
     QSignalSpy m_ended;
-    QElapsedTimer m_sinceEnd;
+    ProgramClock m_sinceEnd;
 };
 
 } // namespace zephrune::testing

@@ -96,6 +96,9 @@ public:
         }
     }
 
+    // Its process (ProgramClock watches its main thread).
+    pid_t pid() const { return m_pid; }
+
     // The value of SESSION_MANAGER for its clients; empty when it could not start.
     QByteArray address() const { return m_address; }
 

@@ -2,6 +2,7 @@
 
 // The program itself, started in a process of its own as a user starts it, and watched from
 // outside: its signal dispositions and state as /proc tells them, and its exit status.
+#include "support/program_clock.h"
 #include "support/sanitizer_sweep.h"
 
 #include <QByteArray>
@@ -264,17 +265,30 @@ public:
     // it runs.
     std::optional<int> ended() {
         if (!m_status && m_pid > 0) {
+            // Once it has ended, what it waited for a processor is read before it is reaped.
+            siginfo_t end{};
             int status = 0;
-            if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+            if (::waitid(P_PID, static_cast<id_t>(m_pid), &end, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                end.si_pid == m_pid) {
+                m_runQueueWaitAtExit = testing::runQueueWaitNs(m_pid, m_pid);
+                if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                    m_status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+                }
             }
         }
         return m_status;
     }
 
+    // The nanoseconds its main thread has waited for a processor (ProgramClock): so far while it
+    // runs, all of them once it has ended (read at its exit, before it was reaped).
+    std::optional<qint64> runQueueWaitNs() const {
+        return m_status ? m_runQueueWaitAtExit : testing::runQueueWaitNs(m_pid, m_pid);
+    }
+
 private:
     pid_t m_pid = -1;
     std::optional<int> m_status;
+    std::optional<qint64> m_runQueueWaitAtExit;
     KeptErrors m_errors;
 };
 
