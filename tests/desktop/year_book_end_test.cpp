@@ -12,13 +12,13 @@
 #include "desktop/program_on_display.h"
 #include "support/environment_for.h"
 #include "support/own_cups.h"
+#include "support/program_clock.h"
 #include "support/qstring_print.h"
 #include "support/session_manager.h"
 #include "support/session_start.h"
 
 #include <QDate>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -227,16 +227,16 @@ TEST_P(YearBookEnd, NoJobIsSentOnceTheEndIsAsked) {
     ASSERT_TRUE(reached);
     ASSERT_FALSE(program.ended()) << "the program ended before the end was asked";
     QStringList atEnd; // what was printed when the end was asked
-    QElapsedTimer clock;
+    testing::ProgramClock clock;
     if (c.signalNumber != 0) {
         ASSERT_EQ(::kill(program.pid(), c.signalNumber), 0);
-        clock.start();
+        clock.start(program);
         atEnd = printed(folders);
     } else {
         manager.clear();
         manager.send(c.logout);
         ASSERT_TRUE(manager.waitFor("die-sent", testing::kEndWaitMs));
-        clock.start();
+        clock.start(program);
         atEnd = printed(folders);
     }
     ASSERT_TRUE(QTest::qWaitFor(
@@ -245,9 +245,9 @@ TEST_P(YearBookEnd, NoJobIsSentOnceTheEndIsAsked) {
             return program.ended().has_value();
         },
         testing::kEndWaitMs));
-    const qint64 endMs = clock.elapsed();
+    const qint64 endMs = clock.programMs();
     EXPECT_EQ(program.ended(), std::optional<int>(0));
-    EXPECT_LE(endMs, testing::kEndBoundMs);
+    EXPECT_LE(endMs, testing::kEndBoundMs) << clock.told();
     const QStringList after = printed(folders);
     if (c.signalNumber != 0 || c.afterJobs == -1) {
         EXPECT_EQ(after, atEnd) << after.join(QLatin1Char('|')).toStdString();

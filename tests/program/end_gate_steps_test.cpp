@@ -20,6 +20,7 @@
 #include "print_setup/margins_dialog.h"
 #include "support/end_table.h"
 #include "support/ending_program.h"
+#include "support/program_clock.h"
 #include "support/sanitizer_sweep.h"
 #include "support/system_requests.h"
 #include "tables/manual_duplex_window.h"
@@ -29,7 +30,6 @@
 #include <QAction>
 #include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -234,7 +234,7 @@ TEST_P(EndGateSteps, NothingIsDoneOnceTheEndHasBegun) {
     std::map<QString, QByteArray> userAtEnd;
     std::size_t jobsAtEnd = 0;
     int windowsAtEnd = 0;
-    QElapsedTimer sinceEnd;
+    testing::ProgramClock sinceEnd;
     bool endAsked = false;
     const std::function<void()> endNow = [&] {
         endAsked = true;
@@ -249,7 +249,7 @@ TEST_P(EndGateSteps, NothingIsDoneOnceTheEndHasBegun) {
     ASSERT_TRUE(endAsked) << "the step never reached its loop";
     EXPECT_TRUE(QTest::qWaitFor([&ended] { return !ended.isEmpty(); }, kEndBoundMs * 5));
     ASSERT_EQ(ended.count(), 1);
-    EXPECT_LE(sinceEnd.elapsed(), kEndBoundMs);
+    EXPECT_LE(sinceEnd.programMs(), kEndBoundMs) << sinceEnd.told();
     EXPECT_EQ(nestedLoopsRunning(), 0);
     EXPECT_EQ(run.messages.askedAfterEnd, 0) << "a message box opened after the end began";
     EXPECT_EQ(run.dialogsAfterEnd, 0) << "a dialog opened after the end began";
