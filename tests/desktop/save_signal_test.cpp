@@ -381,7 +381,8 @@ TEST(SaveSignalTest, ACopySavedUnderEachSignalAtEachCallOfItsSaveEndsWholeOrNotA
         EXPECT_EQ(result.afterNextStart, result.files == Files::Mixed ? Files::New : result.files)
             << "the files after the end: " << filesName(result.files)
             << "; after the next start: " << filesName(result.afterNextStart);
-        EXPECT_NE(result.afterNextStart, Files::Mixed);
+        EXPECT_NE(result.afterNextStart, Files::Mixed)
+            << "one file new, the other old, after the next start";
         EXPECT_FALSE(result.journalAfterNextStart);
         EXPECT_TRUE(result.unloadableAfter.isEmpty())
             << result.unloadableAfter.join(QStringLiteral(", ")).toStdString();
