@@ -2,16 +2,16 @@
 // password set: a station opened in its port form ("Editing an existing station", the password
 // typed) and saved as a copy with the keyboard, as a person saves it. The copy changes two files
 // of the Ports folder together ("1Base de donnée personelle.dat" and "ListePorts.dat"); the system
-// asks the program to end (SIGTERM, SIGINT, SIGHUP) at one of that save's system calls, delivered
-// by strace attached to the program just before the save (`inject=…:signal=…:when=N`). After each
-// run:
-// - the program ended with status 0;
+// asks the program to end (SIGTERM, SIGINT, SIGHUP), or SIGKILL ends it, at one of that save's
+// system calls, delivered by strace attached to the program just before the save
+// (`inject=…:signal=…:when=N`). After each run:
+// - the program ended with status 0 (killed, by SIGKILL);
 // - the two files are both as before or both new, and no journal is left once the program has
 //   started again on the folder and ended (a journal the end left is the next start's to finish);
 // - every station of the list loads from its files.
-// The sample (ctest) gives each signal at each rename of the save; ZEPHRUNE_SIGNAL_SWEEP set gives
-// SIGTERM at every fsync and unlink of it too. It skips without a display or strace, and
-// where the system refuses strace's attachment.
+// The sample (ctest) gives each of the four signals at each rename of the save;
+// ZEPHRUNE_SIGNAL_SWEEP set gives SIGTERM at every fsync and unlink of it too. It skips without a
+// display or strace, and where the system refuses strace's attachment.
 #include "data/change_journal.h"
 #include "data/data_folder.h"
 #include "data/password_digest.h"
@@ -221,6 +221,7 @@ struct RunResult {
     std::optional<int> status;
     Files files = Files::Old;
     Files afterNextStart = Files::Old;
+    bool journalAtEnd = false;
     bool journalAfterNextStart = false;
     QStringList unloadableAfter;
     // The calls traced, by name, in their order.
@@ -304,6 +305,7 @@ RunResult runOnce(XClient& x, const SaveRun& run) {
         tracer.process.waitForFinished(kStartMs);
     }
     result.files = filesSince(before, ports);
+    result.journalAtEnd = QFile::exists(changeJournalPath(ports));
     QFile trace(log);
     if (savedTrace.isEmpty() && trace.open(QIODevice::ReadOnly)) {
         savedTrace = trace.readAll();
@@ -332,7 +334,10 @@ RunResult runOnce(XClient& x, const SaveRun& run) {
 }
 
 const char* signalName(int signal) {
-    return signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "SIGHUP";
+    return signal == SIGTERM  ? "SIGTERM"
+           : signal == SIGINT ? "SIGINT"
+           : signal == SIGHUP ? "SIGHUP"
+                              : "SIGKILL";
 }
 
 TEST(SaveSignalTest, ACopySavedUnderEachSignalAtEachCallOfItsSaveEndsWholeOrNotAtAll) {
@@ -361,7 +366,7 @@ TEST(SaveSignalTest, ACopySavedUnderEachSignalAtEachCallOfItsSaveEndsWholeOrNotA
         const bool rename = QString::fromStdString(name).startsWith(QStringLiteral("rename"));
         for (int when = 1; when <= count; ++when) {
             if (rename) {
-                for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+                for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
                     runs.push_back({signal, QString::fromStdString(name), when});
                 }
             } else if (sweep) {
@@ -377,10 +382,15 @@ TEST(SaveSignalTest, ACopySavedUnderEachSignalAtEachCallOfItsSaveEndsWholeOrNotA
                      " of " + run.calls.toStdString());
         const RunResult result = runOnce(x, run);
         ASSERT_TRUE(result.driven);
-        EXPECT_EQ(result.status, std::optional<int>(0));
-        EXPECT_EQ(result.afterNextStart, result.files == Files::Mixed ? Files::New : result.files)
-            << "the files after the end: " << filesName(result.files)
-            << "; after the next start: " << filesName(result.afterNextStart);
+        // A request ends the program with 0; SIGKILL ends it at once.
+        EXPECT_EQ(result.status, std::optional<int>(run.signal == SIGKILL ? -SIGKILL : 0));
+        // Without a journal the files stand as the end left them; a journal left is completed or
+        // undone whole by the next start.
+        if (!result.journalAtEnd) {
+            EXPECT_EQ(result.afterNextStart, result.files)
+                << "the files after the end: " << filesName(result.files)
+                << "; after the next start: " << filesName(result.afterNextStart);
+        }
         EXPECT_NE(result.afterNextStart, Files::Mixed)
             << "one file new, the other old, after the next start";
         EXPECT_FALSE(result.journalAfterNextStart);
@@ -388,11 +398,12 @@ TEST(SaveSignalTest, ACopySavedUnderEachSignalAtEachCallOfItsSaveEndsWholeOrNotA
             << result.unloadableAfter.join(QStringLiteral(", ")).toStdString();
         std::cout << signalName(run.signal) << " at " << run.calls.toStdString() << " #" << run.when
                   << ": status " << result.status.value_or(-999) << ", " << filesName(result.files)
-                  << " at the end, " << filesName(result.afterNextStart) << " after the next start"
+                  << (result.journalAtEnd ? " and a journal" : "") << " at the end, "
+                  << filesName(result.afterNextStart) << " after the next start"
                   << (result.boxAtEnd ? ", a message shown at the end" : "")
                   << (result.missed ? ", the signal never given" : "") << std::endl;
         missed += result.missed ? 1 : 0;
-        whole += result.afterNextStart != Files::Mixed && result.status == 0 ? 1 : 0;
+        whole += result.afterNextStart != Files::Mixed && !result.journalAfterNextStart ? 1 : 0;
     }
     std::cout << whole << " of " << runs.size() << " runs ended whole; in " << missed
               << " the signal was never given" << std::endl;
