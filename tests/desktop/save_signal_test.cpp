@@ -8,7 +8,8 @@
 // - the program ended with status 0 (killed, by SIGKILL);
 // - the two files are both as before or both new, and no journal is left once the program has
 //   started again on the folder and ended (a journal the end left is the next start's to finish);
-// - every station of the list loads from its files.
+// - every station of the list loads from its files;
+// - a save that an asked end left undone said so (a message box).
 // The sample (ctest) gives each of the four signals at each rename of the save;
 // ZEPHRUNE_SIGNAL_SWEEP set gives SIGTERM at every fsync and unlink of it too. It skips without a
 // display or strace, and where the system refuses strace's attachment.
@@ -384,6 +385,10 @@ TEST(SaveSignalTest, ACopySavedUnderEachSignalAtEachCallOfItsSaveEndsWholeOrNotA
         ASSERT_TRUE(result.driven);
         // A request ends the program with 0; SIGKILL ends it at once.
         EXPECT_EQ(result.status, std::optional<int>(run.signal == SIGKILL ? -SIGKILL : 0));
+        // A save that an asked end left undone says so: the person pressed Save and saw no refusal.
+        if (run.signal != SIGKILL && result.files == Files::Old && !result.journalAtEnd) {
+            EXPECT_TRUE(result.boxAtEnd) << "the copy was not saved, and nothing said so";
+        }
         // Without a journal the files stand as the end left them; a journal left is completed or
         // undone whole by the next start.
         if (!result.journalAtEnd) {
