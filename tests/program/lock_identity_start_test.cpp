@@ -402,10 +402,14 @@ TEST_P(NumberGivenAgain, TheLockIsFreeWhereItCanBeSeen) {
         ::waitpid(sleeping, nullptr, 0);
     }
     // Within a sandbox, a namespace number not handed out again cannot be looked at; the lock
-    // names this very folder, and no one holds it locked.
+    // names this very folder, and no one holds it locked. It is taken as its holder's own file when
+    // it names that file; the last version's lock names none, and a copy put at its name would be
+    // locked by no one too: the start asks, saying so.
     const bool sameNamespace =
         "pidns " + next.space() == lock.mid(lock.indexOf("pidns ")).split('\n').first();
-    const Outcome expected = Outcome::Takes;
+    const bool namesNoFile = c.what == Given::LastVersionsLockOfAKilledHolder;
+    const Outcome expected =
+        namesNoFile && c.next != Sandbox::Host && !sameNamespace ? Outcome::Asked : Outcome::Takes;
     std::cout << "[          ] " << c.name << ": " << (outcome ? nameOf(*outcome) : "nothing")
               << (c.next != Sandbox::Host
                       ? (sameNamespace ? " (the holder's namespace number again)"
@@ -413,8 +417,18 @@ TEST_P(NumberGivenAgain, TheLockIsFreeWhereItCanBeSeen) {
                       : "")
               << '\n';
     ASSERT_EQ(outcome, std::optional<Outcome>(expected)) << told.toStdString();
+    if (expected == Outcome::Asked) {
+        for (const char* words : {"écrit par une version antérieure du programme",
+                                  "written by an earlier version of the program",
+                                  "ne dit pas quel fichier", "does not say which file"}) {
+            EXPECT_TRUE(told.contains(QString::fromUtf8(words))) << words << '\n'
+                                                                 << told.toStdString();
+        }
+        // The question waits: the lock stays as it stood.
+        EXPECT_EQ(bytesOf(lockOf(folder)), lock);
+    }
     EXPECT_TRUE(endAsAsked(next));
-    EXPECT_FALSE(QFileInfo::exists(lockOf(folder)));
+    EXPECT_EQ(QFileInfo::exists(lockOf(folder)), expected == Outcome::Asked);
     if (copy) {
         EXPECT_FALSE(copy->ended().has_value()) << "the other copy runs on";
         EXPECT_TRUE(endAsAsked(*copy));
