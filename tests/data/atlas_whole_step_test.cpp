@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,17 @@ namespace {
 using Tree = std::map<QString, QByteArray>;
 
 enum class Told { Success, ProgramEnding, OtherFailure };
+
+void PrintTo(Told told, std::ostream* out) {
+    *out << (told == Told::Success         ? "success"
+             : told == Told::ProgramEnding ? "ProgramEnding"
+                                           : "another failure");
+}
+
+// What a root is, against the root before a change and after it undisturbed.
+std::string stateOf(const Tree& root, const Tree& before, const Tree& after) {
+    return root == after ? "new" : root == before ? "old" : "mixed";
+}
 
 Told toldBy(const AtlasBuildResult& result) {
     return result.ok()                                      ? Told::Success
@@ -155,14 +167,14 @@ TEST_F(AtlasWholeSteps, AnAtlasChangeAskedToEndAtAnyStepEndsWholeAndBeforeItChan
             const ChangeRun asked = run(c.change, false, at);
             EXPECT_EQ(asked.told, Told::Success);
             EXPECT_EQ(asked.steps, undisturbed.steps);
-            EXPECT_EQ(asked.root, undisturbed.root);
+            EXPECT_EQ(stateOf(asked.root, m_before, undisturbed.root), "new");
             EXPECT_TRUE(asked.problems.empty());
         }
         SCOPED_TRACE("the end asked before the change");
         const ChangeRun refused = run(c.change, true, -1);
         EXPECT_EQ(refused.told, Told::ProgramEnding);
         EXPECT_EQ(refused.steps, 0);
-        EXPECT_EQ(refused.root, m_before);
+        EXPECT_EQ(stateOf(refused.root, m_before, undisturbed.root), "old");
         EXPECT_TRUE(refused.problems.empty());
     }
 }
