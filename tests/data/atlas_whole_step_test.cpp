@@ -159,7 +159,7 @@ TEST_F(AtlasWholeSteps, AnAtlasChangeAskedToEndAtAnyStepEndsWholeAndBeforeItChan
         SCOPED_TRACE(c.what);
         const ChangeRun undisturbed = run(c.change, false, -1);
         ASSERT_EQ(undisturbed.told, Told::Success);
-        ASSERT_TRUE(undisturbed.problems.empty());
+        ASSERT_EQ(undisturbed.problems, std::vector<std::string>{});
         ASSERT_NE(undisturbed.root, m_before);
         ASSERT_GT(undisturbed.steps, 2);
         for (int at = 0; at < undisturbed.steps; ++at) {
@@ -168,14 +168,14 @@ TEST_F(AtlasWholeSteps, AnAtlasChangeAskedToEndAtAnyStepEndsWholeAndBeforeItChan
             EXPECT_EQ(asked.told, Told::Success);
             EXPECT_EQ(asked.steps, undisturbed.steps);
             EXPECT_EQ(stateOf(asked.root, m_before, undisturbed.root), "new");
-            EXPECT_TRUE(asked.problems.empty());
+            EXPECT_EQ(asked.problems, std::vector<std::string>{});
         }
         SCOPED_TRACE("the end asked before the change");
         const ChangeRun refused = run(c.change, true, -1);
         EXPECT_EQ(refused.told, Told::ProgramEnding);
         EXPECT_EQ(refused.steps, 0);
         EXPECT_EQ(stateOf(refused.root, m_before, undisturbed.root), "old");
-        EXPECT_TRUE(refused.problems.empty());
+        EXPECT_EQ(refused.problems, std::vector<std::string>{});
     }
 }
 
