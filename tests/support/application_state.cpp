@@ -209,7 +209,9 @@ struct Translators : KeptPart {
     void note() override { noted = translators(); }
     std::string change() const override {
         const QList<QTranslator*> now = translators();
-        if (now == noted) {
+        // Compared element by element: Qt 6.4's QList comparison of two empty lists of pointers
+        // hands memcmp a null pointer, which the sanitizers refuse.
+        if (std::equal(now.cbegin(), now.cend(), noted.cbegin(), noted.cend())) {
             return {};
         }
         std::string named;
