@@ -4,10 +4,13 @@
 // processor with the thread watched, many times as many as it can run at once.
 #include "support/program_clock.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -159,6 +162,106 @@ TEST(ProgramClock, AProgramStartedByTheTestIsReadAtItsExit) {
         ASSERT_TRUE(child.atExit.has_value());
         ASSERT_EQ(::waitpid(child.pid, nullptr, 0), child.pid);
         if (sleeps) {
+            EXPECT_GT(clock.programMs(), kBoundMs) << clock.told();
+        } else {
+            ASSERT_GT(clock.elapsed(), kBoundMs) << "the child was not kept waiting";
+            EXPECT_LE(clock.programMs(), kBoundMs) << clock.told();
+        }
+    }
+}
+
+// kBusyPerProcessor busy threads on each processor this process may run on, the test's own
+// included, until this ends: a machine loaded some three times past its processors.
+class BusyMachine {
+public:
+    static constexpr int kBusyPerProcessor = 3;
+
+    BusyMachine() {
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        ::sched_getaffinity(0, sizeof allowed, &allowed);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (!CPU_ISSET(cpu, &allowed)) {
+                continue;
+            }
+            for (int i = 0; i < kBusyPerProcessor; ++i) {
+                m_threads.emplace_back([this, cpu] {
+                    const PinnedThread pinned(cpu);
+                    while (!m_stop.load(std::memory_order_relaxed)) {
+                    }
+                });
+            }
+        }
+    }
+    ~BusyMachine() {
+        m_stop = true;
+        for (std::thread& thread : m_threads) {
+            thread.join();
+        }
+    }
+    BusyMachine(const BusyMachine&) = delete;
+    BusyMachine& operator=(const BusyMachine&) = delete;
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_threads;
+};
+
+// A program the test started, whose end the test's thread waits for by polling as the end tests
+// do (QTest::qWaitFor), on a machine busy on every processor: the test's thread waits for a
+// processor at each poll, and that is not the program's time. A program that stalls 2.5 s in its
+// end (asleep) fails the bound however loaded the machine; one only kept from a processor passes.
+TEST(ProgramClock, TheTestsPollingOnALoadedMachineIsNotTheProgramsTime) {
+    constexpr auto kStall = std::chrono::milliseconds(2500);
+    const int cpu = aProcessor();
+    for (const bool stalls : {true, false}) {
+        SCOPED_TRACE(stalls ? "stalls 2.5 s" : "kept from a processor");
+        const BusyMachine machine;
+        // The starved program's processor is busier still: it gets some 1/27 of it.
+        std::optional<BusyProcessor> busier;
+        if (!stalls) {
+            busier.emplace(cpu);
+        }
+        struct Child {
+            pid_t pid = -1;
+            std::optional<qint64> atExit;
+            std::optional<qint64> runQueueWaitNs() const {
+                return atExit ? atExit : testing::runQueueWaitNs(pid, pid);
+            }
+        } child;
+        testing::ProgramClock clock;
+        clock.start(child);
+        child.pid = ::fork();
+        ASSERT_GE(child.pid, 0);
+        if (child.pid == 0) {
+            if (stalls) {
+                std::this_thread::sleep_for(kStall);
+            } else {
+                cpu_set_t one;
+                CPU_ZERO(&one);
+                CPU_SET(cpu, &one);
+                ::sched_setaffinity(0, sizeof one, &one);
+                work();
+            }
+            ::_exit(0);
+        }
+        // Polled as StartedProgram::ended() is, read at its exit before it is reaped.
+        const bool ended = QTest::qWaitFor(
+            [&child] {
+                siginfo_t end{};
+                if (::waitid(P_PID, static_cast<id_t>(child.pid), &end,
+                             WEXITED | WNOHANG | WNOWAIT) != 0 ||
+                    end.si_pid != child.pid) {
+                    return false;
+                }
+                child.atExit = testing::runQueueWaitNs(child.pid, child.pid);
+                return true;
+            },
+            60000);
+        ASSERT_EQ(::waitpid(child.pid, nullptr, 0), child.pid);
+        ASSERT_TRUE(ended);
+        ASSERT_TRUE(child.atExit.has_value());
+        if (stalls) {
             EXPECT_GT(clock.programMs(), kBoundMs) << clock.told();
         } else {
             ASSERT_GT(clock.elapsed(), kBoundMs) << "the child was not kept waiting";

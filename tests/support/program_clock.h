@@ -12,11 +12,15 @@
 // A thread that sleeps (in poll, a futex, nanosleep) is not on a run queue: a real wait of the
 // program still counts whole, however loaded the machine.
 //
-// The threads watched are those the step goes through in turn, each asleep while another works:
-// the test's own thread, which runs a program in the test's process; the main thread of a program
-// the test started (StartedProgram, read once more at its exit, before it is reaped); the main
-// thread of a helper process of the test (a session manager). Where the system does not count the
-// waits, the clock is the wall clock.
+// The threads watched are the program's own, those its step goes through in turn, each asleep
+// while another works: the test's own thread when it runs the program in the test's process (the
+// program's main thread then); the main thread of a program the test started (StartedProgram,
+// read once more at its exit, before it is reaped), and then never the test's thread, which only
+// polls for the program's end: its waits for a processor at each poll fall while the program
+// stalls, and would hide the stall; the main thread of a helper process that the program's end
+// goes through and waits for, asleep while the program works (a session manager that asks for
+// the save and then sends Die). Where the system does not count the waits, the clock is the wall
+// clock.
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
@@ -49,7 +53,8 @@ inline std::optional<qint64> runQueueWaitNs(pid_t pid, pid_t tid) {
 
 class ProgramClock {
 public:
-    // Starts the clock now, watching the calling thread.
+    // Starts the clock now, watching the calling thread: a program run in the test's own process,
+    // whose main thread it is.
     void start() {
         m_wall.start();
         m_watched.clear();
@@ -58,10 +63,11 @@ public:
         watch([self, thread] { return runQueueWaitNs(self, thread); });
     }
 
-    // Starts the clock now, watching the calling thread and the main thread of `program` (a
-    // StartedProgram), read at its exit.
+    // Starts the clock now, watching the main thread of `program` (a StartedProgram), read at its
+    // exit, and not the calling thread: the test's thread that waits for the program is not it.
     template <class Program> void start(Program& program) {
-        start();
+        m_wall.start();
+        m_watched.clear();
         watch([&program] { return program.runQueueWaitNs(); });
     }
 
