@@ -157,6 +157,11 @@ ALLOWED = {
     # in one write.
     ("data/lock/lock_file_reading.cpp", "zephrune::sleepBeforeLockReread",
      "std::this_thread::sleep_for"),
+    # The pauses of a refused take of a file's lock (takeFileLock), some 64 ms in all, before the
+    # refusal is kept: a lock let go by its holder stays while a reader of /proc/<pid>/fd or a
+    # child forked before its exec holds the holder's description, for an instant.
+    ("data/lock/file_lock_take.cpp", "zephrune::file_lock_take::pauseBefore",
+     "std::this_thread::sleep_for"),
     # The joins of a worker thread whose work is over or stopped: the datum levels' worker once it
     # has handed its result (its last act) or been told to stop (it stops within a day's
     # search), the analysis's once its quit has ended the wait (its last act).

@@ -25,10 +25,13 @@ public:
     AtlasRootHold& operator=(const AtlasRootHold&) = delete;
     AtlasRootHold& operator=(AtlasRootHold&&) = delete;
 
-    // Held, InUse (another instance holds the root: nothing of it may be recovered or written) or
-    // Unavailable (no lock can be taken there: the root is used as it is).
+    // Held, InUse (another instance holds the root: nothing of it may be recovered or written),
+    // Unproved (the lock is refused and no holder is proved: nothing of it may be recovered or
+    // written either) or Unavailable (no lock can be taken there: the root is used as it is).
     Hold outcome() const { return m_outcome; }
     bool inUse() const { return m_outcome == Hold::InUse; }
+    // InUse or Unproved: the root may be neither recovered nor written.
+    bool refused() const { return m_outcome == Hold::InUse || m_outcome == Hold::Unproved; }
 
 private:
     AtlasRootLock* m_lock = nullptr; // set while this work counts in the lock's works

@@ -1,5 +1,7 @@
 #include "data/atlas_root_lock.h"
 
+#include "data/lock/file_lock_take.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -34,15 +36,6 @@ int openRoot(const QString& root) {
                   O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
 
-// Tries the lock of the open folder `fd` without waiting: 0, or the system's error.
-int tryLock(int fd) {
-    int locked = 0;
-    do {
-        locked = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (locked != 0 && errno == EINTR);
-    return locked == 0 ? 0 : errno;
-}
-
 // The whole folder, for the mark of the holder and for the asker's query.
 struct flock wholeFolder(short type) {
     struct flock range {};
@@ -71,6 +64,14 @@ bool markedByAnother(int fd) {
         asked = ::fcntl(fd, F_OFD_GETLK, &query);
     } while (asked != 0 && errno == EINTR);
     return asked == 0 && query.l_type != F_UNLCK;
+}
+
+// Tries the lock of the open folder `fd` without waiting for a holder: 0, or the system's error.
+// A refusal with no holder proved is tried again within a short bound (takeFileLock); the mark of
+// another's open description does not end the tries at once, since a holder's description held
+// by a reader of its /proc/<pid>/fd, or by its child until it execs, keeps the mark too.
+int tryLock(int fd) {
+    return takeFileLock(fd, LOCK_EX);
 }
 
 } // namespace
@@ -102,10 +103,13 @@ AtlasRootLock::Hold AtlasRootLock::hold(const QString& root) {
         return Hold::Unavailable;
     }
     if (const int error = tryLock(fd); error != 0) {
-        const bool inUse = error == EWOULDBLOCK;
+        // Refused over the whole bound: in use when another open description of the folder bears
+        // the holder's mark, else refused by what cannot be proved a holder.
+        const bool refused = error == EWOULDBLOCK;
+        const bool marked = refused && markedByAnother(fd);
         ::close(fd);
-        if (inUse) {
-            return Hold::InUse;
+        if (refused) {
+            return marked ? Hold::InUse : Hold::Unproved;
         }
         release();
         return Hold::Unavailable;
@@ -118,8 +122,14 @@ AtlasRootLock::Hold AtlasRootLock::hold(const QString& root) {
 
 void AtlasRootLock::release() {
     if (m_fd >= 0) {
-        // Closing the only descriptor of the open folder lets the lock and the mark go.
-        ::close(m_fd);
+        // The mark and the lock are let go before the only descriptor of the open folder is
+        // closed: the close alone would let them go only with the last reference to the open
+        // description, which a reader of this process's /proc/<pid>/fd, or a child forked before
+        // its exec, may hold an instant longer, refusing the next take of the root.
+        struct flock mark = wholeFolder(F_UNLCK);
+        while (::fcntl(m_fd, F_OFD_SETLK, &mark) != 0 && errno == EINTR) {
+        }
+        closeLettingGo(m_fd);
         m_fd = -1;
         m_works = 0;
     }

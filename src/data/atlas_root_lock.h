@@ -21,14 +21,18 @@
 // lock reports the mark) on a descriptor of its own without taking any lock. The two kinds of lock
 // do not interact, so the query neither takes nor blocks the flock; a flock LOCK_SH taken to ask
 // would refuse the other's LOCK_EX for that instant. A folder that takes no mark is held all the
-// same; another instance's asking then sees no holder.
+// same; another instance's asking then sees no holder, and its take is refused as Unproved.
 namespace zephrune {
 
 class AtlasRootLock {
 public:
     enum class Hold {
         Held,        // this instance holds the root's lock (it may recover and write the root)
-        InUse,       // another instance holds it: nothing of the root may be recovered or written
+        InUse,       // another instance holds it (another open description of the root bears the
+                     // holder's mark): nothing of the root may be recovered or written
+        Unproved,    // the lock is refused, over a short bound of tries, and no holder is proved
+                     // (no mark: an earlier version, a program other than this one, a file system
+                     // without the mark): nothing of the root may be recovered or written either
         Unavailable, // no lock can be taken there (not a folder, a folder that cannot be opened,
                      // a file system without locks): not held, the root is used as it is
     };
@@ -41,8 +45,11 @@ public:
     // Holds the lock of the atlas root `root`, without waiting. Held when this instance holds it
     // already. When the lock of another root was held, it follows: the other root's lock goes once
     // this one is Held or Unavailable (a blank root too); with InUse, nothing changes (the lock
-    // held stays held). A root is the same folder whatever path leads to it (a link, a trailing
-    // separator).
+    // held stays held; so with Unproved). A root is the same folder whatever path leads to it (a
+    // link, a trailing separator). A refusal is tried again within a short bound before it is
+    // kept (takeFileLock of data/lock/file_lock_take.h): the lock of a holder that has just let go
+    // stays for an instant while a reader of its /proc/<pid>/fd, or a child it forked, still
+    // holds its description.
     Hold hold(const QString& root);
     // Lets the lock go (nothing when none is held).
     void release();

@@ -64,7 +64,7 @@ bool deleteAtlasAsked(WindowShell& shell, AppState& state, const WindowServices&
     // root is held until the deletion ends.
     const bool heldBefore = state.atlasRootLock.holds(root);
     const AtlasRootHold hold = holdAtlasRootOrTell(state, root, services, kHelpTopicDelete);
-    if (!root.isEmpty() && hold.inUse()) {
+    if (!root.isEmpty() && hold.refused()) {
         return false;
     }
     // A root held first now (the program holds it only while it works in it) may hold an atlas

@@ -163,7 +163,7 @@ AtlasConversionOffer offerAtlasConversion(AppState& state, const WindowServices&
     const AtlasRootHold hold = holdAtlasRootOrTell(
         state, QString::fromStdString(state.preferences.streamAtlasFolder).trimmed(), services,
         AtlasConversionWindow::kHelpTopic);
-    if (hold.inUse()) {
+    if (hold.refused()) {
         return AtlasConversionOffer::Refused;
     }
     QApplication::beep();

@@ -99,10 +99,12 @@ QString namesOf(const QStringList& paths, const QString& root) {
 AtlasRootHold holdAtlasRootOrTell(AppState& state, const QString& root,
                                   const WindowServices& services, int helpTopic) {
     AtlasRootHold hold(state.atlasRootLock, root);
-    if (hold.inUse()) {
+    if (hold.refused()) {
+        // In use only when another instance is proved to hold it; else what could not be proved.
         QApplication::beep();
-        services.messages.show(atlasCommandMessage(AtlasCommandMessage::RootInUse, state.language,
-                                                   helpTopic, QDir::toNativeSeparators(root)));
+        services.messages.show(atlasCommandMessage(
+            hold.inUse() ? AtlasCommandMessage::RootInUse : AtlasCommandMessage::RootLockUnproved,
+            state.language, helpTopic, QDir::toNativeSeparators(root)));
     }
     return hold;
 }

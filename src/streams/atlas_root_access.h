@@ -15,9 +15,10 @@ struct AppState;
 
 // Holds the atlas root `root` for this instance's work (AppState::atlasRootLock) for the life of
 // the hold given. When another instance of the program holds it, says so in `state.language` (the
-// atlases are in use) and gives a hold that is inUse(): nothing of the root may be recovered or
-// written. Otherwise the root is held, or no lock can be taken there (the root is then used as it
-// is).
+// atlases are in use) and gives a hold that is inUse(); when its lock is refused and no holder is
+// proved, says that instead; either way the hold is refused(): nothing of the root may be
+// recovered or written. Otherwise the root is held, or no lock can be taken there (the root is then
+// used as it is).
 [[nodiscard]] AtlasRootHold holdAtlasRootOrTell(AppState& state, const QString& root,
                                                 const WindowServices& services, int helpTopic);
 

@@ -100,7 +100,7 @@ int checkAtlasRootAtStart(WindowShell& shell, AppState& state, const WindowServi
     {
         // Held while it is recovered, and no longer: the offers run the wizard, which holds it.
         const AtlasRootHold hold(state.atlasRootLock, root);
-        if (hold.inUse()) {
+        if (hold.refused()) {
             return 0;
         }
         recovery = recoverAtlasRoot(root, true);
@@ -126,7 +126,7 @@ void installAtlasRootCheck(WindowShell& shell, AppState& state, const WindowServ
             {
                 // Held while it is recovered, and no longer.
                 const AtlasRootHold hold(state.atlasRootLock, root);
-                if (hold.inUse()) {
+                if (hold.refused()) {
                     return; // another instance may be writing it: the commands recover it first
                 }
                 // The root is made sound now, before the activation reads its catalogue; what was

@@ -266,7 +266,7 @@ void AtlasRootDialog::storeRoot(const QString& folder) {
     // A root another instance of the program holds is not taken; the root chosen is held while it
     // is stored, and let go: the commands hold it while they work in it.
     const AtlasRootHold hold = holdAtlasRootOrTell(m_state, folder, m_services, kHelpTopic);
-    if (hold.inUse()) {
+    if (hold.refused()) {
         m_folderButton->setFocus();
         return;
     }

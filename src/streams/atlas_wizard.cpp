@@ -86,7 +86,7 @@ AtlasWizard::WorkRoot AtlasWizard::usableRoot(int helpTopic) {
     // Another instance of the program on the same root may be writing it: it is left alone.
     WorkRoot work;
     work.hold.emplace(holdAtlasRootOrTell(m_state, root(), m_services, helpTopic));
-    if (work.hold->inUse()) {
+    if (work.hold->refused()) {
         return {};
     }
     // An atlas change a stopped run left is completed or undone before anything is written.

@@ -124,6 +124,20 @@ constexpr TextPair kRootInUse = {
     "folder.\n\nThey can be viewed here, but no atlas can be made, edited, imported or deleted "
     "in it, nor this folder chosen, while the other instance stays open. Close it, then try "
     "again."};
+constexpr TextPair kRootLockUnproved = {
+    "Le verrou du dossier des atlas de courant « %1 » n'a pas pu être pris, et rien ne prouve "
+    "qu'une autre instance du programme le tienne : un autre programme le tient peut-être, ou une "
+    "édition antérieure de celui-ci, ou le système de fichiers du dossier ne montre pas qui le "
+    "tient.\n\nLes atlas peuvent être consultés ici, mais aucun atlas ne peut y être créé, "
+    "modifié, importé ni supprimé, et ce dossier ne peut pas être choisi, tant que le verrou "
+    "reste refusé. Recommencez dans un instant ; s'il reste refusé, fermez les programmes qui se "
+    "servent peut-être de ce dossier, puis recommencez.",
+    "The lock of the tidal stream atlas folder \"%1\" could not be taken, and nothing proves "
+    "that another instance of the program holds it: another program may hold it, or an earlier "
+    "edition of this one, or the folder's file system does not show who holds it.\n\nThe "
+    "atlases can be viewed here, but no atlas can be made, edited, imported or deleted in it, "
+    "nor this folder chosen, while the lock stays refused. Try again in a moment; if it stays "
+    "refused, close the programs that may use this folder, then try again."};
 
 constexpr TextPair kWorkInTheWay = {
     "Erreur dans la définition du chemin d'accès !\n\n"
@@ -228,6 +242,10 @@ MessageRequest atlasCommandMessage(AtlasCommandMessage message, Language languag
         break;
     case AtlasCommandMessage::RootInUse:
         request.text = atlas_wizard_texts::kRootInUse.in(language).arg(detail);
+        request.icon = MessageIcon::Exclamation;
+        break;
+    case AtlasCommandMessage::RootLockUnproved:
+        request.text = atlas_wizard_texts::kRootLockUnproved.in(language).arg(detail);
         request.icon = MessageIcon::Exclamation;
         break;
     }

@@ -102,6 +102,7 @@ enum class AtlasCommandMessage {
     CatalogueOverFull,   // the catalogue (detail: its path) lists more than 30 atlases
     CatalogueUnreadable, // the catalogue cannot be read (detail: why, naming the file)
     RootInUse,           // another instance of the program holds the root (detail: the root)
+    RootLockUnproved,    // the root's lock is refused, no holder proved (detail: the root)
     WorkInTheWay, // a file not the program's (detail: its path) keeps the wizard from its work
     WorkSetAside, // files not the program's were set aside (detail: setAsideFilesText)
 };

@@ -22,12 +22,17 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace zephrune {
 namespace {
@@ -38,6 +43,10 @@ using testing::killSelf;
 // The words every refusal holds, in each language.
 const QString kInUseFrench = QStringLiteral("utilisés par une autre instance du programme");
 const QString kInUseEnglish = QStringLiteral("in use by another instance of the program");
+// The words of a refusal by a holder that cannot be proved to be another instance (it does not bear
+// the holder's mark: an earlier edition, another program).
+const QString kUnprovedFrench = QStringLiteral("rien ne prouve qu'une autre instance du programme");
+const QString kUnprovedEnglish = QStringLiteral("nothing proves that another instance");
 
 class AtlasSecondInstanceTest : public ::testing::Test {
 protected:
@@ -115,10 +124,12 @@ TEST_F(AtlasSecondInstanceTest, TheStartLeavesARootAnotherInstanceHoldsAndRecove
 
 // Every command that writes the root: new atlas, edit, import, delete, and the choice of the root
 // (here, of the root in use, from another one).
+// Held by another instance (its lock bears the holder's mark), each command says the atlases are
+// in use; held by what bears no mark (an earlier edition, another program's flock of the folder),
+// it says what could not be proved, never that another instance uses them; neither changes
+// anything.
 TEST_F(AtlasSecondInstanceTest, EveryAtlasCommandSaysTheAtlasesAreInUseAndChangesNothing) {
     stopAnEditMidway();
-    AtlasRootLock otherInstance;
-    ASSERT_EQ(otherInstance.hold(root), AtlasRootLock::Hold::Held);
     const QString elsewhere = top.filePath(QStringLiteral("elsewhere/Cartes de courant"));
     ASSERT_TRUE(QDir().mkpath(elsewhere));
     const auto before = test::treeOf(top.path());
@@ -159,28 +170,47 @@ TEST_F(AtlasSecondInstanceTest, EveryAtlasCommandSaysTheAtlasesAreInUseAndChange
              };
          }},
     };
-    for (const Language language : {Language::French, Language::English}) {
-        for (const Case& command : cases) {
-            SCOPED_TRACE(std::string(command.command) +
-                         (language == Language::French ? " (fr)" : " (en)"));
-            state.language = language;
-            scripted.messages.clear();
-            command.run();
-            ASSERT_EQ(scripted.messages.requests().size(), 1u);
-            const MessageRequest& told = scripted.messages.requests()[0];
-            EXPECT_TRUE(
-                told.text.contains(language == Language::French ? kInUseFrench : kInUseEnglish))
-                << told.text.toStdString();
-            EXPECT_TRUE(told.text.contains(QDir::toNativeSeparators(root)));
-            EXPECT_EQ(told.helpTopic, command.helpTopic);
-            EXPECT_EQ(told.buttons, MessageButtons::Ok);
-            EXPECT_EQ(test::treeOf(top.path()), before);
-            EXPECT_FALSE(state.atlasRootLock.holds(root));
+    for (const bool marked : {true, false}) {
+        SCOPED_TRACE(marked ? "another instance" : "a holder without the mark");
+        AtlasRootLock otherInstance;
+        int unmarked = -1;
+        if (marked) {
+            ASSERT_EQ(otherInstance.hold(root), AtlasRootLock::Hold::Held);
+        } else {
+            unmarked =
+                ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ASSERT_GE(unmarked, 0);
+            ASSERT_EQ(::flock(unmarked, LOCK_EX | LOCK_NB), 0);
+        }
+        for (const Language language : {Language::French, Language::English}) {
+            for (const Case& command : cases) {
+                SCOPED_TRACE(std::string(command.command) +
+                             (language == Language::French ? " (fr)" : " (en)"));
+                state.language = language;
+                scripted.messages.clear();
+                command.run();
+                ASSERT_EQ(scripted.messages.requests().size(), 1u);
+                const MessageRequest& told = scripted.messages.requests()[0];
+                const bool french = language == Language::French;
+                const QString inUse = french ? kInUseFrench : kInUseEnglish;
+                const QString unproved = french ? kUnprovedFrench : kUnprovedEnglish;
+                EXPECT_TRUE(told.text.contains(marked ? inUse : unproved))
+                    << told.text.toStdString();
+                EXPECT_FALSE(told.text.contains(marked ? unproved : inUse))
+                    << told.text.toStdString();
+                EXPECT_TRUE(told.text.contains(QDir::toNativeSeparators(root)));
+                EXPECT_EQ(told.helpTopic, command.helpTopic);
+                EXPECT_EQ(told.buttons, MessageButtons::Ok);
+                EXPECT_EQ(test::treeOf(top.path()), before);
+                EXPECT_FALSE(state.atlasRootLock.holds(root));
+            }
+        }
+        if (unmarked >= 0) {
+            ::close(unmarked);
         }
     }
 
-    // Once the other instance has ended, the commands write the root again, after its recovery.
-    otherInstance.release();
+    // Once the other has ended, the commands write the root again, after its recovery.
     scripted.messages.clear();
     scripted.messages.queue(MessageAnswer::Ok); // the interrupted edit, completed
     scripted.messages.queue(MessageAnswer::Ok); // delete "Zulu"

@@ -1,5 +1,6 @@
 #include "data/lock/data_folder_lock.h"
 
+#include "data/lock/file_lock_take.h"
 #include "data/lock/lock_file_making.h"
 #include "data/lock/lock_holder.h"
 
@@ -56,13 +57,13 @@ int removeLockEntry(const QString& path, bool folder) {
     int error = EEXIST;
     struct stat opened {};
     if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        if (takeFileLock(fd, LOCK_EX, [fd] { return recordLockedByAnother(fd); }) == EWOULDBLOCK) {
             error = EWOULDBLOCK;
         } else {
             error = ::unlink(name.constData()) == 0 ? 0 : errno;
         }
     }
-    ::close(fd);
+    closeLettingGo(fd);
     return error;
 }
 
@@ -74,8 +75,9 @@ bool lockFileHeldLocked(int folder) {
     if (fd < 0) {
         return false;
     }
-    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
+    const bool held =
+        takeFileLock(fd, LOCK_SH, [fd] { return recordLockedByAnother(fd); }) == EWOULDBLOCK;
+    closeLettingGo(fd);
     return held;
 }
 
@@ -106,7 +108,7 @@ void DataFolderLock::release() {
             ::close(m_namedHandle);
             m_namedHandle = -1;
         }
-        ::close(m_lockHandle); // lets go of the file's locks
+        closeLettingGo(m_lockHandle); // lets go of the file's locks at once
         m_lockHandle = -1;
     }
     if (m_folderHandle >= 0) {
@@ -214,7 +216,8 @@ bool DataFolderLock::removeFreeLock(const LockFileReading& reading, Holder holde
         return false;
     }
     bool makeable = true;
-    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    const bool locked =
+        takeFileLock(fd, LOCK_EX, [fd] { return recordLockedByAnother(fd); }) == EWOULDBLOCK;
     const std::optional<LockFileReading> again = readOpenLock(fd);
     if (again && sameLock(*again, reading)) {
         if (locked && holder != Holder::ProvedElsewhere) {
@@ -235,7 +238,7 @@ bool DataFolderLock::removeFreeLock(const LockFileReading& reading, Holder holde
             makeable = false;
         }
     }
-    ::close(fd);
+    closeLettingGo(fd);
     return makeable;
 }
 

@@ -1,5 +1,6 @@
 #include "data/lock/holder_judgement.h"
 
+#include "data/lock/file_lock_take.h"
 #include "data/lock/lock_holder.h"
 
 #include <QByteArray>
@@ -109,9 +110,9 @@ LockFileEvidence evidenceOfItsFile(const LockFileReading& reading, int folderHan
     record.l_type = F_WRLCK;
     record.l_whence = SEEK_SET;
     const bool free = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
-                      ::flock(fd, LOCK_SH | LOCK_NB) == 0 && ::fcntl(fd, F_GETLK, &record) == 0 &&
-                      record.l_type == F_UNLCK;
-    ::close(fd);
+                      takeFileLock(fd, LOCK_SH, [fd] { return recordLockedByAnother(fd); }) == 0 &&
+                      ::fcntl(fd, F_GETLK, &record) == 0 && record.l_type == F_UNLCK;
+    closeLettingGo(fd);
     if (!free) {
         return LockFileEvidence::NotWeighed;
     }

@@ -1,5 +1,6 @@
 #include "data/lock/lock_file_making.h"
 
+#include "data/lock/file_lock_take.h"
 #include "data/lock/lock_holder.h"
 #include "data/save_file.h"
 
@@ -41,9 +42,10 @@ int writeWhole(int fd, const QByteArray& bytes) {
 }
 
 // Locks the lock file open as `fd`: flock, and a record lock that file systems shared over the
-// network pass on.
+// network pass on. The file is this start's own: a refusal of its flock is tried again within a
+// short bound (takeFileLock), should a description of it that has let nothing go be held still.
 void lockHandle(int fd) {
-    ::flock(fd, LOCK_EX | LOCK_NB);
+    takeFileLock(fd, LOCK_EX);
     struct flock record {};
     record.l_type = F_WRLCK;
     record.l_whence = SEEK_SET;
@@ -96,8 +98,8 @@ int holdMakingFolder(int folder) {
     if (held < 0) {
         return -1;
     }
-    if (::flock(held, LOCK_EX | LOCK_NB) != 0 || !makingFolderIs(folder, held)) {
-        ::close(held);
+    if (takeFileLock(held, LOCK_EX) != 0 || !makingFolderIs(folder, held)) {
+        closeLettingGo(held);
         return -1;
     }
     return held;
@@ -125,7 +127,7 @@ int takeMakingFolder(int folder, const std::function<void()>& pause) {
             }
             return errno == ENOTDIR || errno == ELOOP ? -EEXIST : -errno;
         }
-        if (::flock(standing, LOCK_EX | LOCK_NB) != 0) {
+        if (takeFileLock(standing, LOCK_EX) != 0) {
             ::close(standing); // a start names its lock now: it takes a moment
             pause();
             continue;
@@ -136,7 +138,7 @@ int takeMakingFolder(int folder, const std::function<void()>& pause) {
         if (makingFolderIs(folder, standing)) {
             ::unlinkat(folder, kLockMakingName, AT_REMOVEDIR);
         }
-        ::close(standing);
+        closeLettingGo(standing);
     }
     return -EEXIST;
 }
@@ -146,7 +148,7 @@ void giveBackMakingFolder(int folder, int held) {
     if (makingFolderIs(folder, held)) {
         ::unlinkat(folder, kLockMakingName, AT_REMOVEDIR);
     }
-    ::close(held);
+    closeLettingGo(held);
 }
 
 // Removes from `folder` the temporary files of the lock's making that no start holds (flock): those
@@ -177,10 +179,10 @@ void removeLeftTemporaries(int folder) {
         }
         struct stat opened {};
         if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            takeFileLock(fd, LOCK_EX, [fd] { return recordLockedByAnother(fd); }) == 0) {
             removeNameOfFile(folder, name.constData(), fd);
         }
-        ::close(fd);
+        closeLettingGo(fd);
     }
 }
 
@@ -212,7 +214,7 @@ MadeLockFile makeLockFileOnce(int folder, const LockBytes& bytesOf,
         if (fd >= 0) {
             lockHandle(fd);
             if (const int error = writeLock(fd, bytesOf); error != 0) {
-                ::close(fd);
+                closeLettingGo(fd);
                 return {error, -1};
             }
             const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
@@ -221,7 +223,7 @@ MadeLockFile makeLockFileOnce(int folder, const LockBytes& bytesOf,
                 return {0, fd};
             }
             const int error = errno;
-            ::close(fd);
+            closeLettingGo(fd);
             fd = -1;
             if (!unnamedFileUnsupported(error)) {
                 return {error, -1};
@@ -253,7 +255,7 @@ MadeLockFile makeLockFileOnce(int folder, const LockBytes& bytesOf,
             error = EEXIST;
         }
         removeNameOfFile(folder, temporary.constData(), fd);
-        ::close(fd);
+        closeLettingGo(fd);
         return MadeLockFile{error, -1};
     };
     if (const int error = writeLock(fd, bytesOf); error != 0) {
@@ -274,15 +276,16 @@ MadeLockFile makeLockFileOnce(int folder, const LockBytes& bytesOf,
         ::linkat(folder, temporary.constData(), folder, kLockFileName, 0) == 0) {
         // Held from then on through its own name, so that the temporary name goes for good (a
         // FUSE file system keeps the name of a file still open as a hidden file of its own) and
-        // the holder's descriptors name the lock. Its locks go with the first handle and are taken
-        // again at once.
+        // the holder's descriptors name the lock. Its locks go with the first handle, its flock
+        // let go before the close (a reader of /proc/<pid>/fd or a child forked before its exec
+        // may hold that description an instant longer), and are taken again at once.
         const int byName =
             ::openat(folder, kLockFileName, O_RDWR | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
         struct stat made {};
         struct stat opened {};
         if (byName >= 0 && ::fstat(fd, &made) == 0 && ::fstat(byName, &opened) == 0 &&
             sameFile(made, opened)) {
-            ::close(fd);
+            closeLettingGo(fd);
             lockHandle(byName);
             removeNameOfFile(folder, temporary.constData(), byName);
             return {0, byName};
