@@ -54,10 +54,15 @@ namespace zephrune {
 // stick or a network drive) is never taken over by itself: this computer cannot tell whether that
 // program still runs. Nor is a lock that cannot be read (left empty or damaged by a power cut or a
 // pulled stick) or an empty folder in its place. The user may take any of these over (takeOver)
-// once told. A non-empty folder, a FIFO, a device or a socket in its place is never opened nor
-// removed, and a place that cannot be looked at is never taken. A free lock that cannot be removed
-// (a folder on a write-protected medium, a read-only snapshot) leaves the lock Unavailable: the
-// folder is used without it, as one where no lock can be made. Held for the life of the object.
+// once told. A file is held locked when another process's record lock shows on it, or when its
+// flock stays refused over a short bound of tries (takeFileLock of file_lock_take.h): the flock of
+// a holder that has ended stays for an instant while a reader of its /proc/<pid>/fd, or a child
+// it forked before its exec, still holds its description, and proves no holder; this process lets
+// each flock it took go before its close. A non-empty folder, a FIFO, a device or a socket in its
+// place is never opened nor removed, and a place that cannot be looked at is never taken. A free
+// lock that cannot be removed (a folder on a write-protected medium, a read-only snapshot) leaves
+// the lock Unavailable: the folder is used without it, as one where no lock can be made. Held for
+// the life of the object.
 class DataFolderLock {
 public:
     enum class State {
