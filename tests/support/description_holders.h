@@ -49,7 +49,7 @@ inline void readDescriptorsOnce(pid_t pid) {
         if (entry->d_name[0] == '.') {
             continue;
         }
-        char path[96];
+        char path[320];
         char bytes[512];
         std::snprintf(path, sizeof path, "/proc/%d/fd/%s", static_cast<int>(pid), entry->d_name);
         [[maybe_unused]] const ssize_t link = ::readlink(path, bytes, sizeof bytes);
