@@ -11,6 +11,7 @@
 #include "data/data_folder_lock_fixtures.h"
 #include "support/description_holders.h"
 #include "support/files.h"
+#include "support/sanitizer_sweep.h"
 
 #include <QDir>
 #include <QFile>
@@ -132,11 +133,12 @@ TEST(LockRefusal, NoTakeIsRefusedForADescriptionThatOnlyAReaderOrAChildHolds) {
             int refused = 0;
             {
                 const DescriptionHolders holders(holder);
-                for (int take = 0; take < c.takes; ++take) {
+                // Under the sanitizers, some thirty times slower, a thirtieth of the takes.
+                for (int take = 0; take < c.takes; take += testing::sweepStride(30)) {
                     refused += c.refusedAfterALetGo(dir.path()) ? 1 : 0;
                 }
             }
-            EXPECT_EQ(refused, 0) << "refused " << refused << " of " << c.takes << " takes";
+            EXPECT_EQ(refused, 0) << "refused " << refused << " takes";
         }
     }
 }
@@ -238,7 +240,7 @@ const HolderCase kHolderCases[] = {
 };
 
 TEST(LockRefusal, AHolderInAnotherProcessIsToldEveryTime) {
-    constexpr int kTakes = 20;
+    constexpr int kTakes = testing::kUnderSanitizers ? 4 : 20;
     for (const DescriptionHolder holder : testing::kDescriptionHolders) {
         for (const HolderCase& c : kHolderCases) {
             SCOPED_TRACE(std::string(c.name) + ", beside " + testing::nameOf(holder));
