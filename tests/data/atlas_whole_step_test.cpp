@@ -203,11 +203,11 @@ TEST_F(AtlasWholeSteps, AnAtlasChangeEndsWholeOrChangesNothingWhereverTheEndIsAs
 // (an old atlas's import): the end asked as chart k is taken (k from 1 to 40), or once the last is
 // taken and before the publication, abandons the build before the next chart. No more than k
 // charts are taken, ProgramEnding is told, and the root is as it was, nothing left over.
-TEST_F(AtlasWholeSteps, TheEndAskedWhileTheChartsAreTakenAbandonsTheBuildBeforeTheNextChart) {
-    constexpr int kCharts = 40;
-    const QString top = m_dir.filePath(QStringLiteral("forty"));
-    const test::AtlasCommands commands(top);
-    ASSERT_TRUE(commands.make());
+constexpr int kCharts = 40;
+
+// The new atlas "Grand atlas" of the root of `commands`, of 40 charts taken from pictures written
+// beside the root.
+AtlasBuild fortyCharts(const test::AtlasCommands& commands, const QString& top) {
     const QString sources = top + QStringLiteral("/scans of forty");
     AtlasBuild build;
     build.root = commands.root();
@@ -224,6 +224,14 @@ TEST_F(AtlasWholeSteps, TheEndAskedWhileTheChartsAreTakenAbandonsTheBuildBeforeT
         chart.chart.fileName = streamChartFileName(hours, Language::English, ChartNamePad::Blank);
         build.charts.push_back(chart);
     }
+    return build;
+}
+
+TEST_F(AtlasWholeSteps, TheEndAskedWhileTheChartsAreTakenAbandonsTheBuildBeforeTheNextChart) {
+    const QString top = m_dir.filePath(QStringLiteral("forty"));
+    const test::AtlasCommands commands(top);
+    ASSERT_TRUE(commands.make());
+    AtlasBuild build = fortyCharts(commands, top);
     const Tree before = test::treeOf(commands.root());
     for (const bool fromBitmap : {false, true}) {
         for (AtlasChartSource& chart : build.charts) {
@@ -267,6 +275,40 @@ TEST_F(AtlasWholeSteps, TheEndAskedWhileTheChartsAreTakenAbandonsTheBuildBeforeT
     EXPECT_EQ(readChartCatalogue(commands.root() + QStringLiteral("/Grand atlas"))->size(),
               std::size_t{kCharts});
     EXPECT_EQ(commands.problems(), std::vector<std::string>{});
+}
+
+// The edit of an atlas of 40 charts begun (its pictures copied into the wizard's work folder): the
+// end asked as picture k is copied (k from 1 to 40) abandons the copying before the next picture;
+// asked once the last is copied, the copies are not named. No more than k pictures are copied,
+// ProgramEnding is told, and the root is as it was, the work folder gone.
+TEST_F(AtlasWholeSteps, TheEndAskedWhileAnEditCopiesItsPicturesAbandonsItBeforeTheNextPicture) {
+    const QString top = m_dir.filePath(QStringLiteral("forty"));
+    const test::AtlasCommands commands(top);
+    ASSERT_TRUE(commands.make());
+    ASSERT_TRUE(buildAtlas(fortyCharts(commands, top)).ok());
+    const Tree before = test::treeOf(commands.root());
+    for (int k = 1; k <= kCharts; ++k) {
+        SCOPED_TRACE("the end asked at picture " + std::to_string(k));
+        int copied = 0;
+        const FileCopier copy = [&](const QString& from, const QString& to) {
+            const bool made = QFile::copy(from, to); // a stand-in that the end does not refuse
+            if (++copied == k) {
+                noteEndAsked();
+            }
+            return made;
+        };
+        const Status started =
+            startAtlasEditWork(commands.root(), QStringLiteral("Grand atlas"), copy);
+        forgetEndGate();
+        EXPECT_EQ(started.error(), ErrorCode::ProgramEnding);
+        EXPECT_EQ(copied, k);
+        EXPECT_TRUE(test::treeOf(commands.root()) == before);
+        EXPECT_EQ(commands.problems(), std::vector<std::string>{});
+    }
+    // Undisturbed, the same edit begins with every picture copied.
+    ASSERT_TRUE(startAtlasEditWork(commands.root(), QStringLiteral("Grand atlas")).ok());
+    EXPECT_EQ(readWizardCharts(commands.root())->size(), std::size_t{kCharts});
+    EXPECT_TRUE(removeAtlasWork(commands.root()));
 }
 
 } // namespace
