@@ -17,6 +17,7 @@
 #include "data/atlas_files.h"
 #include "data/atlas_wizard_work.h"
 #include "data/data_folder.h"
+#include "data/file_set_change.h"
 #include "data/observation_file.h"
 #include "data/port_database.h"
 #include "data/port_records.h"
@@ -258,11 +259,45 @@ void BM_AtlasEditStart40JpegScans(benchmark::State& state) {
 }
 BENCHMARK(BM_AtlasEditStart40JpegScans)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// The same with the end asked as the first picture is copied: the time from the request to the
+// start's return.
+void BM_AtlasEditStart40JpegScans_EndAskedAtFirstPicture(benchmark::State& state) {
+    sources();
+    for (auto _ : state) {
+        QTemporaryDir top;
+        const QString root = top.filePath(QStringLiteral("Tidal Stream Maps"));
+        QDir().mkpath(root);
+        writeAtlasCatalogue(root, {});
+        if (!buildAtlas(atlasOf(root, false)).ok()) {
+            state.SkipWithError("the atlas was not built");
+            return;
+        }
+        std::optional<Clock::time_point> from;
+        const auto progress = [&from](int k, int) {
+            if (k == 1) {
+                noteEndAsked();
+                from = Clock::now();
+            }
+        };
+        forgetEndGate();
+        startAtlasEditWork(root, QStringLiteral("Grand atlas"), plainFileCopier(), progress);
+        const Clock::time_point end = Clock::now();
+        forgetEndGate();
+        removeAtlasWork(root);
+        state.SetIterationTime(std::chrono::duration<double>(end - from.value_or(end)).count());
+    }
+}
+BENCHMARK(BM_AtlasEditStart40JpegScans_EndAskedAtFirstPicture)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
 // A port saved into a Ports folder (WritePortRecords: the reading of its files, then the
 // journalled change of two files, one whole step): the shipped database (`records` 0), or a record
 // file and a list of `records` records, the largest being the most the program reads.
 void BM_PortSave(benchmark::State& state) {
     const int records = static_cast<int>(state.range(0));
+    const bool stepOnly = state.range(1) != 0;
     QTemporaryDir top;
     const QString ports = top.filePath(QStringLiteral("Ports"));
     QDir().mkpath(ports);
@@ -297,7 +332,17 @@ void BM_PortSave(benchmark::State& state) {
         port.standardZone = 1.0f;
         port.constituents.z0 = 650.0f;
         port.constituents.pairs[38] = {1000.0f, 90.0f};
-        if (!WritePortRecords(ports, PortRecordKind::Main, port).ok()) {
+        if (stepOnly) {
+            // The reading and staging first, untimed: the journalled change alone is the step.
+            state.PauseTiming();
+            FileSetChange change;
+            const bool staged = stagePortRecords(change, ports, PortRecordKind::Main, port).ok();
+            state.ResumeTiming();
+            if (!staged || !change.commit(atomicFileReplacer(), ports).ok()) {
+                state.SkipWithError("the port was not saved");
+                return;
+            }
+        } else if (!WritePortRecords(ports, PortRecordKind::Main, port).ok()) {
             state.SkipWithError("the port was not saved");
             return;
         }
@@ -308,9 +353,12 @@ void BM_PortSave(benchmark::State& state) {
                 .size()) /
         (1024.0 * 1024.0);
 }
+// The second argument: 0 the whole save, 1 its whole step alone (the journalled change).
 BENCHMARK(BM_PortSave)
-    ->Arg(0)
-    ->Arg(kMaxPortFileRecords - 1)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({kMaxPortFileRecords - 5, 0})
+    ->Args({kMaxPortFileRecords - 5, 1})
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
