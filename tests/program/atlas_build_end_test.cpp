@@ -12,6 +12,7 @@
 #include "support/end_table.h"
 #include "support/ending_program.h"
 #include "support/program_clock.h"
+#include "support/qstring_print.h"
 #include "support/system_requests.h"
 #include "ui/window_shell.h"
 
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <map>
 
 namespace zephrune {
 namespace atlas_build_end_test {
@@ -52,6 +54,15 @@ void makeAtlasRoot(const QString& root, const QString& name, const QString& port
     }
     ASSERT_TRUE(writeChartCatalogue(folder, entries).ok());
     ASSERT_TRUE(writeAtlasCatalogue(root, {{name, port}}).ok());
+}
+
+// The names of a tree's entries, for a short failure message.
+QStringList namesIn(const std::map<QString, QByteArray>& tree) {
+    QStringList names;
+    for (const auto& entry : tree) {
+        names << entry.first;
+    }
+    return names;
 }
 
 class AtlasBuildEnd : public ::testing::TestWithParam<int> {};
@@ -104,15 +115,16 @@ TEST_P(AtlasBuildEnd, TheEndAskedWhileTheChartsAreTakenLeavesTheRootAsItWas) {
     EXPECT_LE(sinceEnd.programMs(), testing::kEndBoundMs) << sinceEnd.told();
     // The chart under way when the end was asked, and no other after it.
     EXPECT_EQ(taken, kAskedAt);
-    EXPECT_EQ(treeSnapshot(root), rootBefore);
-    EXPECT_EQ(treeSnapshot(stick), stickBefore);
+    EXPECT_EQ(namesIn(treeSnapshot(root)), namesIn(rootBefore));
+    EXPECT_TRUE(treeSnapshot(root) == rootBefore);
+    EXPECT_TRUE(treeSnapshot(stick) == stickBefore);
     EXPECT_EQ(run.messages.askedAfterEnd, 0) << "a message box opened after the end began";
     EXPECT_EQ(run.dialogsAfterEnd, 0) << "a dialog opened after the end began";
     // The next start has nothing to clear or complete.
     const AtlasRootRecovery recovery = recoverAtlasRoot(root, true);
     EXPECT_EQ(recovery.change.outcome, ChangeRecovery::Outcome::NothingPending);
     EXPECT_EQ(recovery.removed, QStringList{});
-    EXPECT_EQ(treeSnapshot(root), rootBefore);
+    EXPECT_TRUE(treeSnapshot(root) == rootBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(AtlasBuildEnd, AtlasBuildEnd, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
