@@ -13,6 +13,9 @@
 #include <cmath>
 #include <set>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace zephrune {
 
 const FileCopier& plainFileCopier() {
@@ -72,11 +75,59 @@ AtlasBuildError checkCharts(const std::vector<AtlasChartSource>& charts) {
 
 } // namespace
 
+namespace {
+
+// Flushes the file `path` to the disk; false when it cannot be opened or synced.
+bool syncChartFile(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+// The build's own folder while the build prepares it: removed with everything in it when the
+// preparation ends without handing it to the journal (a failure, the end asked, an exception of a
+// seam). Once handed over, the journalled change owns it.
+class AtlasBuildFolder {
+public:
+    explicit AtlasBuildFolder(QString path) : m_path(std::move(path)) {}
+    ~AtlasBuildFolder() {
+        if (!m_handedOver) {
+            removeLeft();
+        }
+    }
+    AtlasBuildFolder(const AtlasBuildFolder&) = delete;
+    AtlasBuildFolder& operator=(const AtlasBuildFolder&) = delete;
+
+    const QString& path() const { return m_path; }
+    void handOver() { m_handedOver = true; }
+    // What is left of the folder goes (the program made it and everything in it).
+    void removeLeft() const {
+        if (QFileInfo::exists(m_path)) {
+            QDir(m_path).removeRecursively();
+        }
+    }
+
+private:
+    QString m_path;
+    bool m_handedOver = false;
+};
+
+} // namespace
+
 AtlasBuildResult buildAtlas(const AtlasBuild& build, const AtlasBuildSeams& seams) {
-    // One step, whole: the end asked meanwhile waits for it (files/end_gate.h).
-    const WholeStep step;
-    if (!step.admitted()) {
-        return failure(AtlasBuildError::ProgramEnding); // nothing is built
+    // Two parts. The preparation (the checks, then every chart copied or converted into the build's
+    // own hidden folder) changes nothing of the root that a reader sees: it is no whole step, and
+    // the end asked meanwhile abandons it between two charts, its folder removed (a process stopped
+    // there leaves it to the next start's recoverAtlasRoot). The publication (the journalled
+    // change: the folders swapped, the catalogue replaced) is one step, whole: the end asked
+    // meanwhile waits for it (files/end_gate.h).
+    const auto ending = [] { return failure(AtlasBuildError::ProgramEnding); };
+    if (endRefusesSteps()) {
+        return ending(); // nothing is built
     }
     if (const AtlasBuildError chartError = checkCharts(build.charts);
         chartError != AtlasBuildError::None) {
@@ -139,66 +190,84 @@ AtlasBuildResult buildAtlas(const AtlasBuild& build, const AtlasBuildSeams& seam
         return failure(AtlasBuildError::FolderExists, *folder);
     }
 
-    // The change: the build folder takes the atlas's name, after the replaced atlas (when its
-    // folder is there at all) was put aside; the catalogue follows; the atlas put aside goes.
+    // ---- The preparation: the new atlas, complete, in the build's own folder.
     const QString root = QDir::cleanPath(QFileInfo(build.root.trimmed()).absoluteFilePath());
-    const QString staging = freshHiddenPath(root, QStringLiteral(".atlas-build-"));
+    const QString stagingPath = freshHiddenPath(root, QStringLiteral(".atlas-build-"));
+    if (stagingPath.isEmpty()) {
+        return failure(AtlasBuildError::WriteFailed, root);
+    }
+    if (!makeFolderIn(root, QFileInfo(stagingPath).fileName())) {
+        return endRefusesSteps() ? ending() : failure(AtlasBuildError::WriteFailed, stagingPath);
+    }
+    AtlasBuildFolder staging(stagingPath);
+    const int count = static_cast<int>(build.charts.size());
+    std::vector<ChartCatalogueEntry> entries;
+    for (int k = 0; k < count; ++k) {
+        if (endRefusesSteps()) {
+            return ending(); // the charts taken so far go with the build's folder
+        }
+        if (seams.progress) {
+            seams.progress(k + 1, count);
+        }
+        const AtlasChartSource& source = build.charts[static_cast<std::size_t>(k)];
+        const QString target = stagingPath + QLatin1Char('/') + source.chart.fileName;
+        bool written = false;
+        if (source.fromBitmap) {
+            written = seams.convert && QFileInfo(source.sourcePath).isFile() &&
+                      seams.convert(source.sourcePath, target) && QFileInfo(target).isFile();
+        } else {
+            written = QFileInfo(source.sourcePath).isFile() &&
+                      seams.copy(source.sourcePath, target) && QFileInfo(target).isFile();
+        }
+        if (!written) {
+            if (endRefusesSteps()) {
+                return ending(); // refused by the end, not failed
+            }
+            return failure(source.fromBitmap ? AtlasBuildError::ConversionFailed
+                                             : AtlasBuildError::CopyFailed,
+                           source.sourcePath);
+        }
+        // A picture copied from read-only media keeps no read-only flag.
+        QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
+        // On the disk now, chart by chart, so that the publication's sync finds little to do.
+        syncChartFile(target);
+        entries.push_back(source.chart);
+    }
+    if (!writeChartCatalogue(stagingPath, entries, seams.replace)) {
+        return endRefusesSteps()
+                   ? ending()
+                   : failure(AtlasBuildError::WriteFailed, chartCataloguePath(stagingPath));
+    }
+    if (seams.progress) {
+        seams.progress(count + 1, count);
+    }
+
+    // ---- The publication, one whole step: the build folder takes the atlas's name, after the
+    // replaced atlas (when its folder is there at all) was put aside; the catalogue follows; the
+    // atlas put aside goes.
+    const WholeStep publication;
+    if (!publication.admitted()) {
+        return ending(); // the build's folder goes: the root is as it was
+    }
     QString aside;
     if (replacing && QFileInfo::exists(replacedFolder)) {
         clearAtlasAttributes(build.root, build.replacedName);
         aside = freshHiddenPath(root, QStringLiteral(".atlas-replaced-"));
-    }
-    if (staging.isEmpty() || (replacing && QFileInfo::exists(replacedFolder) && aside.isEmpty())) {
-        return failure(AtlasBuildError::WriteFailed, root);
+        if (aside.isEmpty()) {
+            return failure(AtlasBuildError::WriteFailed, root);
+        }
     }
     ChangedFolders folders;
     if (!aside.isEmpty()) {
         folders.moves.push_back({replacedFolder, aside});
         folders.dropped << aside;
     }
-    folders.moves.push_back({staging, *folder});
-
-    AtlasBuildResult buildFailure;
-    folders.build = [&]() -> Status {
-        const auto stop = [&buildFailure](AtlasBuildError error, const QString& detail) {
-            buildFailure = failure(error, detail);
-            return Status::failure(ErrorCode::FileUnwritable, detail.toStdString());
-        };
-        if (!QDir().mkdir(staging)) {
-            return stop(AtlasBuildError::WriteFailed, staging);
-        }
-        const int count = static_cast<int>(build.charts.size());
-        std::vector<ChartCatalogueEntry> entries;
-        for (int k = 0; k < count; ++k) {
-            if (seams.progress) {
-                seams.progress(k + 1, count);
-            }
-            const AtlasChartSource& source = build.charts[static_cast<std::size_t>(k)];
-            const QString target = staging + QLatin1Char('/') + source.chart.fileName;
-            bool written = false;
-            if (source.fromBitmap) {
-                written = seams.convert && QFileInfo(source.sourcePath).isFile() &&
-                          seams.convert(source.sourcePath, target) && QFileInfo(target).isFile();
-            } else {
-                written = QFileInfo(source.sourcePath).isFile() &&
-                          seams.copy(source.sourcePath, target) && QFileInfo(target).isFile();
-            }
-            if (!written) {
-                return stop(source.fromBitmap ? AtlasBuildError::ConversionFailed
-                                              : AtlasBuildError::CopyFailed,
-                            source.sourcePath);
-            }
-            // A picture copied from read-only media keeps no read-only flag.
-            QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
-            entries.push_back(source.chart);
-        }
-        if (!writeChartCatalogue(staging, entries, seams.replace)) {
-            return stop(AtlasBuildError::WriteFailed, chartCataloguePath(staging));
-        }
-        if (seams.progress) {
-            seams.progress(count + 1, count);
-        }
-        return success();
+    folders.moves.push_back({stagingPath, *folder});
+    // Built already: the journalled change syncs it whole before its commit.
+    folders.build = [&stagingPath]() -> Status {
+        return QFileInfo(stagingPath).isDir()
+                   ? success()
+                   : Status::failure(ErrorCode::FileUnwritable, stagingPath.toStdString());
     };
 
     const QString cataloguePath = atlasCataloguePath(root);
@@ -216,16 +285,17 @@ AtlasBuildResult buildAtlas(const AtlasBuild& build, const AtlasBuildSeams& seam
         return back ? success()
                     : Status::failure(ErrorCode::RollbackFailed, cataloguePath.toStdString());
     };
+    // From here on the journal owns the build's folder (it removes it when the change fails, or
+    // the next start does), but for a change refused before its journal opened.
+    staging.handOver();
     const Status changed = commitJournalled({ChangedFile{cataloguePath, *catalogueBytes}}, folders,
                                             root, seams.replace, restore, seams.observe);
     if (!changed) {
-        if (buildFailure.error != AtlasBuildError::None) {
-            return buildFailure;
-        }
         const QString detail = QString::fromStdString(changed.detail());
         if (changed.error() == ErrorCode::RollbackFailed) {
             return failure(AtlasBuildError::RollbackFailed, detail);
         }
+        staging.removeLeft(); // a change refused before its journal leaves the folder to nobody
         const bool aFolder = std::any_of(
             folders.moves.begin(), folders.moves.end(), [&detail](const FolderMove& move) {
                 return QDir::cleanPath(move.from) == QDir::cleanPath(detail) ||

@@ -12,13 +12,15 @@
 
 // Writing a whole atlas into the atlas root: the finish of the atlas wizard (a new atlas, an
 // edited one) and the atlas import. The change is journalled in the root (data/change_journal.h):
-// the atlas is built complete in a fresh hidden folder of the root (pictures, then its chart
-// catalogue, all synced); then the journal commits the change: an atlas it replaces is moved
-// aside, the new one takes its name, the atlas catalogue is replaced, and the old atlas goes.
-// So a failure at any step leaves the root as it was (the old atlas whole and listed, no half-
-// built folder, the catalogue unchanged, and no folder that this run did not create is ever
-// removed), and a process stopped at any point leaves a root that the next start
-// (recoverAtlasRoot) brings back to the old atlases or to the new ones.
+// the atlas is first built complete in a fresh hidden folder of the root, the build's own
+// (pictures, then its chart catalogue, all synced): the long preparation, which the program's end
+// abandons between two charts (files/end_gate.h), the folder removed. Then the publication, one
+// short whole step: the journal commits the change, an atlas it replaces is moved aside, the new
+// one takes its name, the atlas catalogue is replaced, and the old atlas goes. So a failure at any
+// step leaves the root as it was (the old atlas whole and listed, no half-built folder, the
+// catalogue unchanged, and no folder that this run did not create is ever removed), and a process
+// stopped at any point leaves a root that the next start (recoverAtlasRoot) brings back to the old
+// atlases or to the new ones.
 namespace zephrune {
 
 // Copies the file `from` to `to` (which does not exist). Injectable so that tests can make a copy
@@ -71,8 +73,9 @@ enum class AtlasBuildError {
     WriteFailed,    // the build folder, the chart catalogue or the atlas catalogue (detail: path)
     SwapFailed,     // the new atlas could not take its name (detail: the path)
     RollbackFailed, // a failure could not be undone completely (detail: what is left where)
-    ProgramEnding,  // refused as it began, the program's end being asked (files/end_gate.h):
-                    // nothing was written
+    ProgramEnding,  // the program's end was asked (files/end_gate.h) before the publication
+                    // began: refused as it began, or its preparation abandoned between two
+                    // charts; the root is as it was (the build's folder removed)
 };
 
 struct AtlasBuildResult {
@@ -90,7 +93,8 @@ struct AtlasBuildSeams {
     FileCopier copy = plainFileCopier();
     JpegWriter convert; // needed only for bitmap sources; without it they fail to convert
     FileReplacer replace = atomicFileReplacer(); // the chart and atlas catalogues
-    // Called before chart k (1-based) of n is taken, and once with (n + 1, n) at the end.
+    // Called before chart k (1-based) of n is taken, and once with (n + 1, n) once every chart
+    // and the chart catalogue are in the build's folder, before the publication.
     std::function<void(int k, int n)> progress;
     // Told of each step of the journalled change (tests stop the process there).
     ChangeStepObserver observe;

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace zephrune {
 
 namespace {
@@ -212,9 +214,16 @@ QStringList atlasWorkLeftovers(const QString& root) {
 Status startAtlasEditWork(const QString& root, const QString& name, const FileCopier& copy,
                           const std::function<void(int k, int n)>& progress,
                           const AtlasWorkObserver& observe) {
-    const WholeStep step;
-    if (!step.admitted()) {
-        return Status::failure(ErrorCode::ProgramEnding, root.toStdString()); // nothing is copied
+    // Three parts: the work folder made and its record written (a whole step), the pictures copied
+    // (no step: the end asked meanwhile abandons them between two charts, and what the record
+    // proves the wizard's goes), then the copies named and the work file written (a whole step).
+    const auto ending = [&root] {
+        return Status::failure(ErrorCode::ProgramEnding, root.toStdString());
+    };
+    std::optional<WholeStep> step;
+    step.emplace();
+    if (!step->admitted()) {
+        return ending(); // nothing is copied
     }
     const Outcome<QString> folder = atlasFolderPath(root, name);
     if (!folder || !QFileInfo(*folder).isDir()) {
@@ -271,16 +280,24 @@ Status startAtlasEditWork(const QString& root, const QString& name, const FileCo
         return undo(written);
     }
     told(AtlasWorkStep::CopiesListed, -1);
+    step.reset();
     const int count = static_cast<int>(charts->size());
     for (int k = 0; k < count; ++k) {
+        if (endRefusesSteps()) {
+            return undo(ending()); // the copies made so far go, as the record lists them
+        }
         if (progress) {
             progress(k + 1, count);
         }
         const QString from = *folder + QLatin1Char('/') + names[k];
         if (!QFileInfo(from).isFile() || !copy(from, temporaries[k])) {
-            return undo(unwritable(from));
+            return undo(endRefusesSteps() ? ending() : unwritable(from));
         }
         told(AtlasWorkStep::PictureCopied, k);
+    }
+    step.emplace();
+    if (!step->admitted()) {
+        return undo(ending());
     }
     // The copies whole on the disk, and the record listing each one's file, before any bears its
     // chart's name.

@@ -78,9 +78,13 @@ Status startNewAtlasWork(const QString& root);
 // On any failure what this run and the wizard put there is removed again and the atlas is
 // untouched: RecordNotFound (the atlas's folder is missing), FileDamaged (its chart catalogue, or
 // two charts of one file name), FileUnwritable (a copy, the record or the work file; detail: the
-// path). This, startNewAtlasWork and setAsideAtlasWorkInTheWay are each one step (files/end_gate.h,
+// path). startNewAtlasWork and setAsideAtlasWorkInTheWay are each one step (files/end_gate.h,
 // WholeStep): made whole once begun; refused as they begin once the end was asked, when they do
-// nothing and tell ProgramEnding (detail: the root).
+// nothing and tell ProgramEnding (detail: the root). This one is refused so as it begins, and its
+// long part, the copying of the pictures, is no step: the end asked meanwhile abandons it before
+// the next picture, what this run put in the work folder goes, and ProgramEnding is told; the
+// work folder made and its record written, and the copies named and the work file written, are
+// each a whole step.
 Status startAtlasEditWork(const QString& root, const QString& name,
                           const FileCopier& copy = plainFileCopier(),
                           const std::function<void(int k, int n)>& progress = {},

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 
@@ -109,7 +110,8 @@ TEST_F(AtlasKillTest, EveryCommandEndsOldOrNewAfterAKill) {
             EXPECT_EQ(treeOf(m_root), point.newState ? after : before) << where;
             EXPECT_EQ(problems(), std::vector<std::string>{}) << where;
         }
-        // In the middle of the copying (the second picture), before anything is committed.
+        // In the middle of the copying (the second picture), before the journal opens: the build's
+        // own folder is all there is of the change, and the next start removes it.
         restoreTree(m_root, before);
         AtlasBuildSeams copying;
         int copies = 0;
@@ -122,7 +124,11 @@ TEST_F(AtlasKillTest, EveryCommandEndsOldOrNewAfterAKill) {
         };
         ASSERT_TRUE(killedInChild([&] { command.run(copying); }));
         const AtlasRootRecovery recovery = recoverAtlasRoot(m_root, true);
-        EXPECT_EQ(recovery.change.outcome, ChangeRecovery::Outcome::Undone);
+        EXPECT_EQ(recovery.change.outcome, ChangeRecovery::Outcome::NothingPending);
+        EXPECT_TRUE(std::any_of(
+            recovery.removed.begin(), recovery.removed.end(),
+            [](const QString& name) { return name.startsWith(QStringLiteral(".atlas-build-")); }))
+            << recovery.removed.join(QStringLiteral(", ")).toStdString();
         EXPECT_EQ(treeOf(m_root), before);
     }
 }
