@@ -4,10 +4,11 @@
 // closing and nothing was changed. Never the words of another cause (a full or protected disk, a
 // missing folder, an error on the Ports folder, a failed copy). Once the end has begun no box
 // shows, and the same true words reach the log. The handlers: the tide-table pictures, their
-// folder and their deletion, a port's copy, the export and the import of the port directory, the
-// import, the editing, the making and the deletion of an atlas, the automatic recording, the
-// tide-gauge folder and its New, a new station, and the settings (the night vision, the colours,
-// the language, the password, the print settings).
+// folder and their deletion, a port's copy, the export and the import of the port directory and
+// the export's new folder, the atlases' folder, the import, the editing, the making and the
+// deletion of an atlas, the automatic recording, the tide-gauge folder and its New, a new station,
+// and the settings (the night vision, the colours, the language, the password, the print
+// settings).
 #include "app/colour_window.h"
 #include "app/guard_commands.h"
 #include "app/main_window.h"
@@ -31,10 +32,12 @@
 #include "platform/printer_setup.h"
 #include "ports/export_window.h"
 #include "ports/import_window.h"
+#include "ports/new_folder_window.h"
 #include "ports/port_form.h"
 #include "ports/port_form_actions.h"
 #include "print_setup/print_setup_context.h"
 #include "streams/atlas_import_window.h"
+#include "streams/atlas_root_dialog.h"
 #include "streams/atlas_wizard.h"
 #include "streams/streams_install.h"
 #include "support/files.h"
@@ -230,6 +233,24 @@ public:
         EXPECT_FALSE(window.status().ok());
     }
 
+    // A new folder made from the export window, its name typed.
+    void exportFolder() {
+        ExportWindow window(state, scripted.services());
+        window.setFolder(exchange);
+        scripted.runDialog = [this](QDialog& dialog) {
+            if (auto* ask = qobject_cast<NewFolderWindow*>(&dialog)) {
+                ask->findChild<QLineEdit*>(QStringLiteral("Text1"))
+                    ->setText(QStringLiteral("Exported"));
+                ask->create();
+                endNow();
+            }
+            return dialog.result();
+        };
+        window.newFolder();
+        scripted.runDialog = {};
+        EXPECT_TRUE(QDir(exchange).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    }
+
     // A port directory (exported first) imported into the data folder.
     void directoryImport() {
         [this] { testing::writePortFormFixture(state); }();
@@ -350,6 +371,15 @@ public:
         endNow();
         shell.runArrayCommand(CommandId::RemoveStreamAtlas, 1, QStringLiteral("Sein"));
         EXPECT_TRUE(QFileInfo::exists(roots.local + QStringLiteral("/Sein")));
+    }
+
+    // The folder of the atlases made by New in the atlas root's window.
+    void atlasRootFolder() {
+        AtlasRootDialog dialog(state, scripted.services());
+        dialog.openFolderInList(exchange);
+        endNow();
+        dialog.createRoot();
+        EXPECT_TRUE(QDir(exchange).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     }
 
     // An observation of the automatic recording appended to its station's file.
@@ -526,6 +556,8 @@ const Handler kHandlers[] = {
     {"port copy", &Bench::portCopy, true},
     {"directory export", &Bench::directoryExport},
     {"directory import", &Bench::directoryImport, true},
+    {"export folder", &Bench::exportFolder},
+    {"atlas root folder", &Bench::atlasRootFolder},
     {"atlas import", &Bench::atlasImport},
     {"atlas edit", &Bench::atlasEdit, true},
     {"atlas new", &Bench::atlasNew, true},
