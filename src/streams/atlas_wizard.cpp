@@ -216,8 +216,8 @@ bool AtlasWizard::writeAtlas(AtlasBuild build, int helpTopic, int& step) {
         step = 0;
         return false;
     case AtlasBuildError::ProgramEnding:
-        tellProgramEnding(helpTopic);
-        step = 0; // the program ends: nothing was written, and nothing is asked any more
+        tellProgramEnding(helpTopic); // nothing was written, and nothing more is asked
+        step = 0;
         return false;
     case AtlasBuildError::RollbackFailed:
         show(m_services, AtlasCommandMessage::Undone, language, helpTopic, result.detail);
