@@ -5,6 +5,7 @@
 #include "data/port_database.h"
 #include "data/preferences.h"
 #include "platform/message_service.h"
+#include "ui/file_refusal.h"
 #include "ui/run_after_event.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
@@ -320,7 +321,11 @@ int ChartView::pickChartForPort(int portIndex) {
 
 void ChartView::storeChartView(int chart, float centreLatitude, float centreLongitude,
                                float zoom) const {
-    if (!WriteChartView(indexPath(), chart, centreLatitude, centreLongitude, zoom)) {
+    const Status written =
+        WriteChartView(indexPath(), chart, centreLatitude, centreLongitude, zoom);
+    if (refusedAtTheEnd(written)) {
+        tell(programEndingText(Language::French), programEndingText(Language::English));
+    } else if (!written) {
         tell(QStringLiteral("Le centre et le zoom de la carte n'ont pu être enregistrés dans « %1 "
                             "».")
                  .arg(indexPath()),

@@ -8,6 +8,7 @@
 #include "platform/message_service.h"
 #include "platform/nested_loops.h"
 #include "ui/controls.h"
+#include "ui/file_refusal.h"
 #include "ui/password_confirmation.h"
 #include "ui/window_look.h"
 
@@ -207,12 +208,24 @@ void PasswordWindowBase::storeThenTell(const QString& typed, const QString& done
         return;
     }
     AppState& state = m_services.state;
+    const PreferencesState before = state.preferences;
     state.preferences.databasePassword = MakePasswordDigest(typed);
     if (alsoSet) {
         alsoSet(state.preferences);
     }
+    const Status stored = storePreferences(state);
+    if (refusedAtTheEnd(stored)) {
+        // Refused as it began, the program's end being asked: nothing is set, not even for the
+        // session (the end's own saves would keep it), and that is told, not a failed save.
+        state.preferences = before;
+        MessageRequest request;
+        request.icon = MessageIcon::Exclamation;
+        request.text = programEndingText(state.language);
+        m_services.messages.show(request);
+        return;
+    }
     m_services.accessGranted = true;
-    if (!storePreferences(state).ok()) {
+    if (!stored.ok()) {
         MessageRequest request;
         request.icon = MessageIcon::Critical;
         request.text = french() ? QStringLiteral("Les préférences n'ont pas pu être enregistrées : "

@@ -456,7 +456,7 @@ AppendResult AppendObservationBytes(const QString& path, qint64 expectedSize,
     }
     const WholeStep step;
     if (!step.admitted()) {
-        return AppendResult::Failed; // the program ends: the file stays as it is
+        return AppendResult::Refused; // the program ends: the file stays as it is
     }
     // Unbuffered: what the writer sends goes to the file at once, and nothing is held back that a
     // later flush or cut could trip on.

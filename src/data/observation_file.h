@@ -223,13 +223,14 @@ enum class AppendResult {
     Written,
     Failed,        // nothing of the bytes is left in the file (a cut write is taken back)
     ChangedOnDisk, // the file is not the size it had: changed, moved or removed meanwhile
+    Refused,       // refused as it began, the program's end being asked: nothing was written
 };
 
 // Appends `bytes` at the end of the file at `path`, provided the file still holds exactly
 // `expectedSize` bytes; the bytes are flushed and synced before it returns. The file is never
 // rewritten: the earlier bytes are not touched. A write that fails half-way is cut back to
 // `expectedSize`. The append is one step (files/end_gate.h, WholeStep): refused as it begins once
-// the program's end was asked, it writes nothing and gives Failed.
+// the program's end was asked, it writes nothing and gives Refused.
 AppendResult AppendObservationBytes(const QString& path, qint64 expectedSize,
                                     const QByteArray& bytes,
                                     const ObservationWriter& write = writeAndSync);

@@ -222,6 +222,10 @@ bool deleteFile(const QString& path) {
     return step.admitted() && QFile::remove(path);
 }
 
+bool stepsRefusedNow() {
+    return endRefusesSteps();
+}
+
 SaveFile::SaveFile(const QString& target) : m_given(target), m_target(linkedTarget(target)) {}
 
 SaveFile::~SaveFile() {

@@ -99,6 +99,10 @@ bool makeFolderPath(const QString& path);
 bool makeFolderIn(const QString& parent, const QString& name);
 // Removes the file (or link) `path`; false when it could not be removed.
 bool deleteFile(const QString& path);
+// Whether a step begun now would be refused, the program's end being asked (files/end_gate.h:
+// endRefusesSteps): a make or a removal above that gave false then was refused as it began
+// (as a writer's ProgramEnding), not failed on the disk.
+bool stepsRefusedNow();
 
 // Flushes a folder's entries (renames, removals) to the disk, as every write that renames a file
 // into place does with its folder. False when the folder cannot be opened or synced.

@@ -3,6 +3,7 @@
 #include "data/record_file.h"
 #include "data/save_file.h"
 #include "engine/tide_table_month.h"
+#include "files/end_gate.h"
 
 #include <QDir>
 #include <QFile>
@@ -241,6 +242,10 @@ QStringList tablesInScope(const QStringList& files, const QString& shown,
 }
 
 Status deleteTables(const QString& folder, const QStringList& names) {
+    const WholeStep step; // every name, whatever end is asked between two
+    if (!step.admitted()) {
+        return Status::failure(ErrorCode::ProgramEnding, folder.toStdString()); // none deleted
+    }
     const QDir dir(folder);
     for (const QString& name : names) {
         if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||

@@ -112,7 +112,9 @@ QStringList tablesInScope(const QStringList& files, const QString& shown, TableD
 
 // Deletes `names` (plain file names) from `folder` one by one; stops at the first that cannot be
 // deleted (FileUnwritable, detail: its name), those before it staying deleted. A name holding a
-// path separator or ".." is refused the same way, so nothing outside the folder is touched.
+// path separator or ".." is refused the same way, so nothing outside the folder is touched. The
+// deletion is one step (files/end_gate.h, WholeStep): refused as it begins once the program's end
+// was asked, it deletes nothing and tells ProgramEnding (detail: the folder).
 Status deleteTables(const QString& folder, const QStringList& names);
 
 } // namespace zephrune

@@ -9,6 +9,7 @@
 #include "platform/message_service.h"
 #include "platform/nested_loops.h"
 #include "ui/controls.h"
+#include "ui/file_refusal.h"
 #include "ui/position_lists.h"
 #include "ui/text_pair.h"
 #include "ui/twips.h"
@@ -391,16 +392,29 @@ void NewStationWindow::write(const QString& name, const QString& existingPath) {
             ? stationFilePath(QString::fromStdString(m_state.tideGaugeFolder.path), name)
             : existingPath;
     const QString drive = QString::fromStdString(m_state.tideGaugeFolder.drive).trimmed();
-    if (!bytes.ok() || !WriteNewStationFile(path, *bytes).ok()) {
-        tell(new_station_window::kSaveFailure.in(language).arg(drive),
-             static_cast<int>(MessageIcon::Critical));
+    // A step refused at the program's end is told as such, not as a full or protected drive.
+    const auto tellNotSaved = [&](const Status& failed) {
+        if (refusedAtTheEnd(failed)) {
+            tell(programEndingText(language), static_cast<int>(MessageIcon::Exclamation));
+        } else {
+            tell(new_station_window::kSaveFailure.in(language).arg(drive),
+                 static_cast<int>(MessageIcon::Critical));
+        }
+    };
+    if (!bytes.ok()) {
+        tellNotSaved(Status::failureOf(bytes));
+        reject();
+        return;
+    }
+    if (const Status written = WriteNewStationFile(path, *bytes); !written.ok()) {
+        tellNotSaved(written);
         reject();
         return;
     }
     m_state.tideGaugeFolder.station = name.toStdString();
-    if (!SaveTideGaugeFolder(m_state.paths, m_state.tideGaugeFolder).ok()) {
-        tell(new_station_window::kSaveFailure.in(language).arg(drive),
-             static_cast<int>(MessageIcon::Critical));
+    if (const Status saved = SaveTideGaugeFolder(m_state.paths, m_state.tideGaugeFolder);
+        !saved.ok()) {
+        tellNotSaved(saved);
     }
     // The station file exists either way: the folder must be listed again.
     m_rescan = true;

@@ -94,6 +94,7 @@ RecordingController::Flush RecordingController::flushPending(bool* changedOnDisk
             bytes += line;
         }
         m_writeCause = SystemCause::Unknown;
+        m_writeRefused = false;
         const auto writer = [this](QFile& file, const QByteArray& line) {
             return write(file, line);
         };
@@ -104,6 +105,9 @@ RecordingController::Flush RecordingController::flushPending(bool* changedOnDisk
             m_pending.clear();
             return Flush::Done;
         case AppendResult::Failed:
+            return Flush::Failed;
+        case AppendResult::Refused:
+            m_writeRefused = true;
             return Flush::Failed;
         case AppendResult::ChangedOnDisk:
             *changedOnDisk = true;
@@ -137,6 +141,7 @@ TickOutcome RecordingController::tick(float offsetMetres, QWidget* owner) {
         if (flush == Flush::Failed) {
             outcome.result = TickResult::WriteFailed;
             outcome.writeCause = m_writeCause;
+            outcome.refusedAtTheEnd = m_writeRefused;
             return outcome;
         }
     }
@@ -176,6 +181,7 @@ TickOutcome RecordingController::tick(float offsetMetres, QWidget* owner) {
     case Flush::Failed:
         outcome.result = TickResult::WriteFailed;
         outcome.writeCause = m_writeCause;
+        outcome.refusedAtTheEnd = m_writeRefused;
         break;
     case Flush::Lost:
         outcome.result = TickResult::FileLost;

@@ -34,6 +34,9 @@ struct TickOutcome {
     bool fileChangedOnDisk = false;
     // WriteFailed: the reason the system gave for the failed write (Unknown when it gave none).
     SystemCause writeCause = SystemCause::Unknown;
+    // WriteFailed: the write was refused as it began, the program's end being asked (no failure
+    // of the disk: the line is kept as for any failed write).
+    bool refusedAtTheEnd = false;
 };
 
 // One recording: the station file it started with (its path never changes while it runs, even
@@ -91,6 +94,7 @@ private:
     DepthSource& m_depths;
     ObservationWriter m_write;
     SystemCause m_writeCause = SystemCause::Unknown; // of the last failed write
+    bool m_writeRefused = false; // the last failed write was refused at the program's end
     QString m_path;
     ObservationFileContent m_content;
     QString m_text;

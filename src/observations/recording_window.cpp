@@ -581,7 +581,10 @@ void RecordingWindow::recordingTick() {
         m_writeFailureTold = false;
         break;
     case TickResult::WriteFailed:
-        if (!m_writeFailureTold) {
+        if (outcome.refusedAtTheEnd) {
+            // No failure of the disk: the line waits, as after one, for the end's own saves.
+            ask(programEndingText(language), exclamation, ok, recording_window::kHelpTopic);
+        } else if (!m_writeFailureTold) {
             m_writeFailureTold = true;
             ask(withUnwritableReason(
                     language,

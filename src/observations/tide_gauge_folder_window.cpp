@@ -377,7 +377,12 @@ void TideGaugeFolderWindow::createFolder() {
         }
         folder = open.filePath(existing);
     } else {
-        makeFolderIn(m_openFolder, name); // a failure shows in the write test below
+        // A failure shows in the write test below; a make refused at the program's end is told
+        // as such.
+        if (!makeFolderIn(m_openFolder, name) && stepsRefusedNow()) {
+            tell(programEndingText(language), static_cast<int>(MessageIcon::Exclamation));
+            return;
+        }
         folder = open.filePath(name);
     }
     const Status accepts = checkFolderAcceptsWrites(folder);

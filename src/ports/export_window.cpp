@@ -86,7 +86,11 @@ void ExportWindow::newFolder() {
         return;
     }
     if (!makeFolderIn(m_folder, ask.folderName())) {
-        tell(folderCreationFailedText(language(), m_folder), MessageIcon::Critical, true);
+        if (stepsRefusedNow()) {
+            tell(programEndingText(language()), MessageIcon::Exclamation, true);
+        } else {
+            tell(folderCreationFailedText(language(), m_folder), MessageIcon::Critical, true);
+        }
         return;
     }
     setFolder(m_folder + QLatin1Char('/') + ask.folderName());

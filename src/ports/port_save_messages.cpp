@@ -695,6 +695,10 @@ MessageRequest portFilesFailureMessage(const PortMessageContext& context, ErrorC
         return box(context, paragraphs({(deletion ? kDeleteFailed : kSaveFailed).in(language),
                                         pendingChangeText(language)}));
     }
+    if (error == ErrorCode::ProgramEnding) {
+        return box(context, paragraphs({(deletion ? kDeleteFailed : kSaveFailed).in(language),
+                                        programEndingText(language)}));
+    }
     const QString reason =
         error == ErrorCode::FileUnwritable
             ? fileUnwritableText(language, cause, what)

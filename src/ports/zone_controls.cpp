@@ -3,6 +3,7 @@
 #include "data/app_state.h"
 #include "data/port_database.h"
 #include "platform/message_service.h"
+#include "ui/file_refusal.h"
 #include "ui/run_after_event.h"
 #include "ui/settings_save.h"
 #include "ui/shell_state.h"
@@ -238,7 +239,8 @@ void ZoneControls::storeZoneInRecord() {
     request.icon = MessageIcon::Exclamation;
     const QString name = QString::fromStdString(port.name).trimmed();
     request.text =
-        m_state.language == Language::French
+        refusedAtTheEnd(stored) ? programEndingText(m_state.language)
+        : m_state.language == Language::French
             ? QStringLiteral("Le fuseau horaire choisi pour %1 n'a pas pu être enregistré dans "
                              "la base de données (%2). Il reste en vigueur jusqu'à la fin de "
                              "cette session.")

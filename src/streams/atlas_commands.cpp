@@ -7,6 +7,7 @@
 #include "streams/atlas_root_access.h"
 #include "streams/atlas_root_dialog.h"
 #include "streams/atlas_wizard_texts.h"
+#include "ui/file_refusal.h"
 #include "ui/text_pair.h"
 #include "ui/wait_cursor.h"
 #include "ui/window_registry.h"
@@ -108,6 +109,9 @@ bool deleteAtlasAsked(WindowShell& shell, AppState& state, const WindowServices&
     switch (deleted.error()) {
     case ErrorCode::BadValue:
         tell(services, kNotAFolder.in(language).arg(name));
+        break;
+    case ErrorCode::ProgramEnding:
+        tell(services, programEndingText(language));
         break;
     case ErrorCode::FileUnwritable:
         if (!QDir(root + QLatin1Char('/') + name).exists()) {

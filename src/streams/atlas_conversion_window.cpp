@@ -71,9 +71,11 @@ void AtlasConversionWindow::tellOutcome(const QString& text) {
 
 void AtlasConversionWindow::convertAtlas() {
     const Language language = m_state.language;
+    // A write refused at the program's end stops the run as a failed one, told as such: the atlas
+    // stays as it was, its catalogue (written after the pictures) naming the old pictures still.
     const auto fail = [this, language] {
         append(kCr + kCr + kRunFailed.in(language));
-        tellOutcome(kFailure.in(language));
+        tellOutcome(stepsRefusedNow() ? programEndingText(language) : kFailure.in(language));
     };
     std::vector<ChartCatalogueEntry> charts;
     bool deletionFailed = false;

@@ -10,6 +10,7 @@
 #include "streams/atlas_root_access.h"
 #include "ui/controls.h"
 #include "ui/drive_list.h"
+#include "ui/file_refusal.h"
 #include "ui/folder_chooser.h"
 #include "ui/settings_save.h"
 #include "ui/text_pair.h"
@@ -285,8 +286,15 @@ void AtlasRootDialog::createRoot() {
     const QString root =
         atlas_root_dialog::withSeparator(m_openFolder) + atlasRootFolderName(m_state.language);
     // An existing folder of that name is reused.
-    makeFolderIn(atlas_root_dialog::withSeparator(m_openFolder),
-                 atlasRootFolderName(m_state.language));
+    if (!makeFolderIn(atlas_root_dialog::withSeparator(m_openFolder),
+                      atlasRootFolderName(m_state.language)) &&
+        stepsRefusedNow()) {
+        QApplication::beep();
+        MessageRequest request;
+        request.text = programEndingText(m_state.language);
+        m_services.messages.show(request);
+        return;
+    }
     if (!atlas_root_dialog::fitsField(root)) {
         tellPathError(atlas_root_dialog::R5);
         return;

@@ -216,7 +216,8 @@ bool AtlasWizard::writeAtlas(AtlasBuild build, int helpTopic, int& step) {
         step = 0;
         return false;
     case AtlasBuildError::ProgramEnding:
-        step = 0; // the program ends: nothing was written, and nothing is asked any more
+        tellProgramEnding(helpTopic); // nothing was written, and nothing more is asked
+        step = 0;
         return false;
     case AtlasBuildError::RollbackFailed:
         show(m_services, AtlasCommandMessage::Undone, language, helpTopic, result.detail);
@@ -239,9 +240,19 @@ bool AtlasWizard::writeAtlas(AtlasBuild build, int helpTopic, int& step) {
     }
 }
 
+void AtlasWizard::tellProgramEnding(int helpTopic) {
+    MessageRequest request;
+    request.title = kProgramVersionTitle;
+    request.text = programEndingText(m_state.language);
+    request.helpTopic = helpTopic;
+    m_services.messages.show(request);
+}
+
 void AtlasWizard::showWorkRefusal(const Status& refusal, int helpTopic) {
     const Language language = m_state.language;
-    if (refusal.error() == ErrorCode::FileInTheWay) {
+    if (refusedAtTheEnd(refusal)) {
+        tellProgramEnding(helpTopic);
+    } else if (refusal.error() == ErrorCode::FileInTheWay) {
         show(m_services, AtlasCommandMessage::WorkInTheWay, language, helpTopic,
              QDir::toNativeSeparators(QString::fromStdString(refusal.detail())));
     } else {

@@ -59,6 +59,8 @@ private:
     void afterChange();
     // Tells why the wizard's work could not start: the file in the way (FileInTheWay), or the
     // message of a failed copy.
+    // Tells a step refused as it began, the program's end being asked (ui/file_refusal.h).
+    void tellProgramEnding(int helpTopic);
     void showWorkRefusal(const Status& refusal, int helpTopic);
     // Sets aside what would keep the wizard's work from starting and is not proven its own
     // (setAsideAtlasWorkInTheWay, `chartNames` the pictures an edit copies), names each file set

@@ -425,9 +425,10 @@ void AtlasWizardChartsPage::placeCorner(float x, float y) {
         const WizardChart before = chart;
         chart.crop = {placed.crop.left, placed.crop.width, placed.crop.top, placed.crop.height};
         (choice == 0 ? chart.upperLeftSet : chart.lowerRightSet) = true;
-        if (!m_session.saveCharts()) {
+        if (const Status saved = m_session.saveCharts(); !saved) {
             chart = before;
-            warn(kWorkNotStored.in(m_state.language));
+            warn(refusedAtTheEnd(saved) ? programEndingText(m_state.language)
+                                        : kWorkNotStored.in(m_state.language));
         }
         showCurrent();
         return;

@@ -13,8 +13,8 @@ int AtlasWizardSession::helpTopic(int page) const {
     return editing() ? kEdit[index] : kNew[index];
 }
 
-bool AtlasWizardSession::saveCharts() const {
-    return writeWizardCharts(root, charts).ok();
+Status AtlasWizardSession::saveCharts() const {
+    return writeWizardCharts(root, charts);
 }
 
 bool AtlasWizardSession::loadCharts() {

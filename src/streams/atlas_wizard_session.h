@@ -2,6 +2,7 @@
 
 #include "data/atlas_files.h"
 #include "engine/language.h"
+#include "engine/outcome.h"
 
 #include <QString>
 
@@ -29,8 +30,9 @@ struct AtlasWizardSession {
     // The help topic of page `page` (1 to 4) and of its messages: 922 to 925 for a new atlas,
     // 932 to 935 for an edited one.
     int helpTopic(int page) const;
-    // Writes the charts to the work file; false when it cannot be written.
-    bool saveCharts() const;
+    // Writes the charts to the work file; its failure when it cannot be written (ProgramEnding
+    // when refused at the program's end).
+    Status saveCharts() const;
     // Reads them back from the work file (an edit starts from it); false when it is damaged.
     bool loadCharts();
 };

@@ -12,6 +12,7 @@
 #include "streams/atlas_wizard_session.h"
 #include "streams/atlas_wizard_texts.h"
 #include "ui/controls.h"
+#include "ui/file_refusal.h"
 #include "ui/run_after_event.h"
 #include "ui/shown_inputs.h"
 #include "ui/twips.h"
@@ -91,7 +92,15 @@ constexpr TextPair kCloseEdit = {
     "Toutes les données saisies seront effacées.",
     "Do you want to cancel edition of a tidal stream atlas ? \n\nAll the entries will be erased."};
 
-enum Message { NoPort = 6, NoTide, NoSemidiurnal, MixedSemidiurnal, MixedDiurnal, NotStored };
+enum Message {
+    NoPort = 6,
+    NoTide,
+    NoSemidiurnal,
+    MixedSemidiurnal,
+    MixedDiurnal,
+    NotStored,
+    RefusedAtTheEnd
+};
 
 ReferencePortConstants constantsOf(const PortData& port) {
     ReferencePortConstants constants;
@@ -284,6 +293,10 @@ bool AtlasWizardStep1::tell(int message, const QString& port) {
     case atlas_wizard_step1::MixedDiurnal:
         request.text = atlas_wizard_step1::kMixedDiurnal.in(language).arg(port);
         break;
+    case atlas_wizard_step1::RefusedAtTheEnd:
+        request.title = kProgramVersionTitle;
+        request.text = programEndingText(language);
+        break;
     default:
         request.title = m_session.editing() ? QString(kProgramTitle) + QLatin1Char(' ')
                                             : QString(kProgramVersionTitle);
@@ -350,8 +363,10 @@ void AtlasWizardStep1::next() {
             return;
         }
         constants = atlas_wizard_step1::constantsOf(loaded->port);
-        if (!writeReferencePortConstants(m_session.root, constants)) {
-            tell(atlas_wizard_step1::NotStored);
+        if (const Status written = writeReferencePortConstants(m_session.root, constants);
+            !written) {
+            tell(refusedAtTheEnd(written) ? atlas_wizard_step1::RefusedAtTheEnd
+                                          : atlas_wizard_step1::NotStored);
             return;
         }
     }

@@ -424,10 +424,15 @@ void AtlasWizardStep2::selectSituation(int index) {
 }
 
 bool AtlasWizardStep2::save() {
-    if (m_session.saveCharts()) {
+    const Status saved = m_session.saveCharts();
+    if (saved) {
         return true;
     }
-    tell(atlas_wizard_step2::NotStored);
+    if (refusedAtTheEnd(saved)) {
+        tell(atlas_wizard_step2::Refused, programEndingText(m_state.language));
+    } else {
+        tell(atlas_wizard_step2::NotStored);
+    }
     return false;
 }
 
@@ -499,9 +504,11 @@ std::optional<AtlasWizardStep2::TickRefusal> AtlasWizardStep2::takeTick(QListWid
         const std::vector<WizardChart> before = m_session.charts;
         if (!setSituationIncluded(m_session.charts, index, ticked)) {
             refusal = TickRefusal{atlas_wizard_step2::NoPicture, item->text().trimmed()};
-        } else if (!m_session.saveCharts()) {
+        } else if (const Status saved = m_session.saveCharts(); !saved) {
             m_session.charts = before;
-            refusal = TickRefusal{atlas_wizard_step2::NotStored, {}};
+            refusal = refusedAtTheEnd(saved) ? TickRefusal{atlas_wizard_step2::Refused,
+                                                           programEndingText(m_state.language)}
+                                             : TickRefusal{atlas_wizard_step2::NotStored, {}};
         }
         if (refusal) {
             const QSignalBlocker block(m_situationList);

@@ -99,6 +99,13 @@ constexpr TextPair kNotDeleted = {
     "protégé en écriture.",
     "    Upgrading files succeeded.\n\n    However, some older bitmap pictures could not be "
     "removed.\n\n    Make sure that the folder is not write-protected."};
+// A run stopped by the program's end once it had changed a file (the words of a run stopped
+// before any change are those of every step refused at the end: programEndingText).
+constexpr TextPair kStoppedAtTheEnd = {
+    "    Le programme se ferme : la conversion s'est arrêtée. Les fichiers déjà convertis ou "
+    "supprimés le restent.",
+    "    The program is closing: upgrading stopped. The files already upgraded or removed stay "
+    "so."};
 
 } // namespace
 
@@ -138,6 +145,10 @@ void FolderConversionWindow::convertTables() {
     const auto logName = [this](const QString& name) { append(unpaddedTableName(name)); };
     bool conversionFailed = false;
     bool deletionFailed = false;
+    // A write or a deletion refused at the program's end, and whether the run changed a file.
+    bool refusedAtTheEnd = false;
+    bool changedAFile = false;
+    const auto failedStep = [&refusedAtTheEnd] { refusedAtTheEnd |= stepsRefusedNow(); };
     QStringList done;            // converted, or with their JPEG there: their bitmap goes
     QStringList unreadable;      // kept, and offered for deletion
     QStringList unreadableLines; // each of them, unpadded, with the reason it was not read
@@ -187,6 +198,7 @@ void FolderConversionWindow::convertTables() {
             JpegConverter converter(&writePictureFile);
             const QString target = dir.filePath(base + QStringLiteral(".jpg"));
             if (!converter.imageToFile(*picture, target)) {
+                failedStep();
                 status(kConversionFailed);
                 conversionFailed = true;
                 break;
@@ -194,6 +206,7 @@ void FolderConversionWindow::convertTables() {
             if (const auto shown = readPictureFile(target, kMaxTablePictureFileBytes)) {
                 showThumbnail(*shown);
             }
+            changedAFile = true;
             status(kConversionDone);
             done.append(name);
         }
@@ -202,8 +215,10 @@ void FolderConversionWindow::convertTables() {
             for (const QString& name : done) {
                 logName(name);
                 if (deleteFile(dir.filePath(name))) {
+                    changedAFile = true;
                     status(kDeletionDone);
                 } else {
+                    failedStep();
                     status(kDeletionFailed);
                     deletionFailed = true;
                 }
@@ -211,7 +226,12 @@ void FolderConversionWindow::convertTables() {
             syncFolder(m_folder);
         }
     }
-    if (conversionFailed) {
+    const auto stoppedAtTheEnd = [&] {
+        return changedAFile ? kStoppedAtTheEnd.in(language) : programEndingText(language);
+    };
+    if (refusedAtTheEnd && (conversionFailed || deletionFailed)) {
+        tellOutcome(stoppedAtTheEnd());
+    } else if (conversionFailed) {
         tellOutcome(kFailed.in(language));
     } else if (unreadable.isEmpty()) {
         tellOutcome(deletionFailed ? kNotDeleted.in(language) : kAllDone.in(language));
@@ -228,15 +248,18 @@ void FolderConversionWindow::convertTables() {
             for (const QString& name : unreadable) {
                 logName(name);
                 if (deleteFile(dir.filePath(name))) {
+                    changedAFile = true;
                     status(kDeletionDone);
                 } else {
+                    failedStep();
                     status(kDeletionFailed);
                     kept = true;
                 }
             }
             syncFolder(m_folder);
             if (kept) {
-                tellOutcome(kUnreadableNotDeleted.in(language));
+                tellOutcome(refusedAtTheEnd ? stoppedAtTheEnd()
+                                            : kUnreadableNotDeleted.in(language));
             }
         }
     }

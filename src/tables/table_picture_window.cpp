@@ -314,7 +314,11 @@ void TablePictureWindow::createTablesFolder() {
         return;
     }
     const QString target = QDir(m_folder).filePath(kFolderName.in(language));
-    makeFolderPath(target);
+    if (!makeFolderPath(target) && stepsRefusedNow()) {
+        QApplication::beep();
+        tell(programEndingText(language), 1);
+        return;
+    }
     if (!setFolder(target)) {
         return;
     }
@@ -376,7 +380,11 @@ bool TablePictureWindow::writeMonth(const ShownInputs& shown, double pageStart, 
     ConversionWindow conversion(m_pagePicture, jpeg, this);
     m_services.run(conversion);
     if (!conversion.converted()) {
-        *failure = withUnwritableReason(language, conversion.writeStatus(), writeFailed);
+        // Its write refused at the program's end, or the conversion's window itself (it shows
+        // nothing once the end was asked, so converts nothing).
+        *failure = stepsRefusedNow()
+                       ? programEndingText(language)
+                       : withUnwritableReason(language, conversion.writeStatus(), writeFailed);
         return false;
     }
     m_state.preferences.tideTablesDrive.clear();

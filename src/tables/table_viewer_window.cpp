@@ -550,7 +550,9 @@ void TableViewerWindow::deleteTables() {
     if (!status) {
         MessageRequest failed;
         failed.title = kProgramVersionTitle;
-        failed.text = table_viewer_window::kDeleteFailed.in(language).arg(m_listing.folder);
+        failed.text = refusedAtTheEnd(status)
+                          ? programEndingText(language)
+                          : table_viewer_window::kDeleteFailed.in(language).arg(m_listing.folder);
         failed.icon = MessageIcon::Exclamation;
         failed.helpTopic = kHelpTopic;
         m_services.messages.show(failed);

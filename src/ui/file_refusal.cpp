@@ -39,6 +39,9 @@ constexpr UnwritableTexts kFolderUnwritable = {
 constexpr TextPair kNotAFolder = {"%1 n'est pas un dossier : aucun fichier ne peut y être écrit.",
                                   "%1 is not a folder: no file can be written in it."};
 
+constexpr TextPair kProgramEnding = {"Le programme se ferme : rien n'a été modifié.",
+                                     "The program is closing: nothing was changed."};
+
 QString unwritableText(const UnwritableTexts& texts, Language language, SystemCause cause,
                        const QString& name) {
     const QString reason = systemCauseText(language, cause);
@@ -65,6 +68,10 @@ QString fileUnwritableText(Language language, SystemCause cause, const QString& 
 QString withUnwritableReason(Language language, const QString& text, SystemCause cause,
                              const QString& path) {
     return text + QStringLiteral("\n\n") + fileUnwritableText(language, cause, path);
+}
+
+QString programEndingText(Language language) {
+    return kProgramEnding.in(language);
 }
 
 bool isFileRefusal(ErrorCode error) {

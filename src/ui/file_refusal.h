@@ -40,10 +40,25 @@ QString folderUnwritableText(Language language, SystemCause cause, const QString
 QString withUnwritableReason(Language language, const QString& text, SystemCause cause,
                              const QString& path);
 
+// The words of a step refused as it began because the program's end was asked or had begun
+// (ErrorCode::ProgramEnding, files/end_gate.h): the program is closing, so nothing was changed.
+// One sentence for every such step, told in place of the words of a failure (which would name a
+// false cause: a full disk, a missing folder), in a box or, once the end has begun, on the log.
+QString programEndingText(Language language);
+
+// Whether `outcome` is a step refused at the program's end (programEndingText tells it).
+template <typename T> bool refusedAtTheEnd(const Outcome<T>& outcome) {
+    return !outcome.ok() && outcome.error() == ErrorCode::ProgramEnding;
+}
+
 // The same for a failed outcome: its detail (the file) and cause when it is FileUnwritable; `text`
-// alone for any other outcome.
+// alone for any other outcome but a step refused at the program's end, which programEndingText
+// tells alone (`text` tells a failure that did not happen).
 template <typename T>
 QString withUnwritableReason(Language language, const Outcome<T>& outcome, const QString& text) {
+    if (refusedAtTheEnd(outcome)) {
+        return programEndingText(language);
+    }
     return outcome.ok() || outcome.error() != ErrorCode::FileUnwritable
                ? text
                : withUnwritableReason(language, text, outcome.cause(),

@@ -17,9 +17,10 @@ bool saveSettingsOrTell(AppState& state, MessageService& messages, SaveNotice no
     }
     bool toldThisTime = false;
     bool& told = notice == SaveNotice::OncePerRun ? state.settingsSaveFailureTold : toldThisTime;
-    // Once the end has begun, each failure goes to the log, told before or not.
-    if (!told || programEndBegun()) {
-        told = true;
+    // Once the end has begun, each failure goes to the log, told before or not. A save refused at
+    // the end is told each time, and keeps a later failure of the disk from being passed over.
+    if (!told || programEndBegun() || refusedAtTheEnd(saved)) {
+        told = told || !refusedAtTheEnd(saved);
         MessageRequest request;
         request.icon = MessageIcon::Exclamation;
         request.text = settingsNotSavedMessage(state, saved);

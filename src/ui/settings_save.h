@@ -30,7 +30,8 @@ bool saveSettingsOrTell(AppState& state, MessageService& messages,
 
 // The message of a failed save of the preferences of `state`: the settings file, what becomes of
 // the change (settingsNotSavedText), and the file that could not be written with the system's
-// reason (disk full, read-only, access denied) when `failure` gives them.
+// reason (disk full, read-only, access denied) when `failure` gives them; for a save refused at the
+// program's end, programEndingText alone (ui/file_refusal.h).
 QString settingsNotSavedMessage(const AppState& state, const Status& failure);
 
 } // namespace zephrune
