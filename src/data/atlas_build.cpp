@@ -223,6 +223,13 @@ AtlasBuildResult buildAtlas(const AtlasBuild& build, const AtlasBuildSeams& seam
             if (endRefusesSteps()) {
                 return ending(); // refused by the end, not failed
             }
+            // The build's folder that takes no more (a full disk, the file-size limit) is a write
+            // that failed, told with the system's reason and the chart's place in the atlas; else
+            // the picture could not be read or converted.
+            if (const Status accepts = checkFolderAcceptsWrites(stagingPath); !accepts) {
+                return failure(AtlasBuildError::WriteFailed,
+                               *folder + QLatin1Char('/') + source.chart.fileName, accepts.cause());
+            }
             return failure(source.fromBitmap ? AtlasBuildError::ConversionFailed
                                              : AtlasBuildError::CopyFailed,
                            source.sourcePath);
