@@ -16,6 +16,7 @@
 #include "data/preferences.h"
 #include "data/print_settings.h"
 #include "data/save_file.h"
+#include "data/sounder_settings.h"
 #include "data/tide_table_files.h"
 #include "engine/calendar.h"
 #include "observations/recording_controller.h"
@@ -160,6 +161,21 @@ void runPrintSettings(const QString& top) {
     report('S');
     report(WritePrintSettings(PrintSettingsPaths::in(dataFolder(top)), chosen,
                               stoppingReplacer(point()))
+                   .ok()
+               ? 'O'
+               : 'F');
+}
+
+// The echo sounder's settings of 38 400 baud on "/dev/ttyUSB3" written over 4800 baud on
+// "/dev/ttyS0"; points as stoppingReplacer.
+void runSounderSettings(const QString& top) {
+    SounderSettingsFile chosen;
+    chosen.current.baudRate = 38400;
+    chosen.current.device = QStringLiteral("/dev/ttyUSB3");
+    chosen.current.comPort = SounderPortNumberOf(chosen.current.device);
+    report('S');
+    report(WriteSounderSettings(SounderSettingsPaths::in(dataFolder(top)), chosen,
+                                stoppingReplacer(point()))
                    .ok()
                ? 'O'
                : 'F');
@@ -337,6 +353,8 @@ TEST(KillChild, Run) {
         runExport(top);
     } else if (what == "print-settings") {
         runPrintSettings(top);
+    } else if (what == "sounder-settings") {
+        runSounderSettings(top);
     } else {
         runAtlas(top, what);
     }

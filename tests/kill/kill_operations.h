@@ -19,6 +19,7 @@
 #include "data/preferences.h"
 #include "data/print_settings.h"
 #include "data/save_file.h"
+#include "data/sounder_settings.h"
 #include "data/tide_table_files.h"
 #include "engine/calendar.h"
 #include "observations/recording_controller.h"
@@ -409,6 +410,57 @@ private:
     Tree m_after;
 };
 
+// The echo sounder's settings of 4800 baud on "/dev/ttyS0", replaced by 38 400 baud on
+// "/dev/ttyUSB3": the record and its device's side file, which change as one.
+class SounderSettingsOperation : public Operation {
+public:
+    using Operation::Operation;
+    static SounderSettingsFile settings(int baudRate, const char* device) {
+        SounderSettingsFile file;
+        file.current.baudRate = baudRate;
+        file.current.device = QString::fromUtf8(device);
+        file.current.comPort = SounderPortNumberOf(file.current.device);
+        return file;
+    }
+    void make() override {
+        QDir().mkpath(dataFolder(m_top));
+        EXPECT_TRUE(WriteSounderSettings(SounderSettingsPaths::in(dataFolder(m_top)),
+                                         settings(4800, "/dev/ttyS0"))
+                        .ok());
+        m_before = treeOfFolder(dataFolder(m_top));
+    }
+    void takeNewState() override {
+        m_after = treeOfFolder(dataFolder(m_top));
+        EXPECT_NE(m_after, m_before);
+    }
+    void reset() override { test::restoreTree(dataFolder(m_top), m_before); }
+    std::vector<std::string> restartAndCheck(const ChildRun& run, std::string& state) override {
+        std::vector<std::string> problems;
+        fillDataFolder(dataFolder(m_top), {}); // as the program's start does
+        const Tree now = treeOfFolder(dataFolder(m_top));
+        state = now == m_before ? "old" : now == m_after ? "new" : "MIXED";
+        if (state == "MIXED") {
+            const SounderSettings read =
+                ReadSounderSettings(SounderSettingsPaths::in(dataFolder(m_top))).current;
+            problems.push_back(
+                "neither the old settings nor the new ones: " + std::to_string(read.baudRate) +
+                " baud on " + read.device.toStdString() + ", " + std::to_string(now.size()) +
+                " files");
+        }
+        if (run.told == 'O' && state != "new") {
+            problems.push_back("told written, and the settings are " + state);
+        }
+        if (run.told == 'F' && state != "old") {
+            problems.push_back("told not written, and the settings are " + state);
+        }
+        return problems;
+    }
+
+private:
+    Tree m_before;
+    Tree m_after;
+};
+
 // The ports of PortsOperation exported to a folder on a stick, which holds the user's notes and a
 // file of the user's that bears a name of the program's copies; then "Aval" attached to
 // "Kerlouan", so that the next export writes a new set over the older one. Whatever the stop, the
@@ -573,6 +625,9 @@ inline std::unique_ptr<Operation> makeOperation(const std::string& name, const Q
     }
     if (name == "print-settings") {
         return std::make_unique<PrintSettingsOperation>(name, top);
+    }
+    if (name == "sounder-settings") {
+        return std::make_unique<SounderSettingsOperation>(name, top);
     }
     if (name == "export") {
         return std::make_unique<ExportOperation>(name, top);
