@@ -79,8 +79,10 @@ Status WritePrintSettings(const PrintSettingsPaths& paths, const PrintSettings& 
 QString printSettingsJournalFolder(const PrintSettingsPaths& paths);
 
 // Leaves the settings file present and empty (no record) and the side file empty, so that the next
-// start finds no settings. FileUnwritable when the settings file could not be emptied (it then
-// still holds what it held).
+// start finds no settings: one change of both files, journalled as WritePrintSettings's (a stop at
+// any instant leaves both emptied or both as before, once the next start has recovered the
+// folder). FileUnwritable when a file could not be emptied (both then hold what they held);
+// ProgramEnding when the step was refused as it began (files/end_gate.h).
 Status EmptyPrintSettingsFile(const PrintSettingsPaths& paths,
                               const FileReplacer& replace = atomicFileReplacer());
 

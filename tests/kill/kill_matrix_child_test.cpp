@@ -152,18 +152,21 @@ void runPorts(const QString& top, const std::string& operation) {
     report(SavePortChange(portsFolder(top), list->list, request, replace).ok() ? 'O' : 'F');
 }
 
-// The print settings of "Bureau" written over those of "Salon"; points as stoppingReplacer.
-void runPrintSettings(const QString& top) {
+// The print settings of "Bureau" written over those of "Salon", or those of "Salon" emptied
+// (print-empty); points as stoppingReplacer.
+void runPrintSettings(const QString& top, const std::string& operation) {
+    const PrintSettingsPaths paths = PrintSettingsPaths::in(dataFolder(top));
+    if (operation == "print-empty") {
+        report('S');
+        report(EmptyPrintSettingsFile(paths, stoppingReplacer(point())).ok() ? 'O' : 'F');
+        return;
+    }
     PrintSettings chosen = defaultPrintSettings();
     chosen.printerName = QStringLiteral("Bureau");
     chosen.printerIndex = 1;
     chosen.margins = {600.0f, 600.0f, 600.0f, 600.0f};
     report('S');
-    report(WritePrintSettings(PrintSettingsPaths::in(dataFolder(top)), chosen,
-                              stoppingReplacer(point()))
-                   .ok()
-               ? 'O'
-               : 'F');
+    report(WritePrintSettings(paths, chosen, stoppingReplacer(point())).ok() ? 'O' : 'F');
 }
 
 // The echo sounder's settings of 38 400 baud on "/dev/ttyUSB3" written over 4800 baud on
@@ -351,8 +354,8 @@ TEST(KillChild, Run) {
         runPorts(top, what);
     } else if (what == "export") {
         runExport(top);
-    } else if (what == "print-settings") {
-        runPrintSettings(top);
+    } else if (what == "print-settings" || what == "print-empty") {
+        runPrintSettings(top, what);
     } else if (what == "sounder-settings") {
         runSounderSettings(top);
     } else {

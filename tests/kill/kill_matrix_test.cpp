@@ -21,6 +21,7 @@
 //   export                the port directory exported over an older export, into a folder that
 //                         holds files of the user's
 //   print-settings        the print settings (a record and its printer's side file) replaced
+//   print-empty           the print settings emptied (the record and its printer's side file)
 //   sounder-settings      the echo sounder's settings (a record and its device's side file)
 //                         replaced
 //
@@ -33,7 +34,8 @@
 // same calls: the next start finds all old or all new, and nothing left over. Where a child reads
 // the files its step changes within that step only (the echo sounder's settings), the requests
 // and SIGKILL are given at each of those reads too (openat, read: SIGTERM and SIGKILL at each in
-// the sample): a request there leaves the settings new and told so.
+// the sample): a request there leaves the settings new and told so. So is the print settings'
+// emptying, which reads both files within its step.
 #include "kill_matrix.h"
 #include "kill_operations.h"
 
@@ -239,7 +241,8 @@ std::vector<std::string> chosenPoints(const std::string& operation) {
         }
         return points;
     }
-    if (operation == "print-settings" || operation == "sounder-settings") {
+    if (operation == "print-settings" || operation == "print-empty" ||
+        operation == "sounder-settings") {
         // The record, then the side file.
         std::vector<std::string> points;
         for (int k = 1; k <= 2; ++k) {
@@ -352,9 +355,9 @@ std::string text(const Row& row) {
 }
 
 const char* const kOperations[] = {
-    "tables",       "atlas-new",      "atlas-edit",      "atlas-import", "atlas-set-aside",
-    "atlas-delete", "sample",         "port-rename",     "port-delete",  "recording",
-    "export",       "print-settings", "sounder-settings"};
+    "tables",       "atlas-new",      "atlas-edit",  "atlas-import",    "atlas-set-aside",
+    "atlas-delete", "sample",         "port-rename", "port-delete",     "recording",
+    "export",       "print-settings", "print-empty", "sounder-settings"};
 
 class KillMatrix : public ::testing::TestWithParam<const char*> {};
 
@@ -462,6 +465,10 @@ QStringList readFilesOf(const std::string& operation, const QString& top) {
     if (operation == "sounder-settings") {
         const SounderSettingsPaths paths = SounderSettingsPaths::in(dataFolder(top));
         return {paths.record, paths.device};
+    }
+    if (operation == "print-empty") {
+        const PrintSettingsPaths paths = PrintSettingsPaths::in(dataFolder(top));
+        return {paths.record, paths.printer};
     }
     return {};
 }
@@ -614,7 +621,7 @@ TEST_P(EndRequests, AtEveryCallOfTheStepLeaveItWholeAndToldTruly) {
 
 INSTANTIATE_TEST_SUITE_P(Operations, EndRequests,
                          ::testing::Values("port-rename", "port-delete", "print-settings",
-                                           "sounder-settings"),
+                                           "print-empty", "sounder-settings"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              std::replace(name.begin(), name.end(), '-', '_');

@@ -360,7 +360,8 @@ private:
 };
 
 // The print settings of a printer "Salon" with margins of 300 twips, replaced by those of "Bureau"
-// with margins of 600: the record and its printer's side file, which change as one.
+// with margins of 600 (print-settings), or emptied (print-empty): the record and its printer's
+// side file, which change as one.
 class PrintSettingsOperation : public Operation {
 public:
     using Operation::Operation;
@@ -623,7 +624,7 @@ inline std::unique_ptr<Operation> makeOperation(const std::string& name, const Q
     if (name == "port-rename" || name == "port-delete") {
         return std::make_unique<PortsOperation>(name, top);
     }
-    if (name == "print-settings") {
+    if (name == "print-settings" || name == "print-empty") {
         return std::make_unique<PrintSettingsOperation>(name, top);
     }
     if (name == "sounder-settings") {
