@@ -15,6 +15,7 @@
 #include "engine/numeric.h"
 #include "engine/port_types.h"
 #include "engine/win1252.h"
+#include "files/end_gate.h"
 
 namespace zephrune {
 
@@ -450,6 +451,12 @@ Outcome<PreferencesState> LoadPreferences(const DataPaths& paths) {
 
 Status SavePreferences(const DataPaths& paths, const PreferencesState& state,
                        const FileReplacer& replace) {
+    // One step from the read of the stored record to its replacement: an end asked while it reads
+    // lets the save asked for end whole (files/end_gate.h).
+    const WholeStep step;
+    if (!step.admitted()) {
+        return Status::failure(ErrorCode::ProgramEnding, toStd(preferencesPath(paths)));
+    }
     // Start from the stored record so that the bytes these settings do not own are kept. A file
     // that is missing, empty or not one record gives a zero record to start from.
     PreferencesRecord record;

@@ -178,7 +178,10 @@ Outcome<PreferencesState> LoadPreferences(const DataPaths& paths);
 // inside the data folder is stored relative to it (storedFolderText), so that a copy of the data
 // folder keeps to its own files; a folder text set aside at load is stored back as it was while
 // its setting stays blank (setAsideFolders). Texts are cut to their fields; a character
-// Windows-1252 lacks is stored as '?'. FileUnwritable on failure, the old file then untouched.
+// Windows-1252 lacks is stored as '?'. FileUnwritable on failure, the old file then untouched. The
+// save is one step (files/end_gate.h, WholeStep) from its read of the stored record: an end asked
+// while it reads lets it write whole; refused as it begins once the end was asked, it reads and
+// writes nothing and tells ProgramEnding.
 Status SavePreferences(const DataPaths& paths, const PreferencesState& state,
                        const FileReplacer& replace = atomicFileReplacer());
 

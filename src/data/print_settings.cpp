@@ -107,6 +107,12 @@ Status WritePrintSettings(const PrintSettingsPaths& paths, const PrintSettings& 
     if (!valid) {
         return Status::failure(ErrorCode::BadValue, paths.record.toStdString());
     }
+    // One step from the reads of the files it replaces (their contents as before, kept to put
+    // them back) to its last write: an end asked meanwhile lets it end whole (files/end_gate.h).
+    const WholeStep step;
+    if (!step.admitted()) {
+        return Status::failure(ErrorCode::ProgramEnding, paths.record.toStdString());
+    }
     const std::string bytes = PrintSettingsRecordBytes(settings);
     // The pair changes whole (a journal in their folder, which the start completes or undoes): a
     // record never stands beside another settings' printer.
@@ -128,8 +134,7 @@ QString printSettingsJournalFolder(const PrintSettingsPaths& paths) {
 }
 
 Status EmptyPrintSettingsFile(const PrintSettingsPaths& paths, const FileReplacer& replace) {
-    // One step from the reads of the files it empties (their contents as before, kept to put them
-    // back) to its last write: an end asked meanwhile lets it end whole (files/end_gate.h).
+    // One step from the reads of the files it empties to its last write, as WritePrintSettings.
     const WholeStep step;
     if (!step.admitted()) {
         return Status::failure(ErrorCode::ProgramEnding, paths.record.toStdString());

@@ -184,6 +184,18 @@ void runSounderSettings(const QString& top) {
                : 'F');
 }
 
+// The first start's preferences saved with a search radius of 25 miles; points as
+// stoppingReplacer.
+void runPreferences(const QString& top) {
+    const DataPaths paths = DataPaths::under(dataFolder(top));
+    // The settings as a first start holds them (not read again: the only reads of the file are
+    // the save's own).
+    PreferencesState changed = defaultPreferences(paths);
+    changed.searchRadiusMiles = 25.0f;
+    report('S');
+    report(SavePreferences(paths, changed, stoppingReplacer(point())).ok() ? 'O' : 'F');
+}
+
 // The port directory exported over the older export; points as stoppingReplacer.
 void runExport(const QString& top) {
     report('S');
@@ -354,6 +366,8 @@ TEST(KillChild, Run) {
         runPorts(top, what);
     } else if (what == "export") {
         runExport(top);
+    } else if (what == "preferences") {
+        runPreferences(top);
     } else if (what == "print-settings" || what == "print-empty") {
         runPrintSettings(top, what);
     } else if (what == "sounder-settings") {

@@ -22,6 +22,7 @@
 //                         holds files of the user's
 //   print-settings        the print settings (a record and its printer's side file) replaced
 //   print-empty           the print settings emptied (the record and its printer's side file)
+//   preferences           the preferences saved (one file, read and replaced)
 //   sounder-settings      the echo sounder's settings (a record and its device's side file)
 //                         replaced
 //
@@ -34,8 +35,9 @@
 // same calls: the next start finds all old or all new, and nothing left over. Where a child reads
 // the files its step changes within that step only (the echo sounder's settings), the requests
 // and SIGKILL are given at each of those reads too (openat, read: SIGTERM and SIGKILL at each in
-// the sample): a request there leaves the settings new and told so. So is the print settings'
-// emptying, which reads both files within its step.
+// the sample): a request there leaves the settings new and told so. So are the print settings'
+// write and their emptying, which read both files within their step, and the preferences' save,
+// which reads its record within its step.
 #include "kill_matrix.h"
 #include "kill_operations.h"
 
@@ -241,6 +243,9 @@ std::vector<std::string> chosenPoints(const std::string& operation) {
         }
         return points;
     }
+    if (operation == "preferences") {
+        return {"inside 1", "renaming 1", "replaced 1"};
+    }
     if (operation == "print-settings" || operation == "print-empty" ||
         operation == "sounder-settings") {
         // The record, then the side file.
@@ -355,9 +360,9 @@ std::string text(const Row& row) {
 }
 
 const char* const kOperations[] = {
-    "tables",       "atlas-new",      "atlas-edit",  "atlas-import",    "atlas-set-aside",
-    "atlas-delete", "sample",         "port-rename", "port-delete",     "recording",
-    "export",       "print-settings", "print-empty", "sounder-settings"};
+    "tables",       "atlas-new",      "atlas-edit",  "atlas-import",     "atlas-set-aside",
+    "atlas-delete", "sample",         "port-rename", "port-delete",      "recording",
+    "export",       "print-settings", "print-empty", "sounder-settings", "preferences"};
 
 class KillMatrix : public ::testing::TestWithParam<const char*> {};
 
@@ -466,7 +471,10 @@ QStringList readFilesOf(const std::string& operation, const QString& top) {
         const SounderSettingsPaths paths = SounderSettingsPaths::in(dataFolder(top));
         return {paths.record, paths.device};
     }
-    if (operation == "print-empty") {
+    if (operation == "preferences") {
+        return {preferencesPath(DataPaths::under(dataFolder(top)))};
+    }
+    if (operation == "print-settings" || operation == "print-empty") {
         const PrintSettingsPaths paths = PrintSettingsPaths::in(dataFolder(top));
         return {paths.record, paths.printer};
     }
@@ -621,7 +629,7 @@ TEST_P(EndRequests, AtEveryCallOfTheStepLeaveItWholeAndToldTruly) {
 
 INSTANTIATE_TEST_SUITE_P(Operations, EndRequests,
                          ::testing::Values("port-rename", "port-delete", "print-settings",
-                                           "print-empty", "sounder-settings"),
+                                           "print-empty", "sounder-settings", "preferences"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              std::replace(name.begin(), name.end(), '-', '_');

@@ -462,6 +462,44 @@ private:
     Tree m_after;
 };
 
+// The preferences of a first start, saved again with a search radius of 25 miles instead of 60:
+// one file, read and replaced within one step.
+class PreferencesOperation : public Operation {
+public:
+    using Operation::Operation;
+    void make() override {
+        QDir().mkpath(dataFolder(m_top));
+        EXPECT_TRUE(WriteDefaultPreferences(DataPaths::under(dataFolder(m_top))).ok());
+        m_before = treeOfFolder(dataFolder(m_top));
+    }
+    void takeNewState() override {
+        m_after = treeOfFolder(dataFolder(m_top));
+        EXPECT_NE(m_after, m_before);
+    }
+    void reset() override { test::restoreTree(dataFolder(m_top), m_before); }
+    std::vector<std::string> restartAndCheck(const ChildRun& run, std::string& state) override {
+        std::vector<std::string> problems;
+        fillDataFolder(dataFolder(m_top), {}); // as the program's start does
+        const Tree now = treeOfFolder(dataFolder(m_top));
+        state = now == m_before ? "old" : now == m_after ? "new" : "MIXED";
+        if (state == "MIXED") {
+            problems.push_back("neither the old preferences nor the new ones, " +
+                               std::to_string(now.size()) + " files");
+        }
+        if (run.told == 'O' && state != "new") {
+            problems.push_back("told saved, and the preferences are " + state);
+        }
+        if (run.told == 'F' && state != "old") {
+            problems.push_back("told not saved, and the preferences are " + state);
+        }
+        return problems;
+    }
+
+private:
+    Tree m_before;
+    Tree m_after;
+};
+
 // The ports of PortsOperation exported to a folder on a stick, which holds the user's notes and a
 // file of the user's that bears a name of the program's copies; then "Aval" attached to
 // "Kerlouan", so that the next export writes a new set over the older one. Whatever the stop, the
@@ -629,6 +667,9 @@ inline std::unique_ptr<Operation> makeOperation(const std::string& name, const Q
     }
     if (name == "sounder-settings") {
         return std::make_unique<SounderSettingsOperation>(name, top);
+    }
+    if (name == "preferences") {
+        return std::make_unique<PreferencesOperation>(name, top);
     }
     if (name == "export") {
         return std::make_unique<ExportOperation>(name, top);
