@@ -4,6 +4,8 @@
 #include "kill_matrix.h"
 
 #include "data/app_state.h"
+#include "data/atlas_build.h"
+#include "data/atlas_files.h"
 #include "data/atlas_kill_fixture.h"
 #include "data/change_journal.h"
 #include "data/colour_scheme.h"
@@ -22,6 +24,7 @@
 #include "observations/recording_controller.h"
 #include "platform/clock.h"
 #include "platform/depth_source.h"
+#include "platform/jpeg_converter.h"
 #include "platform/termination_signals.h"
 #include "support/kill_child.h"
 #include "support/test_days.h"
@@ -29,10 +32,12 @@
 #include "tables/annual_print_state.h"
 #include "tables/conversion_window.h"
 #include "tables/table_picture_window.h"
+#include "ui/picture_file.h"
 #include "ui/scripted_services.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
 
@@ -194,6 +199,39 @@ void runPreferences(const QString& top) {
     changed.searchRadiusMiles = 25.0f;
     report('S');
     report(SavePreferences(paths, changed, stoppingReplacer(point())).ok() ? 'O' : 'F');
+}
+
+// The old atlas converted, its JPEGs written by the platform's converter. Points: "converting k"
+// (the k-th bitmap about to be converted), "converted k" (its JPEG written in the conversion's
+// folder), "publishing" (the new folder complete), "<step> <file>" (a step of the journalled
+// change, as the atlas operations' points).
+void runAtlasConvert(const QString& top) {
+    const std::string chosen = point();
+    const auto stopAt = [&chosen](const std::string& here) {
+        if (chosen == here) {
+            killSelf();
+        }
+    };
+    int converting = 0;
+    int converted = 0;
+    AtlasConversionSeams seams;
+    seams.convert = [](const QString& from, const QString& to) {
+        JpegConverter converter(&writePictureFile);
+        const QImage bitmap(from);
+        return !bitmap.isNull() && converter.imageToFile(bitmap, to);
+    };
+    seams.converting = [&](const QString&) {
+        stopAt("converting " + std::to_string(++converting));
+    };
+    seams.converted = [&](const QString&, const QString&) {
+        stopAt("converted " + std::to_string(++converted));
+    };
+    seams.publishing = [&] { stopAt("publishing"); };
+    seams.observe = [&](ChangeStep step, int file) {
+        stopAt(std::to_string(static_cast<int>(step)) + " " + std::to_string(file));
+    };
+    report('S');
+    report(convertOldAtlas(oldAtlasFolder(top), seams).ok() ? 'O' : 'F');
 }
 
 // The port directory exported over the older export; points as stoppingReplacer.
@@ -364,6 +402,8 @@ TEST(KillChild, Run) {
         runSample(top);
     } else if (what == "port-rename" || what == "port-delete") {
         runPorts(top, what);
+    } else if (what == "atlas-convert") {
+        runAtlasConvert(top);
     } else if (what == "export") {
         runExport(top);
     } else if (what == "preferences") {

@@ -14,6 +14,8 @@
 //                         record, files of the names the wizard gives), which it first sets aside
 //   atlas-import          an atlas imported from another root
 //   atlas-delete          an atlas deleted (its folder and its record)
+//   atlas-convert         an old atlas of bitmap charts converted to JPEG charts (a folder of
+//                         its own prepared, then put in the atlas's place)
 //   sample                the first start's fill of a data folder with the sample atlas root
 //   port-rename           a port of the user's own database renamed (an edit saved)
 //   port-delete           a port of the user's own database deleted
@@ -274,6 +276,27 @@ std::vector<std::string> chosenPoints(const std::string& operation) {
         }
         return points;
     }
+    if (operation == "atlas-convert") {
+        std::vector<std::string> points;
+        for (const char* stage : {"converting ", "converted "}) {
+            for (int k = 1; k <= kOldAtlasBitmaps; ++k) {
+                points.push_back(stage + std::to_string(k));
+            }
+        }
+        points.push_back("publishing");
+        for (const auto& [step, file] :
+             std::vector<std::pair<ChangeStep, int>>{{ChangeStep::JournalOpened, -1},
+                                                     {ChangeStep::FoldersBuilt, -1},
+                                                     {ChangeStep::JournalCommitted, -1},
+                                                     {ChangeStep::FolderMoved, 0},
+                                                     {ChangeStep::FolderMoved, 1},
+                                                     {ChangeStep::StagedFilesRemoved, -1},
+                                                     {ChangeStep::FoldersRemoved, -1},
+                                                     {ChangeStep::JournalClosed, -1}}) {
+            points.push_back(std::to_string(static_cast<int>(step)) + " " + std::to_string(file));
+        }
+        return points;
+    }
     if (operation == "atlas-delete") {
         std::vector<std::string> points;
         for (const ChangeStep step :
@@ -360,9 +383,10 @@ std::string text(const Row& row) {
 }
 
 const char* const kOperations[] = {
-    "tables",       "atlas-new",      "atlas-edit",  "atlas-import",     "atlas-set-aside",
-    "atlas-delete", "sample",         "port-rename", "port-delete",      "recording",
-    "export",       "print-settings", "print-empty", "sounder-settings", "preferences"};
+    "tables",          "atlas-new",    "atlas-edit",       "atlas-import",
+    "atlas-set-aside", "atlas-delete", "atlas-convert",    "sample",
+    "port-rename",     "port-delete",  "recording",        "export",
+    "print-settings",  "print-empty",  "sounder-settings", "preferences"};
 
 class KillMatrix : public ::testing::TestWithParam<const char*> {};
 
@@ -628,8 +652,9 @@ TEST_P(EndRequests, AtEveryCallOfTheStepLeaveItWholeAndToldTruly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, EndRequests,
-                         ::testing::Values("port-rename", "port-delete", "print-settings",
-                                           "print-empty", "sounder-settings", "preferences"),
+                         ::testing::Values("port-rename", "port-delete", "atlas-convert",
+                                           "print-settings", "print-empty", "sounder-settings",
+                                           "preferences"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              std::replace(name.begin(), name.end(), '-', '_');

@@ -5,6 +5,8 @@
 #include "kill_matrix.h"
 
 #include "data/app_state.h"
+#include "data/atlas_build.h"
+#include "data/atlas_files.h"
 #include "data/atlas_kill_fixture.h"
 #include "data/atlas_names.h"
 #include "data/atlas_wizard_work.h"
@@ -25,6 +27,7 @@
 #include "observations/recording_controller.h"
 #include "platform/clock.h"
 #include "platform/depth_source.h"
+#include "platform/jpeg_converter.h"
 #include "support/kill_child.h"
 #include "support/test_days.h"
 #include "support/test_ports.h"
@@ -35,6 +38,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
 
@@ -308,6 +312,59 @@ public:
 
 private:
     Tree m_sample;
+};
+
+// An old atlas of three bitmap charts and a file of the user's, converted to JPEG charts: whatever
+// the stop, the next start (recoverAtlasRoot) finds the old atlas or the new one, and nothing else
+// in the root.
+class AtlasConvertOperation : public Operation {
+public:
+    using Operation::Operation;
+    void make() override {
+        const QString folder = oldAtlasFolder(m_top);
+        QDir().mkpath(folder);
+        std::vector<ChartCatalogueEntry> charts;
+        for (int k = 0; k < kOldAtlasBitmaps; ++k) {
+            const QString name = QStringLiteral("PM+%1heures.bmp").arg(k);
+            QImage picture(320, 240, QImage::Format_RGB32);
+            picture.fill(QColor(40 * k, 90, 200));
+            EXPECT_TRUE(picture.save(folder + QLatin1Char('/') + name, "BMP"));
+            charts.push_back({static_cast<float>(k), {0.0f, 4800.0f, 0.0f, 3600.0f}, name});
+        }
+        EXPECT_TRUE(writeChartCatalogue(folder, charts).ok());
+        test::writeBytes(folder + QStringLiteral("/notes.txt"), "the user's notes");
+        m_before = treeOfFolder(convertedRoot(m_top));
+    }
+    void takeNewState() override {
+        m_after = treeOfFolder(convertedRoot(m_top));
+        EXPECT_NE(m_after, m_before);
+    }
+    void reset() override { test::restoreTree(convertedRoot(m_top), m_before); }
+    std::vector<std::string> restartAndCheck(const ChildRun& run, std::string& state) override {
+        std::vector<std::string> problems;
+        recoverAtlasRoot(convertedRoot(m_top), true); // as the program's start does
+        const Tree now = treeOfFolder(convertedRoot(m_top));
+        state = now == m_before ? "old" : now == m_after ? "new" : "MIXED";
+        if (state == "MIXED") {
+            for (const auto& [name, bytes] : now) {
+                if (m_before.count(name) == 0 && m_after.count(name) == 0) {
+                    problems.push_back(name.toStdString() + " left behind");
+                }
+            }
+            problems.push_back("neither the old atlas nor the new one");
+        }
+        if (run.told == 'O' && state != "new") {
+            problems.push_back("told converted, and the atlas is " + state);
+        }
+        if (run.told == 'F' && state != "old") {
+            problems.push_back("told not converted, and the atlas is " + state);
+        }
+        return problems;
+    }
+
+private:
+    Tree m_before;
+    Tree m_after;
 };
 
 // Three ports of the user's own database: "Kerlouan" (main), "Aval" attached to it, "Brest".
@@ -670,6 +727,9 @@ inline std::unique_ptr<Operation> makeOperation(const std::string& name, const Q
     }
     if (name == "preferences") {
         return std::make_unique<PreferencesOperation>(name, top);
+    }
+    if (name == "atlas-convert") {
+        return std::make_unique<AtlasConvertOperation>(name, top);
     }
     if (name == "export") {
         return std::make_unique<ExportOperation>(name, top);
