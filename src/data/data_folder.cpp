@@ -228,12 +228,14 @@ FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolde
         return report;
     }
     // The settings' pairs, the print settings (data/print_settings.h) and the echo sounder's
-    // (data/sounder_settings.h), are each changed under a journal of their folder (the data
-    // folder): made whole before they are read. One that can be neither completed nor undone (a
+    // (data/sounder_settings.h), and a new station with the record that chooses it
+    // (data/preferences.h), are each changed under a journal of their folder (the data folder):
+    // made whole before they are read. One that can be neither completed nor undone (a
     // journal damaged elsewhere) is given up, the files left as they are: the settings are read
     // afresh as always, and no later change of theirs is held by it.
     QStringList settingsFolders{printSettingsJournalFolder(PrintSettingsPaths::in(dataFolder)),
-                                sounderSettingsJournalFolder(SounderSettingsPaths::in(dataFolder))};
+                                sounderSettingsJournalFolder(SounderSettingsPaths::in(dataFolder)),
+                                newStationJournalFolder(DataPaths::under(dataFolder))};
     settingsFolders.removeDuplicates();
     for (const QString& settingsFolder : settingsFolders) {
         if (recoverInterruptedChange(settingsFolder).outcome == ChangeRecovery::Outcome::Failed) {

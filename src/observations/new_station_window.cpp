@@ -391,18 +391,18 @@ void NewStationWindow::write(const QString& name, const QString& existingPath) {
             ? stationFilePath(QString::fromStdString(m_state.tideGaugeFolder.path), name)
             : existingPath;
     const QString drive = QString::fromStdString(m_state.tideGaugeFolder.drive).trimmed();
-    if (!bytes.ok() || !WriteNewStationFile(path, *bytes).ok()) {
+    // The station's file and the record that makes it the current station change as one
+    // (data/preferences.h): both written, or neither.
+    TideGaugeFolder chosen = m_state.tideGaugeFolder;
+    chosen.station = name.toStdString();
+    if (!bytes.ok() || !SaveNewStation(m_state.paths, chosen, path, *bytes).ok()) {
         tell(new_station_window::kSaveFailure.in(language).arg(drive),
              static_cast<int>(MessageIcon::Critical));
         reject();
         return;
     }
-    m_state.tideGaugeFolder.station = name.toStdString();
-    if (!SaveTideGaugeFolder(m_state.paths, m_state.tideGaugeFolder).ok()) {
-        tell(new_station_window::kSaveFailure.in(language).arg(drive),
-             static_cast<int>(MessageIcon::Critical));
-    }
-    // The station file exists either way: the folder must be listed again.
+    m_state.tideGaugeFolder = chosen;
+    // A station file was written: the folder must be listed again.
     m_rescan = true;
     accept();
 }
