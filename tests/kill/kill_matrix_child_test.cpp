@@ -237,8 +237,11 @@ void runAtlasConvert(const QString& top) {
 // The port directory exported over the older export; points as stoppingReplacer.
 void runExport(const QString& top) {
     report('S');
-    exportPortDirectory(portsFolder(top), dataFolder(top), exportFolder(top),
-                        stoppingReplacer(point()));
+    report(exportPortDirectory(portsFolder(top), dataFolder(top), exportFolder(top),
+                               stoppingReplacer(point()))
+                   .ok()
+               ? 'O'
+               : 'F');
 }
 
 // Three months from November 2026. Points: "convert k" (stopped as the k-th month's conversion

@@ -39,7 +39,8 @@
 // and SIGKILL are given at each of those reads too (openat, read: SIGTERM and SIGKILL at each in
 // the sample): a request there leaves the settings new and told so. So are the print settings'
 // write and their emptying, which read both files within their step, and the preferences' save,
-// which reads its record within its step.
+// which reads its record within its step, and the export, which reads the port files it copies
+// within its step.
 #include "kill_matrix.h"
 #include "kill_operations.h"
 
@@ -498,11 +499,25 @@ QStringList readFilesOf(const std::string& operation, const QString& top) {
     if (operation == "preferences") {
         return {preferencesPath(DataPaths::under(dataFolder(top)))};
     }
+    if (operation == "export") {
+        QStringList files;
+        for (const QString& name : portDirectoryFileNames()) {
+            files << portsFolder(top) + QLatin1Char('/') + name;
+        }
+        return files;
+    }
     if (operation == "print-settings" || operation == "print-empty") {
         const PrintSettingsPaths paths = PrintSettingsPaths::in(dataFolder(top));
         return {paths.record, paths.printer};
     }
     return {};
+}
+
+// Whether the requests are given at the step's reads only: the export, whose eleven writes make
+// a sweep of every call too long for the suite (its journalled change is the one the settings'
+// operations sweep; its kills are the chosen points).
+bool readsOnly(const std::string& operation) {
+    return operation == "export";
 }
 
 // The strace arguments that trace `calls`, those reaching `files` only when some are given.
@@ -586,6 +601,9 @@ TEST_P(EndRequests, AtEveryCallOfTheStepLeaveItWholeAndToldTruly) {
     Row row{operation->name(), sweep ? "every request at every call" : "sampled", {}, 0, 0};
     std::map<std::string, int> told;
     for (const bool atReads : {false, true}) {
+        if (!atReads && readsOnly(operation->name())) {
+            continue;
+        }
         for (const auto& [call, count] : atReads ? reads : counts) {
             const bool write = call == "write";
             const bool rename = call.rfind("rename", 0) == 0;
@@ -654,7 +672,7 @@ TEST_P(EndRequests, AtEveryCallOfTheStepLeaveItWholeAndToldTruly) {
 INSTANTIATE_TEST_SUITE_P(Operations, EndRequests,
                          ::testing::Values("port-rename", "port-delete", "atlas-convert",
                                            "print-settings", "print-empty", "sounder-settings",
-                                           "preferences"),
+                                           "preferences", "export"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              std::replace(name.begin(), name.end(), '-', '_');

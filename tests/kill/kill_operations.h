@@ -598,11 +598,17 @@ public:
         test::restoreTree(exportFolder(m_top), m_before);
         test::restoreTree(portsFolder(m_top), m_ports);
     }
-    std::vector<std::string> restartAndCheck(const ChildRun&, std::string& state) override {
+    std::vector<std::string> restartAndCheck(const ChildRun& run, std::string& state) override {
         std::vector<std::string> problems;
         fillDataFolder(dataFolder(m_top), {}); // as the program's start does
         const Tree now = treeOfFolder(exportFolder(m_top));
         state = now == m_before ? "old" : now == m_after ? "new" : "MIXED";
+        if (run.told == 'O' && state != "new") {
+            problems.push_back("told exported, and the folder is " + state);
+        }
+        if (run.told == 'F' && state != "old") {
+            problems.push_back("told not exported, and the folder is " + state);
+        }
         for (const auto& [name, bytes] : now) {
             if (m_after.count(name) == 0 && m_before.count(name) == 0) {
                 problems.push_back(name.toStdString() + " left behind");
