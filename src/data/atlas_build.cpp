@@ -348,6 +348,174 @@ QString listedWithoutFolder(const QString& root) {
 
 } // namespace
 
+namespace {
+
+// The conversion's own folder while it is prepared: removed with everything in it when the
+// preparation ends without handing it to the journal (a failure, the end asked). Once handed
+// over, the journalled change owns it.
+class PreparedFolder {
+public:
+    explicit PreparedFolder(QString path) : m_path(std::move(path)) {}
+    ~PreparedFolder() {
+        if (!m_handedOver) {
+            removeLeft();
+        }
+    }
+    PreparedFolder(const PreparedFolder&) = delete;
+    PreparedFolder& operator=(const PreparedFolder&) = delete;
+
+    void handOver() { m_handedOver = true; }
+    void removeLeft() const {
+        if (QFileInfo::exists(m_path)) {
+            QDir(m_path).removeRecursively();
+        }
+    }
+
+private:
+    QString m_path;
+    bool m_handedOver = false;
+};
+
+AtlasConversionResult conversionFailure(AtlasConversionError error, QString detail = {}) {
+    AtlasConversionResult result;
+    result.error = error;
+    result.detail = std::move(detail);
+    return result;
+}
+
+} // namespace
+
+AtlasConversionResult convertOldAtlas(const QString& atlasFolder,
+                                      const AtlasConversionSeams& seams) {
+    // Two parts, as buildAtlas: the preparation, no whole step, abandoned between two charts at
+    // the end asked; the publication, one short whole step.
+    const auto ending = [] { return conversionFailure(AtlasConversionError::ProgramEnding); };
+    if (endRefusesSteps()) {
+        return ending();
+    }
+    const QString folder = QDir::cleanPath(QFileInfo(atlasFolder.trimmed()).absoluteFilePath());
+    const QString root = QFileInfo(folder).absolutePath();
+    const auto charts = readChartCatalogue(folder);
+    if (!charts.ok()) {
+        return conversionFailure(AtlasConversionError::CatalogueUnreadable,
+                                 chartCataloguePath(folder));
+    }
+    // What the folder holds: files only (a folder or a link in it is not the atlas's to move).
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isSymLink() || !entry.isFile()) {
+            return conversionFailure(AtlasConversionError::NotOnlyFiles, entry.filePath());
+        }
+    }
+
+    // ---- The preparation: the converted atlas, complete, in the conversion's own folder.
+    const QString stagingPath = freshHiddenPath(root, QStringLiteral(".atlas-build-"));
+    if (stagingPath.isEmpty()) {
+        return conversionFailure(AtlasConversionError::WriteFailed, root);
+    }
+    if (!makeFolderIn(root, QFileInfo(stagingPath).fileName())) {
+        return endRefusesSteps()
+                   ? ending()
+                   : conversionFailure(AtlasConversionError::WriteFailed, stagingPath);
+    }
+    PreparedFolder staging(stagingPath);
+    AtlasConversionResult result;
+    std::vector<ChartCatalogueEntry> renamed = *charts;
+    std::set<QString> written; // the names the new folder holds already
+    for (ChartCatalogueEntry& chart : renamed) {
+        const QString name = chart.fileName;
+        if (!isBitmapChartName(name)) {
+            continue;
+        }
+        if (endRefusesSteps()) {
+            return ending(); // the charts converted so far go with the folder
+        }
+        if (seams.converting) {
+            seams.converting(name);
+        }
+        const QString jpeg = jpegFileOfBitmapChart(name);
+        const QString target = stagingPath + QLatin1Char('/') + jpeg;
+        const QString source = folder + QLatin1Char('/') + name;
+        if (!(seams.convert && QFileInfo(source).isFile() && seams.convert(source, target) &&
+              QFileInfo(target).isFile())) {
+            return endRefusesSteps()
+                       ? ending()
+                       : conversionFailure(AtlasConversionError::ConversionFailed, name);
+        }
+        if (seams.converted) {
+            seams.converted(name, target);
+        }
+        written.insert(jpeg);
+        result.converted << name;
+        chart.fileName = convertedChartName(name);
+    }
+    // Every other file of the atlas, as it is (the user's files among them), but the bitmaps
+    // converted and the catalogue, which is written new; a JPEG of the folder that a conversion
+    // replaces is replaced, as a conversion in place would.
+    const QString catalogueName = QFileInfo(chartCataloguePath(folder)).fileName();
+    for (const QFileInfo& entry : entries) {
+        const QString name = entry.fileName();
+        if (name == catalogueName || result.converted.contains(name) || written.count(name) != 0) {
+            continue;
+        }
+        if (endRefusesSteps()) {
+            return ending();
+        }
+        const QString target = stagingPath + QLatin1Char('/') + name;
+        if (!seams.copy(entry.filePath(), target) || !QFileInfo(target).isFile()) {
+            return endRefusesSteps() ? ending()
+                                     : conversionFailure(AtlasConversionError::CopyFailed, name);
+        }
+    }
+    if (!writeChartCatalogue(stagingPath, renamed, seams.replace)) {
+        return endRefusesSteps() ? ending()
+                                 : conversionFailure(AtlasConversionError::WriteFailed,
+                                                     chartCataloguePath(stagingPath));
+    }
+    if (seams.publishing) {
+        seams.publishing();
+    }
+
+    // ---- The publication, one whole step: the atlas folder put aside, the converted one takes
+    // its name, the folder put aside goes.
+    const WholeStep publication;
+    if (!publication.admitted()) {
+        return ending(); // the conversion's folder goes: the atlas is as it was
+    }
+    const QString aside = freshHiddenPath(root, QLatin1String(kDeletedAtlasPrefix));
+    if (aside.isEmpty()) {
+        return conversionFailure(AtlasConversionError::WriteFailed, root);
+    }
+    ChangedFolders folders;
+    folders.moves.push_back({folder, aside});
+    folders.moves.push_back({stagingPath, folder});
+    folders.dropped << aside;
+    // Built already: the journalled change syncs it whole before its commit.
+    folders.build = [&stagingPath]() -> Status {
+        return QFileInfo(stagingPath).isDir()
+                   ? success()
+                   : Status::failure(ErrorCode::FileUnwritable, stagingPath.toStdString());
+    };
+    // From here on the journal owns the folder (it removes it when the change fails, or the next
+    // start does), but for a change refused before its journal opened.
+    staging.handOver();
+    const Status changed = commitJournalled(
+        {}, folders, root, seams.replace, [](int) { return success(); }, seams.observe);
+    if (!changed) {
+        const QString detail = QString::fromStdString(changed.detail());
+        if (changed.error() == ErrorCode::RollbackFailed) {
+            return conversionFailure(AtlasConversionError::RollbackFailed, detail);
+        }
+        staging.removeLeft(); // a change refused before its journal leaves the folder to nobody
+        return changed.error() == ErrorCode::ProgramEnding
+                   ? ending()
+                   : conversionFailure(AtlasConversionError::WriteFailed, detail);
+    }
+    result.oldFilesLeft = QFileInfo::exists(aside);
+    return result;
+}
+
 AtlasRootRecovery recoverAtlasRoot(const QString& root, bool removeWork) {
     AtlasRootRecovery recovery;
     const QString folder = root.trimmed();

@@ -105,6 +105,56 @@ struct AtlasBuildSeams {
 // replaced (replacement), and sorted. The new atlas's files are made writable.
 AtlasBuildResult buildAtlas(const AtlasBuild& build, const AtlasBuildSeams& seams = {});
 
+// ---- An old atlas converted ------------------------------------------------------------------
+
+// What the conversion of an old atlas calls, injectable for tests.
+struct AtlasConversionSeams {
+    JpegWriter convert;                  // a bitmap chart to its JPEG; without it nothing converts
+    FileCopier copy = plainFileCopier(); // the atlas's other files, to the new folder
+    FileReplacer replace = atomicFileReplacer(); // the chart catalogue, in the new folder
+    // Told as the bitmap chart `name` begins converting, and once its JPEG `written` is made.
+    std::function<void(const QString& name)> converting;
+    std::function<void(const QString& name, const QString& written)> converted;
+    // Told once every chart is converted and the new folder is complete, before the publication.
+    std::function<void()> publishing;
+    ChangeStepObserver observe; // each step of the journalled change (tests stop the process there)
+};
+
+enum class AtlasConversionError {
+    None,
+    CatalogueUnreadable, // the chart catalogue cannot be read (detail: its path)
+    NotOnlyFiles,        // the atlas folder holds something else than files (detail: its path)
+    ConversionFailed,    // a bitmap could not be converted (detail: its name)
+    CopyFailed,          // another file of the atlas could not be copied (detail: its name)
+    WriteFailed,         // the new folder or its catalogue, or the change (detail: the path)
+    RollbackFailed,      // the change could not be undone; its journal stays for the next start
+    ProgramEnding,       // the program's end was asked before the publication began: abandoned,
+                         // the atlas as it was (the new folder removed)
+};
+
+struct AtlasConversionResult {
+    AtlasConversionError error = AtlasConversionError::None;
+    QString detail;
+    QStringList converted;     // the bitmaps converted (their names), the catalogue's order
+    bool oldFilesLeft = false; // converted, but the old folder could not be removed (the next
+                               // start removes what is left of it)
+    bool ok() const { return error == AtlasConversionError::None; }
+};
+
+// Converts the old atlas of `atlasFolder` (a folder directly in its root) to JPEG charts, as one
+// change journalled in the root, shaped as buildAtlas: the preparation builds the new atlas
+// complete in a fresh hidden folder of the root (".atlas-build-*": every bitmap chart of the
+// catalogue converted to its JPEG, jpegFileOfBitmapChart; every other file of the atlas copied;
+// the catalogue with the converted names, convertedChartName), which the program's end abandons
+// between two charts, its folder removed (a process stopped there leaves it to recoverAtlasRoot).
+// Then the publication, one short whole step (files/end_gate.h): the atlas folder is put aside
+// (kDeletedAtlasPrefix), the new folder takes its name, and the folder put aside goes. A failure
+// at any step leaves the atlas folder byte for byte as it was; a process stopped at any point
+// leaves a root that the next start (recoverAtlasRoot) brings back to the old atlas or the new
+// one, with nothing else left. The atlas catalogue of the root is not changed (the name stays).
+AtlasConversionResult convertOldAtlas(const QString& atlasFolder,
+                                      const AtlasConversionSeams& seams);
+
 // ---- The root at start --------------------------------------------------------------------------
 
 // What the start found in the atlas root.

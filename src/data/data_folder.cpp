@@ -227,14 +227,20 @@ FillReport fillDataFolder(const QString& dataFolder, const QString& shippedFolde
         report.error = dataFolder;
         return report;
     }
-    // The print settings' pair (data/print_settings.h) is changed under a journal of the data
-    // folder: made whole before they are read. One that can be neither completed nor undone (a
+    // The settings' pairs, the print settings (data/print_settings.h) and the echo sounder's
+    // (data/sounder_settings.h), and a new station with the record that chooses it
+    // (data/preferences.h), are each changed under a journal of their folder (the data folder):
+    // made whole before they are read. One that can be neither completed nor undone (a
     // journal damaged elsewhere) is given up, the files left as they are: the settings are read
     // afresh as always, and no later change of theirs is held by it.
-    if (const QString settingsFolder =
-            printSettingsJournalFolder(PrintSettingsPaths::in(dataFolder));
-        recoverInterruptedChange(settingsFolder).outcome == ChangeRecovery::Outcome::Failed) {
-        abandonInterruptedChange(settingsFolder);
+    QStringList settingsFolders{printSettingsJournalFolder(PrintSettingsPaths::in(dataFolder)),
+                                sounderSettingsJournalFolder(SounderSettingsPaths::in(dataFolder)),
+                                newStationJournalFolder(DataPaths::under(dataFolder))};
+    settingsFolders.removeDuplicates();
+    for (const QString& settingsFolder : settingsFolders) {
+        if (recoverInterruptedChange(settingsFolder).outcome == ChangeRecovery::Outcome::Failed) {
+            abandonInterruptedChange(settingsFolder);
+        }
     }
     report.interruptedSaves =
         removeInterruptedDataFolderSaves(DataPaths::under(dataFolder), shippedFolder);

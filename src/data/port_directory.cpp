@@ -19,6 +19,7 @@
 #include "data/port_records.h"
 #include "data/record_codec.h"
 #include "engine/win1252.h"
+#include "files/end_gate.h"
 
 #include <QUrl>
 
@@ -723,6 +724,12 @@ Status exportPortDirectory(const QString& portsFolder, const QString& dataFolder
     }
     if (!QFileInfo(target).isDir()) {
         return Status::failure(ErrorCode::FileMissing, target.toStdString());
+    }
+    // One step from the reads of the port files to the last write of their copies: an end asked
+    // while it reads lets the export asked for end whole (files/end_gate.h).
+    const WholeStep step;
+    if (!step.admitted()) {
+        return Status::failure(ErrorCode::ProgramEnding, target.toStdString());
     }
     const auto& names = portDirectoryFileNames();
     PortDirectorySet set;

@@ -216,7 +216,10 @@ ImportResult importPortDirectory(const QString& portsFolder, const QString& data
 // dropped instead (a copy changes none of the live files) and `target` may hold a mixed set, which
 // the import refuses. BadValue ("data folder") when `target` is the data folder or inside it;
 // FileMissing when `target` is no folder; FileUnreadable / FileUnwritable / RollbackFailed
-// (path); ChangePending while an interrupted change of the live files is still pending.
+// (path); ChangePending while an interrupted change of the live files is still pending. One step
+// (files/end_gate.h, WholeStep) from its first read of the port files: an end asked while it reads
+// or writes lets it end whole; refused as it begins once the end was asked, it reads and writes
+// nothing and tells ProgramEnding (detail: `target`).
 Status exportPortDirectory(const QString& portsFolder, const QString& dataFolder,
                            const QString& target,
                            const FileReplacer& replace = atomicFileReplacer());

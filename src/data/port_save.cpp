@@ -6,6 +6,7 @@
 
 #include "data/port_records.h"
 #include "data/record_codec.h"
+#include "files/end_gate.h"
 
 namespace zephrune {
 
@@ -238,6 +239,12 @@ Outcome<PortSaveReport> SavePortChange(const QString& portsFolder, const PortLis
                                        const PortSaveRequest& request,
                                        const FileReplacer& replace) {
     using Failed = Outcome<PortSaveReport>;
+    // One step from its first read of the port files to its last write (files/end_gate.h): an end
+    // asked while it reads them lets it write whole.
+    const WholeStep step;
+    if (!step.admitted()) {
+        return Failed::failure(ErrorCode::ProgramEnding, portsFolder.toStdString());
+    }
     FileSetChange change;
     // Removals are staged first, so that the new record, which may bear a removed port's name,
     // is not taken away with it; they are written last.
@@ -294,6 +301,11 @@ Outcome<PortRemovalReport> DeletePortWithAttached(const QString& portsFolder, co
     using Failed = Outcome<PortRemovalReport>;
     if (!list.isValidIndex(index)) {
         return Failed::failure(ErrorCode::BadValue, std::to_string(index));
+    }
+    // One step from its first read of the port files to its last write, as SavePortChange.
+    const WholeStep step;
+    if (!step.admitted()) {
+        return Failed::failure(ErrorCode::ProgramEnding, portsFolder.toStdString());
     }
     const PortListEntry& port = list.at(index);
     std::vector<const PortListEntry*> removals;

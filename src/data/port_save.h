@@ -125,6 +125,9 @@ struct PortSaveReport {
 // stagePortDeletion and stagePortRecords; RecordNotFound (detail: the port) when an attached port
 // is not in its record file; BadValue (detail: the port) when its corrections cannot be composed
 // (a ratio of 0) or leave their limits; FileUnwritable or RollbackFailed from the writes.
+// The save is one step (files/end_gate.h, WholeStep) from its first read of the port files: an
+// end asked while it reads or writes lets it end whole; refused as it begins once the end was
+// asked, it reads and writes nothing and tells ProgramEnding (detail: the Ports folder).
 Outcome<PortSaveReport> SavePortChange(const QString& portsFolder, const PortList& list,
                                        const PortSaveRequest& request,
                                        const FileReplacer& replace = atomicFileReplacer());
@@ -138,7 +141,7 @@ struct PortRemovalReport {
 
 // Removes the port at `index` of `list` together with the ports attached to it, as one
 // transaction (all removed, or the folder left as it was). Errors as DeletePort; BadValue when the
-// index is not in the list.
+// index is not in the list. One step from its first read, as SavePortChange.
 Outcome<PortRemovalReport>
 DeletePortWithAttached(const QString& portsFolder, const PortList& list, int index,
                        const FileReplacer& replace = atomicFileReplacer());

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "data/change_journal.h"
+#include "data/observation_file.h"
 #include "data/record_codec.h"
 #include "data/record_file.h"
 #include "data/save_file.h"
@@ -15,6 +17,7 @@
 #include "engine/numeric.h"
 #include "engine/port_types.h"
 #include "engine/win1252.h"
+#include "files/end_gate.h"
 
 namespace zephrune {
 
@@ -450,6 +453,12 @@ Outcome<PreferencesState> LoadPreferences(const DataPaths& paths) {
 
 Status SavePreferences(const DataPaths& paths, const PreferencesState& state,
                        const FileReplacer& replace) {
+    // One step from the read of the stored record to its replacement: an end asked while it reads
+    // lets the save asked for end whole (files/end_gate.h).
+    const WholeStep step;
+    if (!step.admitted()) {
+        return Status::failure(ErrorCode::ProgramEnding, toStd(preferencesPath(paths)));
+    }
     // Start from the stored record so that the bytes these settings do not own are kept. A file
     // that is missing, empty or not one record gives a zero record to start from.
     PreferencesRecord record;
@@ -586,16 +595,63 @@ bool fitsTideGaugeFolderRecord(const DataPaths& paths, const TideGaugeFolder& fo
 
 Status SaveTideGaugeFolder(const DataPaths& paths, const TideGaugeFolder& folder,
                            const FileReplacer& replace) {
-    using G = TideGaugeFolderLayout::Field;
     if (!fitsTideGaugeFolderRecord(paths, folder)) {
         return Status::failure(ErrorCode::BadValue, toStd(tideGaugeFolderPath(paths)));
     }
+    return replace(tideGaugeFolderPath(paths), tideGaugeFolderBytes(paths, folder));
+}
+
+QByteArray tideGaugeFolderBytes(const DataPaths& paths, const TideGaugeFolder& folder) {
+    using G = TideGaugeFolderLayout::Field;
     const TideGaugeFolder stored = storedTideGaugeFolder(paths, folder);
     Record<TideGaugeFolderLayout> record;
     record.setText(G::Drive, stored.drive);
     record.setText(G::Path, stored.path);
     record.setText(G::CurrentStation, stored.station);
-    return replace(tideGaugeFolderPath(paths), toBytes(record.bytes()));
+    return toBytes(record.bytes());
+}
+
+QString newStationJournalFolder(const DataPaths& paths) {
+    return QFileInfo(tideGaugeFolderPath(paths)).absolutePath();
+}
+
+Status SaveNewStation(const DataPaths& paths, const TideGaugeFolder& folder,
+                      const QString& stationPath, const QByteArray& header,
+                      const FileReplacer& replace) {
+    if (!fitsTideGaugeFolderRecord(paths, folder)) {
+        return Status::failure(ErrorCode::BadValue, toStd(tideGaugeFolderPath(paths)));
+    }
+    // One step from the read of the station file it may replace to its last write: an end asked
+    // meanwhile lets it end whole (files/end_gate.h).
+    const WholeStep step;
+    if (!step.admitted()) {
+        return Status::failure(ErrorCode::ProgramEnding, toStd(stationPath));
+    }
+    // What the station file held (a station replaced after the person's answer), to be put back
+    // when the record cannot be written.
+    const bool existed = QFileInfo::exists(stationPath);
+    QByteArray before;
+    if (existed) {
+        auto read = readWholeFile(stationPath, kMaxObservationFileBytes);
+        if (!read) {
+            return Status::failure(ErrorCode::FileUnwritable, read.detail());
+        }
+        before = *read;
+    }
+    // The station file, then the record that chooses it, as one change journalled in the data
+    // folder (which the start recovers before the record is read): a stop never leaves the new
+    // station listed but not chosen, nor chosen but missing.
+    const QString record = tideGaugeFolderPath(paths);
+    const auto restore = [&](int replaced) -> Status {
+        if (replaced == 0) {
+            return success();
+        }
+        const bool back = existed ? replace(stationPath, before).ok() : deleteFile(stationPath);
+        return back ? success() : Status::failure(ErrorCode::RollbackFailed, toStd(stationPath));
+    };
+    return commitJournalled({ChangedFile{stationPath, header},
+                             ChangedFile{record, tideGaugeFolderBytes(paths, folder)}},
+                            newStationJournalFolder(paths), replace, restore);
 }
 
 // ---- Language ----------------------------------------------------------------------------------

@@ -178,7 +178,10 @@ Outcome<PreferencesState> LoadPreferences(const DataPaths& paths);
 // inside the data folder is stored relative to it (storedFolderText), so that a copy of the data
 // folder keeps to its own files; a folder text set aside at load is stored back as it was while
 // its setting stays blank (setAsideFolders). Texts are cut to their fields; a character
-// Windows-1252 lacks is stored as '?'. FileUnwritable on failure, the old file then untouched.
+// Windows-1252 lacks is stored as '?'. FileUnwritable on failure, the old file then untouched. The
+// save is one step (files/end_gate.h, WholeStep) from its read of the stored record: an end asked
+// while it reads lets it write whole; refused as it begins once the end was asked, it reads and
+// writes nothing and tells ProgramEnding.
 Status SavePreferences(const DataPaths& paths, const PreferencesState& state,
                        const FileReplacer& replace = atomicFileReplacer());
 
@@ -230,6 +233,25 @@ bool fitsTideGaugeFolderRecord(const DataPaths& paths, const TideGaugeFolder& fo
 // would name another folder.
 Status SaveTideGaugeFolder(const DataPaths& paths, const TideGaugeFolder& folder,
                            const FileReplacer& replace = atomicFileReplacer());
+
+// The record as SaveTideGaugeFolder writes it.
+QByteArray tideGaugeFolderBytes(const DataPaths& paths, const TideGaugeFolder& folder);
+
+// A new station: its file `stationPath` (in the tide-gauge folder) made to hold `header`, and the
+// record `folder` (which names it the current station) written, as one change journalled in the
+// data folder (newStationJournalFolder, data/change_journal.h): a stop at any instant leaves both
+// new or both as before once the next start has recovered the data folder, never the new station
+// listed but not chosen, nor chosen but missing. A station file already there (replaced after the
+// person's answer) is put back when the record cannot be written; one that was not there is
+// removed. BadValue (nothing written) when the record does not fit (fitsTideGaugeFolderRecord);
+// FileUnwritable when a file cannot be read or written (both then as before); RollbackFailed as
+// commitJournalled. One step (files/end_gate.h) from its read of the station file: refused as it
+// begins once the end was asked, it does nothing and tells ProgramEnding.
+Status SaveNewStation(const DataPaths& paths, const TideGaugeFolder& folder,
+                      const QString& stationPath, const QByteArray& header,
+                      const FileReplacer& replace = atomicFileReplacer());
+// The folder of the new station's journal: the data folder.
+QString newStationJournalFolder(const DataPaths& paths);
 
 // ---- Language ----------------------------------------------------------------------------------
 

@@ -107,6 +107,12 @@ Status WritePrintSettings(const PrintSettingsPaths& paths, const PrintSettings& 
     if (!valid) {
         return Status::failure(ErrorCode::BadValue, paths.record.toStdString());
     }
+    // One step from the reads of the files it replaces (their contents as before, kept to put
+    // them back) to its last write: an end asked meanwhile lets it end whole (files/end_gate.h).
+    const WholeStep step;
+    if (!step.admitted()) {
+        return Status::failure(ErrorCode::ProgramEnding, paths.record.toStdString());
+    }
     const std::string bytes = PrintSettingsRecordBytes(settings);
     // The pair changes whole (a journal in their folder, which the start completes or undoes): a
     // record never stands beside another settings' printer.
@@ -128,18 +134,22 @@ QString printSettingsJournalFolder(const PrintSettingsPaths& paths) {
 }
 
 Status EmptyPrintSettingsFile(const PrintSettingsPaths& paths, const FileReplacer& replace) {
-    const WholeStep step; // both files, whatever end is asked between them (files/end_gate.h)
+    // One step from the reads of the files it empties to its last write, as WritePrintSettings.
+    const WholeStep step;
     if (!step.admitted()) {
         return Status::failure(ErrorCode::ProgramEnding, paths.record.toStdString());
     }
-    const Status record = replace(paths.record, QByteArray());
-    if (!record) {
-        return record;
+    // Both files emptied as one change, journalled as WritePrintSettings writes them: a stop
+    // between them never leaves a printer name beside no record, or a record beside no name.
+    FileSetChange change;
+    for (const QString& path : {paths.record, paths.printer}) {
+        if (const Status staged =
+                change.stageWholeFile(path, QByteArray(), FileSetChange::Stage::First);
+            !staged) {
+            return Status::failure(ErrorCode::FileUnwritable, staged.detail());
+        }
     }
-    // A stale printer name alone is harmless (no record: nothing is applied); the settings file
-    // is what the next start reads.
-    replace(paths.printer, QByteArray());
-    return success();
+    return change.commit(replace, printSettingsJournalFolder(paths));
 }
 
 } // namespace zephrune

@@ -70,7 +70,9 @@ std::string PrintSettingsRecordBytes(const PrintSettings& settings);
 // what the reader would refuse: a margin outside 0 .. 2835 twips, a page side outside
 // 0 .. kMaxPageTwips, a code outside 16 bits, a printer name too long or on several lines.
 // FileUnwritable when a file cannot be replaced (FileSetChange::commit's failures); both files are
-// then as before. ProgramEnding when the step was refused as it began (files/end_gate.h).
+// then as before. The write is one step (files/end_gate.h, WholeStep) from its first read of the
+// two files: an end asked while it reads or writes lets it end whole; refused as it begins once
+// the end was asked, it reads and writes nothing and tells ProgramEnding.
 Status WritePrintSettings(const PrintSettingsPaths& paths, const PrintSettings& settings,
                           const FileReplacer& replace = atomicFileReplacer());
 
@@ -79,8 +81,10 @@ Status WritePrintSettings(const PrintSettingsPaths& paths, const PrintSettings& 
 QString printSettingsJournalFolder(const PrintSettingsPaths& paths);
 
 // Leaves the settings file present and empty (no record) and the side file empty, so that the next
-// start finds no settings. FileUnwritable when the settings file could not be emptied (it then
-// still holds what it held).
+// start finds no settings: one change of both files, journalled as WritePrintSettings's (a stop at
+// any instant leaves both emptied or both as before, once the next start has recovered the
+// folder). FileUnwritable when a file could not be emptied (both then hold what they held);
+// ProgramEnding when the step was refused as it began (files/end_gate.h).
 Status EmptyPrintSettingsFile(const PrintSettingsPaths& paths,
                               const FileReplacer& replace = atomicFileReplacer());
 

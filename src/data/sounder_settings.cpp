@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <utility>
 
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "data/file_set_change.h"
 #include "data/record_codec.h"
+#include "files/end_gate.h"
 
 namespace zephrune {
 
@@ -119,13 +122,31 @@ Status WriteSounderSettings(const SounderSettingsPaths& paths, const SounderSett
         file.current.device.contains(QLatin1Char('\n'))) {
         return Status::failure(ErrorCode::BadValue, paths.record.toStdString());
     }
-    const Status records =
-        replace(paths.record,
-                joinRecords({toRecord(file.defaults).bytes(), toRecord(file.current).bytes()}));
-    if (!records) {
-        return records;
+    // One step from the reads of the files it replaces (their contents as before, kept to put
+    // them back) to its last write: an end asked meanwhile lets it end whole (files/end_gate.h).
+    const WholeStep step;
+    if (!step.admitted()) {
+        return Status::failure(ErrorCode::ProgramEnding, paths.record.toStdString());
     }
-    return replace(paths.device, file.current.device.toUtf8() + '\n');
+    const QByteArray records =
+        joinRecords({toRecord(file.defaults).bytes(), toRecord(file.current).bytes()});
+    // The pair changes whole (a journal in their folder, which the start completes or undoes): a
+    // record never stands beside another settings' device.
+    FileSetChange change;
+    for (const auto& [path, contents] :
+         {std::pair{paths.record, records},
+          std::pair{paths.device, file.current.device.toUtf8() + '\n'}}) {
+        if (const Status staged =
+                change.stageWholeFile(path, contents, FileSetChange::Stage::First);
+            !staged) {
+            return Status::failure(ErrorCode::FileUnwritable, staged.detail());
+        }
+    }
+    return change.commit(replace, sounderSettingsJournalFolder(paths));
+}
+
+QString sounderSettingsJournalFolder(const SounderSettingsPaths& paths) {
+    return QFileInfo(paths.record).absolutePath();
 }
 
 } // namespace zephrune

@@ -60,11 +60,16 @@ struct SounderSettingsFile {
 // dropped; none when missing, unreadable or longer than kSounderDeviceMaxLength).
 SounderSettingsFile ReadSounderSettings(const SounderSettingsPaths& paths);
 
-// Writes record 2 (and record 1 as `file.defaults`) atomically, then the device side file
-// atomically. Refuses settings that the reader would refuse (BadValue). FileUnwritable when a file
-// cannot be replaced: that file is then as before (when only the side file failed, the records
-// are new and the device is the one chosen before; the caller says the settings were not kept).
+// Writes record 2 (and record 1 as `file.defaults`) and the device side file as one change of
+// the pair, journalled in their folder (sounderSettingsJournalFolder; data/file_set_change.h):
+// whatever stops the process, the next start (fillDataFolder) finds both files old or both new,
+// never a record beside another settings' device. Refuses settings that the reader would refuse
+// (BadValue). FileUnwritable when a file cannot be replaced: both files are then as before;
+// ProgramEnding, nothing written, when the end was asked before the change began.
 Status WriteSounderSettings(const SounderSettingsPaths& paths, const SounderSettingsFile& file,
                             const FileReplacer& replace = atomicFileReplacer());
+
+// The folder whose journal covers the pair's change: the folder of the record.
+QString sounderSettingsJournalFolder(const SounderSettingsPaths& paths);
 
 } // namespace zephrune

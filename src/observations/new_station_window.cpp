@@ -406,17 +406,17 @@ void NewStationWindow::write(const QString& name, const QString& existingPath) {
         reject();
         return;
     }
-    if (const Status written = WriteNewStationFile(path, *bytes); !written.ok()) {
-        tellNotSaved(written);
+    // The station's file and the record that makes it the current station change as one
+    // (data/preferences.h): both written, or neither.
+    TideGaugeFolder chosen = m_state.tideGaugeFolder;
+    chosen.station = name.toStdString();
+    if (const Status saved = SaveNewStation(m_state.paths, chosen, path, *bytes); !saved.ok()) {
+        tellNotSaved(saved);
         reject();
         return;
     }
-    m_state.tideGaugeFolder.station = name.toStdString();
-    if (const Status saved = SaveTideGaugeFolder(m_state.paths, m_state.tideGaugeFolder);
-        !saved.ok()) {
-        tellNotSaved(saved);
-    }
-    // The station file exists either way: the folder must be listed again.
+    m_state.tideGaugeFolder = chosen;
+    // A station file was written: the folder must be listed again.
     m_rescan = true;
     accept();
 }

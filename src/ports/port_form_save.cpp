@@ -10,6 +10,7 @@
 #include "data/port_entry_checks.h"
 #include "data/port_form_fields.h"
 #include "data/port_save.h"
+#include "data/save_file.h" // WholeStep (files/end_gate.h)
 #include "platform/message_service.h"
 #include "platform/nested_loops.h"
 #include "ports/attached_ports_dialog.h"
@@ -52,6 +53,21 @@ private:
         focus(field);
         return false;
     }
+    // The save (or the deletion) is one step from the person's confirmation (files/end_gate.h):
+    // an end asked once the question was answered lets its reads of the port files and its write
+    // go on whole, and the program ends after it. False when the end was asked before the answer
+    // was taken: nothing is saved. A later question is no part of the step: it is let go while
+    // that question shows (letGoForQuestion) and taken again at its answer.
+    bool confirmed() {
+        m_step.emplace();
+        return m_step->admitted();
+    }
+    void letGoForQuestion() { m_step.reset(); }
+    // A later question of the save: true when answered OK and the step is taken again.
+    bool askFurther(const MessageRequest& request) {
+        letGoForQuestion();
+        return tell(request) && confirmed();
+    }
 
     PortField nameBox() const {
         return m_access.operation == PortSaveOperation::NewPort ? PortField::NewPortName
@@ -76,6 +92,7 @@ private:
     const PortFormAccess& m_access;
     PortMessageContext m_context;
 
+    std::optional<WholeStep> m_step; // from the confirmation to the end of the flow
     std::optional<PortListEntry> m_edited;
     QString m_name; // the trimmed name the port is saved under
     PortRecordKind m_kind = PortRecordKind::Main;
@@ -286,6 +303,7 @@ bool SaveFlow::confirmAttached(AttachedDialogKind kind, const PortListEntry& mai
         return true;
     }
     const QString mainName = QString::fromStdString(main.name).trimmed();
+    letGoForQuestion();
     AttachedPortsDialog dialog(m_state, m_services, kind, mainName, names, m_access.helpTopic,
                                m_access.form->dialogParent());
     dialog.setConfirmCheck([&](AttachedPortsDialog& shown) {
@@ -328,7 +346,7 @@ bool SaveFlow::confirmAttached(AttachedDialogKind kind, const PortListEntry& mai
         }
         return true;
     });
-    return m_services.run(dialog) == QDialog::Accepted;
+    return m_services.run(dialog) == QDialog::Accepted && confirmed();
 }
 
 PortFlowResult SaveFlow::save() {
@@ -350,7 +368,8 @@ PortFlowResult SaveFlow::save() {
     PortMessageContext questionContext = m_context;
     questionContext.helpTopic = m_access.questionHelpTopic;
     if (!tell(saveQuestion(questionContext, operation,
-                           editing ? oldName : text(PortField::NewPortName)))) {
+                           editing ? oldName : text(PortField::NewPortName))) ||
+        !confirmed()) {
         return PortFlowResult::Stayed;
     }
     // 2. A copy under the copied port's own name takes "Copie de" that name.
@@ -372,7 +391,7 @@ PortFlowResult SaveFlow::save() {
     std::optional<PortListEntry> existing;
     if (existingIndex != 0) {
         existing = m_state.portList.at(existingIndex);
-        if (!tell(replaceQuestion(m_context, operation, *existing, m_name))) {
+        if (!askFurther(replaceQuestion(m_context, operation, *existing, m_name))) {
             focus(operation == PortSaveOperation::Edit ? PortField::EditedPort : nameBox());
             return PortFlowResult::Stayed;
         }
@@ -394,7 +413,7 @@ PortFlowResult SaveFlow::save() {
     if (kind != PortRecordKind::Main) {
         const PortListEntry& reference = m_state.portList.at(m_referenceIndex);
         if (reference.kind != PortRecordKind::Main &&
-            !tell(subordinateReferenceQuestion(
+            !askFurther(subordinateReferenceQuestion(
                 m_context, reference, operation == PortSaveOperation::Edit ? oldName : m_name))) {
             focus(cancelFocus);
             return PortFlowResult::Stayed;
@@ -523,7 +542,7 @@ PortFlowResult SaveFlow::remove() {
     }
     const PortListEntry port = m_state.portList.at(m_access.editedIndex);
     const QString portName = QString::fromStdString(port.name).trimmed();
-    if (!tell(deleteQuestion(m_context, portName))) {
+    if (!tell(deleteQuestion(m_context, portName)) || !confirmed()) {
         return PortFlowResult::Stayed;
     }
     if (isLocked(port.database)) {
@@ -536,6 +555,7 @@ PortFlowResult SaveFlow::remove() {
         for (const int index : attached) {
             names.push_back(QString::fromStdString(m_state.portList.at(index).name));
         }
+        letGoForQuestion();
         AttachedPortsDialog dialog(m_state, m_services, AttachedDialogKind::Deletion, portName,
                                    names, m_access.helpTopic, m_access.form->dialogParent());
         dialog.setConfirmCheck([&](AttachedPortsDialog& shown) {
@@ -553,7 +573,7 @@ PortFlowResult SaveFlow::remove() {
                                          PortSaveOperation::Edit, *locked, portName));
             return false;
         });
-        if (m_services.run(dialog) != QDialog::Accepted) {
+        if (m_services.run(dialog) != QDialog::Accepted || !confirmed()) {
             return PortFlowResult::Stayed;
         }
     }

@@ -1,9 +1,9 @@
 #include "streams/atlas_conversion_window.h"
 
 #include "data/app_state.h"
+#include "data/atlas_build.h"
 #include "data/atlas_files.h"
 #include "data/atlas_names.h"
-#include "data/save_file.h"
 #include "platform/jpeg_converter.h"
 #include "platform/message_service.h"
 #include "streams/atlas_root_access.h"
@@ -14,8 +14,8 @@
 #include "ui/wait_cursor.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 namespace zephrune {
@@ -77,84 +77,56 @@ void AtlasConversionWindow::convertAtlas() {
         append(kCr + kCr + kRunFailed.in(language));
         tellOutcome(stepsRefusedNow() ? programEndingText(language) : kFailure.in(language));
     };
-    std::vector<ChartCatalogueEntry> charts;
-    bool deletionFailed = false;
+    AtlasConversionResult result;
     {
         WaitCursor wait;
         append(m_atlasName.trimmed() + QStringLiteral(":") + kCr + kConverting.in(language) + kCr);
-        const auto read = readChartCatalogue(m_folder);
-        if (!read.ok()) {
-            append(kCr + kFailureWord.in(language));
-            fail();
-            return;
-        }
-        charts = *read;
-        const QDir dir(m_folder);
-        // Conversion pass: every bitmap gets its JPEG beside it; nothing else changes yet.
-        std::vector<bool> converted(charts.size(), false);
-        for (std::size_t i = 0; i < charts.size(); ++i) {
-            const QString name = charts[i].fileName;
-            if (!isBitmapChartName(name)) {
-                continue;
-            }
-            append(kCr + kCr + kConvertingChart.in(language) + name + QStringLiteral("..."));
-            repaint();
+        // The conversion prepares the new atlas beside the old one (abandoned at the program's
+        // end), then puts it in place as one journalled change (data/atlas_build.h).
+        QString refusal; // why the last bitmap could not be read
+        AtlasConversionSeams seams;
+        seams.convert = [language, &refusal](const QString& from, const QString& to) {
             JpegConverter converter(
                 &writePictureFile); // a fresh encoder per chart, at the quality of 75
-            const QString target = dir.filePath(jpegFileOfBitmapChart(name));
-            const auto bitmap = readPictureFile(dir.filePath(name), maxChartFileBytes(name));
-            if (!bitmap || !converter.imageToFile(*bitmap, target)) {
-                append(kCr + kFailureWord.in(language));
-                if (const QString refusal = fileRefusalText(language, bitmap); !refusal.isEmpty()) {
-                    append(kCr + refusal);
-                }
-                fail();
-                return;
-            }
-            if (const auto shown = readPictureFile(target, kMaxJpegChartFileBytes)) {
+            const auto bitmap =
+                readPictureFile(from, maxChartFileBytes(QFileInfo(from).fileName()));
+            refusal = fileRefusalText(language, bitmap);
+            return bitmap && converter.imageToFile(*bitmap, to);
+        };
+        seams.converting = [this, language](const QString& name) {
+            append(kCr + kCr + kConvertingChart.in(language) + name + QStringLiteral("..."));
+            repaint();
+        };
+        seams.converted = [this, language](const QString&, const QString& written) {
+            if (const auto shown = readPictureFile(written, kMaxJpegChartFileBytes)) {
                 showThumbnail(*shown);
             }
             append(kCr + kSuccessWord.in(language));
-            converted[i] = true;
-        }
-        // Catalogue pass: the new names, written to a new file renamed over the old one, once
-        // the pictures it names are on the disk.
-        syncFolder(m_folder);
-        append(kCr + kCr + kWritingIndex.in(language));
-        std::vector<ChartCatalogueEntry> renamed = charts;
-        for (std::size_t i = 0; i < renamed.size(); ++i) {
-            if (converted[i]) {
-                renamed[i].fileName = convertedChartName(charts[i].fileName);
-            }
-        }
-        if (!writeChartCatalogue(m_folder, renamed).ok()) {
+        };
+        seams.publishing = [this, language] { append(kCr + kCr + kWritingIndex.in(language)); };
+        result = convertOldAtlas(m_folder, seams);
+        if (!result.ok()) {
             append(kCr + kFailureWord.in(language));
+            if (result.error == AtlasConversionError::ConversionFailed && !refusal.isEmpty()) {
+                append(kCr + refusal);
+            }
             fail();
             return;
         }
         append(kCr + kSuccessWord.in(language));
-        // Deletion pass: each bitmap converted; a failure is only logged.
-        for (std::size_t i = 0; i < charts.size(); ++i) {
-            if (!converted[i]) {
-                continue;
-            }
-            const QString bitmap = charts[i].fileName;
+        // The bitmaps went with the old folder; a folder that could not be removed is removed by
+        // the next start.
+        for (const QString& bitmap : result.converted) {
             append(kCr + kCr + kRemoving.in(language) + bitmap + QStringLiteral("..."));
-            if (deleteFile(dir.filePath(bitmap))) {
-                append(kCr + kSuccessWord.in(language));
-            } else {
-                append(kCr + kFailureWord.in(language));
-                deletionFailed = true;
-            }
+            append(kCr + (result.oldFilesLeft ? kFailureWord : kSuccessWord).in(language));
         }
-        syncFolder(m_folder);
         append(kCr + kCr + kRunComplete.in(language));
         m_succeeded = true;
-        if (deletionFailed) {
+        if (result.oldFilesLeft) {
             append(kCr + kCr + kRunSucceeded.in(language) + kCr + kSomeLeft.in(language));
         }
     }
-    tellOutcome(deletionFailed ? kPartialSuccess.in(language) : kSuccess.in(language));
+    tellOutcome(result.oldFilesLeft ? kPartialSuccess.in(language) : kSuccess.in(language));
 }
 
 AtlasConversionOffer offerAtlasConversion(AppState& state, const WindowServices& services,

@@ -12,10 +12,12 @@ struct AppState;
 
 // `ConversionAtlas`: brings an atlas of bitmap charts up to JPEG. Shown modally by the atlas
 // viewer once the user accepted the conversion; 100 ms after it shows it converts every chart
-// picture into a JPEG of the same name with "jpg" for "bmp" (quality 75), then replaces the chart
-// catalogue with the new names (atomically: a new file renamed over the old one), then deletes
-// the bitmaps, logging each step; it tells the outcome in a message box and closes. A chart that
-// cannot be converted stops the run before the catalogue changes.
+// picture into a JPEG of the same name with "jpg" for "bmp" (quality 75), in a new folder beside
+// the atlas's, with the chart catalogue of the new names; then the new folder takes the atlas's
+// place as one journalled change, and the old one, with its bitmaps, goes (convertOldAtlas,
+// data/atlas_build.h), logging each step; it tells the outcome in a message box and closes. A
+// chart that cannot be converted, or the program's end asked before the change, stops the run
+// with the atlas as it was.
 class AtlasConversionWindow : public ConversionDialog {
     Q_OBJECT
 public:

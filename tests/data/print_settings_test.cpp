@@ -9,6 +9,14 @@
 #include <limits>
 
 #include "byte_writer.h"
+#include "data/data_folder.h"
+#include "data/save_file.h"
+#include "support/files.h"
+#include "support/kill_child.h"
+
+#include <functional>
+#include <map>
+#include <string>
 
 namespace zephrune {
 namespace {
@@ -211,6 +219,62 @@ TEST_F(PrintSettingsFiles, EmptyingLeavesTheFilePresentWithNoRecord) {
     const auto back = ReadPrintSettings(m_paths);
     ASSERT_TRUE(back.ok());
     EXPECT_FALSE(back->has_value());
+}
+
+// The record and the printer's side file are emptied as one: each replacement failing, or the
+// process killed before, inside or after each of them. The next start (the data folder's fill)
+// finds both files as they were or both emptied, and nothing else in the folder.
+TEST_F(PrintSettingsFiles, EmptyingChangesTheRecordAndItsPrinterAsOne) {
+    ASSERT_TRUE(WritePrintSettings(m_paths, a4Settings()).ok());
+    ASSERT_TRUE(EmptyPrintSettingsFile(m_paths).ok());
+    const std::map<QString, QByteArray> after = testing::folderSnapshot(m_dir.path());
+    ASSERT_TRUE(WritePrintSettings(m_paths, a4Settings()).ok());
+    const std::map<QString, QByteArray> before = testing::folderSnapshot(m_dir.path());
+    ASSERT_EQ(before.size(), 2u);
+    ASSERT_NE(before, after);
+    const auto stateOf = [&] {
+        const std::map<QString, QByteArray> now = testing::folderSnapshot(m_dir.path());
+        return now == before ? "old" : now == after ? "new" : "MIXED";
+    };
+    // Which replacement (1 the record, 2 the side file) and how: "fails", "killed before" its
+    // start, "killed inside" (its copy half written), "killed after" it.
+    for (int at = 1; at <= 2; ++at) {
+        for (const std::string how : {"fails", "killed before", "killed inside", "killed after"}) {
+            SCOPED_TRACE(how + " at replacement " + std::to_string(at));
+            ASSERT_TRUE(WritePrintSettings(m_paths, a4Settings()).ok());
+            int calls = 0;
+            const FileReplacer stopping = [&](const QString& path, const QByteArray& bytes) {
+                if (++calls != at) {
+                    return replaceFileAtomically(path, bytes);
+                }
+                if (how == "fails") {
+                    return Status::failure(ErrorCode::FileUnwritable, path.toStdString());
+                }
+                if (how == "killed before") {
+                    testing::killSelf();
+                }
+                if (how == "killed inside") {
+                    SaveFile copy(path);
+                    if (copy.open() && copy.write(bytes.left(bytes.size() / 2))) {
+                        testing::killSelf();
+                    }
+                    _exit(3);
+                }
+                const Status written = replaceFileAtomically(path, bytes);
+                testing::killSelf();
+                return written;
+            };
+            if (how == "fails") {
+                EXPECT_EQ(EmptyPrintSettingsFile(m_paths, stopping).error(),
+                          ErrorCode::FileUnwritable);
+                EXPECT_STREQ(stateOf(), "old");
+                continue;
+            }
+            EXPECT_TRUE(testing::killedInChild([&] { EmptyPrintSettingsFile(m_paths, stopping); }));
+            fillDataFolder(m_dir.path(), {}); // as the program's next start does
+            EXPECT_STRNE(stateOf(), "MIXED");
+        }
+    }
 }
 
 TEST_F(PrintSettingsFiles, AFailedReplaceLeavesTheFileAsItWas) {

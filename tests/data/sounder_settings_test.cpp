@@ -6,6 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "byte_writer.h"
+#include "data/data_folder.h"
+#include "data/save_file.h"
+#include "support/files.h"
+#include "support/kill_child.h"
+
+#include <functional>
+#include <map>
+#include <string>
 
 namespace zephrune {
 namespace {
@@ -112,6 +120,70 @@ TEST_F(SounderSettingsFiles, AWriteTheReaderWouldRefuseIsRefused) {
     };
     EXPECT_EQ(WriteSounderSettings(m_paths, file, failing).error(), ErrorCode::FileUnwritable);
     EXPECT_EQ(read(m_paths.record), before);
+}
+
+// The record and the side file change as one: two settings (38 400 baud on a new device over
+// 4800 on the old one), each replacement failing, or the process killed before, inside or after
+// each of them. The next start (the data folder's fill) finds both files old or both new, and
+// nothing else in the folder.
+TEST_F(SounderSettingsFiles, TheRecordAndItsDeviceChangeAsOne) {
+    SounderSettingsFile older;
+    older.current = {0, 4800, 'N', 8, 1.0F, QStringLiteral("/dev/ttyS0")};
+    SounderSettingsFile newer;
+    newer.current = {3, 38400, 'E', 7, 2.0F, QStringLiteral("/dev/ttyUSB3")};
+    ASSERT_TRUE(WriteSounderSettings(m_paths, newer).ok());
+    const std::map<QString, QByteArray> after = testing::folderSnapshot(m_dir.path());
+    ASSERT_TRUE(WriteSounderSettings(m_paths, older).ok());
+    const std::map<QString, QByteArray> before = testing::folderSnapshot(m_dir.path());
+    ASSERT_EQ(before.size(), 2u);
+    const auto stateOf = [&] {
+        const std::map<QString, QByteArray> now = testing::folderSnapshot(m_dir.path());
+        return now == before ? "old" : now == after ? "new" : "MIXED";
+    };
+    // Which replacement (1 the record, 2 the side file) and how: "fails", "killed before" its
+    // start, "killed inside" (its copy half written), "killed after" it.
+    for (int at = 1; at <= 2; ++at) {
+        for (const std::string how : {"fails", "killed before", "killed inside", "killed after"}) {
+            SCOPED_TRACE(how + " at replacement " + std::to_string(at));
+            ASSERT_TRUE(WriteSounderSettings(m_paths, older).ok());
+            int calls = 0;
+            const FileReplacer stopping = [&](const QString& path, const QByteArray& bytes) {
+                if (++calls != at) {
+                    return replaceFileAtomically(path, bytes);
+                }
+                if (how == "fails") {
+                    return Status::failure(ErrorCode::FileUnwritable, path.toStdString());
+                }
+                if (how == "killed before") {
+                    testing::killSelf();
+                }
+                if (how == "killed inside") {
+                    SaveFile copy(path);
+                    if (copy.open() && copy.write(bytes.left(bytes.size() / 2))) {
+                        testing::killSelf();
+                    }
+                    _exit(3);
+                }
+                const Status written = replaceFileAtomically(path, bytes);
+                testing::killSelf();
+                return written;
+            };
+            if (how == "fails") {
+                EXPECT_EQ(WriteSounderSettings(m_paths, newer, stopping).error(),
+                          ErrorCode::FileUnwritable);
+                EXPECT_STREQ(stateOf(), "old");
+                continue;
+            }
+            EXPECT_TRUE(
+                testing::killedInChild([&] { WriteSounderSettings(m_paths, newer, stopping); }));
+            fillDataFolder(m_dir.path(), {}); // as the program's next start does
+            const char* state = stateOf();
+            EXPECT_STRNE(state, "MIXED");
+            const SounderSettings read = ReadSounderSettings(m_paths).current;
+            EXPECT_TRUE(read == older.current || read == newer.current)
+                << read.baudRate << " baud on " << read.device.toStdString();
+        }
+    }
 }
 
 TEST(SounderSettings, TextsAndPortNumbers) {

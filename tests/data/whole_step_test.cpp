@@ -1,11 +1,13 @@
 // A step that changes stored files ends whole: whether it runs is decided as it begins, and the end
 // asked meanwhile (a signal's handler marks it at any instant: noteEndAsked) is taken after it. A
 // step begun once the end was asked stores nothing and says so (ProgramEnding). The change of
-// several files (a station's save) and the print settings, with the end asked at each of their
-// steps, leave every file new and no journal; asked before them, every file old and a failure.
+// several files (a station's save), the print settings and the echo sounder's, with the end asked
+// at each of their steps, leave every file new and no journal; asked before them, every file old
+// and a failure.
 #include "data/change_journal.h"
 #include "data/print_settings.h"
 #include "data/save_file.h"
+#include "data/sounder_settings.h"
 #include "files/end_gate.h"
 
 #include <QDir>
@@ -187,6 +189,37 @@ TEST_F(WholeSteps, ThePrintSettingsAskedToEndAtAnyReplacementChangeWhole) {
     const auto read = ReadPrintSettings(paths);
     ASSERT_TRUE(read.ok() && read->has_value());
     EXPECT_EQ((*read)->printerName, QStringLiteral("Bureau"));
+}
+
+// The echo sounder's settings: the end asked as each of their files is replaced, or before.
+TEST_F(WholeSteps, TheSounderSettingsAskedToEndAtAnyReplacementChangeWhole) {
+    const SounderSettingsPaths paths = SounderSettingsPaths::in(m_dir.path());
+    SounderSettingsFile older;
+    older.current = {0, 4800, 'N', 8, 1.0F, QStringLiteral("/dev/ttyS0")};
+    SounderSettingsFile newer;
+    newer.current = {3, 38400, 'N', 8, 1.0F, QStringLiteral("/dev/ttyUSB3")};
+    for (int at = 0; at < 2; ++at) {
+        SCOPED_TRACE("the end asked before replacement " + std::to_string(at + 1));
+        forgetEndGate();
+        ASSERT_TRUE(WriteSounderSettings(paths, older).ok());
+        int replacements = 0;
+        const FileReplacer asking = [&](const QString& target, const QByteArray& bytes) {
+            if (replacements++ == at) {
+                noteEndAsked();
+            }
+            return replaceFileAtomically(target, bytes);
+        };
+        EXPECT_TRUE(WriteSounderSettings(paths, newer, asking).ok());
+        EXPECT_EQ(ReadSounderSettings(paths).current, newer.current);
+        EXPECT_FALSE(QFileInfo::exists(changeJournalPath(m_dir.path())));
+    }
+    // Asked before: nothing written, and said.
+    forgetEndGate();
+    ASSERT_TRUE(WriteSounderSettings(paths, older).ok());
+    noteEndAsked();
+    EXPECT_EQ(WriteSounderSettings(paths, newer).error(), ErrorCode::ProgramEnding);
+    forgetEndGate();
+    EXPECT_EQ(ReadSounderSettings(paths).current, older.current);
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 // The sample (ctest) gives each of the four signals at each rename of the save;
 // ZEPHRUNE_SIGNAL_SWEEP set gives SIGTERM at every fsync and unlink of it too. It skips without a
 // display or strace, and where the system refuses strace's attachment.
+// A second test gives the signals at the save's reads of the two files, after the person's OK:
+// the save confirmed before the end was asked is made whole, then the program ends with 0.
 #include "data/change_journal.h"
 #include "data/data_folder.h"
 #include "data/password_digest.h"
@@ -55,6 +57,8 @@ const QString kDatabase = QStringLiteral("1Base de donnée personelle.dat");
 const QString kList = QStringLiteral("ListePorts.dat");
 // The calls of the save that the signals are given at.
 const QString kAllCalls = QStringLiteral("rename,renameat,renameat2,fsync,unlink,unlinkat");
+// The calls through which the save reads the two files, once the person has confirmed it.
+const QString kReadCalls = QStringLiteral("openat,read,pread64");
 
 // Runs xdotool with `arguments`; true when it did what it was asked.
 bool xdotool(const QStringList& arguments) {
@@ -132,14 +136,23 @@ std::optional<XClient::Window> openPortForm(XClient& x, StartedProgram& program,
 }
 
 // Attaches strace to `pid` and its threads, giving `signal` at the `when`-th of `calls` (0: no
-// signal, the calls traced only); the trace goes to `log`. Gives once it is attached.
+// signal, the calls traced only); the trace goes to `log`. With `files`, only kReadCalls that
+// reach those files are traced and counted; else kAllCalls. Gives once it is attached.
 struct Tracer {
     QProcess process;
 
-    bool attach(pid_t pid, const QString& calls, int signal, int when, const QString& log) {
-        QStringList arguments{QStringLiteral("-f"), QStringLiteral("-qq"),
-                              QStringLiteral("-o"), log,
-                              QStringLiteral("-e"), QStringLiteral("trace=") + kAllCalls};
+    bool attach(pid_t pid, const QString& calls, int signal, int when, const QString& log,
+                const QStringList& files = {}) {
+        QStringList arguments{
+            QStringLiteral("-f"),
+            QStringLiteral("-qq"),
+            QStringLiteral("-o"),
+            log,
+            QStringLiteral("-e"),
+            QStringLiteral("trace=") + (files.isEmpty() ? kAllCalls : kReadCalls)};
+        for (const QString& file : files) {
+            arguments << QStringLiteral("-P") << file;
+        }
         if (signal != 0) {
             arguments
                 << QStringLiteral("-e")
@@ -215,6 +228,7 @@ struct SaveRun {
     int signal = 0; // 0: no signal, the save's calls counted
     QString calls;
     int when = 0;
+    bool reads = false; // the calls are the save's reads of the two files (kReadCalls)
 };
 
 struct RunResult {
@@ -259,7 +273,10 @@ RunResult runOnce(XClient& x, const SaveRun& run) {
             return result;
         }
         Tracer tracer;
-        if (!tracer.attach(program.pid(), run.calls, run.signal, run.when, log)) {
+        const QStringList files = run.reads ? QStringList{ports + QLatin1Char('/') + kDatabase,
+                                                          ports + QLatin1Char('/') + kList}
+                                            : QStringList{};
+        if (!tracer.attach(program.pid(), run.calls, run.signal, run.when, log, files)) {
             result.skip = QStringLiteral("strace could not attach to the program: ") +
                           QString::fromLocal8Bit(tracer.process.readAllStandardError());
             return result;
@@ -316,7 +333,8 @@ RunResult runOnce(XClient& x, const SaveRun& run) {
         for (const QByteArray& line : savedTrace.split('\n')) {
             const QByteArray call = line.mid(line.indexOf(' ') + 1).trimmed();
             const QByteArray name = call.left(call.indexOf('('));
-            if (!name.isEmpty() && kAllCalls.split(QLatin1Char(',')).contains(name)) {
+            if (!name.isEmpty() &&
+                (run.reads ? kReadCalls : kAllCalls).split(QLatin1Char(',')).contains(name)) {
                 ++result.tracedCalls[name.toStdString()];
             }
         }
@@ -411,6 +429,76 @@ TEST(SaveSignalTest, ACopySavedUnderEachSignalAtEachCallOfItsSaveEndsWholeOrNotA
         whole += result.afterNextStart != Files::Mixed && !result.journalAfterNextStart ? 1 : 0;
     }
     std::cout << whole << " of " << runs.size() << " runs ended whole; in " << missed
+              << " the signal was never given" << std::endl;
+    EXPECT_LT(missed, static_cast<int>(runs.size()));
+}
+
+// The end asked once the person has answered the question with OK, while the save still reads the
+// two files (before it writes anything): the save was confirmed before the end was asked, so it is
+// made whole, and the program then ends with 0. SIGKILL at the same reads: the next start finds
+// both files old or both new.
+TEST(SaveSignalTest, ACopyConfirmedBeforeTheEndIsAskedIsMadeWholeWhenTheEndComesAtItsReads) {
+    XClient x;
+    if (const QString why = whyNoDisplay(x); !why.isEmpty()) {
+        GTEST_SKIP() << why.toStdString();
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
+        GTEST_SKIP() << "strace or xdotool is not installed";
+    }
+    // The save's reads of the two files, counted on a save without a signal.
+    const RunResult counted = runOnce(x, SaveRun{0, kReadCalls, 0, true});
+    if (!counted.skip.isEmpty()) {
+        GTEST_SKIP() << counted.skip.toStdString();
+    }
+    ASSERT_TRUE(counted.driven);
+    ASSERT_EQ(counted.status, std::optional<int>(0));
+    ASSERT_EQ(counted.files, Files::New) << filesName(counted.files);
+    std::cout << "the save's reads:\n" << counted.trace.toStdString() << std::endl;
+    // Every request and SIGKILL at each opening of the files; at their reads SIGTERM and SIGKILL
+    // (every request with ZEPHRUNE_SIGNAL_SWEEP set).
+    std::vector<SaveRun> runs;
+    const bool sweep = std::getenv("ZEPHRUNE_SIGNAL_SWEEP") != nullptr;
+    for (const auto& [name, count] : counted.tracedCalls) {
+        const bool opening = name == "openat";
+        for (int when = 1; when <= count; ++when) {
+            for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
+                if (opening || sweep || signal == SIGTERM || signal == SIGKILL) {
+                    runs.push_back({signal, QString::fromStdString(name), when, true});
+                }
+            }
+        }
+    }
+    ASSERT_FALSE(runs.empty()) << "the save read neither file";
+    int made = 0;
+    int missed = 0;
+    for (const SaveRun& run : runs) {
+        SCOPED_TRACE(std::string(signalName(run.signal)) + " at read call " +
+                     std::to_string(run.when) + " of " + run.calls.toStdString());
+        const RunResult result = runOnce(x, run);
+        ASSERT_TRUE(result.driven);
+        EXPECT_EQ(result.status, std::optional<int>(run.signal == SIGKILL ? -SIGKILL : 0));
+        if (run.signal != SIGKILL && !result.missed) {
+            // Confirmed before the end was asked: made whole, and no journal left.
+            EXPECT_EQ(result.files, Files::New)
+                << "the copy confirmed before the end was asked is " << filesName(result.files);
+            EXPECT_FALSE(result.journalAtEnd);
+        }
+        EXPECT_NE(result.afterNextStart, Files::Mixed)
+            << "one file new, the other old, after the next start";
+        EXPECT_FALSE(result.journalAfterNextStart);
+        EXPECT_TRUE(result.unloadableAfter.isEmpty())
+            << result.unloadableAfter.join(QStringLiteral(", ")).toStdString();
+        std::cout << signalName(run.signal) << " at " << run.calls.toStdString() << " #" << run.when
+                  << ": status " << result.status.value_or(-999) << ", " << filesName(result.files)
+                  << (result.journalAtEnd ? " and a journal" : "") << " at the end, "
+                  << filesName(result.afterNextStart) << " after the next start"
+                  << (result.boxAtEnd ? ", a message shown at the end" : "")
+                  << (result.missed ? ", the signal never given" : "") << std::endl;
+        missed += result.missed ? 1 : 0;
+        made += result.files == Files::New ? 1 : 0;
+    }
+    std::cout << made << " of " << runs.size() << " runs made the copy; in " << missed
               << " the signal was never given" << std::endl;
     EXPECT_LT(missed, static_cast<int>(runs.size()));
 }

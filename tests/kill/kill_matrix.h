@@ -36,6 +36,15 @@ inline QString exportFolder(const QString& top) {
     return top + QStringLiteral("/Stick/Annuaire");
 }
 
+inline QString convertedRoot(const QString& top) {
+    return top + QStringLiteral("/Converted Atlases");
+}
+// The old atlas the atlas-convert operation converts: three bitmap charts and the user's notes.
+inline QString oldAtlasFolder(const QString& top) {
+    return convertedRoot(top) + QStringLiteral("/Iroise");
+}
+constexpr int kOldAtlasBitmaps = 3;
+
 // The write of the port files that a "put back" point fails, so that the files already written are
 // put back.
 constexpr int kFailedWrite = 7;

@@ -4,6 +4,8 @@
 #include "kill_matrix.h"
 
 #include "data/app_state.h"
+#include "data/atlas_build.h"
+#include "data/atlas_files.h"
 #include "data/atlas_kill_fixture.h"
 #include "data/change_journal.h"
 #include "data/colour_scheme.h"
@@ -16,11 +18,13 @@
 #include "data/preferences.h"
 #include "data/print_settings.h"
 #include "data/save_file.h"
+#include "data/sounder_settings.h"
 #include "data/tide_table_files.h"
 #include "engine/calendar.h"
 #include "observations/recording_controller.h"
 #include "platform/clock.h"
 #include "platform/depth_source.h"
+#include "platform/jpeg_converter.h"
 #include "platform/termination_signals.h"
 #include "support/kill_child.h"
 #include "support/test_days.h"
@@ -28,10 +32,12 @@
 #include "tables/annual_print_state.h"
 #include "tables/conversion_window.h"
 #include "tables/table_picture_window.h"
+#include "ui/picture_file.h"
 #include "ui/scripted_services.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
 
@@ -151,25 +157,91 @@ void runPorts(const QString& top, const std::string& operation) {
     report(SavePortChange(portsFolder(top), list->list, request, replace).ok() ? 'O' : 'F');
 }
 
-// The print settings of "Bureau" written over those of "Salon"; points as stoppingReplacer.
-void runPrintSettings(const QString& top) {
+// The print settings of "Bureau" written over those of "Salon", or those of "Salon" emptied
+// (print-empty); points as stoppingReplacer.
+void runPrintSettings(const QString& top, const std::string& operation) {
+    const PrintSettingsPaths paths = PrintSettingsPaths::in(dataFolder(top));
+    if (operation == "print-empty") {
+        report('S');
+        report(EmptyPrintSettingsFile(paths, stoppingReplacer(point())).ok() ? 'O' : 'F');
+        return;
+    }
     PrintSettings chosen = defaultPrintSettings();
     chosen.printerName = QStringLiteral("Bureau");
     chosen.printerIndex = 1;
     chosen.margins = {600.0f, 600.0f, 600.0f, 600.0f};
     report('S');
-    report(WritePrintSettings(PrintSettingsPaths::in(dataFolder(top)), chosen,
-                              stoppingReplacer(point()))
+    report(WritePrintSettings(paths, chosen, stoppingReplacer(point())).ok() ? 'O' : 'F');
+}
+
+// The echo sounder's settings of 38 400 baud on "/dev/ttyUSB3" written over 4800 baud on
+// "/dev/ttyS0"; points as stoppingReplacer.
+void runSounderSettings(const QString& top) {
+    SounderSettingsFile chosen;
+    chosen.current.baudRate = 38400;
+    chosen.current.device = QStringLiteral("/dev/ttyUSB3");
+    chosen.current.comPort = SounderPortNumberOf(chosen.current.device);
+    report('S');
+    report(WriteSounderSettings(SounderSettingsPaths::in(dataFolder(top)), chosen,
+                                stoppingReplacer(point()))
                    .ok()
                ? 'O'
                : 'F');
 }
 
+// The first start's preferences saved with a search radius of 25 miles; points as
+// stoppingReplacer.
+void runPreferences(const QString& top) {
+    const DataPaths paths = DataPaths::under(dataFolder(top));
+    // The settings as a first start holds them (not read again: the only reads of the file are
+    // the save's own).
+    PreferencesState changed = defaultPreferences(paths);
+    changed.searchRadiusMiles = 25.0f;
+    report('S');
+    report(SavePreferences(paths, changed, stoppingReplacer(point())).ok() ? 'O' : 'F');
+}
+
+// The old atlas converted, its JPEGs written by the platform's converter. Points: "converting k"
+// (the k-th bitmap about to be converted), "converted k" (its JPEG written in the conversion's
+// folder), "publishing" (the new folder complete), "<step> <file>" (a step of the journalled
+// change, as the atlas operations' points).
+void runAtlasConvert(const QString& top) {
+    const std::string chosen = point();
+    const auto stopAt = [&chosen](const std::string& here) {
+        if (chosen == here) {
+            killSelf();
+        }
+    };
+    int converting = 0;
+    int converted = 0;
+    AtlasConversionSeams seams;
+    seams.convert = [](const QString& from, const QString& to) {
+        JpegConverter converter(&writePictureFile);
+        const QImage bitmap(from);
+        return !bitmap.isNull() && converter.imageToFile(bitmap, to);
+    };
+    seams.converting = [&](const QString&) {
+        stopAt("converting " + std::to_string(++converting));
+    };
+    seams.converted = [&](const QString&, const QString&) {
+        stopAt("converted " + std::to_string(++converted));
+    };
+    seams.publishing = [&] { stopAt("publishing"); };
+    seams.observe = [&](ChangeStep step, int file) {
+        stopAt(std::to_string(static_cast<int>(step)) + " " + std::to_string(file));
+    };
+    report('S');
+    report(convertOldAtlas(oldAtlasFolder(top), seams).ok() ? 'O' : 'F');
+}
+
 // The port directory exported over the older export; points as stoppingReplacer.
 void runExport(const QString& top) {
     report('S');
-    exportPortDirectory(portsFolder(top), dataFolder(top), exportFolder(top),
-                        stoppingReplacer(point()));
+    report(exportPortDirectory(portsFolder(top), dataFolder(top), exportFolder(top),
+                               stoppingReplacer(point()))
+                   .ok()
+               ? 'O'
+               : 'F');
 }
 
 // Three months from November 2026. Points: "convert k" (stopped as the k-th month's conversion
@@ -333,10 +405,16 @@ TEST(KillChild, Run) {
         runSample(top);
     } else if (what == "port-rename" || what == "port-delete") {
         runPorts(top, what);
+    } else if (what == "atlas-convert") {
+        runAtlasConvert(top);
     } else if (what == "export") {
         runExport(top);
-    } else if (what == "print-settings") {
-        runPrintSettings(top);
+    } else if (what == "preferences") {
+        runPreferences(top);
+    } else if (what == "print-settings" || what == "print-empty") {
+        runPrintSettings(top, what);
+    } else if (what == "sounder-settings") {
+        runSounderSettings(top);
     } else {
         runAtlas(top, what);
     }

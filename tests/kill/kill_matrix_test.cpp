@@ -14,6 +14,8 @@
 //                         record, files of the names the wizard gives), which it first sets aside
 //   atlas-import          an atlas imported from another root
 //   atlas-delete          an atlas deleted (its folder and its record)
+//   atlas-convert         an old atlas of bitmap charts converted to JPEG charts (a folder of
+//                         its own prepared, then put in the atlas's place)
 //   sample                the first start's fill of a data folder with the sample atlas root
 //   port-rename           a port of the user's own database renamed (an edit saved)
 //   port-delete           a port of the user's own database deleted
@@ -21,13 +23,24 @@
 //   export                the port directory exported over an older export, into a folder that
 //                         holds files of the user's
 //   print-settings        the print settings (a record and its printer's side file) replaced
+//   print-empty           the print settings emptied (the record and its printer's side file)
+//   preferences           the preferences saved (one file, read and replaced)
+//   sounder-settings      the echo sounder's settings (a record and its device's side file)
+//                         replaced
 //
 // The requests to end: the child handles SIGTERM, SIGINT and SIGHUP as the program does, and
 // strace delivers the signal as the child enters the N-th call of one of the system calls that
 // change files (renames, writes, syncs, removals), for every N the step makes
 // (ZEPHRUNE_SIGNAL_SWEEP set: every signal at every call; else a sample: SIGTERM at every call but
 // the writes, of which every third, and the other requests at the renames). The step goes on whole;
-// what the next start finds is all old or all new, and what the step told is true.
+// what the next start finds is all old or all new, and what the step told is true. SIGKILL at the
+// same calls: the next start finds all old or all new, and nothing left over. Where a child reads
+// the files its step changes within that step only (the echo sounder's settings), the requests
+// and SIGKILL are given at each of those reads too (openat, read: SIGTERM and SIGKILL at each in
+// the sample): a request there leaves the settings new and told so. So are the print settings'
+// write and their emptying, which read both files within their step, and the preferences' save,
+// which reads its record within its step, and the export, which reads the port files it copies
+// within its step.
 #include "kill_matrix.h"
 #include "kill_operations.h"
 
@@ -45,6 +58,7 @@
 #include "data/port_save.h"
 #include "data/preferences.h"
 #include "data/save_file.h"
+#include "data/sounder_settings.h"
 #include "data/tide_table_files.h"
 #include "engine/calendar.h"
 #include "observations/recording_controller.h"
@@ -232,8 +246,12 @@ std::vector<std::string> chosenPoints(const std::string& operation) {
         }
         return points;
     }
-    if (operation == "print-settings") {
-        // The record, then the printer's side file.
+    if (operation == "preferences") {
+        return {"inside 1", "renaming 1", "replaced 1"};
+    }
+    if (operation == "print-settings" || operation == "print-empty" ||
+        operation == "sounder-settings") {
+        // The record, then the side file.
         std::vector<std::string> points;
         for (int k = 1; k <= 2; ++k) {
             for (const char* stage : {"inside ", "renaming ", "replaced "}) {
@@ -256,6 +274,27 @@ std::vector<std::string> chosenPoints(const std::string& operation) {
         }
         for (int k = 1; k < kFailedWrite; ++k) {
             points.push_back("put back " + std::to_string(k));
+        }
+        return points;
+    }
+    if (operation == "atlas-convert") {
+        std::vector<std::string> points;
+        for (const char* stage : {"converting ", "converted "}) {
+            for (int k = 1; k <= kOldAtlasBitmaps; ++k) {
+                points.push_back(stage + std::to_string(k));
+            }
+        }
+        points.push_back("publishing");
+        for (const auto& [step, file] :
+             std::vector<std::pair<ChangeStep, int>>{{ChangeStep::JournalOpened, -1},
+                                                     {ChangeStep::FoldersBuilt, -1},
+                                                     {ChangeStep::JournalCommitted, -1},
+                                                     {ChangeStep::FolderMoved, 0},
+                                                     {ChangeStep::FolderMoved, 1},
+                                                     {ChangeStep::StagedFilesRemoved, -1},
+                                                     {ChangeStep::FoldersRemoved, -1},
+                                                     {ChangeStep::JournalClosed, -1}}) {
+            points.push_back(std::to_string(static_cast<int>(step)) + " " + std::to_string(file));
         }
         return points;
     }
@@ -345,8 +384,10 @@ std::string text(const Row& row) {
 }
 
 const char* const kOperations[] = {
-    "tables", "atlas-new",   "atlas-edit",  "atlas-import", "atlas-set-aside", "atlas-delete",
-    "sample", "port-rename", "port-delete", "recording",    "export",          "print-settings"};
+    "tables",          "atlas-new",    "atlas-edit",       "atlas-import",
+    "atlas-set-aside", "atlas-delete", "atlas-convert",    "sample",
+    "port-rename",     "port-delete",  "recording",        "export",
+    "print-settings",  "print-empty",  "sounder-settings", "preferences"};
 
 class KillMatrix : public ::testing::TestWithParam<const char*> {};
 
@@ -431,27 +472,82 @@ const char* const kChangingCalls[] = {"rename", "renameat",  "renameat2", "write
                                       "fsync",  "fdatasync", "unlink",    "unlinkat"};
 
 // A request to end as strace delivers it: one signal, or two (the same at two calls in a row).
+// SIGKILL, at the same instants, is the end nobody can handle: what the next start finds is all
+// old or all new all the same.
 struct Request {
     const char* signal;
     bool twice;
+    bool kill = false;
 };
-const Request kRequests[] = {
-    {"SIGTERM", false}, {"SIGINT", false}, {"SIGHUP", false}, {"SIGTERM", true}};
+const Request kRequests[] = {{"SIGTERM", false},
+                             {"SIGINT", false},
+                             {"SIGHUP", false},
+                             {"SIGTERM", true},
+                             {"SIGKILL", false, true}};
 
-// How many times the child's run (every thread of it) enters each of kChangingCalls; empty when
-// strace cannot trace it here (no strace, or tracing not allowed).
-std::map<std::string, int> changingCallCounts(Operation& operation, const QString& top,
-                                              const QString& strace, std::string& why) {
-    const QString log = top + QStringLiteral("/calls.log");
-    std::string set = "trace=";
-    for (const char* call : kChangingCalls) {
-        set +=
-            std::string(call) + (call == kChangingCalls[std::size(kChangingCalls) - 1] ? "" : ",");
+// The calls through which a step reads the files it changes.
+const char* const kReadingCalls[] = {"openat", "read", "pread64"};
+
+// The files whose reads the requests are also given at (strace's -P: those calls only): the files
+// the operation changes, when its child reads them only within its step, so that a request there
+// finds the step begun. None: the operation's reads are not swept.
+QStringList readFilesOf(const std::string& operation, const QString& top) {
+    if (operation == "sounder-settings") {
+        const SounderSettingsPaths paths = SounderSettingsPaths::in(dataFolder(top));
+        return {paths.record, paths.device};
     }
+    if (operation == "preferences") {
+        return {preferencesPath(DataPaths::under(dataFolder(top)))};
+    }
+    if (operation == "export") {
+        QStringList files;
+        for (const QString& name : portDirectoryFileNames()) {
+            files << portsFolder(top) + QLatin1Char('/') + name;
+        }
+        return files;
+    }
+    if (operation == "print-settings" || operation == "print-empty") {
+        const PrintSettingsPaths paths = PrintSettingsPaths::in(dataFolder(top));
+        return {paths.record, paths.printer};
+    }
+    return {};
+}
+
+// Whether the requests are given at the step's reads only: the export, whose eleven writes make
+// a sweep of every call too long for the suite (its journalled change is the one the settings'
+// operations sweep; its kills are the chosen points).
+bool readsOnly(const std::string& operation) {
+    return operation == "export";
+}
+
+// The strace arguments that trace `calls`, those reaching `files` only when some are given.
+std::vector<std::string> traceArguments(const std::vector<const char*>& calls,
+                                        const QStringList& files) {
+    std::string set = "trace=";
+    for (const char* call : calls) {
+        set += std::string(call) + (call == calls.back() ? "" : ",");
+    }
+    std::vector<std::string> arguments{"-e", set};
+    for (const QString& file : files) {
+        arguments.push_back("-P");
+        arguments.push_back(file.toStdString());
+    }
+    return arguments;
+}
+
+// How many times the child's run (every thread of it) enters each of `calls` (reaching `files`
+// only, when some are given); empty when strace cannot trace it here (no strace, or tracing not
+// allowed).
+std::map<std::string, int> callCounts(Operation& operation, const QString& top,
+                                      const QString& strace, const std::vector<const char*>& calls,
+                                      const QStringList& files, std::string& why) {
+    const QString log = top + QStringLiteral("/calls.log");
     operation.reset();
-    const ChildRun run =
-        runChild(operation.name(), top, {}, -1.0,
-                 {{strace.toStdString(), "-f", "-qq", "-o", log.toStdString(), "-e", set}, true});
+    std::vector<std::string> tracer{strace.toStdString(), "-f", "-qq", "-o", log.toStdString()};
+    for (const std::string& argument : traceArguments(calls, files)) {
+        tracer.push_back(argument);
+    }
+    const ChildRun run = runChild(operation.name(), top, {}, -1.0, {tracer, true});
     std::map<std::string, int> counts;
     QFile file(log);
     if (run.told == 0 || !file.open(QIODevice::ReadOnly)) {
@@ -462,7 +558,7 @@ std::map<std::string, int> changingCallCounts(Operation& operation, const QStrin
         if (line.contains("resumed>")) {
             continue;
         }
-        for (const char* call : kChangingCalls) {
+        for (const char* call : calls) {
             if (line.contains(QByteArray(" ") + call + '(') ||
                 line.startsWith(QByteArray(call) + '(')) {
                 ++counts[call];
@@ -475,7 +571,8 @@ std::map<std::string, int> changingCallCounts(Operation& operation, const QStrin
 
 class EndRequests : public ::testing::TestWithParam<const char*> {};
 
-// Every request to end, at every call of the step that changes a file: the step ends whole.
+// Every request to end, at every call of the step that changes a file, and at every read of the
+// files it changes where the operation reads them within its step only: the step ends whole.
 TEST_P(EndRequests, AtEveryCallOfTheStepLeaveItWholeAndToldTruly) {
     const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
     if (strace.isEmpty()) {
@@ -486,49 +583,86 @@ TEST_P(EndRequests, AtEveryCallOfTheStepLeaveItWholeAndToldTruly) {
     const std::unique_ptr<Operation> operation = madeAndRunWhole(GetParam(), dir.path());
     ASSERT_NE(operation, nullptr);
     std::string why;
+    const std::vector<const char*> changing(std::begin(kChangingCalls), std::end(kChangingCalls));
     const std::map<std::string, int> counts =
-        changingCallCounts(*operation, dir.path(), strace, why);
+        callCounts(*operation, dir.path(), strace, changing, {}, why);
     if (counts.empty()) {
         GTEST_SKIP() << why;
+    }
+    const QStringList readFiles = readFilesOf(operation->name(), dir.path());
+    const std::vector<const char*> reading(std::begin(kReadingCalls), std::end(kReadingCalls));
+    const std::map<std::string, int> reads =
+        readFiles.isEmpty() ? std::map<std::string, int>{}
+                            : callCounts(*operation, dir.path(), strace, reading, readFiles, why);
+    if (!readFiles.isEmpty()) {
+        EXPECT_FALSE(reads.empty()) << "the step read none of the files it changes";
     }
     const bool sweep = std::getenv("ZEPHRUNE_SIGNAL_SWEEP") != nullptr;
     Row row{operation->name(), sweep ? "every request at every call" : "sampled", {}, 0, 0};
     std::map<std::string, int> told;
-    for (const auto& [call, count] : counts) {
-        const bool write = call == "write";
-        const bool rename = call.rfind("rename", 0) == 0;
-        for (int n = 1; n <= count; ++n) {
-            for (const Request& request : kRequests) {
-                const bool first = request.signal == kRequests[0].signal && !request.twice;
-                if (!sweep && !(first && (!write || n % 3 == 1)) && !(rename && !first)) {
-                    continue;
+    for (const bool atReads : {false, true}) {
+        if (!atReads && readsOnly(operation->name())) {
+            continue;
+        }
+        for (const auto& [call, count] : atReads ? reads : counts) {
+            const bool write = call == "write";
+            const bool rename = call.rfind("rename", 0) == 0;
+            for (int n = 1; n <= count; ++n) {
+                for (const Request& request : kRequests) {
+                    const bool first = request.signal == kRequests[0].signal && !request.twice;
+                    // The sample: at the reads, SIGTERM and SIGKILL at every one.
+                    const bool sampled =
+                        atReads ? first || request.kill
+                                : (first && (!write || n % 3 == 1)) || (rename && !first);
+                    if (!sweep && !sampled) {
+                        continue;
+                    }
+                    const std::string when = request.twice
+                                                 ? std::to_string(n) + ".." + std::to_string(n + 1)
+                                                 : std::to_string(n);
+                    const std::string instant = std::string(request.signal) +
+                                                (request.twice ? " twice" : "") + " at " + call +
+                                                (atReads ? " (a read) " : " ") + std::to_string(n);
+                    operation->reset();
+                    std::vector<std::string> tracer{strace.toStdString(), "-f", "-qq", "-o",
+                                                    "/dev/null"};
+                    if (atReads) {
+                        for (const std::string& argument : traceArguments(reading, readFiles)) {
+                            tracer.push_back(argument);
+                        }
+                    }
+                    tracer.push_back("-e");
+                    tracer.push_back("inject=" + call + ":signal=" + request.signal +
+                                     ":when=" + when);
+                    const ChildRun run =
+                        runChild(operation->name(), dir.path(), {}, -1.0, {tracer, true});
+                    if (request.kill) {
+                        EXPECT_TRUE(run.killed) << instant << ": the child was not killed";
+                    } else {
+                        EXPECT_TRUE(run.told != 0 || !run.started)
+                            << instant << ": the step told nothing";
+                    }
+                    std::string state;
+                    const std::vector<std::string> problems =
+                        operation->restartAndCheck(run, state);
+                    EXPECT_EQ(problems, std::vector<std::string>{}) << instant;
+                    if (atReads && !request.kill) {
+                        // Read within its begun step: the step goes on, whole.
+                        EXPECT_EQ(run.told, 'O') << instant << ": the step begun was not made";
+                        EXPECT_EQ(state, "new") << instant;
+                    }
+                    ++row.kills;
+                    ++row.states[state];
+                    ++told[request.kill      ? "killed"
+                           : !run.started    ? "ended before the step"
+                           : run.told == 'O' ? "told done"
+                                             : "told not done"];
+                    row.problems += problems.empty() ? 0 : 1;
                 }
-                const std::string when = request.twice
-                                             ? std::to_string(n) + ".." + std::to_string(n + 1)
-                                             : std::to_string(n);
-                const std::string instant = std::string(request.signal) +
-                                            (request.twice ? " twice" : "") + " at " + call + " " +
-                                            std::to_string(n);
-                operation->reset();
-                const ChildRun run =
-                    runChild(operation->name(), dir.path(), {}, -1.0,
-                             {{strace.toStdString(), "-f", "-qq", "-o", "/dev/null", "-e",
-                               "inject=" + call + ":signal=" + request.signal + ":when=" + when},
-                              true});
-                EXPECT_TRUE(run.told != 0 || !run.started) << instant << ": the step told nothing";
-                std::string state;
-                const std::vector<std::string> problems = operation->restartAndCheck(run, state);
-                EXPECT_EQ(problems, std::vector<std::string>{}) << instant;
-                ++row.kills;
-                ++row.states[state];
-                ++told[!run.started      ? "ended before the step"
-                       : run.told == 'O' ? "told done"
-                                         : "told not done"];
-                row.problems += problems.empty() ? 0 : 1;
             }
         }
     }
-    std::cout << text(row) << " (requests, not kills)";
+    std::cout << text(row) << " (requests and SIGKILL at the same calls)";
     for (const auto& [what, count] : told) {
         std::cout << "; " << what << ' ' << count;
     }
@@ -536,7 +670,9 @@ TEST_P(EndRequests, AtEveryCallOfTheStepLeaveItWholeAndToldTruly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, EndRequests,
-                         ::testing::Values("port-rename", "port-delete", "print-settings"),
+                         ::testing::Values("port-rename", "port-delete", "atlas-convert",
+                                           "print-settings", "print-empty", "sounder-settings",
+                                           "preferences", "export"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              std::replace(name.begin(), name.end(), '-', '_');

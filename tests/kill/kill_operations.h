@@ -5,6 +5,8 @@
 #include "kill_matrix.h"
 
 #include "data/app_state.h"
+#include "data/atlas_build.h"
+#include "data/atlas_files.h"
 #include "data/atlas_kill_fixture.h"
 #include "data/atlas_names.h"
 #include "data/atlas_wizard_work.h"
@@ -19,11 +21,13 @@
 #include "data/preferences.h"
 #include "data/print_settings.h"
 #include "data/save_file.h"
+#include "data/sounder_settings.h"
 #include "data/tide_table_files.h"
 #include "engine/calendar.h"
 #include "observations/recording_controller.h"
 #include "platform/clock.h"
 #include "platform/depth_source.h"
+#include "platform/jpeg_converter.h"
 #include "support/kill_child.h"
 #include "support/test_days.h"
 #include "support/test_ports.h"
@@ -34,6 +38,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
 
@@ -309,6 +314,59 @@ private:
     Tree m_sample;
 };
 
+// An old atlas of three bitmap charts and a file of the user's, converted to JPEG charts: whatever
+// the stop, the next start (recoverAtlasRoot) finds the old atlas or the new one, and nothing else
+// in the root.
+class AtlasConvertOperation : public Operation {
+public:
+    using Operation::Operation;
+    void make() override {
+        const QString folder = oldAtlasFolder(m_top);
+        QDir().mkpath(folder);
+        std::vector<ChartCatalogueEntry> charts;
+        for (int k = 0; k < kOldAtlasBitmaps; ++k) {
+            const QString name = QStringLiteral("PM+%1heures.bmp").arg(k);
+            QImage picture(320, 240, QImage::Format_RGB32);
+            picture.fill(QColor(40 * k, 90, 200));
+            EXPECT_TRUE(picture.save(folder + QLatin1Char('/') + name, "BMP"));
+            charts.push_back({static_cast<float>(k), {0.0f, 4800.0f, 0.0f, 3600.0f}, name});
+        }
+        EXPECT_TRUE(writeChartCatalogue(folder, charts).ok());
+        test::writeBytes(folder + QStringLiteral("/notes.txt"), "the user's notes");
+        m_before = treeOfFolder(convertedRoot(m_top));
+    }
+    void takeNewState() override {
+        m_after = treeOfFolder(convertedRoot(m_top));
+        EXPECT_NE(m_after, m_before);
+    }
+    void reset() override { test::restoreTree(convertedRoot(m_top), m_before); }
+    std::vector<std::string> restartAndCheck(const ChildRun& run, std::string& state) override {
+        std::vector<std::string> problems;
+        recoverAtlasRoot(convertedRoot(m_top), true); // as the program's start does
+        const Tree now = treeOfFolder(convertedRoot(m_top));
+        state = now == m_before ? "old" : now == m_after ? "new" : "MIXED";
+        if (state == "MIXED") {
+            for (const auto& [name, bytes] : now) {
+                if (m_before.count(name) == 0 && m_after.count(name) == 0) {
+                    problems.push_back(name.toStdString() + " left behind");
+                }
+            }
+            problems.push_back("neither the old atlas nor the new one");
+        }
+        if (run.told == 'O' && state != "new") {
+            problems.push_back("told converted, and the atlas is " + state);
+        }
+        if (run.told == 'F' && state != "old") {
+            problems.push_back("told not converted, and the atlas is " + state);
+        }
+        return problems;
+    }
+
+private:
+    Tree m_before;
+    Tree m_after;
+};
+
 // Three ports of the user's own database: "Kerlouan" (main), "Aval" attached to it, "Brest".
 class PortsOperation : public Operation {
 public:
@@ -359,7 +417,8 @@ private:
 };
 
 // The print settings of a printer "Salon" with margins of 300 twips, replaced by those of "Bureau"
-// with margins of 600: the record and its printer's side file, which change as one.
+// with margins of 600 (print-settings), or emptied (print-empty): the record and its printer's
+// side file, which change as one.
 class PrintSettingsOperation : public Operation {
 public:
     using Operation::Operation;
@@ -400,6 +459,95 @@ public:
         }
         if (run.told == 'F' && state != "old") {
             problems.push_back("told not written, and the settings are " + state);
+        }
+        return problems;
+    }
+
+private:
+    Tree m_before;
+    Tree m_after;
+};
+
+// The echo sounder's settings of 4800 baud on "/dev/ttyS0", replaced by 38 400 baud on
+// "/dev/ttyUSB3": the record and its device's side file, which change as one.
+class SounderSettingsOperation : public Operation {
+public:
+    using Operation::Operation;
+    static SounderSettingsFile settings(int baudRate, const char* device) {
+        SounderSettingsFile file;
+        file.current.baudRate = baudRate;
+        file.current.device = QString::fromUtf8(device);
+        file.current.comPort = SounderPortNumberOf(file.current.device);
+        return file;
+    }
+    void make() override {
+        QDir().mkpath(dataFolder(m_top));
+        EXPECT_TRUE(WriteSounderSettings(SounderSettingsPaths::in(dataFolder(m_top)),
+                                         settings(4800, "/dev/ttyS0"))
+                        .ok());
+        m_before = treeOfFolder(dataFolder(m_top));
+    }
+    void takeNewState() override {
+        m_after = treeOfFolder(dataFolder(m_top));
+        EXPECT_NE(m_after, m_before);
+    }
+    void reset() override { test::restoreTree(dataFolder(m_top), m_before); }
+    std::vector<std::string> restartAndCheck(const ChildRun& run, std::string& state) override {
+        std::vector<std::string> problems;
+        fillDataFolder(dataFolder(m_top), {}); // as the program's start does
+        const Tree now = treeOfFolder(dataFolder(m_top));
+        state = now == m_before ? "old" : now == m_after ? "new" : "MIXED";
+        if (state == "MIXED") {
+            const SounderSettings read =
+                ReadSounderSettings(SounderSettingsPaths::in(dataFolder(m_top))).current;
+            problems.push_back(
+                "neither the old settings nor the new ones: " + std::to_string(read.baudRate) +
+                " baud on " + read.device.toStdString() + ", " + std::to_string(now.size()) +
+                " files");
+        }
+        if (run.told == 'O' && state != "new") {
+            problems.push_back("told written, and the settings are " + state);
+        }
+        if (run.told == 'F' && state != "old") {
+            problems.push_back("told not written, and the settings are " + state);
+        }
+        return problems;
+    }
+
+private:
+    Tree m_before;
+    Tree m_after;
+};
+
+// The preferences of a first start, saved again with a search radius of 25 miles instead of 60:
+// one file, read and replaced within one step.
+class PreferencesOperation : public Operation {
+public:
+    using Operation::Operation;
+    void make() override {
+        QDir().mkpath(dataFolder(m_top));
+        EXPECT_TRUE(WriteDefaultPreferences(DataPaths::under(dataFolder(m_top))).ok());
+        m_before = treeOfFolder(dataFolder(m_top));
+    }
+    void takeNewState() override {
+        m_after = treeOfFolder(dataFolder(m_top));
+        EXPECT_NE(m_after, m_before);
+    }
+    void reset() override { test::restoreTree(dataFolder(m_top), m_before); }
+    std::vector<std::string> restartAndCheck(const ChildRun& run, std::string& state) override {
+        std::vector<std::string> problems;
+        fillDataFolder(dataFolder(m_top), {}); // as the program's start does
+        const Tree now = treeOfFolder(dataFolder(m_top));
+        state = now == m_before ? "old" : now == m_after ? "new" : "MIXED";
+        if (state == "MIXED") {
+            problems.push_back("neither the old preferences nor the new ones, " +
+                               std::to_string(now.size()) + " files");
+        }
+        if (run.told == 'O' && state != "new") {
+            problems.push_back("told saved, and the preferences are " + state);
+        }
+        if (run.told == 'F' && state != "old") {
+            problems.push_back("told not saved, and the preferences are " + state);
         }
         return problems;
     }
@@ -450,11 +598,17 @@ public:
         test::restoreTree(exportFolder(m_top), m_before);
         test::restoreTree(portsFolder(m_top), m_ports);
     }
-    std::vector<std::string> restartAndCheck(const ChildRun&, std::string& state) override {
+    std::vector<std::string> restartAndCheck(const ChildRun& run, std::string& state) override {
         std::vector<std::string> problems;
         fillDataFolder(dataFolder(m_top), {}); // as the program's start does
         const Tree now = treeOfFolder(exportFolder(m_top));
         state = now == m_before ? "old" : now == m_after ? "new" : "MIXED";
+        if (run.told == 'O' && state != "new") {
+            problems.push_back("told exported, and the folder is " + state);
+        }
+        if (run.told == 'F' && state != "old") {
+            problems.push_back("told not exported, and the folder is " + state);
+        }
         for (const auto& [name, bytes] : now) {
             if (m_after.count(name) == 0 && m_before.count(name) == 0) {
                 problems.push_back(name.toStdString() + " left behind");
@@ -571,8 +725,17 @@ inline std::unique_ptr<Operation> makeOperation(const std::string& name, const Q
     if (name == "port-rename" || name == "port-delete") {
         return std::make_unique<PortsOperation>(name, top);
     }
-    if (name == "print-settings") {
+    if (name == "print-settings" || name == "print-empty") {
         return std::make_unique<PrintSettingsOperation>(name, top);
+    }
+    if (name == "sounder-settings") {
+        return std::make_unique<SounderSettingsOperation>(name, top);
+    }
+    if (name == "preferences") {
+        return std::make_unique<PreferencesOperation>(name, top);
+    }
+    if (name == "atlas-convert") {
+        return std::make_unique<AtlasConvertOperation>(name, top);
     }
     if (name == "export") {
         return std::make_unique<ExportOperation>(name, top);

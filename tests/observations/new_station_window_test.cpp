@@ -84,6 +84,26 @@ TEST_F(NewStation, WritesTheHeaderAndMakesTheStationCurrent) {
     }
 }
 
+// The station's file and the record that makes it current change as one: a record that cannot
+// be written (a folder stands at its name) leaves no station file, the current station as it was,
+// and the failure told; the folder is not listed again.
+TEST_F(NewStation, ARecordThatCannotBeWrittenLeavesNoStationFile) {
+    state.tideGaugeFolder.station = "Houat";
+    ASSERT_TRUE(QDir().mkpath(tideGaugeFolderPath(state.paths)));
+    NewStationWindow window(state, scripted.services());
+    fill(window, QStringLiteral("Pointe Ouest"));
+    scripted.messages.queue(MessageAnswer::Ok); // the confirmation
+    scripted.messages.queue(MessageAnswer::Ok); // the failure told
+    window.confirm();
+    EXPECT_FALSE(window.rescanRequested());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+    EXPECT_EQ(state.tideGaugeFolder.station, "Houat");
+    ASSERT_EQ(scripted.messages.requests().size(), 2u);
+    EXPECT_TRUE(scripted.messages.requests().back().text.contains(QStringLiteral("access error")))
+        << scripted.messages.requests().back().text.toStdString();
+}
+
 TEST_F(NewStation, NameTable) {
     testing::writeFile(file(QStringLiteral("Houat.txt")),
                        *ObservationHeaderBytes(StationHeader{QStringLiteral("Houat")}));

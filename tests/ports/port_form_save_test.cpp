@@ -6,6 +6,7 @@
 #include "data/port_database.h"
 #include "data/port_records.h"
 #include "data/port_save.h"
+#include "files/end_gate.h"
 #include "support/test_ports.h"
 #include "ui/scripted_services.h"
 
@@ -631,6 +632,67 @@ TEST_F(PortFormSave, TheQuestionsThatDeleteOrReplaceAPortDefaultToCancel) {
     EXPECT_EQ(m_scripted.messages.enterAnswer(0), MessageAnswer::Ok);     // saving loses nothing
     EXPECT_EQ(m_scripted.messages.enterAnswer(1), MessageAnswer::Cancel); // replace "Amont"?
     EXPECT_EQ(snapshot(), before);
+}
+
+// A save confirmed before the end was asked is made whole: the end asked once the question was
+// answered (as the form's fields are read again, before the port files are) lets the save read the
+// files and write them; asked before the answer, nothing is saved.
+TEST_F(PortFormSave, ASaveConfirmedBeforeTheEndIsAskedIsMadeWhole) {
+    struct Case {
+        const char* what;
+        PortSaveOperation operation;
+        const char* edited;
+    };
+    const Case cases[] = {
+        {"a copy", PortSaveOperation::Copy, "Kerlouan"},
+        {"a new port", PortSaveOperation::NewPort, nullptr},
+    };
+    const auto before = snapshot();
+    for (const Case& c : cases) {
+        for (const bool askedFirst : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (askedFirst ? ", the end asked before the answer"
+                                                           : ", the end asked after it"));
+            forgetEndGate();
+            for (const auto& [name, bytes] : before) {
+                QFile file(QDir(m_state.paths.portsFolder).filePath(name));
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                file.write(bytes);
+            }
+            reload();
+            m_typed = makePort("Kerlouan", "Kerlouan");
+            m_form.box("Text44")->setText(QStringLiteral("Kerlouan"));
+            m_form.box("Text24")->setText(QStringLiteral("Penmarc'h"));
+            m_scripted.messages.clear();
+            m_scripted.messages.queue(MessageAnswer::Ok);
+            PortFormAccess flow = access(c.operation, c.edited);
+            // The form is read once before the question (its limits) and once after the answer:
+            // the end is asked at the second reading.
+            int readings = 0;
+            flow.collect = [this, &readings] {
+                if (++readings == 2) {
+                    noteEndAsked(); // as a signal's handler marks it
+                }
+                return Outcome<PortData>(m_typed);
+            };
+            if (askedFirst) {
+                noteEndAsked();
+            }
+            const PortFlowResult result = runPortSave(m_state, m_scripted.services(), flow);
+            forgetEndGate();
+            reload();
+            EXPECT_EQ(m_scripted.messages.requests().size(), 1u) << lastMessage().toStdString();
+            EXPECT_FALSE(QFile::exists(
+                QDir(m_state.paths.portsFolder).filePath(QStringLiteral(".zephrune-change"))));
+            if (askedFirst) {
+                EXPECT_EQ(result, PortFlowResult::Stayed);
+                EXPECT_EQ(snapshot(), before);
+            } else {
+                EXPECT_EQ(result, PortFlowResult::Saved);
+                EXPECT_EQ(m_state.portList.count(), 5);
+                EXPECT_NE(snapshot(), before);
+            }
+        }
+    }
 }
 
 // The entry messages name their box, say "entry" in English and ask for a whole number of any

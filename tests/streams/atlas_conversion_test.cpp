@@ -3,6 +3,7 @@
 #include "data/app_state.h"
 #include "data/atlas_files.h"
 #include "platform/help_topics.h"
+#include "support/files.h"
 #include "ui/scripted_services.h"
 
 #include <QDir>
@@ -67,6 +68,9 @@ TEST_F(AtlasConversionTest, EveryBitmapBecomesAJpegOfTheSameName) {
     EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
               (QStringList{"HW+13hours 00min.jpg", "PM-  5heures 30.jpg",
                            QString::fromUtf8("Répertoire.dat")}));
+    // Nothing else in the root: the old folder and the conversion's own are gone.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Iroise")});
     EXPECT_EQ(QImage(folder + QStringLiteral("/PM-  5heures 30.jpg")).size(), QSize(40, 30));
     EXPECT_EQ(fileBytes(folder + QStringLiteral("/HW+13hours 00min.jpg")).left(2),
               QByteArray("\xFF\xD8"));
@@ -105,24 +109,36 @@ TEST_F(AtlasConversionTest, TheThumbnailOfAChartIsTintedRedAtNight) {
     }
 }
 
+// A chart that cannot be converted, first, in the middle or last: the atlas's folder is byte for
+// byte as it was, with the user's file kept in it, and nothing else is left in its root (no JPEG
+// the catalogue does not name, no folder of the conversion's).
 TEST_F(AtlasConversionTest, AChartThatCannotBeConvertedLeavesTheAtlasAsItWas) {
     state.language = Language::English;
-    makeOldAtlas({QStringLiteral("a.bmp"), QStringLiteral("b.bmp"), QStringLiteral("c.bmp")},
-                 {QStringLiteral("b.bmp")});
-    const QByteArray catalogue = fileBytes(chartCataloguePath(folder));
-    AtlasConversionWindow window(state, scripted.services(), folder, QStringLiteral("Iroise"));
-    window.convert();
-    EXPECT_FALSE(window.succeeded());
-    EXPECT_EQ(fileBytes(chartCataloguePath(folder)), catalogue);
-    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/a.bmp")));
-    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/a.jpg")));
-    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/c.bmp")));
-    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/c.jpg")));
-    EXPECT_TRUE(window.log().endsWith(QStringLiteral("Converting b.bmp...\nFailed\n\nFILE "
-                                                     "CONVERSION FAILED")));
-    ASSERT_EQ(scripted.messages.requests().size(), 1u);
-    EXPECT_EQ(scripted.messages.requests().front().text,
-              QStringLiteral("    Tidal stream maps atlas conversion failed."));
+    const QStringList names = {QStringLiteral("a.bmp"), QStringLiteral("b.bmp"),
+                               QStringLiteral("c.bmp")};
+    for (const QString& missing : names) {
+        SCOPED_TRACE(missing.toStdString() + " missing");
+        const QString root = dir.filePath(QStringLiteral("Root ") + missing);
+        folder = root + QStringLiteral("/Iroise");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        makeOldAtlas(names, {missing});
+        QFile notes(folder + QStringLiteral("/notes.txt"));
+        ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+        notes.write("the user's notes");
+        notes.close();
+        const auto before = testing::treeSnapshot(root, testing::TreeDetail::FilesAndFolders);
+        scripted.messages.clear();
+        AtlasConversionWindow window(state, scripted.services(), folder, QStringLiteral("Iroise"));
+        window.convert();
+        EXPECT_FALSE(window.succeeded());
+        EXPECT_EQ(testing::treeSnapshot(root, testing::TreeDetail::FilesAndFolders), before);
+        EXPECT_TRUE(window.log().endsWith(QStringLiteral("Converting ") + missing +
+                                          QStringLiteral("...\nFailed\n\nFILE "
+                                                         "CONVERSION FAILED")));
+        ASSERT_EQ(scripted.messages.requests().size(), 1u);
+        EXPECT_EQ(scripted.messages.requests().front().text,
+                  QStringLiteral("    Tidal stream maps atlas conversion failed."));
+    }
 }
 
 TEST_F(AtlasConversionTest, AnEmptyCatalogueConvertsToNothingAndSucceeds) {
