@@ -56,11 +56,17 @@ private:
     // The save (or the deletion) is one step from the person's confirmation (files/end_gate.h):
     // an end asked once the question was answered lets its reads of the port files and its write
     // go on whole, and the program ends after it. False when the end was asked before the answer
-    // was taken: nothing is saved. A later question is no part of the step: it is let go while
-    // that question shows (letGoForQuestion) and taken again at its answer.
-    bool confirmed() {
+    // was taken: nothing is saved, and that is told in the words of a step refused at the end. A
+    // later question is no part of the step: it is let go while that question shows
+    // (letGoForQuestion) and taken again at its answer.
+    bool confirmed(bool deletion = false) {
         m_step.emplace();
-        return m_step->admitted();
+        if (m_step->admitted()) {
+            return true;
+        }
+        m_step.reset();
+        tell(portFilesFailureMessage(m_context, ErrorCode::ProgramEnding, {}, deletion));
+        return false;
     }
     void letGoForQuestion() { m_step.reset(); }
     // A later question of the save: true when answered OK and the step is taken again.
@@ -346,7 +352,8 @@ bool SaveFlow::confirmAttached(AttachedDialogKind kind, const PortListEntry& mai
         }
         return true;
     });
-    return m_services.run(dialog) == QDialog::Accepted && confirmed();
+    return m_services.run(dialog) == QDialog::Accepted &&
+           confirmed(kind == AttachedDialogKind::Deletion);
 }
 
 PortFlowResult SaveFlow::save() {
@@ -542,7 +549,7 @@ PortFlowResult SaveFlow::remove() {
     }
     const PortListEntry port = m_state.portList.at(m_access.editedIndex);
     const QString portName = QString::fromStdString(port.name).trimmed();
-    if (!tell(deleteQuestion(m_context, portName)) || !confirmed()) {
+    if (!tell(deleteQuestion(m_context, portName)) || !confirmed(true)) {
         return PortFlowResult::Stayed;
     }
     if (isLocked(port.database)) {
@@ -573,7 +580,7 @@ PortFlowResult SaveFlow::remove() {
                                          PortSaveOperation::Edit, *locked, portName));
             return false;
         });
-        if (m_services.run(dialog) != QDialog::Accepted || !confirmed()) {
+        if (m_services.run(dialog) != QDialog::Accepted || !confirmed(true)) {
             return PortFlowResult::Stayed;
         }
     }

@@ -71,11 +71,10 @@ void AtlasConversionWindow::tellOutcome(const QString& text) {
 
 void AtlasConversionWindow::convertAtlas() {
     const Language language = m_state.language;
-    // A write refused at the program's end stops the run as a failed one, told as such: the atlas
-    // stays as it was, its catalogue (written after the pictures) naming the old pictures still.
-    const auto fail = [this, language] {
+    // A run abandoned at the program's end is told as such: the atlas stays as it was.
+    const auto fail = [this, language](bool ending) {
         append(kCr + kCr + kRunFailed.in(language));
-        tellOutcome(stepsRefusedNow() ? programEndingText(language) : kFailure.in(language));
+        tellOutcome(ending ? programEndingText(language) : kFailure.in(language));
     };
     AtlasConversionResult result;
     {
@@ -110,7 +109,7 @@ void AtlasConversionWindow::convertAtlas() {
             if (result.error == AtlasConversionError::ConversionFailed && !refusal.isEmpty()) {
                 append(kCr + refusal);
             }
-            fail();
+            fail(result.error == AtlasConversionError::ProgramEnding);
             return;
         }
         append(kCr + kSuccessWord.in(language));
