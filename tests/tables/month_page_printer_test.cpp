@@ -12,6 +12,7 @@
 #include "support/test_days.h"
 #include "support/test_ports.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -376,24 +377,178 @@ TEST_F(MonthPagePrinterTest, TheDotIsAJobOfOneSheetAtThePrintableCorner) {
     EXPECT_GT(job.sheets[0].texts[0].position.y(), 450.0 / 15.0);
 }
 
-TEST_F(MonthPagePrinterTest, TheTestPageIsInFrenchWithWeekdaysOfTheLanguageAndAlwaysSent) {
-    // A level sea: no tide at all, still sent.
-    testing::useTestPort(state, testing::TestPortKind::ConstantOnly, 0.0f);
-    state.activePort.hasHarmonicData = true;
-    MonthPagePrinter printer(state, recorder, messages, hooks);
-    EXPECT_EQ(
-        printer.printTestPage(testing::midnightOfDate(2024, 1, 15), setup, Language::English, 711),
-        PagePrintOutcome::Sent);
-    ASSERT_EQ(recorder.sentJobs().size(), 1U);
-    const RecordedSheet& sheet = recorder.sentJobs().front()->sheets.front();
-    bool frenchHeading = false;
-    bool englishWeekday = false;
-    for (const RecordedText& text : sheet.texts) {
-        frenchHeading = frenchHeading || text.text.startsWith(QStringLiteral("TESTPORT; JANVIER"));
-        englishWeekday = englishWeekday || text.text == QStringLiteral("Mon");
+// The test page is worded in the language of the moment, its job's name too, in both languages,
+// and is sent even when no tide at all falls in its month.
+TEST_F(MonthPagePrinterTest, TheTestPageIsInTheLanguageOfTheMomentAndAlwaysSent) {
+    struct Case {
+        Language language;
+        const char* jobName;
+        const char* heading;
+        const char* weekday;
+    };
+    const Case cases[] = {
+        {Language::French, "Testport - Janvier 2024", "TESTPORT; JANVIER 2024", "lun"},
+        {Language::English, "Testport - January 2024", "TESTPORT; JANUARY 2024", "Mon"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.jobName);
+        // A level sea: no tide at all, still sent.
+        testing::useTestPort(state, testing::TestPortKind::ConstantOnly, 0.0f);
+        state.activePort.hasHarmonicData = true;
+        state.language = c.language;
+        RecordingPrinterBackend target;
+        MonthPagePrinter printer(state, target, messages, hooks);
+        EXPECT_EQ(
+            printer.printTestPage(testing::midnightOfDate(2024, 1, 15), setup, c.language, 711),
+            PagePrintOutcome::Sent);
+        ASSERT_EQ(target.sentJobs().size(), 1U);
+        EXPECT_EQ(target.sentJobs().front()->settings.documentName, QString::fromUtf8(c.jobName));
+        const RecordedSheet& sheet = target.sentJobs().front()->sheets.front();
+        bool heading = false;
+        bool weekday = false;
+        for (const RecordedText& text : sheet.texts) {
+            heading = heading || text.text.startsWith(QString::fromUtf8(c.heading));
+            weekday = weekday || text.text == QString::fromUtf8(c.weekday);
+        }
+        EXPECT_TRUE(heading);
+        EXPECT_TRUE(weekday);
     }
-    EXPECT_TRUE(frenchHeading);
-    EXPECT_TRUE(englishWeekday);
+}
+
+// The test page of a port with tides, printed to PDF in each language and read back by poppler:
+// the job (the file's name) and everything printed are in that language: the heading, the
+// weekdays, the kinds of tide, the times and the heights with their decimal separator; no word of
+// the other language.
+TEST_F(MonthPagePrinterTest, TheTestPagePrintedToPdfReadsBackInItsLanguage) {
+    ASSERT_TRUE(testing::popplerInstalled())
+        << "poppler-utils is installed by scripts/install-deps";
+    struct Case {
+        Language language;
+        const char* jobName;
+        const char* heading;
+        const char* otherHeading;
+        QStringList weekdays;
+        const char* tide; // a tide of the page: its kind, time and height
+        const char* otherKind;
+    };
+    const Case cases[] = {
+        {Language::French,
+         "Testport - Décembre 2026",
+         "TESTPORT; DÉCEMBRE 2026",
+         "TESTPORT; DECEMBER 2026",
+         {"lun", "mar", "mer", "jeu", "ven", "sam", "dim"},
+         "(P\\.M\\.|B\\.M\\.)\\s+\\d\\d h \\d\\d\\s+\\d\\d,\\d\\d m",
+         "H.W."},
+        {Language::English,
+         "Testport - December 2026",
+         "TESTPORT; DECEMBER 2026",
+         "TESTPORT; DÉCEMBRE 2026",
+         {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"},
+         "(H\\.W\\.|L\\.W\\.)\\s+\\d\\d : \\d\\d\\s+\\d\\d\\.\\d\\d m",
+         "P.M."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.jobName);
+        state.language = c.language;
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        PdfPrinterBackend pdf(folder.path());
+        MonthPagePrinter printer(state, pdf, messages, hooks);
+        ASSERT_EQ(
+            printer.printTestPage(testing::midnightOfDate(2026, 12, 15), setup, c.language, 711),
+            PagePrintOutcome::Sent);
+        ASSERT_EQ(pdf.writtenFiles().size(), 1U);
+        const QString file = pdf.writtenFiles().front();
+        EXPECT_TRUE(QFileInfo(file).fileName().contains(QString::fromUtf8(c.jobName)))
+            << file.toStdString();
+        const QString text = testing::pdfText(file);
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.heading))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QString::fromUtf8(c.otherHeading)));
+        for (const QString& weekday : c.weekdays) {
+            EXPECT_TRUE(text.contains(weekday)) << weekday.toStdString();
+        }
+        const QRegularExpression tide(QString::fromUtf8(c.tide));
+        int tides = 0;
+        for (auto match = tide.globalMatch(text); match.hasNext(); match.next()) {
+            ++tides;
+        }
+        // December's 31 days hold 118 to 120 high and low waters of an M2 tide.
+        EXPECT_GE(tides, 118) << text.toStdString();
+        EXPECT_FALSE(text.contains(QString::fromUtf8(c.otherKind)));
+    }
+}
+
+// A queue that takes no job or a stopped printer is told as the queue's state, under a title of its
+// own, with the printer and the queue's own words when the system gives them, in both languages:
+// never as print settings the system does not support.
+TEST_F(MonthPagePrinterTest, AQueuesRefusalIsToldUnderItsOwnWords) {
+    struct Case {
+        PrintRefusal refusal;
+        Language language;
+        const char* reason;
+        QStringList told;
+    };
+    const Case cases[] = {
+        {PrintRefusal::NotAccepting,
+         Language::French,
+         "Rejecting Jobs",
+         {"Imprimante indisponible",
+          "La file d'attente de l'imprimante « Bureau » n'accepte plus de travaux : la page n'a "
+          "pas été envoyée, et l'impression s'arrête là.",
+          "Raison donnée par le système d'impression : « Rejecting Jobs »",
+          "Remettez l'imprimante en service"}},
+        {PrintRefusal::NotAccepting,
+         Language::English,
+         "",
+         {"Printer unavailable",
+          "The queue of the printer \"Bureau\" no longer accepts jobs: the page was not sent, "
+          "and the printing stops there.",
+          "Put the printer back in service"}},
+        {PrintRefusal::Stopped,
+         Language::French,
+         "",
+         {"Imprimante indisponible",
+          "L'imprimante « Bureau » est arrêtée : la page n'a pas été envoyée, et l'impression "
+          "s'arrête là.",
+          "Remettez l'imprimante en service"}},
+        {PrintRefusal::Stopped,
+         Language::English,
+         "Paper jam",
+         {"Printer unavailable",
+          "The printer \"Bureau\" is stopped: the page was not sent, and the printing stops "
+          "there.",
+          "Reason given by the printing system: \"Paper jam\"", "Put the printer back in service"}},
+    };
+    setup.printerName = QStringLiteral("Bureau");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told.join(QLatin1Char('|')).toStdString());
+        state.language = c.language;
+        RecordingPrinterBackend printer;
+        printer.setPrinters({QStringLiteral("PDF"), QStringLiteral("Bureau")},
+                            QStringLiteral("PDF"));
+        printer.refuse(c.refusal);
+        printer.setRefusalReason(QString::fromUtf8(c.reason));
+        messages.clear();
+        testShown = 0;
+        EXPECT_EQ(print(printer), PagePrintOutcome::Failed);
+        EXPECT_TRUE(printer.sentJobs().empty());
+        ASSERT_EQ(messages.requests().size(), 1U);
+        const MessageRequest& request = messages.requests()[0];
+        const QString told = request.title + QLatin1Char('|') + request.text;
+        for (const QString& words : c.told) {
+            EXPECT_TRUE(told.contains(words)) << told.toStdString();
+        }
+        EXPECT_EQ(told.contains(QStringLiteral("Raison donnée")) ||
+                      told.contains(QStringLiteral("Reason given")),
+                  *c.reason != '\0');
+        for (const char* settingsWords : {"Paramètres d'impression", "Incorrect printer settings",
+                                          "Votre système ne supporte pas", "Veuillez corriger",
+                                          "Your system does not", "Please adjust printer"}) {
+            EXPECT_FALSE(told.contains(QString::fromUtf8(settingsWords))) << settingsWords;
+        }
+        EXPECT_EQ(request.helpTopic, kTopic);
+        EXPECT_EQ(testShown, 1);
+    }
 }
 
 // The month page printed to PDF and read back by poppler: the heading, the weekdays, and the high
