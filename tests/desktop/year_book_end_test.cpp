@@ -466,11 +466,19 @@ TEST_P(YearBookQueue, ARefusedJobIsToldAndNothingIsSentAfterIt) {
         return;
     }
     ASSERT_TRUE(told.has_value()) << "the refused job was not told";
-    // Once the queue rejects jobs, the first one refused is the last; once it is stopped, a job
-    // that found it printing may still be taken, none after.
+    // Once the queue rejects jobs, the first one refused is the last, or, in manual duplex with
+    // every odd month taken, the queue seen rejecting before the bundle is to be turned is told
+    // and no job is offered to it; once it is stopped, a job that found it printing may still be
+    // taken, none after.
     if (c.stop == &testing::OwnCups::reject) {
         EXPECT_EQ(answers.takenAfter, 0);
-        EXPECT_EQ(answers.refusedAfter, 1);
+        if (answers.refusedAfter == 0) {
+            EXPECT_TRUE(c.manualDuplex);
+            EXPECT_EQ(answers.takenBefore, 6);
+            EXPECT_FALSE(turnedWhole.has_value()) << "the bundle was to be turned";
+        } else {
+            EXPECT_EQ(answers.refusedAfter, 1);
+        }
     } else {
         EXPECT_LE(answers.takenAfter, 1);
         EXPECT_EQ(answers.refusedAfter, 0);
