@@ -17,7 +17,7 @@
 #include <QDir>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QThread>
+#include <QTimer>
 
 namespace zephrune {
 
@@ -272,7 +272,15 @@ bool MonthPagePrinter::queuePrintedWhatItTook(const PagePrintSetup& setup, int h
         if (takeEndRequests()) {
             return true;
         }
-        QThread::msleep(month_page_printer::kQueueLookStepMs);
+        // A short pause that takes no input, ended by its own timer, the end included.
+        QTimer pause;
+        pause.setSingleShot(true);
+        pause.setInterval(month_page_printer::kQueueLookStepMs);
+        waitNested(nullptr, WaitEnd::OnItsOwn,
+                   [&pause](QObject* loop, const std::function<void()>& quit) {
+                       QObject::connect(&pause, &QTimer::timeout, loop, quit);
+                       pause.start();
+                   });
     }
 }
 
