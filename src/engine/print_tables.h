@@ -26,13 +26,12 @@ inline constexpr std::size_t kMarginCount = 4;
 
 // ---- Paper sizes ------------------------------------------------------------------------------
 
-// One row of the paper lists: its name in French and in English (UTF-8, each with its language's
-// decimal separator), the sheet's width and height in centimetres as its names give them, and the
-// printer paper-size code (the standard codes of the printing interfaces: 1 Letter, 9 A4, 39 US
-// standard fanfold, 40 German standard fanfold...). Code 10 has no row.
+// One row of the paper lists: its name (shown as it stands in both languages, UTF-8), the sheet's
+// width and height in centimetres as its name gives them, and the printer paper-size code (the
+// standard codes of the printing interfaces: 1 Letter, 9 A4, 39 US standard fanfold, 40 German
+// standard fanfold...). Code 10 has no row.
 struct PaperSize {
-    const char* french;
-    const char* english;
+    const char* name;
     double widthCm;
     double heightCm;
     int code;

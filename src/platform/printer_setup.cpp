@@ -59,7 +59,7 @@ std::optional<QPageSize> pageSizeOfPaperCode(int code) {
     }
     const PaperSize& paper = paperSizeTable()[*row];
     return QPageSize(QSizeF(paper.widthCm * 10.0, paper.heightCm * 10.0), QPageSize::Millimeter,
-                     QString::fromUtf8(paper.french), QPageSize::ExactMatch);
+                     QString::fromUtf8(paper.name), QPageSize::ExactMatch);
 }
 
 int paperCodeOfPageSize(const QPageSize& size) {

@@ -271,16 +271,12 @@ void PrinterChoiceDialog::retranslate() {
     tip(m_confirmButton, printer_choice_dialog::kConfirmTip);
     tip(m_giveUpButton, texts.giveUpButtonTip);
     tip(m_helpButton, printer_choice_dialog::kHelpTip);
-    // The paper and quality names are in both languages.
-    if (m_choice == PrinterChoice::Quality || m_choice == PrinterChoice::Paper) {
+    if (m_choice == PrinterChoice::Quality) { // the quality names are in both languages
         for (int row = 0; row < m_choiceList->count(); ++row) {
             m_choiceList->item(row)->setText(rowText(row));
         }
         if (m_pendingRow >= 0) {
             m_selectedValue->setText(rowText(m_pendingRow));
-        }
-        if (m_proposedRow >= 0) {
-            m_proposedValue->setText(rowText(m_proposedRow));
         }
     }
 }
@@ -314,11 +310,8 @@ QString PrinterChoiceDialog::rowText(int row) const {
     switch (m_choice) {
     case PrinterChoice::Printer:
         return row < m_printers.size() ? m_printers[row].trimmed() : QString();
-    case PrinterChoice::Paper: {
-        const PaperSize& paper = paperSizeTable()[static_cast<std::size_t>(row)];
-        return QString::fromUtf8(m_context.language() == Language::French ? paper.french
-                                                                          : paper.english);
-    }
+    case PrinterChoice::Paper:
+        return QString::fromUtf8(paperSizeTable()[static_cast<std::size_t>(row)].name);
     case PrinterChoice::Quality: {
         const PrintQualityRow& quality = printQualityTable()[static_cast<std::size_t>(row)];
         return QString::fromUtf8(m_context.language() == Language::French ? quality.french
@@ -391,7 +384,6 @@ void PrinterChoiceDialog::preselect() {
         m_choiceList->setCurrentRow(row);
     }
     const QString shown = row >= 0 ? rowText(row) : noValueText();
-    m_proposedRow = row;
     m_proposedValue->setText(shown);
     m_selectedValue->setText(shown);
 }
@@ -537,8 +529,8 @@ void PrinterChoiceDialog::showRefusal(bool fromGiveUp) {
             if (m_pendingRow >= 0) {
                 m_choiceList->setCurrentRow(m_pendingRow);
             }
-            m_proposedRow = m_choiceList->currentRow();
-            const QString shown = m_proposedRow >= 0 ? rowText(m_proposedRow) : QString();
+            const QString shown =
+                m_choiceList->currentRow() >= 0 ? rowText(m_choiceList->currentRow()) : QString();
             m_proposedValue->setText(shown);
             m_selectedValue->setText(shown);
         } else {

@@ -72,7 +72,6 @@ private:
     PrintSetupContext m_context;
     QStringList m_printers; // the printer list as shown
     int m_pendingRow = -1;
-    int m_proposedRow = -1; // the row the proposed (or current) value shows, -1 for none
     bool m_closing = false;
 
     QListWidget* m_choiceList = nullptr;

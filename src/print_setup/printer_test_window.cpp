@@ -220,8 +220,7 @@ void PrinterTestWindow::refresh() {
     // The paper row of the code (none for a code outside the table).
     m_paperList->clear();
     for (const PaperSize& paper : paperSizeTable()) {
-        m_paperList->addItem(
-            QString::fromUtf8(language == Language::French ? paper.french : paper.english));
+        m_paperList->addItem(QString::fromUtf8(paper.name));
     }
     const auto paperRow = paperRowOfCode(settings.paperSizeCode);
     m_paperList->setCurrentRow(paperRow ? static_cast<int>(*paperRow) : -1);

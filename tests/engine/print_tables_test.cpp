@@ -45,7 +45,7 @@ TEST(PaperSizeTable, EachRowHasItsCodeAndThePageOfItsName) {
     ASSERT_EQ(table.size(), std::size(rows));
     for (std::size_t i = 0; i < table.size(); ++i) {
         SCOPED_TRACE(rows[i].name);
-        EXPECT_STREQ(table[i].french, rows[i].name);
+        EXPECT_STREQ(table[i].name, rows[i].name);
         EXPECT_EQ(table[i].code, rows[i].code);
         EXPECT_EQ(pageTwipsOf(table[i]), (PageTwips{rows[i].widthTwips, rows[i].heightTwips}));
         EXPECT_EQ(paperRowOfCode(rows[i].code), i);

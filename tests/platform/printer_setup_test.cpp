@@ -18,7 +18,7 @@ namespace {
 // 8.5 x 12 in, ...).
 TEST(PaperCodes, EachCodeGivesAQtPageOfItsRowsSheet) {
     for (const PaperSize& row : paperSizeTable()) {
-        SCOPED_TRACE(row.french);
+        SCOPED_TRACE(row.name);
         const std::optional<QPageSize> size = pageSizeOfPaperCode(row.code);
         ASSERT_TRUE(size.has_value());
         ASSERT_TRUE(size->isValid());

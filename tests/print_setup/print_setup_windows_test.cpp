@@ -34,11 +34,11 @@ TEST_F(PrintSetupTest, ThePaperMenuDialogWritesTheCodeAndPageAndPreselectsItAgai
               QStringLiteral("A4 (21 x 29,7 cm)"));
 }
 
-// Every paper name of both paper windows and of the test window is in the language of the moment,
-// with its decimal separator, and follows a change of language at once: the list, the proposed (or
-// current) choice and the selected one.
-TEST_F(PrintSetupTest, EveryPaperNameIsInTheLanguageOfTheMoment) {
-    const char* const french[] = {
+// The paper names of both paper windows and of the test window are the list's own, shown as they
+// stand in both languages, and stay so when the language changes with a window open: the list, the
+// proposed (or current) choice and the selected one.
+TEST_F(PrintSetupTest, EveryPaperNameIsShownAsItStandsInBothLanguages) {
+    const char* const names[] = {
         "Lettre US (21,59 x 27,94 cm)",
         "Petite lettre US (21,59 x 27,94 cm)",
         "Tabloïd US (27,94 x 43,18 cm)",
@@ -59,31 +59,8 @@ TEST_F(PrintSetupTest, EveryPaperNameIsInTheLanguageOfTheMoment) {
         "Fanfold US (37,78 x 27,94 cm)",
         "Fanfold German (21,59 x 30,48 cm)",
     };
-    const char* const english[] = {
-        "US Letter (21.59 x 27.94 cm)",
-        "US Letter Small (21.59 x 27.94 cm)",
-        "US Tabloid (27.94 x 43.18 cm)",
-        "US Ledger (43.18 x 27.94 cm)",
-        "US Legal (21.59 x 35.56 cm)",
-        "US Statement (13.97 x 21.59 cm)",
-        "US Executive (19.05 x 25.04 cm)",
-        "A3 (29.7 x 42 cm)",
-        "A4 (21 x 29.7 cm)",
-        "A5 (14.8 x 21 cm)",
-        "B4 (25 x 35.3 cm)",
-        "B5 (17.65 x 25 cm)",
-        "US Folio (21.59 x 33.02 cm)",
-        "US Quarto (21.5 x 27.5 cm)",
-        "25.4 x 35.56 cm",
-        "27.94 x 43.18 cm",
-        "US Note (21.59 x 27.94 cm)",
-        "US Fanfold (37.78 x 27.94 cm)",
-        "German Fanfold (21.59 x 30.48 cm)",
-    };
-    const auto nameOf = [&](Language language, int row) {
-        return QString::fromUtf8(language == Language::French ? french[row] : english[row]);
-    };
-    ASSERT_EQ(paperSizeTable().size(), std::size(french));
+    const auto nameOf = [&](int row) { return QString::fromUtf8(names[row]); };
+    ASSERT_EQ(paperSizeTable().size(), std::size(names));
     state.printSettings.printerConfigured = true;
     state.printSettings.printerName = QStringLiteral("PDF");
     ASSERT_TRUE(printers.selectPrinter(QStringLiteral("PDF")));
@@ -94,7 +71,7 @@ TEST_F(PrintSetupTest, EveryPaperNameIsInTheLanguageOfTheMoment) {
     };
     for (const Variant v : {Variant{ChoiceVariant::FirstStart, "Label3", "Label4"},
                             Variant{ChoiceVariant::Menu, "Label4", "Label5"}}) {
-        for (int row = 0; row < static_cast<int>(std::size(french)); ++row) {
+        for (int row = 0; row < static_cast<int>(std::size(names)); ++row) {
             for (const Language first : {Language::French, Language::English}) {
                 const Language then =
                     first == Language::French ? Language::English : Language::French;
@@ -109,39 +86,39 @@ TEST_F(PrintSetupTest, EveryPaperNameIsInTheLanguageOfTheMoment) {
                 auto* list = dialog.findChild<QListWidget*>(QStringLiteral("List1"));
                 auto* proposed = dialog.findChild<QLabel*>(QString::fromLatin1(v.proposed));
                 auto* selected = dialog.findChild<QLabel*>(QString::fromLatin1(v.selected));
-                ASSERT_EQ(list->count(), static_cast<int>(std::size(french)));
-                EXPECT_EQ(proposed->text(), nameOf(first, row));
+                ASSERT_EQ(list->count(), static_cast<int>(std::size(names)));
+                EXPECT_EQ(proposed->text(), nameOf(row));
                 // Another row chosen, then the language changed while the window is open.
                 const int chosen = (row + 5) % list->count();
                 list->setCurrentRow(chosen);
-                EXPECT_EQ(selected->text(), nameOf(first, chosen));
+                EXPECT_EQ(selected->text(), nameOf(chosen));
                 for (int i = 0; i < list->count(); ++i) {
-                    EXPECT_EQ(list->item(i)->text(), nameOf(first, i)) << i;
+                    EXPECT_EQ(list->item(i)->text(), nameOf(i)) << i;
                 }
                 state.language = then;
                 dialog.retranslate();
                 for (int i = 0; i < list->count(); ++i) {
-                    EXPECT_EQ(list->item(i)->text(), nameOf(then, i)) << i;
+                    EXPECT_EQ(list->item(i)->text(), nameOf(i)) << i;
                 }
-                EXPECT_EQ(proposed->text(), nameOf(then, row));
-                EXPECT_EQ(selected->text(), nameOf(then, chosen));
+                EXPECT_EQ(proposed->text(), nameOf(row));
+                EXPECT_EQ(selected->text(), nameOf(chosen));
             }
         }
     }
     // The test window's paper field, in either language, for every row.
     state.printSettings.printerConfigured = true;
-    for (int row = 0; row < static_cast<int>(std::size(french)); ++row) {
+    for (int row = 0; row < static_cast<int>(std::size(names)); ++row) {
         state.printSettings.paperSizeCode = paperSizeTable()[row].code;
         for (const Language language : {Language::French, Language::English}) {
             SCOPED_TRACE(::testing::Message() << "test window, row " << row);
             state.language = language;
             PrinterTestWindow window(context(), {}, {}, nullptr);
             EXPECT_EQ(window.findChild<QLineEdit*>(QStringLiteral("FormatPage"))->text(),
-                      nameOf(language, row));
+                      nameOf(row));
             state.language = language == Language::French ? Language::English : Language::French;
             window.refresh();
             EXPECT_EQ(window.findChild<QLineEdit*>(QStringLiteral("FormatPage"))->text(),
-                      nameOf(state.language, row));
+                      nameOf(row));
         }
     }
 }
