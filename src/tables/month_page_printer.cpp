@@ -325,7 +325,7 @@ MonthPagePrinter::printMonth(double pageStart, const PagePrintSetup& setup,
 PagePrintOutcome MonthPagePrinter::printTestPage(double day, const PagePrintSetup& setup,
                                                  Language language, int helpTopic) {
     TideTablePageTexts texts;
-    texts.language = language;
+    texts.language = Language::French;
     texts.weekdayLanguage = language;
     // Printed at the click of the test window, a modal window over the main window: the port, zone,
     // unit and method of that moment.

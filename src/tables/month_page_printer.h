@@ -71,9 +71,9 @@ public:
                                 const TideTablePageTexts& texts, int helpTopic,
                                 const std::function<void(const TideTablePage&)>& composed = {});
     // The printer test page: the month holding `day` (display-zone midnight) of the active port,
-    // its zone, unit and method as they are at the click that prints it, worded in `language` (its
-    // job's name, heading, kinds of tide, times, heights and weekdays); sent whenever it fits,
-    // even when the month's last day has no tide.
+    // its zone, unit and method as they are at the click that prints it, with the heading, kinds
+    // of tide, times and heights in French whatever `language`, the weekdays in `language`; sent
+    // whenever it fits, even when the month's last day has no tide.
     PagePrintOutcome printTestPage(double day, const PagePrintSetup& setup, Language language,
                                    int helpTopic);
     // One job of a single "." at the top left corner of the printable area of a new sheet.

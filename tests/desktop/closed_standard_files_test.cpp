@@ -464,12 +464,14 @@ void expectAWholePage(unsigned closed, const PrintInto& into) {
     EXPECT_TRUE(pdf.startsWith("%PDF-"));
     EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
     EXPECT_FALSE(pdf.contains("a library's line"));
-    // The page and its job are in the program's language, English here ("Printing Test"): the
-    // job's name (the stand-in printer's file) and the heading name this month in English.
+    // The page's heading and its job's name are in French whatever the program's language,
+    // English here ("Printing Test"): the job's name (the stand-in printer's file) and the heading
+    // name this month in French.
     if (into.cupsQueue.isEmpty() && testing::popplerInstalled()) {
         const QDate today = QDate::currentDate();
-        const QString month = QLocale(QLocale::English).monthName(today.month()) +
-                              QLatin1Char(' ') + QString::number(today.year());
+        QString month = QLocale(QLocale::French).monthName(today.month());
+        month[0] = month[0].toUpper();
+        month += QLatin1Char(' ') + QString::number(today.year());
         const QString name = printed.begin()->first;
         EXPECT_TRUE(name.contains(QStringLiteral(" - ") + month)) << name.toStdString();
         const QString text = testing::pdfText(QDir(folder).filePath(name));

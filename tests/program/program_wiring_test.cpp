@@ -145,21 +145,14 @@ TEST_F(ProgramWiringTest, TheRectoVersoEntryOpensTheDuplexChoiceAndStoresIt) {
 }
 
 // The printer set-up at the end of a first start: no port is active yet (the first start makes
-// none active) and the shipped list has no "Lorient"; the test page prints the tides of Brest in
-// the language of the start, its job's name too, and leaves no port active.
+// none active) and the shipped list has no "Lorient"; the test page prints the tides of Brest, in
+// French whatever the language but for the weekdays, its job's name too, and leaves no port active.
 TEST_F(ProgramWiringTest, TheTestPageOfAFirstStartPrintsBrestInBothLanguages) {
     struct Case {
         Language language;
         const char* weekday; // 1 June 2026 was a Monday
-        const char* job;
-        const char* heading;
-        const char* high;
-        const char* low;
     };
-    for (const Case c :
-         {Case{Language::French, "lun", "Brest - Juin 2026", "BREST; JUIN 2026", "P.M.", "B.M."},
-          Case{Language::English, "Mon", "Brest - June 2026", "BREST; JUNE 2026", "H.W.",
-               "L.W."}}) {
+    for (const Case c : {Case{Language::French, "lun"}, Case{Language::English, "Mon"}}) {
         SCOPED_TRACE(c.weekday);
         QFile::remove(PrintSettingsPaths::in(folder.path()).record);
         state.printSettings = PrintSettings{};
@@ -202,12 +195,13 @@ TEST_F(ProgramWiringTest, TheTestPageOfAFirstStartPrintsBrestInBothLanguages) {
         for (const RecordedText& text : sheet.texts) {
             texts << text.text;
         }
-        EXPECT_EQ(printer.sentJobs().back()->settings.documentName, QString::fromUtf8(c.job));
-        EXPECT_TRUE(texts.filter(QString::fromUtf8(c.heading)).size() == 1)
+        EXPECT_EQ(printer.sentJobs().back()->settings.documentName,
+                  QStringLiteral("Brest - Juin 2026"));
+        EXPECT_TRUE(texts.filter(QStringLiteral("BREST; JUIN 2026")).size() == 1)
             << texts.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(texts.contains(QString::fromLatin1(c.weekday)));
-        EXPECT_GE(texts.count(QString::fromLatin1(c.high)), 55); // a month of semidiurnal tides
-        EXPECT_GE(texts.count(QString::fromLatin1(c.low)), 55);
+        EXPECT_GE(texts.count(QStringLiteral("P.M.")), 55); // a month of semidiurnal tides
+        EXPECT_GE(texts.count(QStringLiteral("B.M.")), 55);
         EXPECT_EQ(state.preferences.activePortIndex, 0);       // made active for the print only
         EXPECT_TRUE(scripted.messages.requests().size() == 1); // the question, nothing else
         scripted.messages.clear();

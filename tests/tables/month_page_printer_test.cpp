@@ -377,78 +377,48 @@ TEST_F(MonthPagePrinterTest, TheDotIsAJobOfOneSheetAtThePrintableCorner) {
     EXPECT_GT(job.sheets[0].texts[0].position.y(), 450.0 / 15.0);
 }
 
-// The test page is worded in the language of the moment, its job's name too, in both languages,
-// and is sent even when no tide at all falls in its month.
-TEST_F(MonthPagePrinterTest, TheTestPageIsInTheLanguageOfTheMomentAndAlwaysSent) {
-    struct Case {
-        Language language;
-        const char* jobName;
-        const char* heading;
-        const char* weekday;
-    };
-    const Case cases[] = {
-        {Language::French, "Testport - Janvier 2024", "TESTPORT; JANVIER 2024", "lun"},
-        {Language::English, "Testport - January 2024", "TESTPORT; JANUARY 2024", "Mon"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.jobName);
-        // A level sea: no tide at all, still sent.
-        testing::useTestPort(state, testing::TestPortKind::ConstantOnly, 0.0f);
-        state.activePort.hasHarmonicData = true;
-        state.language = c.language;
-        RecordingPrinterBackend target;
-        MonthPagePrinter printer(state, target, messages, hooks);
-        EXPECT_EQ(
-            printer.printTestPage(testing::midnightOfDate(2024, 1, 15), setup, c.language, 711),
-            PagePrintOutcome::Sent);
-        ASSERT_EQ(target.sentJobs().size(), 1U);
-        EXPECT_EQ(target.sentJobs().front()->settings.documentName, QString::fromUtf8(c.jobName));
-        const RecordedSheet& sheet = target.sentJobs().front()->sheets.front();
-        bool heading = false;
-        bool weekday = false;
-        for (const RecordedText& text : sheet.texts) {
-            heading = heading || text.text.startsWith(QString::fromUtf8(c.heading));
-            weekday = weekday || text.text == QString::fromUtf8(c.weekday);
-        }
-        EXPECT_TRUE(heading);
-        EXPECT_TRUE(weekday);
+TEST_F(MonthPagePrinterTest, TheTestPageIsInFrenchWithWeekdaysOfTheLanguageAndAlwaysSent) {
+    // A level sea: no tide at all, still sent.
+    testing::useTestPort(state, testing::TestPortKind::ConstantOnly, 0.0f);
+    state.activePort.hasHarmonicData = true;
+    MonthPagePrinter printer(state, recorder, messages, hooks);
+    EXPECT_EQ(
+        printer.printTestPage(testing::midnightOfDate(2024, 1, 15), setup, Language::English, 711),
+        PagePrintOutcome::Sent);
+    ASSERT_EQ(recorder.sentJobs().size(), 1U);
+    const RecordedSheet& sheet = recorder.sentJobs().front()->sheets.front();
+    bool frenchHeading = false;
+    bool englishWeekday = false;
+    for (const RecordedText& text : sheet.texts) {
+        frenchHeading = frenchHeading || text.text.startsWith(QStringLiteral("TESTPORT; JANVIER"));
+        englishWeekday = englishWeekday || text.text == QStringLiteral("Mon");
     }
+    EXPECT_TRUE(frenchHeading);
+    EXPECT_TRUE(englishWeekday);
 }
 
 // The test page of a port with tides, printed to PDF in each language and read back by poppler:
-// the job (the file's name) and everything printed are in that language: the heading, the
-// weekdays, the kinds of tide, the times and the heights with their decimal separator; no word of
-// the other language.
-TEST_F(MonthPagePrinterTest, TheTestPagePrintedToPdfReadsBackInItsLanguage) {
+// the job (the file's name after its heading), the heading, the kinds of tide, the times and the
+// heights with their decimal comma are in French whatever the language; only the weekdays follow
+// the language.
+TEST_F(MonthPagePrinterTest, TheTestPagePrintedToPdfReadsBackInFrenchWithWeekdaysOfTheLanguage) {
     ASSERT_TRUE(testing::popplerInstalled())
         << "poppler-utils is installed by scripts/install-deps";
     struct Case {
         Language language;
-        const char* jobName;
-        const char* heading;
-        const char* otherHeading;
         QStringList weekdays;
-        const char* tide; // a tide of the page: its kind, time and height
-        const char* otherKind;
+        QStringList otherWeekdays;
     };
     const Case cases[] = {
         {Language::French,
-         "Testport - Décembre 2026",
-         "TESTPORT; DÉCEMBRE 2026",
-         "TESTPORT; DECEMBER 2026",
          {"lun", "mar", "mer", "jeu", "ven", "sam", "dim"},
-         "(P\\.M\\.|B\\.M\\.)\\s+\\d\\d h \\d\\d\\s+\\d\\d,\\d\\d m",
-         "H.W."},
+         {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"}},
         {Language::English,
-         "Testport - December 2026",
-         "TESTPORT; DECEMBER 2026",
-         "TESTPORT; DÉCEMBRE 2026",
          {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"},
-         "(H\\.W\\.|L\\.W\\.)\\s+\\d\\d : \\d\\d\\s+\\d\\d\\.\\d\\d m",
-         "P.M."},
+         {"lun", "mar", "mer", "jeu", "ven", "sam", "dim"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.jobName);
+        SCOPED_TRACE(c.weekdays.front().toStdString());
         state.language = c.language;
         QTemporaryDir folder;
         ASSERT_TRUE(folder.isValid());
@@ -459,22 +429,31 @@ TEST_F(MonthPagePrinterTest, TheTestPagePrintedToPdfReadsBackInItsLanguage) {
             PagePrintOutcome::Sent);
         ASSERT_EQ(pdf.writtenFiles().size(), 1U);
         const QString file = pdf.writtenFiles().front();
-        EXPECT_TRUE(QFileInfo(file).fileName().contains(QString::fromUtf8(c.jobName)))
+        EXPECT_TRUE(
+            QFileInfo(file).fileName().contains(QString::fromUtf8("Testport - Décembre 2026")))
             << file.toStdString();
         const QString text = testing::pdfText(file);
-        EXPECT_TRUE(text.contains(QString::fromUtf8(c.heading))) << text.toStdString();
-        EXPECT_FALSE(text.contains(QString::fromUtf8(c.otherHeading)));
+        EXPECT_TRUE(text.contains(QString::fromUtf8("TESTPORT; DÉCEMBRE 2026")))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("DECEMBER")));
         for (const QString& weekday : c.weekdays) {
             EXPECT_TRUE(text.contains(weekday)) << weekday.toStdString();
         }
-        const QRegularExpression tide(QString::fromUtf8(c.tide));
+        for (const QString& weekday : c.otherWeekdays) {
+            EXPECT_FALSE(text.contains(
+                QRegularExpression(QStringLiteral("\\b") + weekday + QStringLiteral("\\b"))))
+                << weekday.toStdString();
+        }
+        const QRegularExpression tide(
+            QStringLiteral("(P\\.M\\.|B\\.M\\.)\\s+\\d\\d h \\d\\d\\s+\\d\\d,\\d\\d m"));
         int tides = 0;
         for (auto match = tide.globalMatch(text); match.hasNext(); match.next()) {
             ++tides;
         }
         // December's 31 days hold 118 to 120 high and low waters of an M2 tide.
         EXPECT_GE(tides, 118) << text.toStdString();
-        EXPECT_FALSE(text.contains(QString::fromUtf8(c.otherKind)));
+        EXPECT_FALSE(text.contains(QStringLiteral("H.W.")));
+        EXPECT_FALSE(text.contains(QStringLiteral("L.W.")));
     }
 }
 
