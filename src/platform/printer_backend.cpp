@@ -40,6 +40,7 @@ public:
     }
     void abort() override { m_job->abort(); }
     PrintRefusal endRefusal() const override { return m_job->endRefusal(); }
+    QString endReason() const override { return m_job->endReason(); }
     std::optional<PrintFolderFault> folderFault() const override { return m_job->folderFault(); }
 
 private:

@@ -29,6 +29,22 @@ enum class PrintRefusal {
     Stopped,          // the printer is stopped: a job would wait in its queue, unprinted
     FolderUnwritable, // the job's file could not be made or written in its folder
                       // (PrintFolderFault)
+    NotPrinted,       // a job the queue took was not printed: held, stopped, aborted or cancelled
+                      // there (`PrinterBackend::lookAtQueue`)
+};
+
+// What a printer's queue says, at one look, of itself and of the jobs this program handed over to
+// it and has not seen finish yet.
+struct QueueLook {
+    // None: the queue takes and prints jobs, and none of them failed. NotAccepting: the queue
+    // refuses new jobs; Stopped: it is stopped (its jobs wait unprinted); NotPrinted: a job it took
+    // was held, stopped, aborted or cancelled.
+    PrintRefusal refusal = PrintRefusal::None;
+    // Some job handed over still waits in the queue or is being printed.
+    bool printing = false;
+    // The queue's own words for its state (as `cupsreject -r`, `cupsdisable -r` or the printer
+    // left them), as the system gives them; empty when it gives none.
+    QString reason;
 };
 
 // Why a printer that writes files (the PDF printer) could not write a job's file: its folder and
@@ -37,6 +53,9 @@ struct PrintFolderFault {
     QString folder;
     int errorNumber = 0;
 };
+
+// The sides of the sheets a job prints on.
+enum class PrintSides { PrinterDefault, OneSided, TwoSidedLongEdge, TwoSidedShortEdge, TwoSided };
 
 // The settings of one print job, applied in this order when the job begins: printer, orientation,
 // resolution, paper size, copies. Any of them may be refused (`PrinterBackend::beginJob`).
@@ -47,6 +66,12 @@ struct PrintJobSettings {
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     int resolution = 0; // dots per inch; 0 keeps the printer's own
     int copies = 1;     // 1 or more
+    // The copies of a job of several sheets come whole one after the other (1 2 3, 1 2 3), or
+    // each sheet's copies together (1 1, 2 2, 3 3).
+    bool collate = true;
+    // The sides printed: the printer's own choice, one side, or both, turned on the long or the
+    // short edge, or on the edge the orientation calls for (long in portrait, short in landscape).
+    PrintSides sides = PrintSides::PrinterDefault;
 };
 
 // One open print job. Drawing goes through `painter()`, whose device has its origin at the top
@@ -80,6 +105,9 @@ public:
     // Why the last `prepareToSend` or `end` failed: CannotEnd unless the printer tells more (a
     // queue that accepts no job, a stopped printer).
     virtual PrintRefusal endRefusal() const { return PrintRefusal::CannotEnd; }
+    // The queue's own words for the refusal of the last `prepareToSend` or `end` (a queue that
+    // accepts no job, a stopped printer), as the system gives them; empty when it gives none.
+    virtual QString endReason() const { return {}; }
     // Why the last `end` failed when the job's file could not be written in its folder; nothing
     // for any other failure (a spooler's) and for a printer that writes no file.
     virtual std::optional<PrintFolderFault> folderFault() const { return std::nullopt; }
@@ -114,6 +142,14 @@ public:
     // over, once its document is made (`PrintJob::prepareToSend`, which takes time): a job handed
     // over before the end was asked is sent whole, none is handed over after.
     PrintJobStart beginJob(const PrintJobSettings& settings);
+    // One look at the queue of `printerName` (empty: the default printer) and at the jobs handed
+    // over to it by this backend that it had not finished at the last look; a job seen finished
+    // (printed, aborted, cancelled) is not looked at again. A printer without a queue (one that
+    // writes files) gives a look with nothing to tell.
+    virtual QueueLook lookAtQueue(const QString& printerName) {
+        (void)printerName;
+        return {};
+    }
 
 protected:
     // The printer's own opening of a job.

@@ -9,7 +9,7 @@
 
 #include <cups/cups.h>
 
-#include <cstring>
+#include <utility>
 
 namespace zephrune {
 
@@ -40,6 +40,128 @@ PrintRefusal refusalOf(ipp_status_t status) {
     }
 }
 
+// An IPP request of `operation` on `uri` (named `uriName`), asking for `attributes`: the answer,
+// or null when the scheduler gave none. The caller frees it (ippDelete).
+template <std::size_t N>
+ipp_t* askScheduler(ipp_op_t operation, const char* uriName, const QByteArray& uri,
+                    const char* const (&attributes)[N]) {
+    ipp_t* request = ippNewRequest(operation);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, uriName, nullptr, uri.constData());
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  static_cast<int>(N), nullptr, attributes);
+    return cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+}
+
+QByteArray uriOf(const char* path, const QByteArray& name) {
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/%s/%s",
+                     path, name.constData());
+    return QByteArray(uri);
+}
+
+// A queue as its scheduler tells it.
+struct QueueState {
+    bool stopped = false;
+    bool accepting = true;
+    QString message; // printer-state-message: the queue's own words, may be empty
+};
+
+QueueState queueStateOf(const QByteArray& queue) {
+    static const char* const kWanted[] = {"printer-state", "printer-is-accepting-jobs",
+                                          "printer-state-message"};
+    QueueState state;
+    ipp_t* answer = askScheduler(IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri",
+                                 uriOf("printers", queue), kWanted);
+    if (answer == nullptr) {
+        return state;
+    }
+    if (ipp_attribute_t* at = ippFindAttribute(answer, "printer-state", IPP_TAG_ENUM)) {
+        state.stopped = ippGetInteger(at, 0) == IPP_PSTATE_STOPPED;
+    }
+    if (ipp_attribute_t* at =
+            ippFindAttribute(answer, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN)) {
+        state.accepting = ippGetBoolean(at, 0) != 0;
+    }
+    if (ipp_attribute_t* at = ippFindAttribute(answer, "printer-state-message", IPP_TAG_TEXT)) {
+        state.message = QString::fromUtf8(ippGetString(at, 0, nullptr)).trimmed();
+    }
+    ippDelete(answer);
+    return state;
+}
+
+// The IPP state of job `number` (job-state: 3 pending, 4 held, 5 processing, 6 stopped,
+// 7 cancelled, 8 aborted, 9 completed), and its printer's words; state 0 when the scheduler does
+// not know the job (any more).
+std::pair<int, QString> jobStateOf(int number) {
+    static const char* const kWanted[] = {"job-state", "job-printer-state-message"};
+    ipp_t* answer = askScheduler(IPP_OP_GET_JOB_ATTRIBUTES, "job-uri",
+                                 uriOf("jobs", QByteArray::number(number)), kWanted);
+    if (answer == nullptr) {
+        return {0, {}};
+    }
+    int state = 0;
+    QString message;
+    if (ipp_attribute_t* at = ippFindAttribute(answer, "job-state", IPP_TAG_ENUM)) {
+        state = ippGetInteger(at, 0);
+    }
+    if (ipp_attribute_t* at = ippFindAttribute(answer, "job-printer-state-message", IPP_TAG_TEXT)) {
+        message = QString::fromUtf8(ippGetString(at, 0, nullptr)).trimmed();
+    }
+    ippDelete(answer);
+    return {state, message};
+}
+
+// The options Qt's own printing gives the scheduler with a job of `printer` (its CUPS print
+// engine): the paper, the copies when more than one and then their collation when chosen, the
+// sides (both sides turned on the edge the orientation calls for when the choice is automatic:
+// the long one in portrait, the short one in landscape), and the landscape orientation.
+std::vector<std::pair<QByteArray, QByteArray>> cupsOptionsOf(const QPrinter& printer) {
+    std::vector<std::pair<QByteArray, QByteArray>> options;
+    const QPageLayout layout = printer.pageLayout();
+    options.emplace_back("media", layout.pageSize().key().toLocal8Bit());
+    const int copies = printer.copyCount();
+    if (copies > 1) {
+        options.emplace_back("copies", QByteArray::number(copies));
+        if (printer.collateCopies()) {
+            options.emplace_back("Collate", "True");
+        }
+    }
+    const bool landscape = layout.orientation() == QPageLayout::Landscape;
+    switch (printer.duplex()) {
+    case QPrinter::DuplexNone:
+        options.emplace_back("sides", "one-sided");
+        break;
+    case QPrinter::DuplexAuto:
+        options.emplace_back("sides", landscape ? "two-sided-short-edge" : "two-sided-long-edge");
+        break;
+    case QPrinter::DuplexLongSide:
+        options.emplace_back("sides", "two-sided-long-edge");
+        break;
+    case QPrinter::DuplexShortSide:
+        options.emplace_back("sides", "two-sided-short-edge");
+        break;
+    }
+    if (landscape) {
+        options.emplace_back("landscape", "");
+    }
+    return options;
+}
+
+QPrinter::DuplexMode duplexOf(PrintSides sides) {
+    switch (sides) {
+    case PrintSides::OneSided:
+        return QPrinter::DuplexNone;
+    case PrintSides::TwoSidedLongEdge:
+        return QPrinter::DuplexLongSide;
+    case PrintSides::TwoSidedShortEdge:
+        return QPrinter::DuplexShortSide;
+    case PrintSides::TwoSided:
+    case PrintSides::PrinterDefault:
+        break;
+    }
+    return QPrinter::DuplexAuto;
+}
+
 // A job of a CUPS printer. Qt's printer writes the document into a file of the job's own (a file
 // name without ".pdf" keeps the printer's own engine, its paper and printable area, and makes it
 // send nothing); the job hands that file over to the scheduler itself, with the options Qt's
@@ -47,8 +169,8 @@ PrintRefusal refusalOf(ipp_status_t status) {
 // asked (PrinterBackend::beginJob), and the scheduler's refusal of the job is known.
 class QtPrintJob : public PrintJob {
 public:
-    QtPrintJob()
-        : m_printer(QPrinter::HighResolution),
+    explicit QtPrintJob(std::shared_ptr<std::vector<QtPrinterBackend::HandedJob>> handed)
+        : m_handed(std::move(handed)), m_printer(QPrinter::HighResolution),
           m_document(QDir(QDir::tempPath()).filePath(QStringLiteral("zephrune-job-XXXXXX"))) {}
     ~QtPrintJob() override {
         if (m_open) {
@@ -87,6 +209,11 @@ public:
             return PrintRefusal::Copies;
         }
         m_printer.setCopyCount(settings.copies);
+        m_printer.setCollateCopies(settings.collate);
+        // The printer's own choice of sides is the one it gives the job as it is chosen.
+        if (settings.sides != PrintSides::PrinterDefault) {
+            m_printer.setDuplex(duplexOf(settings.sides));
+        }
         if (!m_painter.begin(&m_printer)) {
             return PrintRefusal::CannotStart;
         }
@@ -124,16 +251,10 @@ public:
         // A stopped printer would hold the job unprinted, while the user is told to go on (to
         // turn the printed sheets over): nothing is handed over. A queue that takes no job is
         // known from the scheduler's answer to the job itself.
-        const auto [queue, instance] = queueOf(m_printerName);
-        cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.constData(),
-                                             instance.isEmpty() ? nullptr : instance.constData());
-        if (dest != nullptr) {
-            const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
-            // IPP's printer-state: 3 idle, 4 processing, 5 stopped.
-            if (state != nullptr && std::strcmp(state, "5") == 0) {
-                m_refusal = PrintRefusal::Stopped;
-            }
-            cupsFreeDests(1, dest);
+        const QueueState queue = queueStateOf(queueOf(m_printerName).first);
+        if (queue.stopped) {
+            m_refusal = PrintRefusal::Stopped;
+            m_reason = queue.message;
         }
         if (m_refusal != PrintRefusal::None) {
             return false;
@@ -149,38 +270,26 @@ public:
             return false;
         }
         m_ready = false;
-        // The options Qt's printer gives its jobs: the paper, the copies, the sides.
-        const QByteArray media = m_printer.pageLayout().pageSize().key().toLocal8Bit();
-        const QByteArray copies = QByteArray::number(m_printer.copyCount());
-        const char* sides = "one-sided";
-        switch (m_printer.duplex()) {
-        case QPrinter::DuplexNone:
-            break;
-        case QPrinter::DuplexAuto:
-        case QPrinter::DuplexLongSide:
-            sides = "two-sided-long-edge";
-            break;
-        case QPrinter::DuplexShortSide:
-            sides = "two-sided-short-edge";
-            break;
-        }
         cups_option_t* options = nullptr;
         int count = 0;
-        count = cupsAddOption("media", media.constData(), count, &options);
-        if (m_printer.copyCount() > 1) {
-            count = cupsAddOption("copies", copies.constData(), count, &options);
+        for (const auto& [name, value] : cupsOptionsOf(m_printer)) {
+            count = cupsAddOption(name.constData(), value.constData(), count, &options);
         }
-        count = cupsAddOption("sides", sides, count, &options);
         const QByteArray file = QFile::encodeName(m_document.fileName());
         const QByteArray title = m_printer.docName().toLocal8Bit();
-        const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, queueOf(m_printerName).first.constData(),
-                                       file.constData(), title.constData(), count, options);
+        const QByteArray queue = queueOf(m_printerName).first;
+        const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.constData(), file.constData(),
+                                       title.constData(), count, options);
         cupsFreeOptions(count, options);
         m_document.remove();
         if (job == 0) {
             m_refusal = refusalOf(cupsLastError());
+            if (m_refusal == PrintRefusal::NotAccepting) {
+                m_reason = queueStateOf(queue).message;
+            }
             return false;
         }
+        m_handed->push_back({queue, job});
         return true;
     }
     void abort() override {
@@ -197,8 +306,10 @@ public:
     PrintRefusal endRefusal() const override {
         return m_refusal == PrintRefusal::None ? PrintRefusal::CannotEnd : m_refusal;
     }
+    QString endReason() const override { return m_reason; }
 
 private:
+    std::shared_ptr<std::vector<QtPrinterBackend::HandedJob>> m_handed;
     QPrinter m_printer;
     QPainter m_painter;
     QString m_printerName;
@@ -208,9 +319,64 @@ private:
     bool m_ready = false; // prepared, not handed over yet
     int m_sheets = 1;
     PrintRefusal m_refusal = PrintRefusal::None;
+    QString m_reason; // the queue's words for m_refusal
 };
 
 } // namespace
+
+QtPrinterBackend::QtPrinterBackend() : m_handed(std::make_shared<std::vector<HandedJob>>()) {}
+
+QueueLook QtPrinterBackend::lookAtQueue(const QString& printerName) {
+    QueueLook look;
+    const QString name = printerName.isEmpty() ? defaultPrinterName() : printerName;
+    if (name.isEmpty()) {
+        return look;
+    }
+    const QByteArray queue = queueOf(name).first;
+    const QueueState state = queueStateOf(queue);
+    if (state.stopped) {
+        look.refusal = PrintRefusal::Stopped;
+        look.reason = state.message;
+    } else if (!state.accepting) {
+        look.refusal = PrintRefusal::NotAccepting;
+        look.reason = state.message;
+    }
+    std::vector<HandedJob>& handed = *m_handed;
+    for (auto at = handed.begin(); at != handed.end();) {
+        if (at->queue != queue) {
+            ++at;
+            continue;
+        }
+        const auto [jobState, message] = jobStateOf(at->number);
+        bool finished = false;
+        switch (jobState) {
+        case IPP_JSTATE_PENDING:
+        case IPP_JSTATE_PROCESSING:
+            look.printing = true;
+            break;
+        case IPP_JSTATE_HELD:
+        case IPP_JSTATE_STOPPED:
+            if (look.refusal == PrintRefusal::None) {
+                look.refusal = PrintRefusal::NotPrinted;
+                look.reason = message;
+            }
+            break;
+        case IPP_JSTATE_CANCELED:
+        case IPP_JSTATE_ABORTED:
+            if (look.refusal == PrintRefusal::None) {
+                look.refusal = PrintRefusal::NotPrinted;
+                look.reason = message;
+            }
+            finished = true;
+            break;
+        default: // completed, or no longer known to the scheduler
+            finished = true;
+            break;
+        }
+        at = finished ? handed.erase(at) : at + 1;
+    }
+    return look;
+}
 
 QStringList QtPrinterBackend::printerNames() const {
     return QPrinterInfo::availablePrinterNames();
@@ -227,7 +393,7 @@ PrintJobStart QtPrinterBackend::openJob(const PrintJobSettings& settings) {
     if (name.isEmpty() || !names.contains(name)) {
         return {nullptr, PrintRefusal::NoPrinter};
     }
-    auto job = std::make_unique<QtPrintJob>();
+    auto job = std::make_unique<QtPrintJob>(m_handed);
     const PrintRefusal refusal = job->begin(name, settings);
     if (refusal != PrintRefusal::None) {
         return {nullptr, refusal};

@@ -223,6 +223,7 @@ public:
         return true;
     }
     PrintRefusal endRefusal() const override { return m_refusal; }
+    QString endReason() const override { return m_backend.m_reason; }
     void abort() override {
         if (!m_open) {
             return;
@@ -260,6 +261,15 @@ void RecordingPrinterBackend::refuse(PrintRefusal refusal, int jobNumber) {
 
 bool RecordingPrinterBackend::refuses(PrintRefusal refusal, int jobNumber) const {
     return m_refusals.count({0, refusal}) > 0 || m_refusals.count({jobNumber, refusal}) > 0;
+}
+
+QueueLook RecordingPrinterBackend::lookAtQueue(const QString& printerName) {
+    (void)printerName;
+    ++m_looks;
+    if (m_lookAfter >= 0 && static_cast<int>(sentJobs().size()) >= m_lookAfter) {
+        return m_look;
+    }
+    return {};
 }
 
 std::vector<const RecordedJob*> RecordingPrinterBackend::sentJobs() const {

@@ -48,6 +48,17 @@ public:
     // job, `CannotEnd`, `NotAccepting` and `Stopped` at its end, the others at its beginning. A
     // refusal at 0 meets every job.
     void refuse(PrintRefusal refusal, int jobNumber = 0);
+    // The queue's words a refused job's end gives (`PrintJob::endReason`); none by default.
+    void setRefusalReason(QString reason) { m_reason = std::move(reason); }
+    // Once `sentCount` jobs have been sent, every look at the queue gives `look`; before, and by
+    // default, a look finds nothing to tell.
+    void setQueueLookAfter(int sentCount, QueueLook look) {
+        m_lookAfter = sentCount;
+        m_look = std::move(look);
+    }
+    QueueLook lookAtQueue(const QString& printerName) override;
+    // The number of looks at the queue so far.
+    int queueLooks() const { return m_looks; }
 
     QStringList printerNames() const override { return m_printers; }
     QString defaultPrinterName() const override { return m_defaultPrinter; }
@@ -75,6 +86,10 @@ private:
     std::vector<RecordedJob> m_jobs;
     QStringList m_calls;
     int m_begun = 0;
+    QString m_reason;
+    int m_lookAfter = -1; // none
+    QueueLook m_look;
+    int m_looks = 0;
 };
 
 } // namespace zephrune

@@ -13,9 +13,11 @@
 #include "ui/wait_cursor.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QTimer>
 
 namespace zephrune {
 
@@ -76,22 +78,64 @@ TextPair refusalCause(PrintRefusal refusal) {
     case PrintRefusal::CannotEnd:
         return {"Le document n'a pas pu être envoyé à « %1 ».",
                 "The document could not be sent to \"%1\"."};
-    case PrintRefusal::NotAccepting:
-        return {"L'imprimante « %1 » n'accepte plus de travaux : la page n'a pas été envoyée, et "
-                "l'impression s'arrête là.",
-                "The printer \"%1\" no longer accepts jobs: the page was not sent, and the "
-                "printing stops there."};
-    case PrintRefusal::Stopped:
-        return {"L'imprimante « %1 » est arrêtée : la page n'a pas été envoyée, et l'impression "
-                "s'arrête là.",
-                "The printer \"%1\" is stopped: the page was not sent, and the printing stops "
-                "there."};
     case PrintRefusal::FolderUnwritable: // told with the folder (tellFolderFault)
+    case PrintRefusal::NotAccepting:     // told as the queue's (tellQueueRefusal)
+    case PrintRefusal::Stopped:
+    case PrintRefusal::NotPrinted:
     case PrintRefusal::None:
         break;
     }
     return {"", ""};
 }
+// A queue that refuses the job or holds it unprinted: the printer's settings are not in question.
+constexpr TextPair kQueueTitle = {"Imprimante indisponible", "Printer unavailable"};
+// What the queue of the printer named in %1 did, at the job's hand-over (`atHandOver`) or at a
+// look at the queue after pages were sent.
+TextPair queueCause(PrintRefusal refusal, bool atHandOver) {
+    switch (refusal) {
+    case PrintRefusal::NotAccepting:
+        if (atHandOver) {
+            return {"La file d'attente de l'imprimante « %1 » n'accepte plus de travaux : la page "
+                    "n'a pas été envoyée, et l'impression s'arrête là.",
+                    "The queue of the printer \"%1\" no longer accepts jobs: the page was not "
+                    "sent, and the printing stops there."};
+        }
+        return {"La file d'attente de l'imprimante « %1 » n'accepte plus de travaux : les pages "
+                "suivantes ne pourraient pas être envoyées, et l'impression s'arrête là.",
+                "The queue of the printer \"%1\" no longer accepts jobs: the next pages could "
+                "not be sent, and the printing stops there."};
+    case PrintRefusal::Stopped:
+        if (atHandOver) {
+            return {"L'imprimante « %1 » est arrêtée : la page n'a pas été envoyée, et "
+                    "l'impression s'arrête là.",
+                    "The printer \"%1\" is stopped: the page was not sent, and the printing "
+                    "stops there."};
+        }
+        return {"L'imprimante « %1 » s'est arrêtée avant d'avoir imprimé les pages envoyées : ne "
+                "retournez pas les feuilles. L'impression s'arrête là.",
+                "The printer \"%1\" stopped before printing the pages sent to it: do not turn "
+                "the sheets over. The printing stops there."};
+    default:
+        return {"L'imprimante « %1 » n'a pas imprimé une page envoyée (travail suspendu, arrêté, "
+                "interrompu ou annulé) : ne retournez pas les feuilles. L'impression s'arrête là.",
+                "The printer \"%1\" did not print a page sent to it (the job was held, stopped, "
+                "aborted or cancelled): do not turn the sheets over. The printing stops there."};
+    }
+}
+// The queue's own words, in %1, as the system gives them.
+constexpr TextPair kQueueReason = {"Raison donnée par le système d'impression : « %1 »",
+                                   "Reason given by the printing system: \"%1\""};
+constexpr TextPair kQueueAdvice = {
+    "Remettez l'imprimante en service (sa file d'attente doit accepter les travaux et ne pas être "
+    "arrêtée), puis relancez l'impression.",
+    "Put the printer back in service (its queue must accept jobs and not be stopped), then print "
+    "again."};
+// How long the program waits, at most, for the jobs handed over to leave the queue before it asks
+// for the sheets to be turned: long enough for the scheduler to start a job and for a printer that
+// cannot print it to stop; a printer still busy after it is left to its work.
+constexpr int kQueueLookMs = 15000;
+constexpr int kQueueLookStepMs = 50;
+
 // A job whose file could not be written, the document named in %1; the folder's sentence follows.
 constexpr TextPair kNotPrintedTitle = {"Impression non faite", "Not printed"};
 constexpr TextPair kNotPrinted = {"     « %1 » n'a pas été imprimé.\r\n \r\n     %2",
@@ -168,7 +212,13 @@ PagePrintSetup pagePrintSetupOf(const PrintSettings& settings) {
     return setup;
 }
 
-void MonthPagePrinter::tellFailure(int helpTopic, PrintRefusal refusal, const QString& printer) {
+void MonthPagePrinter::tellFailure(int helpTopic, PrintRefusal refusal, const QString& printer,
+                                   const QString& reason) {
+    if (refusal == PrintRefusal::NotAccepting || refusal == PrintRefusal::Stopped ||
+        refusal == PrintRefusal::NotPrinted) {
+        tellQueueRefusal(helpTopic, refusal, true, printer, reason);
+        return;
+    }
     QApplication::beep();
     MessageRequest request;
     request.title = month_page_printer::kSettingsTitle.in(m_state.language);
@@ -181,6 +231,57 @@ void MonthPagePrinter::tellFailure(int helpTopic, PrintRefusal refusal, const QS
     }
     request.helpTopic = helpTopic;
     m_messages.show(request);
+}
+
+void MonthPagePrinter::tellQueueRefusal(int helpTopic, PrintRefusal refusal, bool atHandOver,
+                                        const QString& printer, const QString& reason) {
+    QApplication::beep();
+    const Language language = m_state.language;
+    const QString indent = QStringLiteral("     ");
+    const QString gap = QStringLiteral("\r\n \r\n");
+    const QString name = printer.isEmpty() ? m_printer.defaultPrinterName() : printer;
+    QString text =
+        indent + month_page_printer::queueCause(refusal, atHandOver).in(language).arg(name);
+    if (!reason.isEmpty()) {
+        text += gap + indent + month_page_printer::kQueueReason.in(language).arg(reason);
+    }
+    text += gap + indent + month_page_printer::kQueueAdvice.in(language);
+    MessageRequest request;
+    request.title = month_page_printer::kQueueTitle.in(language);
+    request.text = text;
+    request.icon = MessageIcon::Exclamation;
+    request.helpTopic = helpTopic;
+    m_messages.show(request);
+}
+
+bool MonthPagePrinter::queuePrintedWhatItTook(const PagePrintSetup& setup, int helpTopic) {
+    QDeadlineTimer bound(month_page_printer::kQueueLookMs);
+    for (;;) {
+        const QueueLook look = m_printer.lookAtQueue(setup.printerName);
+        if (look.refusal != PrintRefusal::None) {
+            tellQueueRefusal(helpTopic, look.refusal, false, setup.printerName, look.reason);
+            if (m_hooks.showPrinterTest) {
+                m_hooks.showPrinterTest();
+            }
+            return false;
+        }
+        if (!look.printing || bound.hasExpired()) {
+            return true;
+        }
+        // The end asked meanwhile: nothing more is printed, nobody is asked anything.
+        if (takeEndRequests()) {
+            return true;
+        }
+        // A short pause that takes no input, ended by its own timer, the end included.
+        QTimer pause;
+        pause.setSingleShot(true);
+        pause.setInterval(month_page_printer::kQueueLookStepMs);
+        waitNested(nullptr, WaitEnd::OnItsOwn,
+                   [&pause](QObject* loop, const std::function<void()>& quit) {
+                       QObject::connect(&pause, &QTimer::timeout, loop, quit);
+                       pause.start();
+                   });
+    }
 }
 
 void MonthPagePrinter::tellFolderFault(int helpTopic, const QString& documentName,
@@ -266,7 +367,8 @@ MonthPagePrinter::printPage(const ShownInputs& shown, double pageStart, const Pa
         if (start.job) {
             start.job->abort();
         }
-        tellFailure(helpTopic, refusal, setup.printerName);
+        tellFailure(helpTopic, refusal, setup.printerName,
+                    start.job ? start.job->endReason() : QString());
         if (m_hooks.showPrinterTest) {
             m_hooks.showPrinterTest();
         }
@@ -360,7 +462,7 @@ PagePrintOutcome MonthPagePrinter::printDot(const PagePrintSetup& setup, int hel
         if (const auto fault = job.folderFault()) {
             tellFolderFault(helpTopic, QStringLiteral("."), *fault);
         } else {
-            tellFailure(helpTopic, job.endRefusal(), setup.printerName);
+            tellFailure(helpTopic, job.endRefusal(), setup.printerName, job.endReason());
         }
         return PagePrintOutcome::Failed;
     }

@@ -78,6 +78,11 @@ public:
                                    int helpTopic);
     // One job of a single "." at the top left corner of the printable area of a new sheet.
     PagePrintOutcome printDot(const PagePrintSetup& setup, int helpTopic);
+    // Before the sheets printed are to be turned over: looks at the printer's queue until the jobs
+    // handed over to it have left it (a bounded wait: a printer still busy is left to its work) or
+    // the end is asked. True when nothing stands in the way; false, once told, when the queue is
+    // stopped or refuses jobs or a job it took was not printed: the sheets are not to be turned.
+    bool queuePrintedWhatItTook(const PagePrintSetup& setup, int helpTopic);
 
     // The page geometry of a job: the layout fitted inside the margins on `paperTwips`.
     static TideTablePageLayout layoutFor(const QRectF& paperTwips, const QMarginsF& marginsTwips);
@@ -93,7 +98,16 @@ private:
     bool askOverflow(int sheets, int helpTopic);
     // The printer's refusal, its cause named with the printer (`printer`, else the default one);
     // `PrintRefusal::None` when the page itself could not be made.
-    void tellFailure(int helpTopic, PrintRefusal refusal, const QString& printer);
+    // A refusal of the printer's queue (a queue taking no job, a stopped printer, a job not
+    // printed) is told as the queue's, with its words `reason`.
+    void tellFailure(int helpTopic, PrintRefusal refusal, const QString& printer,
+                     const QString& reason = {});
+    // The queue of `printer` refused the job as it was handed over (`atHandOver`) or, at a look
+    // after pages were sent, stands in the way of the next ones: named with the printer and the
+    // queue's own words `reason` (none when empty), under a title of its own; the print settings
+    // are not in question.
+    void tellQueueRefusal(int helpTopic, PrintRefusal refusal, bool atHandOver,
+                          const QString& printer, const QString& reason);
     // A job whose file the printer could not write in its folder (the PDF printer): the document,
     // the folder and the system's reason; no printer setting can mend it.
     void tellFolderFault(int helpTopic, const QString& documentName, const PrintFolderFault& fault);

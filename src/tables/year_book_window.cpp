@@ -273,6 +273,15 @@ void YearBookWindow::printBook() {
                                          [this](const TideTablePage& page) { showProgress(page); });
             break;
         case YearBookStep::Kind::TurnSheets: {
+            // Sheets are turned only once the printer printed them: a queue stopped, refusing,
+            // or one that did not print a page it took is told instead, and the book stops.
+            if (!printer.queuePrintedWhatItTook(setup, kHelpTopic)) {
+                outcome = PagePrintOutcome::Failed;
+                break;
+            }
+            if (takeEndRequests()) {
+                return;
+            }
             m_progressLabel->show();
             QApplication::beep();
             MessageRequest request;

@@ -20,15 +20,18 @@
 #include "desktop/program_on_display.h"
 #include "support/environment_for.h"
 #include "support/own_cups.h"
+#include "support/poppler.h"
 #include "support/program_clock.h"
 #include "support/session_manager.h"
 #include "support/started_program.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
+#include <QLocale>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSet>
@@ -461,6 +464,19 @@ void expectAWholePage(unsigned closed, const PrintInto& into) {
     EXPECT_TRUE(pdf.startsWith("%PDF-"));
     EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
     EXPECT_FALSE(pdf.contains("a library's line"));
+    // The page's heading and its job's name are in French whatever the program's language,
+    // English here ("Printing Test"): the job's name (the stand-in printer's file) and the heading
+    // name this month in French.
+    if (into.cupsQueue.isEmpty() && testing::popplerInstalled()) {
+        const QDate today = QDate::currentDate();
+        QString month = QLocale(QLocale::French).monthName(today.month());
+        month[0] = month[0].toUpper();
+        month += QLatin1Char(' ') + QString::number(today.year());
+        const QString name = printed.begin()->first;
+        EXPECT_TRUE(name.contains(QStringLiteral(" - ") + month)) << name.toStdString();
+        const QString text = testing::pdfText(QDir(folder).filePath(name));
+        EXPECT_TRUE(text.contains(QStringLiteral("; ") + month.toUpper())) << text.toStdString();
+    }
     ASSERT_TRUE(runsOn(x, *program, main->id))
         << "the program ended by itself: " << program->ended().value_or(-1000);
     ASSERT_EQ(::kill(program->pid(), SIGTERM), 0);

@@ -328,6 +328,12 @@ int requestsOf(const testing::OwnCups& cups, const char* operation, const char* 
 // A test of the program printing on the queue of a CUPS scheduler of the test's own.
 template <class Case> class QueueBook : public ::testing::TestWithParam<Case> {
 protected:
+    // The scheduler's queue prints, or its printer stops at each job from the job numbered
+    // `stopFrom` on (testing::OwnCups::Queue).
+    explicit QueueBook(testing::OwnCups::Queue queue = testing::OwnCups::Queue::Prints,
+                       int stopFrom = 1)
+        : cups(testing::kStartMs, queue, stopFrom) {}
+
     // Starts the program on the scheduler's printers (no `--print-to-pdf`), its stored printer
     // the scheduler's queue, on one side of the sheets or in manual duplex, with its temporary
     // files in the folders' top; skips without a display or CUPS.
@@ -347,7 +353,7 @@ protected:
     }
 
     XClient x;
-    testing::OwnCups cups{testing::kStartMs};
+    testing::OwnCups cups;
     testing::Folders folders;
     std::unique_ptr<testing::StartedProgram> started;
 };
@@ -405,7 +411,8 @@ class YearBookQueue : public QueueBook<QueueCase> {};
 
 // The 2027 book printed through a CUPS queue of the test's own, which stops taking jobs
 // (`cupsreject`) or stops printing (`cupsdisable`) after a number of jobs: the next job is told
-// refused, in a box of the program's own, and nothing is sent after it; in manual duplex the
+// refused, in a box of the program's own titled as the printer's ("Printer unavailable", never as
+// print settings the system does not support), and nothing is sent after it; in manual duplex the
 // message to turn the bundle comes only when every odd month was taken before the queue stopped.
 // Every job the queue took prints once it starts again, and no document of a job is left behind.
 TEST_P(YearBookQueue, ARefusedJobIsToldAndNothingIsSentAfterIt) {
@@ -443,7 +450,8 @@ TEST_P(YearBookQueue, ARefusedJobIsToldAndNothingIsSentAfterIt) {
         [&] {
             program.errors();
             answerTurn();
-            told = windowTitled(x, program, QStringLiteral("Incorrect printer settings"));
+            told = windowTitled(x, program, QStringLiteral("Printer unavailable"));
+            EXPECT_FALSE(windowTitled(x, program, QStringLiteral("Incorrect printer settings")));
             return told || !windowTitled(x, program, QStringLiteral(" Printing of tide tables")) ||
                    program.ended();
         },
@@ -458,11 +466,19 @@ TEST_P(YearBookQueue, ARefusedJobIsToldAndNothingIsSentAfterIt) {
         return;
     }
     ASSERT_TRUE(told.has_value()) << "the refused job was not told";
-    // Once the queue rejects jobs, the first one refused is the last; once it is stopped, a job
-    // that found it printing may still be taken, none after.
+    // Once the queue rejects jobs, the first one refused is the last, or, in manual duplex with
+    // every odd month taken, the queue seen rejecting before the bundle is to be turned is told
+    // and no job is offered to it; once it is stopped, a job that found it printing may still be
+    // taken, none after.
     if (c.stop == &testing::OwnCups::reject) {
         EXPECT_EQ(answers.takenAfter, 0);
-        EXPECT_EQ(answers.refusedAfter, 1);
+        if (answers.refusedAfter == 0) {
+            EXPECT_TRUE(c.manualDuplex);
+            EXPECT_EQ(answers.takenBefore, 6);
+            EXPECT_FALSE(turnedWhole.has_value()) << "the bundle was to be turned";
+        } else {
+            EXPECT_EQ(answers.refusedAfter, 1);
+        }
     } else {
         EXPECT_LE(answers.takenAfter, 1);
         EXPECT_EQ(answers.refusedAfter, 0);
@@ -523,6 +539,83 @@ INSTANTIATE_TEST_SUITE_P(Queues, YearBookQueue, ::testing::ValuesIn(queueCases()
                              return std::string(info.param.how) + "After" +
                                     std::to_string(info.param.afterJobs) +
                                     (info.param.manualDuplex ? "ManualDuplex" : "");
+                         });
+
+class YearBookStoppingPrinter : public QueueBook<int> {
+protected:
+    YearBookStoppingPrinter() : QueueBook<int>(testing::OwnCups::Queue::StopsAtAJob, GetParam()) {}
+};
+
+// The 2027 book in manual duplex through a CUPS queue whose printer stops (jammed) at the job the
+// scheduler numbers n and at every one after, keeping it unprinted, as a printer stopped after
+// taking a job does: the person is asked to turn the bundle only once the six odd months were
+// printed; else the printer's stop is told before any turn, in a box titled as the printer's, and
+// nothing is printed after it. Either way the stop is told once, and the program ends as asked.
+TEST_P(YearBookStoppingPrinter, TheBundleIsTurnedOnlyOnceTheOddMonthsWerePrinted) {
+    const int stopFrom = GetParam();
+    startOnTheQueue(true);
+    if (IsSkipped() || HasFatalFailure()) {
+        return;
+    }
+    testing::StartedProgram& program = *started;
+    ASSERT_TRUE(printYearBook2027(x, program));
+    std::optional<XClient::Window> told;
+    int turns = 0;
+    qsizetype printedAtTurn = -1;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            program.errors();
+            if (const auto turn = windowTitled(x, program, kProgramVersionTitle);
+                turn && x.inputFocus() == turn->id && turns == 0) {
+                ++turns;
+                printedAtTurn = cups.printed().size();
+                x.typeKey(turn->id, kReturn);
+            }
+            told = windowTitled(x, program, QStringLiteral("Printer unavailable"));
+            return told.has_value() || program.ended();
+        },
+        testing::kEndWaitMs));
+    ASSERT_TRUE(told.has_value()) << "the printer's stop was not told";
+    EXPECT_FALSE(windowTitled(x, program, QStringLiteral("Incorrect printer settings")));
+    const qsizetype printedWhenTold = cups.printed().size();
+    std::cout << "the printer stops at job " << stopFrom << ": " << turns << " turn(s), "
+              << printedWhenTold << " page(s) printed when told, "
+              << requestsOf(cups, "Send-Document", "successful-ok") << " job(s) handed over\n";
+    EXPECT_EQ(printedWhenTold, stopFrom - 1);
+    if (stopFrom <= 6) {
+        EXPECT_EQ(turns, 0) << "the bundle was to be turned with odd months not printed";
+    } else {
+        EXPECT_EQ(turns, 1);
+        EXPECT_EQ(printedAtTurn, 6);
+    }
+    // The box answered, the printer test opens; closed, nothing more is sent.
+    const int handedOver = requestsOf(cups, "Send-Document", "successful-ok");
+    x.typeKey(told->id, kReturn);
+    std::optional<XClient::Window> test;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            program.errors();
+            for (const XClient::Window& window : x.windowsOf(program.pid())) {
+                if (window.title.contains(QStringLiteral("Printing Test"))) {
+                    test = window;
+                }
+            }
+            return test.has_value() || program.ended();
+        },
+        testing::kEndWaitMs));
+    ASSERT_TRUE(test.has_value()) << "the printer test did not open";
+    x.sendCloseRequest(test->id);
+    EXPECT_EQ(requestsOf(cups, "Send-Document", "successful-ok"), handedOver);
+    EXPECT_FALSE(windowTitled(x, program, kProgramVersionTitle).has_value());
+    EXPECT_TRUE(QDir(folders.top.path())
+                    .entryList({QStringLiteral("zephrune-job-*")}, QDir::Files | QDir::Hidden)
+                    .isEmpty());
+    EXPECT_TRUE(testing::endAsAsked(program, testing::kEndWaitMs));
+}
+
+INSTANTIATE_TEST_SUITE_P(StoppingPrinter, YearBookStoppingPrinter, ::testing::Values(1, 3, 6, 7),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "StopsAtJob" + std::to_string(info.param);
                          });
 
 // The system calls of a running program as strace traces them (every thread, each line timed and

@@ -17,10 +17,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPrinter>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <functional>
+#include <iostream>
 
 #include <cups/cups.h>
 
@@ -548,6 +552,320 @@ TEST(QtPrinterBackend, AJobIsSentOnlyWhereTheQueueTakesAndPrintsIt) {
     EXPECT_EQ(
         QDir(scratch.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
         QStringList());
+}
+
+// The library asks the scheduler `cups` from now on, and the default one again once it goes.
+class SchedulerInUse {
+public:
+    explicit SchedulerInUse(const testing::OwnCups& cups) {
+        cupsSetServer(cups.server().constData());
+    }
+    ~SchedulerInUse() { cupsSetServer(nullptr); }
+    SchedulerInUse(const SchedulerInUse&) = delete;
+    SchedulerInUse& operator=(const SchedulerInUse&) = delete;
+};
+
+// A job refused at its hand-over, by a queue rejecting jobs or stopped with the administrator's
+// reason, gives the queue's words with its refusal; and a look at a queue after its jobs were
+// handed over tells what became of them: printed (nothing to tell), the printer stopped at the job
+// (out of paper, jammed: the queue stops and keeps it), the queue since stopped or rejecting jobs
+// with its reason, or the job cancelled.
+TEST(QtPrinterBackend, TheQueueAndItsJobsAreToldWithTheQueuesWords) {
+    const testing::SignalHandlingKept signalHandling;
+    const QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const testing::EnvironmentFor temporary({{"TMPDIR", QFile::encodeName(scratch.path())}});
+    using Queue = testing::OwnCups::Queue;
+    struct Case {
+        const char* what;
+        Queue queue;
+        // Done to the queue before the job (at its hand-over) or after it.
+        std::function<bool(testing::OwnCups&)> before;
+        std::function<bool(testing::OwnCups&)> after;
+        PrintRefusal atHandOver; // None: the job is handed over
+        PrintRefusal looked;
+        const char* reason; // in the refusal's words
+    };
+    const auto rejecting = [](testing::OwnCups& cups) {
+        return cups.rejectSaying(QStringLiteral("Out of service until Monday"));
+    };
+    const auto stopping = [](testing::OwnCups& cups) {
+        return cups.disableSaying(QStringLiteral("Toner being changed"));
+    };
+    const Case cases[] = {
+        {"rejecting at the hand-over",
+         Queue::Prints,
+         rejecting,
+         {},
+         PrintRefusal::NotAccepting,
+         PrintRefusal::NotAccepting,
+         "Out of service until Monday"},
+        {"stopped at the hand-over",
+         Queue::Prints,
+         stopping,
+         {},
+         PrintRefusal::Stopped,
+         PrintRefusal::Stopped,
+         "Toner being changed"},
+        {"printed", Queue::Prints, {}, {}, PrintRefusal::None, PrintRefusal::None, ""},
+        {"the printer stops at the job",
+         Queue::StopsAtAJob,
+         {},
+         {},
+         PrintRefusal::None,
+         PrintRefusal::Stopped,
+         "Paper jam"},
+        {"rejecting after the job",
+         Queue::Prints,
+         {},
+         rejecting,
+         PrintRefusal::None,
+         PrintRefusal::NotAccepting,
+         "Out of service until Monday"},
+        {"the job cancelled",
+         Queue::StopsAtAJob,
+         {},
+         [](testing::OwnCups& cups) { return cups.cancelAll() && cups.enable(); },
+         PrintRefusal::None,
+         PrintRefusal::NotPrinted,
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::OwnCups cups(60000, c.queue);
+        if (!cups.why().empty()) {
+            GTEST_SKIP() << cups.why();
+        }
+        const SchedulerInUse scheduler(cups);
+        QtPrinterBackend printer;
+        EXPECT_EQ(printer.lookAtQueue(testing::OwnCups::queue()).refusal, PrintRefusal::None);
+        if (c.before) {
+            ASSERT_TRUE(c.before(cups));
+        }
+        PrintJobSettings settings = a4(QStringLiteral("Brest - January 2027"));
+        settings.printerName = testing::OwnCups::queue();
+        PrintJobStart start = printer.beginJob(settings);
+        ASSERT_TRUE(start.job);
+        start.job->painter().drawText(QPointF(300, 300), QStringLiteral("Brest PM 06:12"));
+        const bool sent = start.job->end();
+        EXPECT_EQ(sent, c.atHandOver == PrintRefusal::None);
+        if (!sent) {
+            EXPECT_EQ(start.job->endRefusal(), c.atHandOver);
+            EXPECT_EQ(start.job->endReason(), QString::fromUtf8(c.reason));
+        }
+        // The printer that stops has stopped once the scheduler ran the job.
+        if (c.queue == Queue::StopsAtAJob) {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return printer.lookAtQueue(testing::OwnCups::queue()).refusal ==
+                           PrintRefusal::Stopped;
+                },
+                60000));
+        }
+        if (c.after) {
+            ASSERT_TRUE(c.after(cups));
+        }
+        // Looked at until nothing waits in the queue any more or something is to be told.
+        QueueLook look;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                look = printer.lookAtQueue(testing::OwnCups::queue());
+                return look.refusal != PrintRefusal::None || !look.printing;
+            },
+            60000));
+        EXPECT_EQ(look.refusal, c.looked);
+        if (*c.reason != '\0') {
+            EXPECT_TRUE(look.reason.contains(QString::fromUtf8(c.reason)))
+                << look.reason.toStdString();
+        }
+        if (c.looked == PrintRefusal::None) {
+            EXPECT_EQ(cups.printed().size(), 1);
+        }
+    }
+}
+
+// The scheduler's job `number` as it keeps it: every attribute of the job as "name=value", without
+// those that name it, time it or follow its progress; empty when the scheduler does not know it.
+QStringList jobAttributes(int number) {
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
+                     "/jobs/%d", number);
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "all");
+    ipp_t* answer = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    QStringList attributes;
+    if (answer == nullptr) {
+        return attributes;
+    }
+    static const char* const kOwnToTheJob[] = {"job-id",
+                                               "job-uri",
+                                               "job-uuid",
+                                               "job-name",
+                                               "job-originating-",
+                                               "job-printer-",
+                                               "job-state",
+                                               "job-k-octets",
+                                               "job-media-",
+                                               "job-impressions",
+                                               "job-pages",
+                                               "job-preserved",
+                                               "time-at-",
+                                               "date-time-at-",
+                                               "number-of-documents",
+                                               "document-",
+                                               "job-more-info",
+                                               "compression-supplied",
+                                               "job-hold-until",
+                                               "job-authorization-uri"};
+    for (ipp_attribute_t* at = ippFirstAttribute(answer); at != nullptr;
+         at = ippNextAttribute(answer)) {
+        const char* name = ippGetName(at);
+        if (name == nullptr || ippGetGroupTag(at) != IPP_TAG_JOB) {
+            continue;
+        }
+        if (std::any_of(std::begin(kOwnToTheJob), std::end(kOwnToTheJob), [name](const char* own) {
+                return std::strncmp(name, own, std::strlen(own)) == 0;
+            })) {
+            continue;
+        }
+        char value[1024];
+        ippAttributeString(at, value, sizeof value);
+        attributes.append(QString::fromUtf8(name) + QLatin1Char('=') + QString::fromUtf8(value));
+    }
+    ippDelete(answer);
+    attributes.sort();
+    return attributes;
+}
+
+// The number of the newest job of the test scheduler's queue, 0 when it has none.
+int newestJob() {
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
+                     "/printers/%s", testing::OwnCups::queue().toUtf8().constData());
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "job-id");
+    ipp_t* answer = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    int newest = 0;
+    if (answer == nullptr) {
+        return newest;
+    }
+    for (ipp_attribute_t* at = ippFindAttribute(answer, "job-id", IPP_TAG_INTEGER); at != nullptr;
+         at = ippFindNextAttribute(answer, "job-id", IPP_TAG_INTEGER)) {
+        newest = std::max(newest, ippGetInteger(at, 0));
+    }
+    ippDelete(answer);
+    return newest;
+}
+
+// A job of the system's printer hands the scheduler what Qt's own printing of the same choices
+// hands it: for portrait and landscape, the printer's own sides, one side and both sides (turned on
+// the long edge, the short edge, or the edge the orientation calls for), one and three copies,
+// collated or not, the scheduler receives the same job attributes from both; and the paper, the
+// copies, the sides and the orientation are those chosen.
+TEST(QtPrinterBackend, AJobHandsOverWhatQtsOwnPrintingHandsOver) {
+    const testing::SignalHandlingKept signalHandling;
+    const QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const testing::EnvironmentFor temporary({{"TMPDIR", QFile::encodeName(scratch.path())}});
+    testing::OwnCups cups(60000, testing::OwnCups::Queue::TwoSided);
+    if (!cups.why().empty()) {
+        GTEST_SKIP() << cups.why();
+    }
+    const SchedulerInUse scheduler(cups);
+    QtPrinterBackend printer;
+    ASSERT_TRUE(printer.printerNames().contains(testing::OwnCups::queue()));
+    struct Sides {
+        PrintSides sides;
+        QPrinter::DuplexMode qt;
+        const char* portrait; // the sides the scheduler receives, in portrait and landscape
+        const char* landscape;
+    };
+    const Sides sideCases[] = {
+        {PrintSides::PrinterDefault, QPrinter::DuplexNone, "one-sided", "one-sided"},
+        {PrintSides::OneSided, QPrinter::DuplexNone, "one-sided", "one-sided"},
+        {PrintSides::TwoSidedLongEdge, QPrinter::DuplexLongSide, "two-sided-long-edge",
+         "two-sided-long-edge"},
+        {PrintSides::TwoSidedShortEdge, QPrinter::DuplexShortSide, "two-sided-short-edge",
+         "two-sided-short-edge"},
+        {PrintSides::TwoSided, QPrinter::DuplexAuto, "two-sided-long-edge", "two-sided-short-edge"},
+    };
+    int cases = 0;
+    for (const QPageLayout::Orientation orientation :
+         {QPageLayout::Portrait, QPageLayout::Landscape}) {
+        for (const Sides& sides : sideCases) {
+            for (const int copies : {1, 3}) {
+                for (const bool collate : {true, false}) {
+                    const bool landscape = orientation == QPageLayout::Landscape;
+                    SCOPED_TRACE(::testing::Message()
+                                 << (landscape ? "landscape" : "portrait") << ", sides "
+                                 << static_cast<int>(sides.sides) << ", " << copies << " copies"
+                                 << (collate ? ", collated" : ""));
+                    ++cases;
+                    // Qt's own printing of the choices.
+                    {
+                        QPrinter own(QPrinter::HighResolution);
+                        own.setPrinterName(testing::OwnCups::queue());
+                        ASSERT_TRUE(own.isValid());
+                        own.setFullPage(true);
+                        own.setDocName(QStringLiteral("Brest - January 2027"));
+                        own.setPageOrientation(orientation);
+                        own.setPageSize(QPageSize(QPageSize::A4));
+                        own.setCopyCount(copies);
+                        own.setCollateCopies(collate);
+                        if (sides.sides != PrintSides::PrinterDefault) {
+                            own.setDuplex(sides.qt);
+                        }
+                        QPainter painter;
+                        ASSERT_TRUE(painter.begin(&own));
+                        painter.drawText(QPointF(300, 300), QStringLiteral("Brest PM 06:12"));
+                        ASSERT_TRUE(painter.end());
+                    }
+                    const int qtJob = newestJob();
+                    const QStringList qtHanded = jobAttributes(qtJob);
+                    // The program's.
+                    PrintJobSettings settings = a4(QStringLiteral("Brest - January 2027"));
+                    settings.printerName = testing::OwnCups::queue();
+                    settings.orientation = orientation;
+                    settings.copies = copies;
+                    settings.collate = collate;
+                    settings.sides = sides.sides;
+                    PrintJobStart start = printer.beginJob(settings);
+                    ASSERT_TRUE(start.job) << static_cast<int>(start.refusal);
+                    start.job->painter().drawText(QPointF(300, 300),
+                                                  QStringLiteral("Brest PM 06:12"));
+                    ASSERT_TRUE(start.job->end()) << static_cast<int>(start.job->endRefusal());
+                    const int ownJob = newestJob();
+                    ASSERT_GT(qtJob, 0);
+                    ASSERT_GT(ownJob, qtJob);
+                    const QStringList handed = jobAttributes(ownJob);
+                    EXPECT_EQ(handed.join(QLatin1Char(' ')).toStdString(),
+                              qtHanded.join(QLatin1Char(' ')).toStdString());
+                    // What was chosen, as the scheduler holds it.
+                    EXPECT_TRUE(handed.contains(QStringLiteral("media=iso_a4_210x297mm")) ||
+                                handed.contains(QStringLiteral("media=A4")))
+                        << handed.join(QLatin1Char(' ')).toStdString();
+                    EXPECT_TRUE(handed.contains(
+                        QStringLiteral("sides=") +
+                        QLatin1String(landscape ? sides.landscape : sides.portrait)))
+                        << handed.join(QLatin1Char(' ')).toStdString();
+                    EXPECT_EQ(handed.contains(QStringLiteral("copies=3")), copies == 3)
+                        << handed.join(QLatin1Char(' ')).toStdString();
+                    EXPECT_EQ(handed.filter(QStringLiteral("landscape")).size(), landscape ? 1 : 0)
+                        << handed.join(QLatin1Char(' ')).toStdString();
+                    if (cases == 1 || ::testing::Test::HasFailure()) {
+                        std::cout << "the scheduler holds: "
+                                  << handed.join(QLatin1Char(' ')).toStdString() << "\n";
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(cases, 40);
 }
 
 // A printer's job whose document takes time to make (Qt's printer writes it whole at the end):

@@ -34,6 +34,95 @@ TEST_F(PrintSetupTest, ThePaperMenuDialogWritesTheCodeAndPageAndPreselectsItAgai
               QStringLiteral("A4 (21 x 29,7 cm)"));
 }
 
+// The paper names of both paper windows and of the test window are the list's own, shown as they
+// stand in both languages, and stay so when the language changes with a window open: the list, the
+// proposed (or current) choice and the selected one.
+TEST_F(PrintSetupTest, EveryPaperNameIsShownAsItStandsInBothLanguages) {
+    const char* const names[] = {
+        "Lettre US (21,59 x 27,94 cm)",
+        "Petite lettre US (21,59 x 27,94 cm)",
+        "Tabloïd US (27,94 x 43,18 cm)",
+        "Ledger US (43,18 x 27,94 cm)",
+        "Légal US (21,59 x 35,56 cm)",
+        "Statement US (13,97 x 21,59 cm)",
+        "Executive US (19,05 x 25,04 cm)",
+        "A3 (29,7 x 42 cm)",
+        "A4 (21 x 29,7 cm)",
+        "A5 (14,8 x 21 cm)",
+        "B4 (25 x 35,3 cm)",
+        "B5 (17,65 x 25 cm)",
+        "Folio US (21,59 x 33,02 cm)",
+        "Quarto US (21,5 x 27,5 cm)",
+        "25,4 x 35,56 cm",
+        "27,94 x 43,18 cm",
+        "Note US (21,59 x 27,94 cm)",
+        "Fanfold US (37,78 x 27,94 cm)",
+        "Fanfold German (21,59 x 30,48 cm)",
+    };
+    const auto nameOf = [&](int row) { return QString::fromUtf8(names[row]); };
+    ASSERT_EQ(paperSizeTable().size(), std::size(names));
+    state.printSettings.printerConfigured = true;
+    state.printSettings.printerName = QStringLiteral("PDF");
+    ASSERT_TRUE(printers.selectPrinter(QStringLiteral("PDF")));
+    struct Variant {
+        ChoiceVariant variant;
+        const char* proposed; // the label of the proposed (first start) or current (menu) choice
+        const char* selected;
+    };
+    for (const Variant v : {Variant{ChoiceVariant::FirstStart, "Label3", "Label4"},
+                            Variant{ChoiceVariant::Menu, "Label4", "Label5"}}) {
+        for (int row = 0; row < static_cast<int>(std::size(names)); ++row) {
+            for (const Language first : {Language::French, Language::English}) {
+                const Language then =
+                    first == Language::French ? Language::English : Language::French;
+                SCOPED_TRACE(::testing::Message()
+                             << (v.variant == ChoiceVariant::Menu ? "menu" : "first start")
+                             << ", row " << row
+                             << (first == Language::French ? ", French" : ", English"));
+                state.language = first;
+                state.printSettings.paperSizeCode = paperSizeTable()[row].code;
+                printers.ownPaperCode = paperSizeTable()[row].code;
+                PrinterChoiceDialog dialog(PrinterChoice::Paper, v.variant, context(), nullptr);
+                auto* list = dialog.findChild<QListWidget*>(QStringLiteral("List1"));
+                auto* proposed = dialog.findChild<QLabel*>(QString::fromLatin1(v.proposed));
+                auto* selected = dialog.findChild<QLabel*>(QString::fromLatin1(v.selected));
+                ASSERT_EQ(list->count(), static_cast<int>(std::size(names)));
+                EXPECT_EQ(proposed->text(), nameOf(row));
+                // Another row chosen, then the language changed while the window is open.
+                const int chosen = (row + 5) % list->count();
+                list->setCurrentRow(chosen);
+                EXPECT_EQ(selected->text(), nameOf(chosen));
+                for (int i = 0; i < list->count(); ++i) {
+                    EXPECT_EQ(list->item(i)->text(), nameOf(i)) << i;
+                }
+                state.language = then;
+                dialog.retranslate();
+                for (int i = 0; i < list->count(); ++i) {
+                    EXPECT_EQ(list->item(i)->text(), nameOf(i)) << i;
+                }
+                EXPECT_EQ(proposed->text(), nameOf(row));
+                EXPECT_EQ(selected->text(), nameOf(chosen));
+            }
+        }
+    }
+    // The test window's paper field, in either language, for every row.
+    state.printSettings.printerConfigured = true;
+    for (int row = 0; row < static_cast<int>(std::size(names)); ++row) {
+        state.printSettings.paperSizeCode = paperSizeTable()[row].code;
+        for (const Language language : {Language::French, Language::English}) {
+            SCOPED_TRACE(::testing::Message() << "test window, row " << row);
+            state.language = language;
+            PrinterTestWindow window(context(), {}, {}, nullptr);
+            EXPECT_EQ(window.findChild<QLineEdit*>(QStringLiteral("FormatPage"))->text(),
+                      nameOf(row));
+            state.language = language == Language::French ? Language::English : Language::French;
+            window.refresh();
+            EXPECT_EQ(window.findChild<QLineEdit*>(QStringLiteral("FormatPage"))->text(),
+                      nameOf(row));
+        }
+    }
+}
+
 TEST_F(PrintSetupTest, AStoredCodeWithoutARowSelectsNothing) {
     state.printSettings.paperSizeCode = 10;
     PrinterChoiceDialog dialog(PrinterChoice::Paper, ChoiceVariant::Menu, context(), nullptr);

@@ -146,7 +146,7 @@ TEST_F(ProgramWiringTest, TheRectoVersoEntryOpensTheDuplexChoiceAndStoresIt) {
 
 // The printer set-up at the end of a first start: no port is active yet (the first start makes
 // none active) and the shipped list has no "Lorient"; the test page prints the tides of Brest, in
-// French whatever the language but for the weekdays, and leaves no port active.
+// French whatever the language but for the weekdays, its job's name too, and leaves no port active.
 TEST_F(ProgramWiringTest, TheTestPageOfAFirstStartPrintsBrestInBothLanguages) {
     struct Case {
         Language language;
@@ -195,6 +195,8 @@ TEST_F(ProgramWiringTest, TheTestPageOfAFirstStartPrintsBrestInBothLanguages) {
         for (const RecordedText& text : sheet.texts) {
             texts << text.text;
         }
+        EXPECT_EQ(printer.sentJobs().back()->settings.documentName,
+                  QStringLiteral("Brest - Juin 2026"));
         EXPECT_TRUE(texts.filter(QStringLiteral("BREST; JUIN 2026")).size() == 1)
             << texts.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(texts.contains(QString::fromLatin1(c.weekday)));

@@ -6,6 +6,10 @@
 // runs its backends as root only). The queue can be told to reject jobs, to accept them again, to
 // stop and to start, as `cupsreject`, `cupsaccept`, `cupsdisable` and `cupsenable` do; its log of
 // requests (`requests()`) names each one with its operation and its time to the microsecond.
+// Its printer may also stop at each job it takes from the scheduler's job number `stopFrom` on, as
+// a printer out of paper or jammed makes its queue stop with the job kept unprinted
+// (`Queue::StopsAtAJob`), or print on both sides, as a printer whose description offers the
+// two-sided choices (`Queue::TwoSided`).
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -29,7 +33,10 @@ namespace zephrune::testing {
 
 class OwnCups {
 public:
-    explicit OwnCups(int waitMs = 60000) : m_waitMs(waitMs) {
+    enum class Queue { Prints, StopsAtAJob, TwoSided };
+
+    explicit OwnCups(int waitMs = 60000, Queue kind = Queue::Prints, int stopFrom = 1)
+        : m_waitMs(waitMs) {
         const QString cupsd = tool(QStringLiteral("cupsd"));
         if (cupsd.isEmpty() || tool(QStringLiteral("lpadmin")).isEmpty()) {
             m_why = "no CUPS here (cupsd, lpadmin)";
@@ -68,13 +75,24 @@ public:
                       "/tmp\nCacheDir " + at + "/cache\nStateDir " + at + "/state\nErrorLog " + at +
                       "/log/error_log\nAccessLog " + at + "/log/access_log\nPageLog " + at +
                       "/log/page_log\nServerBin " + at + "/bin\nSandboxing Relaxed\n") &&
-            // The job, whole, under a name of its own, then renamed: the test sees it whole.
-            write(QStringLiteral("bin/backend/jobfile"),
-                  "#!/bin/sh\n"
-                  "if [ $# -eq 0 ]; then echo 'file jobfile \"Unknown\" \"A file\"'; exit 0; fi\n"
-                  "out=${DEVICE_URI#jobfile:}-$1\n"
-                  "if [ $# -ge 6 ]; then cat \"$6\" > \"$out.part\"; else cat > \"$out.part\"; fi"
-                  " && mv \"$out.part\" \"$out.pdf\"\n");
+            // The job, whole, under a name of its own, then renamed: the test sees it whole. A
+            // printer that stops at a job prints nothing of it and tells the scheduler to stop the
+            // queue and keep the job (4, CUPS_BACKEND_STOP).
+            write(
+                QStringLiteral("bin/backend/jobfile"),
+                QByteArray("#!/bin/sh\n"
+                           "if [ $# -eq 0 ]; then echo 'file jobfile \"Unknown\" \"A file\"'; exit "
+                           "0; fi\n") +
+                    (kind == Queue::StopsAtAJob
+                         ? "if [ \"$1\" -ge " + QByteArray::number(stopFrom) +
+                               " ]; then echo 'STATE: +media-jam-error' >&2; "
+                               "echo 'ERROR: Paper jam' >&2; exit 4; fi\n"
+                         : QByteArray()) +
+                    "out=${DEVICE_URI#jobfile:}-$1\n"
+                    "if [ $# -ge 6 ]; then cat \"$6\" > \"$out.part\"; else cat > \"$out.part\";"
+                    " fi && mv \"$out.part\" \"$out.pdf\"\n") &&
+            // A printer description offering both sides, each job passed whole to the backend.
+            write(QStringLiteral("conf/two-sided.ppd"), kTwoSidedDescription);
         if (!written || !QFile::setPermissions(top + QStringLiteral("/bin/backend/jobfile"),
                                                QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                    QFileDevice::ExeOwner)) {
@@ -96,11 +114,15 @@ public:
             m_why = "cupsd did not start: " + m_scheduler.readAll().toStdString();
             return;
         }
-        const QString made =
-            administer(QStringLiteral("lpadmin"),
-                       {QStringLiteral("-p"), queue(), QStringLiteral("-E"), QStringLiteral("-v"),
-                        QStringLiteral("jobfile:") + top + QStringLiteral("/out/page"),
-                        QStringLiteral("-m"), QStringLiteral("raw")});
+        QStringList model = {QStringLiteral("-m"), QStringLiteral("raw")};
+        if (kind == Queue::TwoSided) {
+            model = {QStringLiteral("-P"), top + QStringLiteral("/conf/two-sided.ppd")};
+        }
+        const QString made = administer(
+            QStringLiteral("lpadmin"),
+            QStringList{QStringLiteral("-p"), queue(), QStringLiteral("-E"), QStringLiteral("-v"),
+                        QStringLiteral("jobfile:") + top + QStringLiteral("/out/page")} +
+                model);
         if (!made.isNull()) {
             m_why = "the queue could not be made: " + made.toStdString();
         }
@@ -139,7 +161,20 @@ public:
     bool reject() { return administer(QStringLiteral("cupsreject"), {queue()}).isNull(); }
     bool accept() { return administer(QStringLiteral("cupsaccept"), {queue()}).isNull(); }
     bool disable() { return administer(QStringLiteral("cupsdisable"), {queue()}).isNull(); }
+    // The same with the reason the administrator gives (`-r`), which the queue then shows.
+    bool rejectSaying(const QString& reason) {
+        return administer(QStringLiteral("cupsreject"), {QStringLiteral("-r"), reason, queue()})
+            .isNull();
+    }
+    bool disableSaying(const QString& reason) {
+        return administer(QStringLiteral("cupsdisable"), {QStringLiteral("-r"), reason, queue()})
+            .isNull();
+    }
     bool enable() { return administer(QStringLiteral("cupsenable"), {queue()}).isNull(); }
+    // Cancels every job of the queue (`cancel -a`). True once done.
+    bool cancelAll() {
+        return administer(QStringLiteral("cancel"), {QStringLiteral("-a"), queue()}).isNull();
+    }
     // The jobs the scheduler holds that have not printed (`lpstat -o`), one line each.
     QStringList waiting() {
         QProcess lpstat;
@@ -161,6 +196,38 @@ public:
     }
 
 private:
+    // A printer description of the least a scheduler takes, with A4 and Letter and the two-sided
+    // choices, whose jobs go to the backend as they come (no filter).
+    static constexpr const char* kTwoSidedDescription =
+        "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+        "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"ZTWO.PPD\"\n"
+        "*Manufacturer: \"Test\"\n*Product: \"(Two-sided test printer)\"\n"
+        "*ModelName: \"Two-sided test printer\"\n*ShortNickName: \"Two-sided test printer\"\n"
+        "*NickName: \"Two-sided test printer\"\n*PSVersion: \"(3010.000) 0\"\n"
+        "*LanguageLevel: \"3\"\n*ColorDevice: False\n*DefaultColorSpace: Gray\n"
+        "*FileSystem: False\n*Throughput: \"1\"\n*LandscapeOrientation: Plus90\n"
+        "*TTRasterizer: Type42\n*cupsFilter: \"application/pdf 0 -\"\n"
+        "*OpenUI *PageSize/Media Size: PickOne\n*OrderDependency: 10 AnySetup *PageSize\n"
+        "*DefaultPageSize: A4\n"
+        "*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n"
+        "*PageSize Letter/US Letter: \"<</PageSize[612 792]>>setpagedevice\"\n"
+        "*CloseUI: *PageSize\n"
+        "*OpenUI *PageRegion: PickOne\n*OrderDependency: 10 AnySetup *PageRegion\n"
+        "*DefaultPageRegion: A4\n"
+        "*PageRegion A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n"
+        "*PageRegion Letter/US Letter: \"<</PageSize[612 792]>>setpagedevice\"\n"
+        "*CloseUI: *PageRegion\n"
+        "*DefaultImageableArea: A4\n*ImageableArea A4/A4: \"18 18 577 824\"\n"
+        "*ImageableArea Letter/US Letter: \"18 18 594 774\"\n"
+        "*DefaultPaperDimension: A4\n*PaperDimension A4/A4: \"595 842\"\n"
+        "*PaperDimension Letter/US Letter: \"612 792\"\n"
+        "*OpenUI *Duplex/2-Sided Printing: PickOne\n*OrderDependency: 10 AnySetup *Duplex\n"
+        "*DefaultDuplex: None\n*Duplex None/Off: \"<</Duplex false>>setpagedevice\"\n"
+        "*Duplex DuplexNoTumble/Long Edge: \"<</Duplex true/Tumble false>>setpagedevice\"\n"
+        "*Duplex DuplexTumble/Short Edge: \"<</Duplex true/Tumble true>>setpagedevice\"\n"
+        "*CloseUI: *Duplex\n*DefaultFont: Courier\n"
+        "*Font Courier: Standard \"(002.004S)\" Standard ROM\n";
+
     static QString tool(const QString& name) {
         return QStandardPaths::findExecutable(
             name, {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")});

@@ -12,6 +12,7 @@
 #include "support/test_days.h"
 #include "support/test_ports.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -394,6 +395,139 @@ TEST_F(MonthPagePrinterTest, TheTestPageIsInFrenchWithWeekdaysOfTheLanguageAndAl
     }
     EXPECT_TRUE(frenchHeading);
     EXPECT_TRUE(englishWeekday);
+}
+
+// The test page of a port with tides, printed to PDF in each language and read back by poppler:
+// the job (the file's name after its heading), the heading, the kinds of tide, the times and the
+// heights with their decimal comma are in French whatever the language; only the weekdays follow
+// the language.
+TEST_F(MonthPagePrinterTest, TheTestPagePrintedToPdfReadsBackInFrenchWithWeekdaysOfTheLanguage) {
+    ASSERT_TRUE(testing::popplerInstalled())
+        << "poppler-utils is installed by scripts/install-deps";
+    struct Case {
+        Language language;
+        QStringList weekdays;
+        QStringList otherWeekdays;
+    };
+    const Case cases[] = {
+        {Language::French,
+         {"lun", "mar", "mer", "jeu", "ven", "sam", "dim"},
+         {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"}},
+        {Language::English,
+         {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"},
+         {"lun", "mar", "mer", "jeu", "ven", "sam", "dim"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.weekdays.front().toStdString());
+        state.language = c.language;
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        PdfPrinterBackend pdf(folder.path());
+        MonthPagePrinter printer(state, pdf, messages, hooks);
+        ASSERT_EQ(
+            printer.printTestPage(testing::midnightOfDate(2026, 12, 15), setup, c.language, 711),
+            PagePrintOutcome::Sent);
+        ASSERT_EQ(pdf.writtenFiles().size(), 1U);
+        const QString file = pdf.writtenFiles().front();
+        EXPECT_TRUE(
+            QFileInfo(file).fileName().contains(QString::fromUtf8("Testport - Décembre 2026")))
+            << file.toStdString();
+        const QString text = testing::pdfText(file);
+        EXPECT_TRUE(text.contains(QString::fromUtf8("TESTPORT; DÉCEMBRE 2026")))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("DECEMBER")));
+        for (const QString& weekday : c.weekdays) {
+            EXPECT_TRUE(text.contains(weekday)) << weekday.toStdString();
+        }
+        for (const QString& weekday : c.otherWeekdays) {
+            EXPECT_FALSE(text.contains(
+                QRegularExpression(QStringLiteral("\\b") + weekday + QStringLiteral("\\b"))))
+                << weekday.toStdString();
+        }
+        const QRegularExpression tide(
+            QStringLiteral("(P\\.M\\.|B\\.M\\.)\\s+\\d\\d h \\d\\d\\s+\\d\\d,\\d\\d m"));
+        int tides = 0;
+        for (auto match = tide.globalMatch(text); match.hasNext(); match.next()) {
+            ++tides;
+        }
+        // December's 31 days hold 118 to 120 high and low waters of an M2 tide.
+        EXPECT_GE(tides, 118) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("H.W.")));
+        EXPECT_FALSE(text.contains(QStringLiteral("L.W.")));
+    }
+}
+
+// A queue that takes no job or a stopped printer is told as the queue's state, under a title of its
+// own, with the printer and the queue's own words when the system gives them, in both languages:
+// never as print settings the system does not support.
+TEST_F(MonthPagePrinterTest, AQueuesRefusalIsToldUnderItsOwnWords) {
+    struct Case {
+        PrintRefusal refusal;
+        Language language;
+        const char* reason;
+        QStringList told;
+    };
+    const Case cases[] = {
+        {PrintRefusal::NotAccepting,
+         Language::French,
+         "Rejecting Jobs",
+         {"Imprimante indisponible",
+          "La file d'attente de l'imprimante « Bureau » n'accepte plus de travaux : la page n'a "
+          "pas été envoyée, et l'impression s'arrête là.",
+          "Raison donnée par le système d'impression : « Rejecting Jobs »",
+          "Remettez l'imprimante en service"}},
+        {PrintRefusal::NotAccepting,
+         Language::English,
+         "",
+         {"Printer unavailable",
+          "The queue of the printer \"Bureau\" no longer accepts jobs: the page was not sent, "
+          "and the printing stops there.",
+          "Put the printer back in service"}},
+        {PrintRefusal::Stopped,
+         Language::French,
+         "",
+         {"Imprimante indisponible",
+          "L'imprimante « Bureau » est arrêtée : la page n'a pas été envoyée, et l'impression "
+          "s'arrête là.",
+          "Remettez l'imprimante en service"}},
+        {PrintRefusal::Stopped,
+         Language::English,
+         "Paper jam",
+         {"Printer unavailable",
+          "The printer \"Bureau\" is stopped: the page was not sent, and the printing stops "
+          "there.",
+          "Reason given by the printing system: \"Paper jam\"", "Put the printer back in service"}},
+    };
+    setup.printerName = QStringLiteral("Bureau");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told.join(QLatin1Char('|')).toStdString());
+        state.language = c.language;
+        RecordingPrinterBackend printer;
+        printer.setPrinters({QStringLiteral("PDF"), QStringLiteral("Bureau")},
+                            QStringLiteral("PDF"));
+        printer.refuse(c.refusal);
+        printer.setRefusalReason(QString::fromUtf8(c.reason));
+        messages.clear();
+        testShown = 0;
+        EXPECT_EQ(print(printer), PagePrintOutcome::Failed);
+        EXPECT_TRUE(printer.sentJobs().empty());
+        ASSERT_EQ(messages.requests().size(), 1U);
+        const MessageRequest& request = messages.requests()[0];
+        const QString told = request.title + QLatin1Char('|') + request.text;
+        for (const QString& words : c.told) {
+            EXPECT_TRUE(told.contains(words)) << told.toStdString();
+        }
+        EXPECT_EQ(told.contains(QStringLiteral("Raison donnée")) ||
+                      told.contains(QStringLiteral("Reason given")),
+                  *c.reason != '\0');
+        for (const char* settingsWords : {"Paramètres d'impression", "Incorrect printer settings",
+                                          "Votre système ne supporte pas", "Veuillez corriger",
+                                          "Your system does not", "Please adjust printer"}) {
+            EXPECT_FALSE(told.contains(QString::fromUtf8(settingsWords))) << settingsWords;
+        }
+        EXPECT_EQ(request.helpTopic, kTopic);
+        EXPECT_EQ(testShown, 1);
+    }
 }
 
 // The month page printed to PDF and read back by poppler: the heading, the weekdays, and the high

@@ -254,6 +254,77 @@ TEST_F(YearBookWindowTest, ARefusedJobIsToldAndStopsTheBookBeforeAnyTurn) {
     }
 }
 
+// A printer whose queue, once the odd months of a manual-duplex book were sent, is stopped, takes
+// no more jobs, or did not print a page it took, for every book of 2 to 12 months and in both
+// languages: the queue is looked at before the bundle is to be turned, the person is never asked
+// to turn sheets that were not printed; the queue's state is told once, under a title of its own
+// with the printer and the queue's words and without a word on the print settings; nothing more is
+// sent, and the printer test opens.
+TEST_F(YearBookWindowTest, AQueueThatStoppedAfterTheOddMonthsIsToldInsteadOfTheTurn) {
+    struct Look {
+        PrintRefusal refusal;
+        const char* french;
+        const char* english;
+    };
+    const Look looks[] = {
+        {PrintRefusal::Stopped, "s'est arrêtée avant d'avoir imprimé les pages envoyées",
+         "stopped before printing the pages sent to it"},
+        {PrintRefusal::NotAccepting, "n'accepte plus de travaux", "no longer accepts jobs"},
+        {PrintRefusal::NotPrinted, "n'a pas imprimé une page envoyée",
+         "did not print a page sent to it"},
+    };
+    int cases = 0;
+    for (const Look& look : looks) {
+        for (int months = 2; months <= 12; ++months) {
+            for (const bool withReason : {true, false}) {
+                const Language language = cases++ % 2 == 0 ? Language::French : Language::English;
+                SCOPED_TRACE(::testing::Message()
+                             << look.english << ", " << months << " months"
+                             << (withReason ? ", with a reason" : "")
+                             << (language == Language::French ? ", French" : ", English"));
+                state.language = language;
+                RecordingPrinterBackend target;
+                target.setPrinters({QStringLiteral("Bureau")}, QStringLiteral("Bureau"));
+                const int odd = (months + 1) / 2;
+                const QString reason =
+                    withReason ? QStringLiteral("Bourrage papier, bac 2") : QString();
+                target.setQueueLookAfter(odd, {look.refusal, false, reason});
+                OrderedMessages seen(target);
+                int printerTests = 0;
+                setup.manualDuplex = true;
+                YearBookWindow window(
+                    state, run, servicesWith(seen), target, [this] { return setup; },
+                    MonthPagePrinter::Hooks{{}, [&] { ++printerTests; }});
+                chooseAndPrint(window, 1, 2027, months);
+                EXPECT_GE(target.queueLooks(), 1);
+                EXPECT_EQ(target.beginCount(), odd);
+                EXPECT_EQ(static_cast<int>(target.sentJobs().size()), odd);
+                ASSERT_EQ(seen.requests.size(), 1U);
+                const MessageRequest& told = seen.requests.front();
+                EXPECT_EQ(told.title, language == Language::French
+                                          ? QStringLiteral("Imprimante indisponible")
+                                          : QStringLiteral("Printer unavailable"));
+                EXPECT_TRUE(told.text.contains(
+                    QString::fromUtf8(language == Language::French ? look.french : look.english)))
+                    << told.text.toStdString();
+                EXPECT_TRUE(told.text.contains(language == Language::French
+                                                   ? QStringLiteral("« Bureau »")
+                                                   : QStringLiteral("\"Bureau\"")));
+                EXPECT_EQ(told.text.contains(QStringLiteral("Bourrage papier, bac 2")), withReason);
+                for (const char* settingsWords :
+                     {"Votre système ne supporte pas", "Veuillez corriger", "Your system does not",
+                      "Please adjust printer", "retourner la liasse", "return the bundle"}) {
+                    EXPECT_FALSE(told.text.contains(QString::fromUtf8(settingsWords)))
+                        << settingsWords;
+                }
+                EXPECT_EQ(told.helpTopic, YearBookWindow::kHelpTopic);
+                EXPECT_EQ(printerTests, 1);
+                EXPECT_FALSE(window.isVisible());
+            }
+        }
+    }
+}
+
 TEST_F(YearBookWindowTest, TheTurningMessageInEnglish) {
     EXPECT_EQ(YearBookWindow::turnMessage(5, 2027, Language::English),
               QStringLiteral("Please return the bundle of sheets after printing of May 2027 tide "
