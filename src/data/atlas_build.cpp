@@ -88,9 +88,9 @@ bool syncChartFile(const QString& path) {
     return synced;
 }
 
-// The build's own folder while the build prepares it: removed with everything in it when the
-// preparation ends without handing it to the journal (a failure, the end asked, an exception of a
-// seam). Once handed over, the journalled change owns it.
+// The build's (or the conversion's) own folder while it is prepared: removed with everything in it
+// when the preparation ends without handing it to the journal (a failure, the end asked, an
+// exception of a seam). Once handed over, the journalled change owns it.
 class AtlasBuildFolder {
 public:
     explicit AtlasBuildFolder(QString path) : m_path(std::move(path)) {}
@@ -350,32 +350,6 @@ QString listedWithoutFolder(const QString& root) {
 
 namespace {
 
-// The conversion's own folder while it is prepared: removed with everything in it when the
-// preparation ends without handing it to the journal (a failure, the end asked). Once handed
-// over, the journalled change owns it.
-class PreparedFolder {
-public:
-    explicit PreparedFolder(QString path) : m_path(std::move(path)) {}
-    ~PreparedFolder() {
-        if (!m_handedOver) {
-            removeLeft();
-        }
-    }
-    PreparedFolder(const PreparedFolder&) = delete;
-    PreparedFolder& operator=(const PreparedFolder&) = delete;
-
-    void handOver() { m_handedOver = true; }
-    void removeLeft() const {
-        if (QFileInfo::exists(m_path)) {
-            QDir(m_path).removeRecursively();
-        }
-    }
-
-private:
-    QString m_path;
-    bool m_handedOver = false;
-};
-
 AtlasConversionResult conversionFailure(AtlasConversionError error, QString detail = {}) {
     AtlasConversionResult result;
     result.error = error;
@@ -419,7 +393,7 @@ AtlasConversionResult convertOldAtlas(const QString& atlasFolder,
                    ? ending()
                    : conversionFailure(AtlasConversionError::WriteFailed, stagingPath);
     }
-    PreparedFolder staging(stagingPath);
+    AtlasBuildFolder staging(stagingPath); // the conversion's own folder
     AtlasConversionResult result;
     std::vector<ChartCatalogueEntry> renamed = *charts;
     std::set<QString> written; // the names the new folder holds already
