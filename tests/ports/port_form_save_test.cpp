@@ -680,10 +680,16 @@ TEST_F(PortFormSave, ASaveConfirmedBeforeTheEndIsAskedIsMadeWhole) {
             const PortFlowResult result = runPortSave(m_state, m_scripted.services(), flow);
             forgetEndGate();
             reload();
-            EXPECT_EQ(m_scripted.messages.requests().size(), 1u) << lastMessage().toStdString();
+            // The question, then, when the end came before its answer, the words of a step
+            // refused at the end.
+            EXPECT_EQ(m_scripted.messages.requests().size(), askedFirst ? 2u : 1u)
+                << lastMessage().toStdString();
             EXPECT_FALSE(QFile::exists(
                 QDir(m_state.paths.portsFolder).filePath(QStringLiteral(".zephrune-change"))));
             if (askedFirst) {
+                EXPECT_TRUE(lastMessage().contains(
+                    QString::fromUtf8("Le programme se ferme : rien n'a été modifié.")))
+                    << lastMessage().toStdString();
                 EXPECT_EQ(result, PortFlowResult::Stayed);
                 EXPECT_EQ(snapshot(), before);
             } else {
