@@ -10,6 +10,7 @@
 #include "files/end_gate.h"
 #include "support/files.h"
 #include "support/kill_child.h"
+#include "support/stopping_replacer.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,27 +91,7 @@ TEST_F(NewStationChange, TheStationAndTheRecordThatChoosesItChangeAsOne) {
                              (replacing ? ", a station replaced" : ", a new file"));
                 makeBefore(replacing);
                 int calls = 0;
-                const FileReplacer stopping = [&](const QString& path, const QByteArray& bytes) {
-                    if (++calls != at) {
-                        return replaceFileAtomically(path, bytes);
-                    }
-                    if (how == "fails") {
-                        return Status::failure(ErrorCode::FileUnwritable, path.toStdString());
-                    }
-                    if (how == "killed before") {
-                        testing::killSelf();
-                    }
-                    if (how == "killed inside") {
-                        SaveFile copy(path);
-                        if (copy.open() && copy.write(bytes.left(bytes.size() / 2))) {
-                            testing::killSelf();
-                        }
-                        _exit(3);
-                    }
-                    const Status written = replaceFileAtomically(path, bytes);
-                    testing::killSelf();
-                    return written;
-                };
+                const FileReplacer stopping = testing::stoppingReplacer(calls, at, how);
                 if (how == "fails") {
                     EXPECT_FALSE(SaveNewStation(m_paths, m_newer, station("Hoedic"),
                                                 "Hoedic's header\n", stopping)

@@ -13,6 +13,7 @@
 #include "data/save_file.h"
 #include "support/files.h"
 #include "support/kill_child.h"
+#include "support/stopping_replacer.h"
 
 #include <functional>
 #include <map>
@@ -243,27 +244,7 @@ TEST_F(PrintSettingsFiles, EmptyingChangesTheRecordAndItsPrinterAsOne) {
             SCOPED_TRACE(how + " at replacement " + std::to_string(at));
             ASSERT_TRUE(WritePrintSettings(m_paths, a4Settings()).ok());
             int calls = 0;
-            const FileReplacer stopping = [&](const QString& path, const QByteArray& bytes) {
-                if (++calls != at) {
-                    return replaceFileAtomically(path, bytes);
-                }
-                if (how == "fails") {
-                    return Status::failure(ErrorCode::FileUnwritable, path.toStdString());
-                }
-                if (how == "killed before") {
-                    testing::killSelf();
-                }
-                if (how == "killed inside") {
-                    SaveFile copy(path);
-                    if (copy.open() && copy.write(bytes.left(bytes.size() / 2))) {
-                        testing::killSelf();
-                    }
-                    _exit(3);
-                }
-                const Status written = replaceFileAtomically(path, bytes);
-                testing::killSelf();
-                return written;
-            };
+            const FileReplacer stopping = testing::stoppingReplacer(calls, at, how);
             if (how == "fails") {
                 EXPECT_EQ(EmptyPrintSettingsFile(m_paths, stopping).error(),
                           ErrorCode::FileUnwritable);
