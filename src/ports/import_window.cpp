@@ -1,6 +1,7 @@
 #include "ports/import_window.h"
 
 #include "data/app_state.h"
+#include "data/save_file.h" // WholeStep (files/end_gate.h)
 #include "platform/message_service.h"
 #include "ports/directory_folders.h"
 #include "ports/name_check_window.h"
@@ -15,6 +16,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+
+#include <optional>
 
 namespace zephrune {
 
@@ -91,24 +94,53 @@ void ImportWindow::importSet() {
     if (m_services.messages.show(confirm) != MessageAnswer::Ok) {
         return;
     }
-    {
+    // The import is one step from the confirmation (files/end_gate.h): an end asked once it was
+    // answered lets the reads of the set and of the live files, the replacement and the folder
+    // remembered go on whole, and the program ends after it. Asked before the answer, nothing is
+    // read or changed, and that is told in the words of a step refused at the end. The question
+    // of the repaired names is no part of the step: it is let go while the question shows and
+    // taken again at its answer.
+    std::optional<WholeStep> step(std::in_place);
+    const auto refuseAtTheEnd = [this, &step] {
+        step.reset();
+        m_result = ImportResult{};
+        m_result.stage = ImportStage::NotInstalled;
+        m_result.status = Status::failure(ErrorCode::ProgramEnding, m_folder.toStdString());
+    };
+    if (!step->admitted()) {
+        refuseAtTheEnd();
+    } else {
+        bool endedAtTheQuestion = false;
         WaitCursor wait;
-        const RepairApproval approve = [this](const std::vector<NameRepair>& repairs) {
-            QApplication::restoreOverrideCursor();
-            NameCheckWindow check(m_state, m_services, repairs, this);
-            const bool accepted = m_services.run(check) == QDialog::Accepted;
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            return accepted;
-        };
+        const RepairApproval approve =
+            [this, &step, &endedAtTheQuestion](const std::vector<NameRepair>& repairs) {
+                QApplication::restoreOverrideCursor();
+                step.reset();
+                NameCheckWindow check(m_state, m_services, repairs, this);
+                const bool accepted = m_services.run(check) == QDialog::Accepted;
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+                // Refused when the end was asked before the answer, whatever the answer: a
+                // question the end kept from the screen was answered by no one.
+                step.emplace();
+                endedAtTheQuestion = !step->admitted();
+                return accepted && !endedAtTheQuestion;
+            };
         m_result = importPortDirectory(m_state.paths.portsFolder, m_state.paths.dataFolder,
                                        m_folder, approve);
+        if (endedAtTheQuestion) {
+            refuseAtTheEnd();
+        }
     }
     m_imported = m_result.stage == ImportStage::Installed;
+    if (!m_imported) {
+        step.reset();
+    }
     const Language lang = language();
     switch (m_result.stage) {
     case ImportStage::Installed:
         rememberFolder(m_state, m_folder);
         saveSettingsOrTell(m_state, m_services.messages);
+        step.reset();
         tell(importDoneText(lang, m_result.portCount, m_result.repairs), MessageIcon::Information,
              false);
         accept();

@@ -12,7 +12,11 @@ namespace zephrune {
 // a line under the folder button (`Label5`) naming the missing file or the data folder. The
 // import asks for confirmation, checks the whole set before anything is touched, shows
 // `VerificationCaracteres` when names must be repaired, installs the set, tells the outcome and
-// closes the window in every case but a refused confirmation. The caller reloads the ports.
+// closes the window in every case but a refused confirmation. The caller reloads the ports. From
+// the confirmation the import is one step (files/end_gate.h, WholeStep), let go while the names'
+// question shows: an end asked within it lets the import end whole; asked before the confirmation
+// or while the question showed, nothing is changed and the words of a step refused at the end
+// are told (the result is then NotInstalled, ProgramEnding).
 class ImportWindow : public DirectoryWindow {
     Q_OBJECT
 public:

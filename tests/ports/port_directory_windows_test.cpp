@@ -6,15 +6,18 @@
 #include "data/port_database.h"
 #include "data/port_directory.h"
 #include "data/preferences.h"
+#include "files/end_gate.h"
 #include "ports/export_window.h"
 #include "ports/import_window.h"
 #include "ports/name_check_window.h"
 #include "ports/new_folder_window.h"
+#include "ports/opened_files.h"
 #include "ports/port_directory_command.h"
 #include "ports/port_directory_texts.h"
 #include "support/files.h"
 #include "support/shown_path_folder.h"
 #include "support/test_ports.h"
+#include "ui/file_refusal.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
 
@@ -458,6 +461,133 @@ TEST_F(PortDirectoryWindowsTest, NamesAreRepairedOnlyWhenTheUserAgrees) {
     EXPECT_EQ(state.portList.at(1).name, "Rade,Nord");
     EXPECT_EQ(state.portList.at(2).referenceName, "Rade,Nord");
     EXPECT_TRUE(LoadActivePort(state.paths.portsFolder, state.portList.at(2)).ok());
+}
+
+// An import confirmed before the end was asked is made whole: the end asked at any of the reads
+// that follow the confirmation (of the set, of the live files, of the check file, of what the
+// replacement reads) lets the import end as it would have, the set installed and nothing told of
+// the end. The names' question is no part of the step: the end asked before its answer (while it
+// shows, or at a read before it) refuses the import, which changes nothing and says so in the words
+// of a step refused at the end.
+TEST_F(PortDirectoryWindowsTest, AnImportConfirmedBeforeTheEndIsAskedIsMadeWhole) {
+    struct Case {
+        const char* what;
+        const char* mainName; // a name with a forbidden character is repaired after the question
+    };
+    const Case cases[] = {
+        {"a set as exported", "Baie"},
+        {"a set whose names are repaired", "Baie/Sud"},
+    };
+    const QString ports = state.paths.portsFolder;
+    const auto before = snapshot(ports);
+    const std::string root = m_root.path().toStdString() + '/';
+    const QString ending = QStringLiteral("The program is closing: nothing was changed.");
+    ASSERT_EQ(programEndingText(Language::English), ending);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString source =
+            m_root.path() + QStringLiteral("/Source ") + QString::number(&c - cases);
+        makeEmptySet(source);
+        addPort(source, c.mainName, c.mainName);
+        addPort(source, "Cap", c.mainName, PortRecordKind::FrenchSubordinate);
+        addPort(source, "Pointe", c.mainName, PortRecordKind::ForeignSubordinate);
+
+        // The import from the live set as it was, the end asked at the read `endAt` (from 1) of a
+        // file under the test's folder, or at the names' question; the reads counted, and those
+        // made before the question (-1 when it was not asked).
+        int readsAtQuestion = -1;
+        const auto importWith = [&](int endAt, bool endAtQuestion, int& reads,
+                                    const char* questionAnswer = "Command2") {
+            forgetEndGate();
+            for (const QString& name : QDir(ports).entryList(QDir::Files | QDir::Hidden)) {
+                EXPECT_TRUE(QFile::remove(ports + QLatin1Char('/') + name));
+            }
+            for (const auto& [name, bytes] : before) {
+                QFile file(ports + QLatin1Char('/') + name);
+                EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write(bytes);
+            }
+            scripted.messages.clear();
+            scripted.messages.queue(MessageAnswer::Ok); // the confirmation
+            scripted.messages.queue(MessageAnswer::Ok); // what became of the import
+            readsAtQuestion = -1;
+            answer[QStringLiteral("VerificationCaracteres")] = [&, endAtQuestion,
+                                                                questionAnswer](QDialog& dialog) {
+                readsAtQuestion = reads;
+                if (endAtQuestion) {
+                    noteEndAsked(); // as a signal's handler marks it
+                }
+                child<QPushButton>(&dialog, questionAnswer)->click();
+            };
+            ImportWindow window(state, services);
+            window.setFolder(source);
+            reads = 0;
+            {
+                const testing::OpenedForReading watch([&](const std::string& path) {
+                    if (path.rfind(root, 0) == 0 && ++reads == endAt) {
+                        noteEndAsked();
+                    }
+                });
+                window.importSet();
+            }
+            forgetEndGate();
+            return window.result();
+        };
+        const auto toldTexts = [this] {
+            QStringList texts;
+            for (const MessageRequest& request : scripted.messages.requests()) {
+                texts.append(request.text);
+            }
+            return texts.join(QStringLiteral("\n--\n"));
+        };
+
+        // No end: what the import reads and leaves.
+        int reads = 0;
+        const ImportResult whole = importWith(0, false, reads);
+        ASSERT_EQ(whole.stage, ImportStage::Installed) << toldTexts().toStdString();
+        const auto imported = snapshot(ports);
+        ASSERT_TRUE(imported != before);
+        ASSERT_GE(reads, 10);
+        const int readCount = reads;
+        const int question = readsAtQuestion;
+        EXPECT_EQ(question >= 0, !whole.repairs.empty());
+
+        for (int at = 1; at <= readCount; ++at) {
+            SCOPED_TRACE("the end asked at read " + std::to_string(at));
+            const ImportResult result = importWith(at, false, reads);
+            EXPECT_GE(reads, at);
+            if (at <= question) {
+                EXPECT_EQ(result.stage, ImportStage::NotInstalled);
+                EXPECT_EQ(result.status.error(), ErrorCode::ProgramEnding);
+                EXPECT_TRUE(snapshot(ports) == before);
+                EXPECT_EQ(scripted.messages.requests().back().text, ending)
+                    << toldTexts().toStdString();
+                continue;
+            }
+            EXPECT_EQ(result.stage, ImportStage::Installed) << toldTexts().toStdString();
+            EXPECT_EQ(result.portCount, 3);
+            EXPECT_TRUE(snapshot(ports) == imported);
+            EXPECT_FALSE(toldTexts().contains(ending)) << toldTexts().toStdString();
+        }
+
+        // The end asked while the question shows, whether the names are corrected or not (a
+        // question the end keeps from the screen is answered by no one).
+        for (const char* questionAnswer : {"Command2", "Command1"}) {
+            if (whole.repairs.empty()) {
+                break;
+            }
+            SCOPED_TRACE(std::string("the end asked at the names' question, answered by ") +
+                         questionAnswer);
+            const ImportResult result = importWith(0, true, reads, questionAnswer);
+            EXPECT_EQ(result.stage, ImportStage::NotInstalled);
+            EXPECT_EQ(result.status.error(), ErrorCode::ProgramEnding);
+            EXPECT_TRUE(snapshot(ports) == before);
+            ASSERT_FALSE(scripted.messages.requests().empty());
+            EXPECT_EQ(scripted.messages.requests().back().text, ending)
+                << toldTexts().toStdString();
+        }
+    }
+    answer.erase(QStringLiteral("VerificationCaracteres"));
 }
 
 TEST_F(PortDirectoryWindowsTest, ARefusedSetIsToldAndChangesNothing) {
