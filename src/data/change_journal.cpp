@@ -325,6 +325,14 @@ bool folderReachable(const QString& file) {
     return QFileInfo(QFileInfo(file).absolutePath()).isDir();
 }
 
+// Whether the folder of `file` can be entered and changed now: a folder that is gone (a removed
+// disk, an unmounted share), that cannot be entered or that is read-only is not, for now.
+bool folderWithinReach(const QString& file) {
+    const QString folder = QFileInfo(file).absolutePath();
+    return QFileInfo(folder).isDir() &&
+           ::access(QFile::encodeName(folder).constData(), X_OK | W_OK) == 0;
+}
+
 // A journal of what a start could not reach: the files of interrupted changes of the program's
 // own files (Live, no folders) whose folder was unreachable (a removed disk, an unmounted share),
 // written in the journal's own format with the state of the change they come from. Each is
@@ -392,15 +400,17 @@ bool deferEntries(const QString& journalFolder, bool committed,
     return writeLaterEntries(journalFolder, committed, std::move(kept));
 }
 
-// The entries of a change of the program's own files whose folder cannot be reached now (never
-// one of a copy or of a change that moves folders, which are recovered whole).
-std::vector<JournalEntry> unreachableEntries(const Journal& journal) {
+// The entries of a change of the program's own files whose folder, another than the journal's,
+// cannot be reached now (never one of a copy or of a change that moves folders, which are
+// recovered whole, nor a file of the journal folder, which the start is reaching).
+std::vector<JournalEntry> unreachableEntries(const QString& journalFolder, const Journal& journal) {
     std::vector<JournalEntry> waiting;
     if (journal.scope != ChangeScope::Live || !journal.moves.empty()) {
         return waiting;
     }
     for (const JournalEntry& entry : journal.entries) {
-        if (!folderReachable(entry.target)) {
+        if (QFileInfo(entry.target).absolutePath() != cleanJournalPath(journalFolder) &&
+            !folderWithinReach(entry.target)) {
             waiting.push_back(entry);
         }
     }
@@ -435,7 +445,7 @@ void resolveLaterJournal(const QString& journalFolder, bool committed) {
     std::vector<JournalEntry> reached;
     std::vector<JournalEntry> waiting;
     for (const JournalEntry& entry : later->entries) {
-        (folderReachable(entry.target) ? reached : waiting).push_back(entry);
+        (folderWithinReach(entry.target) ? reached : waiting).push_back(entry);
     }
     if (reached.empty()) {
         return;
@@ -486,7 +496,7 @@ ChangeRecovery recoverJournal(const QString& journalFolder, const Journal& journ
     }
     // The files of the change whose folder cannot be reached now are left to a later start, which
     // removes their staged copies (before the commit) or completes them (after it).
-    const std::vector<JournalEntry> waiting = unreachableEntries(journal);
+    const std::vector<JournalEntry> waiting = unreachableEntries(journalFolder, journal);
     const std::vector<JournalEntry> reached = entriesBut(journal.entries, waiting);
     if (!waiting.empty() && !deferEntries(journalFolder, journal.committed, waiting)) {
         recovery.outcome = ChangeRecovery::Outcome::Failed;
@@ -903,7 +913,7 @@ bool abandonInterruptedChange(const QString& journalFolder) {
     const WholeStep step;
     if (const std::optional<Journal> journal = readJournal(journalFolder)) {
         // What cannot be reached now is removed by a later start that reaches it.
-        const std::vector<JournalEntry> waiting = unreachableEntries(*journal);
+        const std::vector<JournalEntry> waiting = unreachableEntries(journalFolder, *journal);
         if (!waiting.empty() && !deferEntries(journalFolder, false, waiting)) {
             return false; // the journal stays: nothing the change wrote is forgotten
         }
