@@ -300,6 +300,32 @@ TEST_F(NewStationChange, AFileWrittenWhileTheChangeWaitedForItsFolderStays) {
               0u);
 }
 
+// What a start keeps for a folder it cannot reach is checked like the journal: one that fails its
+// check names nothing to touch, and goes without a file of either folder being removed.
+TEST_F(NewStationChange, AKeptRecordOfAnUnreachableFolderThatFailsItsCheckTouchesNothing) {
+    makeBefore(false);
+    EXPECT_TRUE(testing::killedInChild([&] {
+        int calls = 0;
+        SaveNewStation(m_paths, m_newer, station("Hoedic"), "Hoedic's header\n",
+                       testing::stoppingReplacer(calls, 1, "killed before"));
+    }));
+    const QString away = m_dir.filePath(QStringLiteral("unplugged disk"));
+    ASSERT_TRUE(QDir().rename(m_gauges, away));
+    fillDataFolder(m_data, {});
+    const QStringList kept =
+        QDir(m_data).entryList({QStringLiteral(".zephrune-later-*")}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(kept.size(), 1);
+    QFile record(QDir(m_data).filePath(kept.front()));
+    ASSERT_TRUE(record.open(QIODevice::Append));
+    ASSERT_GT(record.write("file 1 - x .x.zephrune-new\n"), 0);
+    record.close();
+    ASSERT_TRUE(QDir().rename(away, m_gauges));
+    const Tree gauges = testing::treeSnapshot(m_gauges);
+    fillDataFolder(m_data, {});
+    EXPECT_EQ(testing::treeSnapshot(m_gauges), gauges);
+    EXPECT_FALSE(record.exists());
+}
+
 } // namespace
 } // namespace new_station_change_test
 } // namespace zephrune
