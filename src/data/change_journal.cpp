@@ -306,9 +306,9 @@ QStringList targetsOf(const std::vector<JournalEntry>& entries) {
     return names;
 }
 
-// The journal of `journalFolder`, or nothing when it cannot be read or fails its checks.
-std::optional<Journal> readJournal(const QString& journalFolder) {
-    const QString journalPath = changeJournalPath(journalFolder);
+// The journal at `journalPath` (the journal of `journalFolder`, or one of its later journals), or
+// nothing when it cannot be read or fails its checks.
+std::optional<Journal> readJournalFile(const QString& journalFolder, const QString& journalPath) {
     const QFileInfo info(journalPath);
     if (!info.isFile() || info.size() > kMaxJournalBytes) {
         return std::nullopt;
@@ -317,8 +317,156 @@ std::optional<Journal> readJournal(const QString& journalFolder) {
     return bytes ? decodeJournal(journalFolder, *bytes) : std::nullopt;
 }
 
+std::optional<Journal> readJournal(const QString& journalFolder) {
+    return readJournalFile(journalFolder, changeJournalPath(journalFolder));
+}
+
 bool folderReachable(const QString& file) {
     return QFileInfo(QFileInfo(file).absolutePath()).isDir();
+}
+
+// Whether the folder of `file` can be entered and changed now: a folder that is gone (a removed
+// disk, an unmounted share), that cannot be entered or that is read-only is not, for now.
+bool folderWithinReach(const QString& file) {
+    const QString folder = QFileInfo(file).absolutePath();
+    return QFileInfo(folder).isDir() &&
+           ::access(QFile::encodeName(folder).constData(), X_OK | W_OK) == 0;
+}
+
+// A journal of what a start could not reach: the files of interrupted changes of the program's
+// own files (Live, no folders) whose folder was unreachable (a removed disk, an unmounted share),
+// written in the journal's own format with the state of the change they come from. Each is
+// resolved by a later start that reaches its folder: with "state prepare" (a change undone or
+// given up) its staged and temporary copies are removed; with "state commit" its staged copy is
+// moved into place first, when it holds the new contents and the target was not written since
+// the copy was staged (a file the user wrote meanwhile stays, and the copy goes), then the same
+// copies are removed. Nothing else of the folder is touched.
+QString laterJournalPath(const QString& journalFolder, bool committed) {
+    return journalFolder + (committed ? QStringLiteral("/.zephrune-later-complete")
+                                      : QStringLiteral("/.zephrune-later-undo"));
+}
+
+// The entries of a later journal, or none when it is missing or fails its checks (a journal of
+// the other state, or one that moves folders, is not one the program wrote there).
+std::vector<JournalEntry> readLaterEntries(const QString& journalFolder, bool committed) {
+    const std::optional<Journal> later =
+        readJournalFile(journalFolder, laterJournalPath(journalFolder, committed));
+    if (!later || later->committed != committed || later->scope != ChangeScope::Live ||
+        !later->moves.empty() || !later->dropped.isEmpty()) {
+        return {};
+    }
+    return later->entries;
+}
+
+// Writes the later journal of `committed` with `entries` (removed when there are none).
+bool writeLaterEntries(const QString& journalFolder, bool committed,
+                       std::vector<JournalEntry> entries) {
+    const QString path = laterJournalPath(journalFolder, committed);
+    if (entries.empty()) {
+        const bool removed = !QFileInfo::exists(path) || QFile::remove(path);
+        syncFolder(journalFolder);
+        return removed;
+    }
+    Journal later;
+    later.committed = committed;
+    later.entries = std::move(entries);
+    const bool written = replaceFileAtomically(path, encodeJournal(journalFolder, later)).ok();
+    syncFolder(journalFolder);
+    return written;
+}
+
+// Adds `entries` to the later journal of `committed`. An entry of the same staged copy already
+// in either later journal is dropped: the newer change wrote that copy again. At most
+// kMaxJournalFiles entries are kept, the oldest going first. True when written.
+bool deferEntries(const QString& journalFolder, bool committed,
+                  const std::vector<JournalEntry>& entries) {
+    const auto superseded = [&entries](const JournalEntry& old) {
+        return std::any_of(entries.begin(), entries.end(),
+                           [&old](const JournalEntry& e) { return e.staged == old.staged; });
+    };
+    std::vector<JournalEntry> other = readLaterEntries(journalFolder, !committed);
+    if (std::any_of(other.begin(), other.end(), superseded)) {
+        other.erase(std::remove_if(other.begin(), other.end(), superseded), other.end());
+        if (!writeLaterEntries(journalFolder, !committed, std::move(other))) {
+            return false;
+        }
+    }
+    std::vector<JournalEntry> kept = readLaterEntries(journalFolder, committed);
+    kept.erase(std::remove_if(kept.begin(), kept.end(), superseded), kept.end());
+    kept.insert(kept.end(), entries.begin(), entries.end());
+    if (static_cast<int>(kept.size()) > kMaxJournalFiles) {
+        kept.erase(kept.begin(), kept.end() - kMaxJournalFiles);
+    }
+    return writeLaterEntries(journalFolder, committed, std::move(kept));
+}
+
+// The entries of a change of the program's own files whose folder, another than the journal's,
+// cannot be reached now (never one of a copy or of a change that moves folders, which are
+// recovered whole, nor a file of the journal folder, which the start is reaching).
+std::vector<JournalEntry> unreachableEntries(const QString& journalFolder, const Journal& journal) {
+    std::vector<JournalEntry> waiting;
+    if (journal.scope != ChangeScope::Live || !journal.moves.empty()) {
+        return waiting;
+    }
+    for (const JournalEntry& entry : journal.entries) {
+        if (QFileInfo(entry.target).absolutePath() != cleanJournalPath(journalFolder) &&
+            !folderWithinReach(entry.target)) {
+            waiting.push_back(entry);
+        }
+    }
+    return waiting;
+}
+
+std::vector<JournalEntry> entriesBut(const std::vector<JournalEntry>& entries,
+                                     const std::vector<JournalEntry>& waiting) {
+    std::vector<JournalEntry> rest;
+    for (const JournalEntry& entry : entries) {
+        if (std::none_of(waiting.begin(), waiting.end(),
+                         [&entry](const JournalEntry& w) { return w.staged == entry.staged; })) {
+            rest.push_back(entry);
+        }
+    }
+    return rest;
+}
+
+// Resolves what a later journal holds of folders reachable now, as laterJournalPath says.
+void resolveLaterJournal(const QString& journalFolder, bool committed) {
+    const QString path = laterJournalPath(journalFolder, committed);
+    if (!QFileInfo::exists(path)) {
+        return;
+    }
+    const std::optional<Journal> later = readJournalFile(journalFolder, path);
+    if (!later || later->committed != committed || later->scope != ChangeScope::Live ||
+        !later->moves.empty() || !later->dropped.isEmpty()) {
+        // Not as the program writes it: it names nothing that may be touched.
+        writeLaterEntries(journalFolder, committed, {});
+        return;
+    }
+    std::vector<JournalEntry> reached;
+    std::vector<JournalEntry> waiting;
+    for (const JournalEntry& entry : later->entries) {
+        (folderWithinReach(entry.target) ? reached : waiting).push_back(entry);
+    }
+    if (reached.empty()) {
+        return;
+    }
+    if (committed) {
+        for (const JournalEntry& entry : reached) {
+            const QFileInfo target(entry.target);
+            const bool untouched =
+                !target.exists() || target.lastModified() <= QFileInfo(entry.staged).lastModified();
+            if (untouched && !target.isSymLink() && holdsNewContents(entry.staged, entry)) {
+                renameOver(entry.staged, entry.target);
+            }
+        }
+    }
+    removeStagedCopies(reached);
+    writeLaterEntries(journalFolder, committed, std::move(waiting));
+}
+
+void resolveLaterJournals(const QString& journalFolder) {
+    resolveLaterJournal(journalFolder, true);
+    resolveLaterJournal(journalFolder, false);
 }
 
 // Gives up a copy that cannot be completed: what it leaves in its folder is a set its check file
@@ -346,12 +494,23 @@ ChangeRecovery recoverJournal(const QString& journalFolder, const Journal& journ
     for (const FolderMove& move : journal.moves) {
         recovery.files << (fromIsHidden(move) ? move.to : move.from);
     }
+    // The files of the change whose folder cannot be reached now are left to a later start, which
+    // removes their staged copies (before the commit) or completes them (after it).
+    const std::vector<JournalEntry> waiting = unreachableEntries(journalFolder, journal);
+    const std::vector<JournalEntry> reached = entriesBut(journal.entries, waiting);
+    if (!waiting.empty() && !deferEntries(journalFolder, journal.committed, waiting)) {
+        recovery.outcome = ChangeRecovery::Outcome::Failed;
+        recovery.cause = ChangeRecovery::Cause::UnreachableFolder;
+        recovery.files = targetsOf(waiting);
+        return recovery; // the journal stays
+    }
     if (!journal.committed) {
-        removeStagedCopies(journal.entries);
+        removeStagedCopies(reached);
         removeBuiltFolders(journal.moves);
         syncFolder(journalFolder);
         closeJournal(journalFolder);
         recovery.outcome = ChangeRecovery::Outcome::Undone;
+        recovery.later = targetsOf(waiting);
         return recovery;
     }
     const bool copy = journal.scope == ChangeScope::Copy;
@@ -359,7 +518,7 @@ ChangeRecovery recoverJournal(const QString& journalFolder, const Journal& journ
     // Every file is checked before any is moved, so that a damaged copy changes nothing.
     std::vector<const JournalEntry*> toMove;
     QStringList unfinished;
-    for (const JournalEntry& entry : journal.entries) {
+    for (const JournalEntry& entry : reached) {
         if (holdsNewContents(entry.staged, entry)) {
             toMove.push_back(&entry);
         } else if (!holdsNewContents(entry.target, entry)) {
@@ -414,13 +573,14 @@ ChangeRecovery recoverJournal(const QString& journalFolder, const Journal& journ
         recovery.files = unfinished;
         return recovery;
     }
-    removeStagedCopies(journal.entries);
+    removeStagedCopies(reached);
     for (const QString& folder : journal.dropped) {
         removeChangeFolder(folder);
     }
     syncFolder(journalFolder);
     closeJournal(journalFolder);
     recovery.outcome = ChangeRecovery::Outcome::Completed;
+    recovery.later = targetsOf(waiting);
     return recovery;
 }
 
@@ -509,6 +669,8 @@ bool isHiddenChangeFolder(const QString& journalFolder, const QString& folder) {
     const QString name = QFileInfo(folder).fileName();
     return isChildFolderName(journalFolder, folder) && isHiddenName(name) &&
            name != QFileInfo(changeJournalPath(journalFolder)).fileName() &&
+           name != QFileInfo(laterJournalPath(journalFolder, true)).fileName() &&
+           name != QFileInfo(laterJournalPath(journalFolder, false)).fileName() &&
            !name.endsWith(QLatin1String(".zephrune-new"));
 }
 
@@ -721,11 +883,15 @@ Status commitJournalled(const std::vector<ChangedFile>& files, const ChangedFold
 ChangeRecovery recoverInterruptedChange(const QString& journalFolder) {
     const WholeStep step; // what the start completes or undoes, it does whole
     // A journal whose write was stopped before its rename left its linked copy: the journal it
-    // was to replace (or none) is the one that holds.
-    const QString journalName = QFileInfo(changeJournalPath(journalFolder)).fileName();
-    removeInterruptedSaves(journalFolder,
-                           [&journalName](const QString& name) { return name == journalName; });
+    // was to replace (or none) is the one that holds. So with the later journals.
+    const QStringList journalNames{QFileInfo(changeJournalPath(journalFolder)).fileName(),
+                                   QFileInfo(laterJournalPath(journalFolder, true)).fileName(),
+                                   QFileInfo(laterJournalPath(journalFolder, false)).fileName()};
+    removeInterruptedSaves(journalFolder, [&journalNames](const QString& name) {
+        return journalNames.contains(name);
+    });
     if (!QFileInfo::exists(changeJournalPath(journalFolder))) {
+        resolveLaterJournals(journalFolder);
         return {};
     }
     const std::optional<Journal> journal = readJournal(journalFolder);
@@ -735,13 +901,23 @@ ChangeRecovery recoverInterruptedChange(const QString& journalFolder) {
         recovery.cause = ChangeRecovery::Cause::DamagedJournal;
         return recovery;
     }
-    return recoverJournal(journalFolder, *journal);
+    const ChangeRecovery recovery = recoverJournal(journalFolder, *journal);
+    if (!QFileInfo::exists(changeJournalPath(journalFolder))) {
+        // Only once no change is pending: a pending one may still need a staged copy they name.
+        resolveLaterJournals(journalFolder);
+    }
+    return recovery;
 }
 
 bool abandonInterruptedChange(const QString& journalFolder) {
     const WholeStep step;
     if (const std::optional<Journal> journal = readJournal(journalFolder)) {
-        removeStagedCopies(journal->entries);
+        // What cannot be reached now is removed by a later start that reaches it.
+        const std::vector<JournalEntry> waiting = unreachableEntries(journalFolder, *journal);
+        if (!waiting.empty() && !deferEntries(journalFolder, false, waiting)) {
+            return false; // the journal stays: nothing the change wrote is forgotten
+        }
+        removeStagedCopies(entriesBut(journal->entries, waiting));
         // A folder built for the change and not moved yet is a staged copy as well; a folder put
         // aside stays (it may hold all there is of what the change replaced).
         for (const FolderMove& move : journal->moves) {
@@ -757,7 +933,11 @@ bool abandonInterruptedChange(const QString& journalFolder) {
         }
     }
     closeJournal(journalFolder);
-    return !QFileInfo::exists(changeJournalPath(journalFolder));
+    if (QFileInfo::exists(changeJournalPath(journalFolder))) {
+        return false;
+    }
+    resolveLaterJournals(journalFolder);
+    return true;
 }
 
 } // namespace zephrune

@@ -161,18 +161,34 @@ struct ChangeRecovery {
     Cause cause = Cause::None;             // Dropped and Failed: why
     QStringList files; // the files of the change (Dropped, Failed: those not completed; none when
                        // the journal cannot be read), as absolute paths
+    // Completed and Undone: the files of the change whose folder could not be reached (a removed
+    // disk): left as they are, their staged copies recorded so that a later start that reaches
+    // them completes (Completed) or undoes (Undone) them and removes those copies.
+    QStringList later;
 };
 
 // Completes or undoes the change recorded in the journal of `journalFolder`, as the table above
 // says, and removes the journal; drops a copy that cannot be completed. Run at start, before any
 // file is read.
+//
+// Unknown is never gone: a file of a change of the program's own files (Live, without folders)
+// whose folder cannot be reached (a removed disk, an unmounted share, a folder that cannot be
+// entered) is left to a later start, recorded in a later journal of the journal folder
+// (".zephrune-later-complete" after the commit, ".zephrune-later-undo" before it or when the
+// change is given up: the journal's own format and state); the rest of the change is completed
+// or undone now, and the journal goes. Once no change is pending, every start resolves what the
+// later journals hold of folders it reaches: a staged copy is moved into place (after the commit,
+// when it holds the new contents and its target was not written since it was staged), then the
+// staged and temporary copies they name are removed, by those names alone; what it still cannot
+// reach stays recorded, at most kMaxJournalFiles files of each state (the oldest forgotten).
 ChangeRecovery recoverInterruptedChange(const QString& journalFolder);
 
 // Gives up the interrupted change whose journal is in `journalFolder` (one that recovery could
 // not complete: Failed), leaving every file as it is now: removes the staged and temporary copies
 // the journal names (every ".<name>.zephrune-new" of the folder when the journal cannot be read)
-// and the folders it built and did not move yet (a folder put aside stays), then the journal. True
-// when no journal is left.
+// and the folders it built and did not move yet (a folder put aside stays), then the journal; the
+// copies in a folder it cannot reach are recorded for a later start to remove
+// (recoverInterruptedChange). True when no journal is left.
 bool abandonInterruptedChange(const QString& journalFolder);
 
 // Flushes every file and folder under `folder` (itself included) to the disk (each folder with

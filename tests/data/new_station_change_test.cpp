@@ -18,7 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+
 #include <map>
+#include <optional>
 #include <string>
 
 namespace zephrune {
@@ -142,6 +145,185 @@ TEST_F(NewStationChange, TheEndAskedAtAReplacementLetsItEndWholeAndAskedBeforeWr
               ErrorCode::ProgramEnding);
     forgetEndGate();
     EXPECT_EQ(snapshot(), before);
+}
+
+// Where the tide-gauge folder is at the starts that follow a stopped change.
+enum class Reach {
+    AtOnce,      // reachable at the first start, as always
+    SecondStart, // unreachable at the first start (a removed disk), back at the second
+    Never,       // gone for good
+};
+
+// Where the change stopped: before its commit (at a step, the process killed there) or at one of
+// its replacements (stoppingReplacer).
+struct StopPoint {
+    std::string name;
+    std::optional<ChangeStep> step; // before the commit
+    int file = -1;                  // of `step`
+    int replacement = 0;            // after it: 1 the station's file, 2 the record
+    std::string how;
+    bool committed = false;
+};
+
+std::vector<StopPoint> stopPoints() {
+    std::vector<StopPoint> points{
+        {"journal opened", ChangeStep::JournalOpened, -1, 0, {}, false},
+        {"station staged", ChangeStep::FileStaged, 0, 0, {}, false},
+        {"record staged", ChangeStep::FileStaged, 1, 0, {}, false},
+    };
+    for (int at = 1; at <= 2; ++at) {
+        for (const std::string how : {"killed before", "killed inside", "killed after"}) {
+            points.push_back(
+                {how + " at replacement " + std::to_string(at), std::nullopt, -1, at, how, true});
+        }
+    }
+    return points;
+}
+
+// A change stopped at any point, the tide-gauge folder unreachable at the start that follows:
+// the data folder is usable at once (no change pending, the record readable), nothing is done
+// in the folder while it is away, and the start that reaches it again ends the change as its
+// journal says (undone before the commit, completed after it), its staged copies gone and
+// nothing else of the folder touched. A folder gone for good holds up nothing.
+TEST_F(NewStationChange, AFolderUnreachableAtTheStartHasTheChangeEndedWhenItIsBack) {
+    const QString away = m_dir.filePath(QStringLiteral("unplugged disk"));
+    const QString other = m_dir.filePath(QStringLiteral("Other gauges"));
+    // A file of the user's whose name looks like a staged copy: never the program's to remove.
+    const QString decoy = m_gauges + QStringLiteral("/.Houat.txt.zephrune-new");
+    const auto prepare = [&](bool replacing) {
+        makeBefore(replacing);
+        QDir(other).removeRecursively();
+        QDir(away).removeRecursively();
+        ASSERT_TRUE(replaceFileAtomically(decoy, "the user's own\n").ok());
+    };
+    for (const bool replacing : {false, true}) {
+        prepare(replacing);
+        const Tree before = snapshot();
+        ASSERT_TRUE(SaveNewStation(m_paths, m_newer, station("Hoedic"), "Hoedic's header\n").ok());
+        const Tree after = snapshot();
+        for (const StopPoint& point : stopPoints()) {
+            for (const Reach reach : {Reach::AtOnce, Reach::SecondStart, Reach::Never}) {
+                SCOPED_TRACE(point.name + ", folder " +
+                             (reach == Reach::AtOnce        ? "reachable at once"
+                              : reach == Reach::SecondStart ? "back at the second start"
+                                                            : "gone for good") +
+                             (replacing ? ", a station replaced" : ", a new file"));
+                prepare(replacing);
+                EXPECT_TRUE(testing::killedInChild([&] {
+                    if (point.step) {
+                        const ChangeStepObserver stop = [&point](ChangeStep step, int file) {
+                            if (step == *point.step && file == point.file) {
+                                testing::killSelf();
+                            }
+                        };
+                        commitJournalled(
+                            {ChangedFile{station("Hoedic"), "Hoedic's header\n"},
+                             ChangedFile{tideGaugeFolderPath(m_paths),
+                                         tideGaugeFolderBytes(m_paths, m_newer)}},
+                            newStationJournalFolder(m_paths), replaceFileAtomically,
+                            [](int) { return success(); }, stop);
+                        return;
+                    }
+                    int calls = 0;
+                    SaveNewStation(m_paths, m_newer, station("Hoedic"), "Hoedic's header\n",
+                                   testing::stoppingReplacer(calls, point.replacement, point.how));
+                }));
+                const Tree stopped = testing::treeSnapshot(m_gauges);
+                if (reach != Reach::AtOnce) {
+                    ASSERT_TRUE(QDir().rename(m_gauges, away));
+                    fillDataFolder(m_data, {});
+                    // The data folder is usable: no change pending, the record read, and a new
+                    // station elsewhere saved.
+                    EXPECT_FALSE(QFile::exists(changeJournalPath(m_data)));
+                    EXPECT_TRUE(LoadTideGaugeFolder(m_paths).ok());
+                    // Nothing was done in the folder while it was away.
+                    EXPECT_EQ(testing::treeSnapshot(away), stopped);
+                }
+                if (reach == Reach::Never) {
+                    fillDataFolder(m_data, {});
+                    EXPECT_EQ(testing::treeSnapshot(away), stopped);
+                    EXPECT_FALSE(QFile::exists(changeJournalPath(m_data)));
+                    ASSERT_TRUE(QDir().mkpath(other));
+                    TideGaugeFolder elsewhere = m_newer;
+                    elsewhere.path = other.toStdString();
+                    EXPECT_TRUE(SaveNewStation(m_paths, elsewhere, other + "/Hoedic.txt",
+                                               "Hoedic's header\n")
+                                    .ok());
+                    EXPECT_EQ(LoadTideGaugeFolder(m_paths)->path, other.toStdString());
+                    fillDataFolder(m_data, {});
+                    EXPECT_EQ(testing::treeSnapshot(away), stopped);
+                    continue;
+                }
+                if (reach == Reach::SecondStart) {
+                    ASSERT_TRUE(QDir().rename(away, m_gauges));
+                }
+                fillDataFolder(m_data, {});
+                const Tree now = snapshot();
+                EXPECT_TRUE(now == (point.committed ? after : before))
+                    << (now == before  ? "old"
+                        : now == after ? "new"
+                                       : "mixed: a file or a copy left");
+                EXPECT_TRUE(QFile::exists(decoy));
+            }
+        }
+    }
+}
+
+// A station file the user wrote between the start that could not reach its folder and the one
+// that does is the user's: the staged copy goes, the file stays.
+TEST_F(NewStationChange, AFileWrittenWhileTheChangeWaitedForItsFolderStays) {
+    makeBefore(false);
+    EXPECT_TRUE(testing::killedInChild([&] {
+        int calls = 0;
+        SaveNewStation(m_paths, m_newer, station("Hoedic"), "Hoedic's header\n",
+                       testing::stoppingReplacer(calls, 1, "killed before"));
+    }));
+    const QString away = m_dir.filePath(QStringLiteral("unplugged disk"));
+    ASSERT_TRUE(QDir().rename(m_gauges, away));
+    fillDataFolder(m_data, {});
+    EXPECT_EQ(LoadTideGaugeFolder(m_paths)->station, "Hoedic");
+    ASSERT_TRUE(QDir().rename(away, m_gauges));
+    const QString staged = stagedCopyPath(station("Hoedic"));
+    ASSERT_TRUE(QFile::exists(staged));
+    ASSERT_TRUE(replaceFileAtomically(station("Hoedic"), "the user's own\n").ok());
+    QFile written(station("Hoedic"));
+    ASSERT_TRUE(written.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(written.setFileTime(QFileInfo(staged).lastModified().addSecs(60),
+                                    QFileDevice::FileModificationTime));
+    written.close();
+    fillDataFolder(m_data, {});
+    EXPECT_EQ(testing::treeSnapshot(m_gauges),
+              (Tree{{QStringLiteral("Houat.txt"), "Houat's header\n"},
+                    {QStringLiteral("Hoedic.txt"), "the user's own\n"}}));
+    EXPECT_EQ(testing::treeSnapshot(m_data, testing::TreeDetail::Files)
+                  .count(QStringLiteral(".zephrune-later-complete")),
+              0u);
+}
+
+// What a start keeps for a folder it cannot reach is checked like the journal: one that fails its
+// check names nothing to touch, and goes without a file of either folder being removed.
+TEST_F(NewStationChange, AKeptRecordOfAnUnreachableFolderThatFailsItsCheckTouchesNothing) {
+    makeBefore(false);
+    EXPECT_TRUE(testing::killedInChild([&] {
+        int calls = 0;
+        SaveNewStation(m_paths, m_newer, station("Hoedic"), "Hoedic's header\n",
+                       testing::stoppingReplacer(calls, 1, "killed before"));
+    }));
+    const QString away = m_dir.filePath(QStringLiteral("unplugged disk"));
+    ASSERT_TRUE(QDir().rename(m_gauges, away));
+    fillDataFolder(m_data, {});
+    const QStringList kept =
+        QDir(m_data).entryList({QStringLiteral(".zephrune-later-*")}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(kept.size(), 1);
+    QFile record(QDir(m_data).filePath(kept.front()));
+    ASSERT_TRUE(record.open(QIODevice::Append));
+    ASSERT_GT(record.write("file 1 - x .x.zephrune-new\n"), 0);
+    record.close();
+    ASSERT_TRUE(QDir().rename(away, m_gauges));
+    const Tree gauges = testing::treeSnapshot(m_gauges);
+    fillDataFolder(m_data, {});
+    EXPECT_EQ(testing::treeSnapshot(m_gauges), gauges);
+    EXPECT_FALSE(record.exists());
 }
 
 } // namespace
