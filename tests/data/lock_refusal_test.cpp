@@ -3,10 +3,14 @@
 // reader of its /proc/<pid>/fd, from a thread or a process, or children forked before their exec),
 // as a process monitor, lsof or a child process does on a desktop: the system then refuses a lock
 // taken right after its holder's last close although nobody holds it. No take may be refused for
-// that; and a real holder, another process, is still told every time.
+// that; and a real holder, another process, is still told every time. What the program takes to
+// look at a lock file is let go at once: another program's single take right after is never
+// refused.
 #include "data/atlas_root_lock.h"
 #include "data/lock/data_folder_lock.h"
+#include "data/lock/holder_judgement.h"
 #include "data/lock/lock_file_making.h"
+#include "data/lock/lock_file_reading.h"
 
 #include "data/data_folder_lock_fixtures.h"
 #include "support/description_holders.h"
@@ -73,6 +77,35 @@ bool holdRootAndClose(const QString& root) {
     return held;
 }
 
+// Whether a single take of the file at `path` is refused now: a take that does not try again, as an
+// earlier version of the program took each lock, or another program (flock -n) takes one. The take
+// is let go before its close.
+bool refusedAtOnce(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return true;
+    }
+    const bool refused = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::flock(fd, LOCK_UN);
+    ::close(fd);
+    return refused;
+}
+
+// A lock as an earlier version wrote it, naming a process that no longer runs: its holder is out
+// of sight. With `folder`, it also names that folder (its device and inode) and says that its
+// writer could read no namespace of its own, but no file of its own: its own evidence is weighed
+// (the file is looked at), and proves nothing.
+QByteArray outOfSightLock(const QString& folder = {}) {
+    static const qint64 gone = testing::endedProcess();
+    QByteArray text = testing::lockTextWithoutNamespace(gone, QSysInfo::machineHostName());
+    struct stat named {};
+    if (!folder.isEmpty() && ::stat(QFile::encodeName(folder).constData(), &named) == 0) {
+        text += "folder " + QByteArray::number(static_cast<quint64>(named.st_dev)) + ' ' +
+                QByteArray::number(static_cast<quint64>(named.st_ino)) + "\nunread pidns start\n";
+    }
+    return text;
+}
+
 const TakeCase kTakeCases[] = {
     {"the atlas root taken again after its holder let it go", 10000,
      [](const QString& folder) {
@@ -121,6 +154,37 @@ const TakeCase kTakeCases[] = {
          }
          ::close(handle);
          return unheld;
+     }},
+    // Each look of the program at a lock file lets go of what it took at once: another program's
+    // single take right after it is never refused.
+    {"the holder judged by the lock's own file, which it looks at", 5000,
+     [](const QString& folder) {
+         if (!QFile::exists(lockOf(folder))) {
+             testing::writeFile(lockOf(folder), outOfSightLock(folder));
+         }
+         const int handle =
+             ::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+         const HolderJudgement judged =
+             judgeLockHolder(readLockFile(lockOf(folder), [] {}), handle);
+         if (handle >= 0) {
+             ::close(handle);
+         }
+         const bool refused = refusedAtOnce(lockOf(folder));
+         EXPECT_EQ(judged.evidence, LockFileEvidence::FileNotNamed);
+         return judged.evidence != LockFileEvidence::FileNotNamed || refused;
+     }},
+    {"a holder out of sight, the lock file looked at for a program that holds it locked", 10000,
+     [](const QString& folder) {
+         if (!QFile::exists(lockOf(folder))) {
+             testing::writeFile(lockOf(folder), outOfSightLock());
+         }
+         bool refused = true;
+         {
+             const DataFolderLock lock(folder, [] {});
+             EXPECT_EQ(lock.state(), State::HolderOutOfSight);
+             refused = lock.state() != State::HolderOutOfSight || refusedAtOnce(lockOf(folder));
+         }
+         return refused;
      }},
 };
 
