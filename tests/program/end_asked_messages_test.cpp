@@ -9,7 +9,8 @@
 // deletion of an atlas, the automatic recording, the tide-gauge folder and its New, a new station,
 // the settings (the night vision, the colours, the language, the password, the print settings),
 // the language of the first start, the echo sounder's settings, the chart's centre and zoom, the
-// zone of a port and the sill of a port.
+// zone of a port, the sill of a port, and the pages of a new atlas's wizard (its reference port,
+// a picture added, a corner placed).
 #include "app/chart_view.h"
 #include "app/colour_window.h"
 #include "app/guard_commands.h"
@@ -31,6 +32,7 @@
 #include "data/preferences.h"
 #include "data/sounder_settings.h"
 #include "data/tide_table_files.h"
+#include "engine/atlas_situations.h"
 #include "observations/new_station_window.h"
 #include "observations/recording_window.h"
 #include "observations/sounder_display.h"
@@ -49,8 +51,12 @@
 #include "ports/zone_controls.h"
 #include "print_setup/print_setup_context.h"
 #include "streams/atlas_import_window.h"
+#include "streams/atlas_preview_menu.h"
 #include "streams/atlas_root_dialog.h"
 #include "streams/atlas_wizard.h"
+#include "streams/atlas_wizard_charts_page.h"
+#include "streams/atlas_wizard_step1.h"
+#include "streams/atlas_wizard_step2.h"
 #include "streams/streams_install.h"
 #include "support/calendar_answer.h"
 #include "support/files.h"
@@ -61,6 +67,7 @@
 #include "tables/annual_print_state.h"
 #include "tables/table_picture_window.h"
 #include "tables/table_viewer_window.h"
+#include "ui/picture_preview.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
 
@@ -699,6 +706,77 @@ public:
         window.close();
     }
 
+    // The pages of a new atlas's wizard, the end asked on one of them.
+    enum class AtlasPage { Port, Pictures, Corners };
+
+    // A page of a new atlas's wizard saving its work as the end is asked: the reference port of
+    // the first page, a picture added on the second, a corner placed on the charts page.
+    void atlasPage(AtlasPage at) {
+        const AtlasRoots roots = atlasRoots();
+        state.preferences.activePortIndex = 1;
+        const QString scans = root.path() + QStringLiteral("/scans");
+        EXPECT_TRUE(QDir().mkpath(scans));
+        QImage picture(300, 200, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        EXPECT_TRUE(picture.save(scans + QStringLiteral("/scan0.jpg"), "JPG"));
+        // The step taken once the end is asked changes nothing under the root (the wizard's work
+        // folder is there).
+        const auto atTheEnd = [this, &roots](const std::function<void()>& step) {
+            const auto before = testing::treeSnapshot(roots.local);
+            endNow();
+            step();
+            EXPECT_TRUE(
+                testing::changedFiles(before, testing::treeSnapshot(roots.local)).isEmpty());
+        };
+        scripted.runDialog = [this, at, &scans, &atTheEnd](QDialog& dialog) {
+            if (auto* menu = qobject_cast<AtlasPreviewMenu*>(&dialog)) {
+                menu->choose(0); // the upper left corner
+                return dialog.result();
+            }
+            if (ended()) {
+                return dialog.result();
+            }
+            if (auto* port = qobject_cast<AtlasWizardStep1*>(&dialog)) {
+                port->findChild<QLineEdit*>(QStringLiteral("Text1"))
+                    ->setText(QStringLiteral("Belle-Ile"));
+                port->next(); // the port list opens
+                if (at == AtlasPage::Port) {
+                    atTheEnd([port] { port->next(); });
+                } else {
+                    port->next();
+                }
+            } else if (auto* pictures = qobject_cast<AtlasWizardStep2*>(&dialog)) {
+                pictures->activate();
+                pictures->openFolder(scans);
+                pictures->selectSituation(situationIndex(1.0).value());
+                pictures->selectPicture(QStringLiteral("scan0.jpg"));
+                if (at == AtlasPage::Pictures) {
+                    atTheEnd([pictures] { pictures->addMap(); });
+                } else {
+                    pictures->addMap();
+                    pictures->next();
+                }
+            } else if (auto* charts = qobject_cast<AtlasWizardChartsPage*>(&dialog)) {
+                charts->selectRow(0);
+                const PreviewRect paint =
+                    charts->findChild<PicturePreview*>(QStringLiteral("Picture2"))->paintRect();
+                atTheEnd([charts, &paint] {
+                    charts->previewPressed(paint.left + 0.25f * paint.width,
+                                           paint.top + 0.25f * paint.height, Qt::LeftButton);
+                });
+            }
+            return dialog.result();
+        };
+        scripted.messages.queue(MessageAnswer::Ok); // the new atlas's notice
+        ScriptedShell shell(state);
+        AtlasWizard wizard(shell, state, scripted.services());
+        EXPECT_FALSE(wizard.newAtlas());
+        scripted.runDialog = {};
+    }
+    void atlasPort() { atlasPage(AtlasPage::Port); }
+    void atlasPictures() { atlasPage(AtlasPage::Pictures); }
+    void atlasCorners() { atlasPage(AtlasPage::Corners); }
+
 private:
     EndMoment m_moment;
     std::size_t m_from = 0;
@@ -744,6 +822,9 @@ const Handler kHandlers[] = {
     {"chart view", &Bench::chartView},
     {"port zone", &Bench::portZone},
     {"sill settings", &Bench::sillSettings},
+    {"atlas wizard port", &Bench::atlasPort},
+    {"atlas wizard pictures", &Bench::atlasPictures},
+    {"atlas wizard corners", &Bench::atlasCorners},
 };
 
 struct Words {
