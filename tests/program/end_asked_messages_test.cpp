@@ -7,49 +7,71 @@
 // folder and their deletion, a port's copy, the export and the import of the port directory and
 // the export's new folder, the atlases' folder, the import, the editing, the making and the
 // deletion of an atlas, the automatic recording, the tide-gauge folder and its New, a new station,
-// and the settings (the night vision, the colours, the language, the password, the print
-// settings).
+// the settings (the night vision, the colours, the language, the password, the print settings),
+// the language of the first start, the echo sounder's settings, the chart's centre and zoom, the
+// zone of a port, the sill of a port, and the pages of a new atlas's wizard (its reference port,
+// a picture added, a corner placed).
+#include "app/chart_view.h"
 #include "app/colour_window.h"
 #include "app/guard_commands.h"
+#include "app/language_window.h"
 #include "app/main_window.h"
 #include "app/password_windows.h"
+#include "calculators/calendar_picker.h"
+#include "calculators/sill_calculator_window.h"
 #include "data/app_state.h"
 #include "data/atlas_catalogue.h"
 #include "data/atlas_files.h"
+#include "data/chart_files.h"
 #include "data/colour_scheme.h"
 #include "data/observation_file.h"
 #include "data/password_digest.h"
 #include "data/port_database.h"
+#include "data/port_records.h"
 #include "data/port_save.h"
 #include "data/preferences.h"
+#include "data/sounder_settings.h"
 #include "data/tide_table_files.h"
+#include "engine/atlas_situations.h"
 #include "observations/new_station_window.h"
 #include "observations/recording_window.h"
+#include "observations/sounder_display.h"
+#include "observations/sounder_link.h"
 #include "observations/tide_gauge_commands.h"
 #include "observations/tide_gauge_folder_window.h"
 #include "platform/depth_source.h"
 #include "platform/nested_loops.h"
 #include "platform/printer_setup.h"
+#include "platform/serial_port.h"
 #include "ports/export_window.h"
 #include "ports/import_window.h"
 #include "ports/new_folder_window.h"
 #include "ports/port_form.h"
 #include "ports/port_form_actions.h"
+#include "ports/zone_controls.h"
 #include "print_setup/print_setup_context.h"
 #include "streams/atlas_import_window.h"
+#include "streams/atlas_preview_menu.h"
 #include "streams/atlas_root_dialog.h"
 #include "streams/atlas_wizard.h"
+#include "streams/atlas_wizard_charts_page.h"
+#include "streams/atlas_wizard_step1.h"
+#include "streams/atlas_wizard_step2.h"
 #include "streams/streams_install.h"
+#include "support/calendar_answer.h"
 #include "support/files.h"
 #include "support/port_form_fixture.h"
+#include "support/pseudo_terminal.h"
 #include "support/test_days.h"
 #include "support/test_ports.h"
 #include "tables/annual_print_state.h"
 #include "tables/table_picture_window.h"
 #include "tables/table_viewer_window.h"
+#include "ui/picture_preview.h"
 #include "ui/scripted_services.h"
 #include "ui/scripted_shell.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -60,10 +82,12 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace zephrune::end_asked_messages {
@@ -531,6 +555,228 @@ public:
         EXPECT_FALSE(QFileInfo::exists(context.paths.record));
     }
 
+    // The first start's language, chosen in its window (the one of the bench) and saved.
+    void firstStartLanguage() {
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(languagePath(state.paths)).absolutePath()));
+        MainWindow window(state, scripted.services());
+        scripted.runDialog = [this](QDialog& dialog) {
+            if (auto* ask = qobject_cast<LanguageWindow*>(&dialog)) {
+                endNow();
+                const char* button = state.language == Language::English ? "Command1" : "Command2";
+                ask->findChild<QToolButton*>(QString::fromLatin1(button))->click();
+            }
+            return dialog.result();
+        };
+        window.runLoadStep();
+        scripted.runDialog = {};
+        EXPECT_FALSE(QFileInfo::exists(languagePath(state.paths)));
+    }
+
+    // The echo sounder's settings that opened its port (Settings > Echo Sounder), kept in their
+    // file as the reading starts.
+    void sounderSettings() {
+        const testing::PseudoTerminal line;
+        EXPECT_TRUE(line.ok());
+        const SounderSettingsPaths paths = SounderSettingsPaths::in(exchange);
+        SounderSettingsFile file;
+        file.current.device = line.device();
+        EXPECT_TRUE(WriteSounderSettings(paths, file).ok());
+        const QByteArray before = testing::fileBytes(paths.record);
+        const SounderDisplayWindow::PortMaker makePort = [] {
+            return std::make_unique<QtSerialPort>();
+        };
+        SounderLink link(paths, makePort);
+        SounderDisplayWindow window(
+            state, scripted.services(), link, makePort,
+            [] { return QStringList{QStringLiteral("/dev/ttyS0")}; }, nullptr);
+        window.show();
+        auto* baud = window.findChild<QComboBox*>(QStringLiteral("Combo2"));
+        EXPECT_TRUE(QTest::qWaitFor([&window] {
+            return window.findChild<QComboBox*>(QStringLiteral("Combo1"))->count() > 0;
+        }));
+        baud->setCurrentIndex(3);
+        emit baud->activated(3);
+        endNow();
+        window.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        EXPECT_EQ(testing::fileBytes(paths.record), before);
+        forgetProgramEnd(); // the window closes as it would were the end not asked
+        if (window.reading()) {
+            window.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        }
+        window.close();
+    }
+
+    // The centre and zoom of the chart chosen for a port, saved in the chart index of Cartes.
+    void chartView() {
+        EXPECT_TRUE(QDir().mkpath(state.paths.chartsFolder));
+        const QString index = state.paths.chartsFolder + QStringLiteral("/Index atlas.dat");
+        using F = MapChartLayout::Field;
+        MapChartRecord world;
+        world.setRaw(F::CoastlineFileName, "Monde    ");
+        world.setRaw(F::Title, std::string(120, ' '));
+        world.setF32(F::NorthLatitude, 80);
+        world.setF32(F::WestLongitude, 180);
+        world.setF32(F::SouthLatitude, -80);
+        world.setF32(F::EastLongitude, -180);
+        world.setF32(F::CentreLatitude, 10);
+        world.setF32(F::CentreLongitude, 20);
+        world.setF32(F::ZoomFactor, 2);
+        QByteArray bytes;
+        bytes.append(world.bytes().data(), static_cast<qsizetype>(world.bytes().size()));
+        testing::writeFile(index, bytes);
+        ChartView view(state.paths, scripted.services(), [] { return true; });
+        view.setLanguage(state.language);
+        view.setPorts({{"Brest", 48.383, 4.495, 1, true, true,
+                        PortKey{"Brest", static_cast<PortDatabaseId>(1)}}});
+        endNow();
+        EXPECT_EQ(view.pickChartForPort(0), 1);
+        EXPECT_EQ(testing::fileBytes(index), bytes);
+    }
+
+    // The zone of the active port chosen in the main window (universal time), saved in its
+    // record.
+    void portZone() {
+        [this] { testing::writePortFormFixture(state); }();
+        state.preferences.activePortIndex =
+            static_cast<std::int16_t>(findPortNamed(state.portList, "Brest"));
+        EXPECT_TRUE(activateStoredPort(state).ok());
+        const auto before = testing::treeSnapshot(state.paths.portsFolder);
+        QWidget host;
+        auto* chosen = new QRadioButton(&host);
+        auto* standard = new QRadioButton(&host);
+        auto* universal = new QRadioButton(&host);
+        auto* zones = new QComboBox(&host);
+        for (int entry = 0; entry < 105; ++entry) {
+            zones->addItem(QString::number(entry));
+        }
+        ZoneControls controls(
+            state, scripted.messages,
+            {chosen, standard, universal, zones, new QCheckBox(&host), new QCheckBox(&host)}, {});
+        controls.DownLoadFuseau();
+        EXPECT_TRUE(controls.gateOpen());
+        endNow();
+        controls.onUniversalTimeOption();
+        EXPECT_TRUE(testing::changedFiles(before, testing::treeSnapshot(state.paths.portsFolder))
+                        .isEmpty());
+    }
+
+    // The sill of a port chosen in the sill calculator, saved in the port list.
+    void sillSettings() {
+        EXPECT_TRUE(QDir().mkpath(state.paths.portsFolder));
+        testing::useTestPort(state, testing::TestPortKind::M2Only);
+        std::string list;
+        for (const char* name : {"Autre", "Testport"}) {
+            PortListRecord record;
+            record.portName = name;
+            record.databaseName = "Zephrune";
+            record.referencePortName = name;
+            record.referenceDatabaseName = "Zephrune";
+            record.recordKind = 1;
+            record.sillHeight = 0.0f;
+            record.sillResultStyle = 1.0f;
+            list += *encodePortListRecord(record);
+        }
+        const QByteArray bytes(list.data(), static_cast<qsizetype>(list.size()));
+        testing::writeFile(portListPath(state.paths.portsFolder), bytes);
+        PortListEntry other = state.portList.entries.front();
+        other.name = "Autre";
+        state.portList.entries.insert(state.portList.entries.begin(), other);
+        state.preferences.activePortIndex = 2;
+        state.preferences.heightUnitFactor = 1.0f;
+        const double day = testing::midnightOfDate(2026, 6, 21);
+        scripted.runDialog = [day](QDialog& dialog) {
+            if (auto* calendar = qobject_cast<CalendarPicker*>(&dialog)) {
+                return testing::confirmCalendarOn(*calendar, day);
+            }
+            return dialog.result();
+        };
+        CalendarPicker calendar(state, CalendarPickerKind::Seuil, scripted.services());
+        SillCalculatorWindow window(state, scripted.services());
+        window.setCalendar(&calendar);
+        window.startPeriod(day);
+        window.show();
+        window.activate();
+        auto* heights = window.findChild<QComboBox*>(QStringLiteral("Combo1"));
+        heights->setCurrentIndex(heights->currentIndex() == 10 ? 11 : 10); // another sill
+        endNow();
+        window.timerTick();
+        scripted.runDialog = {};
+        EXPECT_EQ(testing::fileBytes(portListPath(state.paths.portsFolder)), bytes);
+        forgetProgramEnd(); // the window closes as it would were the end not asked
+        window.close();
+    }
+
+    // The pages of a new atlas's wizard, the end asked on one of them.
+    enum class AtlasPage { Port, Pictures, Corners };
+
+    // A page of a new atlas's wizard saving its work as the end is asked: the reference port of
+    // the first page, a picture added on the second, a corner placed on the charts page.
+    void atlasPage(AtlasPage at) {
+        const AtlasRoots roots = atlasRoots();
+        state.preferences.activePortIndex = 1;
+        const QString scans = root.path() + QStringLiteral("/scans");
+        EXPECT_TRUE(QDir().mkpath(scans));
+        QImage picture(300, 200, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        EXPECT_TRUE(picture.save(scans + QStringLiteral("/scan0.jpg"), "JPG"));
+        // The step taken once the end is asked changes nothing under the root (the wizard's work
+        // folder is there).
+        const auto atTheEnd = [this, &roots](const std::function<void()>& step) {
+            const auto before = testing::treeSnapshot(roots.local);
+            endNow();
+            step();
+            EXPECT_TRUE(
+                testing::changedFiles(before, testing::treeSnapshot(roots.local)).isEmpty());
+        };
+        scripted.runDialog = [this, at, &scans, &atTheEnd](QDialog& dialog) {
+            if (auto* menu = qobject_cast<AtlasPreviewMenu*>(&dialog)) {
+                menu->choose(0); // the upper left corner
+                return dialog.result();
+            }
+            if (ended()) {
+                return dialog.result();
+            }
+            if (auto* port = qobject_cast<AtlasWizardStep1*>(&dialog)) {
+                port->findChild<QLineEdit*>(QStringLiteral("Text1"))
+                    ->setText(QStringLiteral("Belle-Ile"));
+                port->next(); // the port list opens
+                if (at == AtlasPage::Port) {
+                    atTheEnd([port] { port->next(); });
+                } else {
+                    port->next();
+                }
+            } else if (auto* pictures = qobject_cast<AtlasWizardStep2*>(&dialog)) {
+                pictures->activate();
+                pictures->openFolder(scans);
+                pictures->selectSituation(situationIndex(1.0).value());
+                pictures->selectPicture(QStringLiteral("scan0.jpg"));
+                if (at == AtlasPage::Pictures) {
+                    atTheEnd([pictures] { pictures->addMap(); });
+                } else {
+                    pictures->addMap();
+                    pictures->next();
+                }
+            } else if (auto* charts = qobject_cast<AtlasWizardChartsPage*>(&dialog)) {
+                charts->selectRow(0);
+                const PreviewRect paint =
+                    charts->findChild<PicturePreview*>(QStringLiteral("Picture2"))->paintRect();
+                atTheEnd([charts, &paint] {
+                    charts->previewPressed(paint.left + 0.25f * paint.width,
+                                           paint.top + 0.25f * paint.height, Qt::LeftButton);
+                });
+            }
+            return dialog.result();
+        };
+        scripted.messages.queue(MessageAnswer::Ok); // the new atlas's notice
+        ScriptedShell shell(state);
+        AtlasWizard wizard(shell, state, scripted.services());
+        EXPECT_FALSE(wizard.newAtlas());
+        scripted.runDialog = {};
+    }
+    void atlasPort() { atlasPage(AtlasPage::Port); }
+    void atlasPictures() { atlasPage(AtlasPage::Pictures); }
+    void atlasCorners() { atlasPage(AtlasPage::Corners); }
+
 private:
     EndMoment m_moment;
     std::size_t m_from = 0;
@@ -571,6 +817,14 @@ const Handler kHandlers[] = {
     {"language", &Bench::language},
     {"password", &Bench::password},
     {"print settings", &Bench::printSettings},
+    {"first-start language", &Bench::firstStartLanguage},
+    {"echo sounder settings", &Bench::sounderSettings},
+    {"chart view", &Bench::chartView},
+    {"port zone", &Bench::portZone},
+    {"sill settings", &Bench::sillSettings},
+    {"atlas wizard port", &Bench::atlasPort},
+    {"atlas wizard pictures", &Bench::atlasPictures},
+    {"atlas wizard corners", &Bench::atlasCorners},
 };
 
 struct Words {
