@@ -39,19 +39,7 @@ protected:
         state.preferences.toolTipsOn = true;
         testing::useTestPort(state, testing::TestPortKind::M2Only);
         // The port list on disk: another port, then the test port.
-        std::string list;
-        for (const char* name : {"Autre", "Testport"}) {
-            PortListRecord record;
-            record.portName = name;
-            record.databaseName = "Zephrune";
-            record.referencePortName = name;
-            record.referenceDatabaseName = "Zephrune";
-            record.recordKind = 1;
-            record.sillHeight = 0.0f;
-            record.sillResultStyle = 1.0f;
-            list += *encodePortListRecord(record);
-        }
-        writeList(list);
+        writeList(testing::sillPortListBytes());
         PortListEntry other = state.portList.entries.front();
         other.name = "Autre";
         state.portList.entries.insert(state.portList.entries.begin(), other);

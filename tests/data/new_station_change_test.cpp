@@ -67,6 +67,19 @@ protected:
         ASSERT_TRUE(SaveTideGaugeFolder(m_paths, m_older).ok());
     }
 
+    // A new station "Hoedic" whose save was killed before its first replacement, then a start
+    // with the tide-gauge folder away at `away` (an unplugged disk).
+    void startWithTheFolderAway(const QString& away) {
+        makeBefore(false);
+        EXPECT_TRUE(testing::killedInChild([&] {
+            int calls = 0;
+            SaveNewStation(m_paths, m_newer, station("Hoedic"), "Hoedic's header\n",
+                           testing::stoppingReplacer(calls, 1, "killed before"));
+        }));
+        ASSERT_TRUE(QDir().rename(m_gauges, away));
+        fillDataFolder(m_data, {});
+    }
+
     QTemporaryDir m_dir;
     QString m_data;
     QString m_gauges;
@@ -272,15 +285,8 @@ TEST_F(NewStationChange, AFolderUnreachableAtTheStartHasTheChangeEndedWhenItIsBa
 // A station file the user wrote between the start that could not reach its folder and the one
 // that does is the user's: the staged copy goes, the file stays.
 TEST_F(NewStationChange, AFileWrittenWhileTheChangeWaitedForItsFolderStays) {
-    makeBefore(false);
-    EXPECT_TRUE(testing::killedInChild([&] {
-        int calls = 0;
-        SaveNewStation(m_paths, m_newer, station("Hoedic"), "Hoedic's header\n",
-                       testing::stoppingReplacer(calls, 1, "killed before"));
-    }));
     const QString away = m_dir.filePath(QStringLiteral("unplugged disk"));
-    ASSERT_TRUE(QDir().rename(m_gauges, away));
-    fillDataFolder(m_data, {});
+    ASSERT_NO_FATAL_FAILURE(startWithTheFolderAway(away));
     EXPECT_EQ(LoadTideGaugeFolder(m_paths)->station, "Hoedic");
     ASSERT_TRUE(QDir().rename(away, m_gauges));
     const QString staged = stagedCopyPath(station("Hoedic"));
@@ -303,15 +309,8 @@ TEST_F(NewStationChange, AFileWrittenWhileTheChangeWaitedForItsFolderStays) {
 // What a start keeps for a folder it cannot reach is checked like the journal: one that fails its
 // check names nothing to touch, and goes without a file of either folder being removed.
 TEST_F(NewStationChange, AKeptRecordOfAnUnreachableFolderThatFailsItsCheckTouchesNothing) {
-    makeBefore(false);
-    EXPECT_TRUE(testing::killedInChild([&] {
-        int calls = 0;
-        SaveNewStation(m_paths, m_newer, station("Hoedic"), "Hoedic's header\n",
-                       testing::stoppingReplacer(calls, 1, "killed before"));
-    }));
     const QString away = m_dir.filePath(QStringLiteral("unplugged disk"));
-    ASSERT_TRUE(QDir().rename(m_gauges, away));
-    fillDataFolder(m_data, {});
+    ASSERT_NO_FATAL_FAILURE(startWithTheFolderAway(away));
     const QStringList kept =
         QDir(m_data).entryList({QStringLiteral(".zephrune-later-*")}, QDir::Files | QDir::Hidden);
     ASSERT_EQ(kept.size(), 1);

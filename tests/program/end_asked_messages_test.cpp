@@ -664,18 +664,7 @@ public:
     void sillSettings() {
         EXPECT_TRUE(QDir().mkpath(state.paths.portsFolder));
         testing::useTestPort(state, testing::TestPortKind::M2Only);
-        std::string list;
-        for (const char* name : {"Autre", "Testport"}) {
-            PortListRecord record;
-            record.portName = name;
-            record.databaseName = "Zephrune";
-            record.referencePortName = name;
-            record.referenceDatabaseName = "Zephrune";
-            record.recordKind = 1;
-            record.sillHeight = 0.0f;
-            record.sillResultStyle = 1.0f;
-            list += *encodePortListRecord(record);
-        }
+        const std::string list = testing::sillPortListBytes();
         const QByteArray bytes(list.data(), static_cast<qsizetype>(list.size()));
         testing::writeFile(portListPath(state.paths.portsFolder), bytes);
         PortListEntry other = state.portList.entries.front();

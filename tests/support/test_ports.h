@@ -2,9 +2,11 @@
 
 // Ports made in the tests, with tides known by construction.
 #include "data/app_state.h"
+#include "data/port_records.h"
 #include "engine/port_types.h"
 
 #include <numbers>
+#include <string>
 
 namespace zephrune::testing {
 
@@ -80,6 +82,24 @@ struct M2Port {
 };
 
 // Makes `state` hold one main port in its list, `port`, active.
+// The bytes of a port list of two ports as the sill calculator's tests keep it on disk: "Autre",
+// then the test port, both of the database "Zephrune", with no sill.
+inline std::string sillPortListBytes() {
+    std::string list;
+    for (const char* name : {"Autre", "Testport"}) {
+        PortListRecord record;
+        record.portName = name;
+        record.databaseName = "Zephrune";
+        record.referencePortName = name;
+        record.referenceDatabaseName = "Zephrune";
+        record.recordKind = 1;
+        record.sillHeight = 0.0f;
+        record.sillResultStyle = 1.0f;
+        list += *encodePortListRecord(record);
+    }
+    return list;
+}
+
 inline void useM2Port(AppState& state, const M2Port& port = {}) {
     PortListEntry entry;
     entry.name = port.name;
