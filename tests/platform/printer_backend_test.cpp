@@ -662,6 +662,13 @@ TEST(QtPrinterBackend, TheQueueAndItsJobsAreToldWithTheQueuesWords) {
                 },
                 60000));
         }
+        // A queue that prints has ended the job before it is changed after it: a reason given
+        // while the job still ran was seen gone at the look once the scheduler had ended the job
+        // (under the sanitizers, where the job ends later).
+        if (c.after && c.queue == Queue::Prints) {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return !printer.lookAtQueue(testing::OwnCups::queue()).printing; }, 60000));
+        }
         if (c.after) {
             ASSERT_TRUE(c.after(cups));
         }
