@@ -21,7 +21,6 @@
 #include "data/port_database.h"
 #include "data/preferences.h"
 #include "desktop/program_on_display.h"
-#include "support/sanitizer_sweep.h"
 #include "support/started_program.h"
 
 #include <QFile>
@@ -250,22 +249,6 @@ struct RunResult {
     QString skip;
 };
 
-// The start of the program strace is attached to. LeakSanitizer cannot check a traced process at
-// its end (it aborts there, whatever the program did), so under the sanitizers that program alone
-// runs with the leak check off; the address and undefined-behaviour checks stay on.
-testing::ProgramStart tracedStart(const Folders& folders) {
-    testing::ProgramStart start = folders.start();
-    if (testing::kUnderSanitizers) {
-        const char* options = std::getenv("ASAN_OPTIONS");
-        start.environment << QStringLiteral("ASAN_OPTIONS=") +
-                                 (options != nullptr && *options != '\0'
-                                      ? QString::fromLocal8Bit(options) + QLatin1Char(':')
-                                      : QString()) +
-                                 QStringLiteral("detect_leaks=0");
-    }
-    return start;
-}
-
 RunResult runOnce(XClient& x, const SaveRun& run) {
     RunResult result;
     Folders folders;
@@ -278,7 +261,7 @@ RunResult runOnce(XClient& x, const SaveRun& run) {
     const QString log = folders.top.filePath(QStringLiteral("strace.log"));
     QByteArray savedTrace;
     {
-        StartedProgram program(tracedStart(folders));
+        StartedProgram program(testing::traced(folders.start()));
         const std::optional<XClient::Window> main = startedMainWindow(x, program);
         if (!main) {
             ADD_FAILURE() << "the main window did not show";

@@ -336,8 +336,9 @@ protected:
 
     // Starts the program on the scheduler's printers (no `--print-to-pdf`), its stored printer
     // the scheduler's queue, on one side of the sheets or in manual duplex, with its temporary
-    // files in the folders' top; skips without a display or CUPS.
-    void startOnTheQueue(bool manualDuplex) {
+    // files in the folders' top; skips without a display or CUPS. With `traced`, strace is to
+    // follow it to its end (testing::traced).
+    void startOnTheQueue(bool manualDuplex, bool traced = false) {
         if (const QString why = testing::whyNoDisplay(x); !why.isEmpty()) {
             GTEST_SKIP() << why.toStdString();
         }
@@ -346,7 +347,7 @@ protected:
         }
         ASSERT_TRUE(folders.ready);
         ASSERT_TRUE(setUpPrinting(folders, manualDuplex, testing::OwnCups::queue()));
-        testing::ProgramStart start = folders.start();
+        testing::ProgramStart start = traced ? testing::traced(folders.start()) : folders.start();
         start.arguments.clear();
         const testing::EnvironmentFor environment({{"CUPS_SERVER", cups.server()}});
         started = std::make_unique<testing::StartedProgram>(start);
@@ -706,7 +707,7 @@ class YearBookQueueEnd : public QueueBook<SignalCase> {};
 // trace orders them), each whole; none is begun after it. The program ends with status 0.
 TEST_P(YearBookQueueEnd, NoJobIsHandedOverOnceTheSignalArrived) {
     const SignalCase c = GetParam();
-    startOnTheQueue(false);
+    startOnTheQueue(false, true);
     if (IsSkipped() || HasFatalFailure()) {
         return;
     }

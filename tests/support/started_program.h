@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -162,6 +163,21 @@ struct ProgramStart {
     // Variables set in its environment, as "NAME=value" (the tests' own switches).
     QStringList environment;
 };
+
+// `start` for a program a tracer (strace) follows to its end. LeakSanitizer cannot check a traced
+// process and aborts it at its end, whatever it did; so under the sanitizers that program alone
+// runs with the leak check off, the address and undefined-behaviour checks still on.
+inline ProgramStart traced(ProgramStart start) {
+    if (kUnderSanitizers) {
+        const char* options = std::getenv("ASAN_OPTIONS");
+        start.environment << QStringLiteral("ASAN_OPTIONS=") +
+                                 (options != nullptr && *options != '\0'
+                                      ? QString::fromLocal8Bit(options) + QLatin1Char(':')
+                                      : QString()) +
+                                 QStringLiteral("detect_leaks=0");
+    }
+    return start;
+}
 
 class StartedProgram {
 public:
