@@ -10,7 +10,8 @@
 //   started again on the folder and ended (a journal the end left is the next start's to finish);
 // - every station of the list loads from its files;
 // - a save that an asked end left undone said so (a message box).
-// The sample (ctest) gives each of the four signals at each rename of the save;
+// The sample (ctest) gives each of the four signals at each rename of the save (under the
+// sanitizers, one signal at each rename, the four in turn);
 // ZEPHRUNE_SIGNAL_SWEEP set gives SIGTERM at every fsync and unlink of it too. It skips without a
 // display or strace, and where the system refuses strace's attachment.
 // A second test gives the signals at the save's reads of the two files, after the person's OK:
@@ -21,6 +22,7 @@
 #include "data/port_database.h"
 #include "data/preferences.h"
 #include "desktop/program_on_display.h"
+#include "support/sanitizer_sweep.h"
 #include "support/started_program.h"
 
 #include <QFile>
@@ -379,21 +381,33 @@ TEST(SaveSignalTest, ACopySavedUnderEachSignalAtEachCallOfItsSaveEndsWholeOrNotA
     std::cout << "the save's calls:\n" << counted.trace.toStdString() << std::endl;
     // Each call of the save by its name and its number among the calls of that name (strace
     // counts them so).
+    // Under the sanitizers each run takes some thirty seconds: there each rename meets one of the
+    // four signals in turn (each signal still met, the renames being more than four), unless the
+    // whole domain is asked for.
     std::vector<SaveRun> runs;
     const bool sweep = std::getenv("ZEPHRUNE_SIGNAL_SWEEP") != nullptr;
+    const bool everySignal = !testing::kUnderSanitizers || testing::wholeSweepsAsked();
+    const int endSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGKILL};
+    int renames = 0;
     for (const auto& [name, count] : counted.tracedCalls) {
         const bool rename = QString::fromStdString(name).startsWith(QStringLiteral("rename"));
         for (int when = 1; when <= count; ++when) {
             if (rename) {
-                for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
-                    runs.push_back({signal, QString::fromStdString(name), when});
+                for (int s = 0; s < 4; ++s) {
+                    if (everySignal || s == renames % 4) {
+                        runs.push_back({endSignals[s], QString::fromStdString(name), when});
+                    }
                 }
+                ++renames;
             } else if (sweep) {
                 runs.push_back({SIGTERM, QString::fromStdString(name), when});
             }
         }
     }
     ASSERT_FALSE(runs.empty()) << "the save made no rename";
+    if (!everySignal) {
+        ASSERT_GE(renames, 4) << "too few renames for each signal to meet one";
+    }
     int whole = 0;
     int missed = 0;
     for (const SaveRun& run : runs) {
