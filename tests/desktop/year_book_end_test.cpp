@@ -370,6 +370,25 @@ std::optional<XClient::Window> windowTitled(XClient& x, testing::StartedProgram&
     return std::nullopt;
 }
 
+// The window of `program` whose title holds `part`, once it shows (nothing if the program ends
+// first or it does not show within the end's wait).
+std::optional<XClient::Window> shownWindowHolding(XClient& x, testing::StartedProgram& program,
+                                                  const QString& part) {
+    std::optional<XClient::Window> shown;
+    [[maybe_unused]] const bool met = QTest::qWaitFor(
+        [&] {
+            program.errors();
+            for (const XClient::Window& window : x.windowsOf(program.pid())) {
+                if (window.title.contains(part)) {
+                    shown = window;
+                }
+            }
+            return shown.has_value() || program.ended();
+        },
+        testing::kEndWaitMs);
+    return shown;
+}
+
 struct QueueCase {
     const char* how; // what stops the queue
     bool (testing::OwnCups::*stop)();
@@ -491,18 +510,8 @@ TEST_P(YearBookQueue, ARefusedJobIsToldAndNothingIsSentAfterIt) {
     EXPECT_EQ(handedOver(), taken);
     // The box answered, the printer test opens; closed, the program waits on its main window.
     x.typeKey(told->id, kReturn);
-    std::optional<XClient::Window> test;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            program.errors();
-            for (const XClient::Window& window : x.windowsOf(program.pid())) {
-                if (window.title.contains(QStringLiteral("Printing Test"))) {
-                    test = window;
-                }
-            }
-            return test.has_value() || program.ended();
-        },
-        testing::kEndWaitMs));
+    const std::optional<XClient::Window> test =
+        shownWindowHolding(x, program, QStringLiteral("Printing Test"));
     ASSERT_TRUE(test.has_value()) << "the printer test did not open";
     x.sendCloseRequest(test->id);
     ASSERT_TRUE((cups.*c.restart)());
@@ -592,18 +601,8 @@ TEST_P(YearBookStoppingPrinter, TheBundleIsTurnedOnlyOnceTheOddMonthsWerePrinted
     // The box answered, the printer test opens; closed, nothing more is sent.
     const int handedOver = requestsOf(cups, "Send-Document", "successful-ok");
     x.typeKey(told->id, kReturn);
-    std::optional<XClient::Window> test;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            program.errors();
-            for (const XClient::Window& window : x.windowsOf(program.pid())) {
-                if (window.title.contains(QStringLiteral("Printing Test"))) {
-                    test = window;
-                }
-            }
-            return test.has_value() || program.ended();
-        },
-        testing::kEndWaitMs));
+    const std::optional<XClient::Window> test =
+        shownWindowHolding(x, program, QStringLiteral("Printing Test"));
     ASSERT_TRUE(test.has_value()) << "the printer test did not open";
     x.sendCloseRequest(test->id);
     EXPECT_EQ(requestsOf(cups, "Send-Document", "successful-ok"), handedOver);
