@@ -208,6 +208,12 @@ AtlasBuildResult buildAtlas(const AtlasBuild& build, const AtlasBuildSeams& seam
         }
         if (seams.progress) {
             seams.progress(k + 1, count);
+            // The progress is where the window takes the end's requests that come through the
+            // event loop (the session manager's, the display's loss): one taken there stops the
+            // build before this chart.
+            if (endRefusesSteps()) {
+                return ending();
+            }
         }
         const AtlasChartSource& source = build.charts[static_cast<std::size_t>(k)];
         const QString target = stagingPath + QLatin1Char('/') + source.chart.fileName;
@@ -407,6 +413,10 @@ AtlasConversionResult convertOldAtlas(const QString& atlasFolder,
         }
         if (seams.converting) {
             seams.converting(name);
+            // As the build's progress: an end taken there stops the conversion before this chart.
+            if (endRefusesSteps()) {
+                return ending();
+            }
         }
         const QString jpeg = jpegFileOfBitmapChart(name);
         const QString target = stagingPath + QLatin1Char('/') + jpeg;

@@ -94,7 +94,8 @@ struct AtlasBuildSeams {
     JpegWriter convert; // needed only for bitmap sources; without it they fail to convert
     FileReplacer replace = atomicFileReplacer(); // the chart and atlas catalogues
     // Called before chart k (1-based) of n is taken, and once with (n + 1, n) once every chart
-    // and the chart catalogue are in the build's folder, before the publication.
+    // and the chart catalogue are in the build's folder, before the publication. The window's
+    // progress takes the end's requests there: an end asked by then stops the build.
     std::function<void(int k, int n)> progress;
     // Told of each step of the journalled change (tests stop the process there).
     ChangeStepObserver observe;
@@ -112,7 +113,8 @@ struct AtlasConversionSeams {
     JpegWriter convert;                  // a bitmap chart to its JPEG; without it nothing converts
     FileCopier copy = plainFileCopier(); // the atlas's other files, to the new folder
     FileReplacer replace = atomicFileReplacer(); // the chart catalogue, in the new folder
-    // Told as the bitmap chart `name` begins converting, and once its JPEG `written` is made.
+    // Told as the bitmap chart `name` begins converting (an end asked by then stops the
+    // conversion, as the build's progress does), and once its JPEG `written` is made.
     std::function<void(const QString& name)> converting;
     std::function<void(const QString& name, const QString& written)> converted;
     // Told once every chart is converted and the new folder is complete, before the publication.

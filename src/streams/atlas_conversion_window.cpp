@@ -6,6 +6,7 @@
 #include "data/atlas_names.h"
 #include "platform/jpeg_converter.h"
 #include "platform/message_service.h"
+#include "platform/nested_loops.h"
 #include "streams/atlas_root_access.h"
 #include "streams/atlas_wizard_texts.h"
 #include "ui/file_refusal.h"
@@ -95,6 +96,8 @@ void AtlasConversionWindow::convertAtlas() {
         seams.converting = [this, language](const QString& name) {
             append(kCr + kCr + kConvertingChart.in(language) + name + QStringLiteral("..."));
             repaint();
+            // The end's requests that come through the event loop are taken between two charts.
+            takeEndRequests();
         };
         seams.converted = [this, language](const QString&, const QString& written) {
             if (const auto shown = readPictureFile(written, kMaxJpegChartFileBytes)) {

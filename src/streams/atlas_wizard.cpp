@@ -165,6 +165,10 @@ bool AtlasWizard::writeAtlas(AtlasBuild build, int helpTopic, int& step) {
         progress.setMaximum(std::max(n, 1));
         progress.setValue(std::min(k - 1, n));
         progress.setLabelText(copiedMapsText(std::min(k, n), language));
+        // The build does not return to the event loop: the end's requests that come through it
+        // (a logout's, the display's loss) are taken between two charts, so that the end does not
+        // wait for the whole build.
+        takeEndRequests();
     };
     AtlasBuildResult result;
     {

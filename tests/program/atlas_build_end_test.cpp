@@ -1,8 +1,9 @@
-// The program's end asked by the system (SIGTERM, SIGINT, SIGHUP, as a logout sends them) while the
-// import of an atlas of 40 charts takes them into its build folder, on the real main window with
-// every area installed: the build is abandoned before its next chart, the program ends within its
-// bound asking nobody anything, and the atlas root is as it was (the source untouched); the next
-// start finds nothing left over there.
+// The program's end asked by the system (SIGTERM, SIGINT, SIGHUP, as a logout sends them, or the
+// session manager's Die, which reaches the program through its event loop) while the import of an
+// atlas of 40 charts takes them into its build folder, on the real main window with every area
+// installed: the build is abandoned before its next chart, the program ends within its bound asking
+// nobody anything, and the atlas root is as it was (the source untouched); the next start finds
+// nothing left over there.
 #include "app/main_window.h"
 #include "data/atlas_build.h"
 #include "data/atlas_catalogue.h"
@@ -17,11 +18,14 @@
 #include "ui/window_shell.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QEvent>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +40,9 @@ using testing::EndingProgram;
 using testing::treeSnapshot;
 
 constexpr int kCharts = 40;
+// The session manager's Die: Qt sends the application a Quit event as it reads it, from the event
+// loop.
+constexpr int kSessionDie = 0;
 // The chart at whose copy the end is asked.
 constexpr int kAskedAt = 3;
 
@@ -88,7 +95,14 @@ TEST_P(AtlasBuildEnd, TheEndAskedWhileTheChartsAreTakenLeavesTheRootAsItWas) {
     wizard->setCopier([&](const QString& from, const QString& to) {
         if (++taken == kAskedAt) {
             sinceEnd.start();
-            EXPECT_EQ(::raise(end), 0);
+            if (end == kSessionDie) {
+                QTimer::singleShot(0, QCoreApplication::instance(), [] {
+                    QEvent quit(QEvent::Quit);
+                    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+                });
+            } else {
+                EXPECT_EQ(::raise(end), 0);
+            }
         }
         return plainFileCopier()(from, to);
     });
@@ -127,9 +141,12 @@ TEST_P(AtlasBuildEnd, TheEndAskedWhileTheChartsAreTakenLeavesTheRootAsItWas) {
     EXPECT_TRUE(treeSnapshot(root) == rootBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(AtlasBuildEnd, AtlasBuildEnd, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+INSTANTIATE_TEST_SUITE_P(AtlasBuildEnd, AtlasBuildEnd,
+                         ::testing::Values(SIGTERM, SIGINT, SIGHUP, kSessionDie),
                          [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(testing::endName(info.param));
+                             return info.param == kSessionDie
+                                        ? std::string("SessionDie")
+                                        : std::string(testing::endName(info.param));
                          });
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "data/app_state.h"
 #include "data/atlas_files.h"
 #include "platform/help_topics.h"
+#include "platform/nested_loops.h"
 #include "support/files.h"
 #include "ui/scripted_services.h"
 
@@ -139,6 +140,24 @@ TEST_F(AtlasConversionTest, AChartThatCannotBeConvertedLeavesTheAtlasAsItWas) {
         EXPECT_EQ(scripted.messages.requests().front().text,
                   QStringLiteral("    Tidal stream maps atlas conversion failed."));
     }
+}
+
+// The conversion does not return to the event loop between its charts: the end's requests that
+// come through the loop (a logout's, the display's loss) are taken there, and one stops the
+// conversion before its next chart, the atlas as it was.
+TEST_F(AtlasConversionTest, AnEndThatComesThroughTheEventLoopStopsItBeforeItsNextChart) {
+    state.language = Language::English;
+    makeOldAtlas({QStringLiteral("a.bmp"), QStringLiteral("b.bmp"), QStringLiteral("c.bmp")});
+    const auto before = testing::treeSnapshot(dir.path(), testing::TreeDetail::FilesAndFolders);
+    AtlasConversionWindow window(state, scripted.services(), folder, QStringLiteral("Iroise"));
+    // The end, begun from the event loop as the session manager's Die begins it.
+    QTimer::singleShot(0, &window, [] { beginProgramEnd(); });
+    window.convert();
+    EXPECT_TRUE(programEndBegun());
+    EXPECT_FALSE(window.succeeded());
+    EXPECT_EQ(testing::treeSnapshot(dir.path(), testing::TreeDetail::FilesAndFolders), before);
+    EXPECT_TRUE(window.log().contains(QStringLiteral("Converting a.bmp...")));
+    EXPECT_FALSE(window.log().contains(QStringLiteral("b.bmp"))) << window.log().toStdString();
 }
 
 TEST_F(AtlasConversionTest, AnEmptyCatalogueConvertsToNothingAndSucceeds) {
