@@ -127,14 +127,28 @@ std::optional<XClient::Window> openPortForm(XClient& x, StartedProgram& program,
         ADD_FAILURE() << "no key for L or E on this keyboard";
         return std::nullopt;
     }
-    // The password prompt: the program's window other than the main window that takes the focus.
-    if (!focusedOther(x, program, {main.id}) ||
+    // The password prompt, once it has the focus: known by its title, never another window of
+    // the program that holds the focus a moment before it (the password typed there is lost).
+    if (!focusedWindow(x, program, QStringLiteral("Password")) ||
         !xdotool(
             {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), kPassword})) {
         ADD_FAILURE() << "the password prompt did not show, or took no key";
         return std::nullopt;
     }
-    return focusedWindow(x, program, QStringLiteral("Edition of "));
+    std::optional<XClient::Window> form =
+        focusedWindow(x, program, QStringLiteral("Edition of "));
+    if (!form) {
+        // What showed instead, for the failure's message.
+        QStringList shown;
+        for (const XClient::Window& window : x.windowsOf(program.pid())) {
+            shown << QStringLiteral("\"%1\"%2").arg(
+                         window.title, x.inputFocus() == window.id ? QStringLiteral(" (focus)")
+                                                                   : QString());
+        }
+        ADD_FAILURE() << "the port form did not take the focus; the program's windows: "
+                      << shown.join(QStringLiteral(", ")).toStdString();
+    }
+    return form;
 }
 
 // Attaches strace to `pid` and its threads, giving `signal` at the `when`-th of `calls` (0: no
