@@ -138,16 +138,16 @@ std::optional<XClient::Window> openPortForm(XClient& x, StartedProgram& program,
     }
     // The prompt derives the password's digest at each key (60,000 rounds), and the form reads
     // the station's database as it opens: some thirty times slower under the sanitizers.
-    std::optional<XClient::Window> form = focusedWindow(
-        x, program, QStringLiteral("Edition of "),
-        std::max(kStartMs, testing::programTimeBoundMs(10000)));
+    std::optional<XClient::Window> form =
+        focusedWindow(x, program, QStringLiteral("Edition of "),
+                      std::max(kStartMs, testing::programTimeBoundMs(10000)));
     if (!form) {
         // What showed instead, for the failure's message.
         QStringList shown;
         for (const XClient::Window& window : x.windowsOf(program.pid())) {
-            shown << QStringLiteral("\"%1\"%2").arg(
-                         window.title, x.inputFocus() == window.id ? QStringLiteral(" (focus)")
-                                                                   : QString());
+            shown << QStringLiteral("\"%1\"%2")
+                         .arg(window.title,
+                              x.inputFocus() == window.id ? QStringLiteral(" (focus)") : QString());
         }
         ADD_FAILURE() << "the port form did not take the focus; the program's windows: "
                       << shown.join(QStringLiteral(", ")).toStdString();
@@ -437,8 +437,8 @@ TEST(SaveSignalTest, ACopySavedUnderEachSignalAtEachCallOfItsSaveEndsWholeOrNotA
         const bool rename = QString::fromStdString(name).startsWith(QStringLiteral("rename"));
         for (int when = 1; when <= count; ++when) {
             if (rename) {
-                calls.push_back({QString::fromStdString(name), when,
-                                 {SIGTERM, SIGINT, SIGHUP, SIGKILL}});
+                calls.push_back(
+                    {QString::fromStdString(name), when, {SIGTERM, SIGINT, SIGHUP, SIGKILL}});
             } else if (sweep) {
                 calls.push_back({QString::fromStdString(name), when, {SIGTERM}});
             }
@@ -515,8 +515,8 @@ TEST(SaveSignalTest, ACopyConfirmedBeforeTheEndIsAskedIsMadeWholeWhenTheEndComes
         const bool opening = name == "openat";
         for (int when = 1; when <= count; ++when) {
             if (opening || sweep) {
-                calls.push_back({QString::fromStdString(name), when,
-                                 {SIGTERM, SIGINT, SIGHUP, SIGKILL}});
+                calls.push_back(
+                    {QString::fromStdString(name), when, {SIGTERM, SIGINT, SIGHUP, SIGKILL}});
             } else {
                 calls.push_back({QString::fromStdString(name), when, {SIGTERM, SIGKILL}});
             }
