@@ -4,6 +4,7 @@
 #include "data/save_file.h"
 #include "data/tide_table_files.h"
 #include "platform/jpeg_converter.h"
+#include "platform/nested_loops.h"
 #include "ui/file_refusal.h"
 #include "ui/picture_file.h"
 #include "ui/text_pair.h"
@@ -170,6 +171,10 @@ void FolderConversionWindow::convertTables() {
             return readPictureFile(path, kMaxTablePictureFileBytes).ok();
         };
         for (const QString& name : old) {
+            // The run does not return to the event loop between its tables: the end's requests
+            // that come through the loop (a logout's, the display's loss) are taken here, and
+            // one refuses the next write, which stops the run before any deletion.
+            takeEndRequests();
             logName(name);
             const QString base = name.left(kTableBaseNameLength);
             if (const auto replaced = replacedOf.find(name); replaced != replacedOf.end()) {
@@ -213,6 +218,7 @@ void FolderConversionWindow::convertTables() {
         syncFolder(m_folder);
         if (!conversionFailed) {
             for (const QString& name : done) {
+                takeEndRequests();
                 logName(name);
                 if (deleteFile(dir.filePath(name))) {
                     changedAFile = true;

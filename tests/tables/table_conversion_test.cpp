@@ -7,6 +7,7 @@
 #include "data/preferences.h"
 #include "data/tide_table_files.h"
 #include "engine/calendar.h"
+#include "platform/nested_loops.h"
 #include "platform/recording_printer_backend.h"
 #include "support/hostile_files.h"
 #include "support/motion_photo.h"
@@ -39,6 +40,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -97,6 +99,30 @@ TEST_F(TableWindowsTest, AFailedFolderConversionDeletesNoBitmap) {
     EXPECT_TRUE(QFile::exists(QDir(tables).filePath(bad)));
     ASSERT_EQ(scripted.messages.requests().size(), 2u);
     EXPECT_TRUE(scripted.messages.requests()[1].text.contains(QStringLiteral("a échoué")));
+}
+// The run does not return to the event loop between its tables: the end's requests that come
+// through the loop (a logout's, the display's loss) are taken there, and one stops the run before
+// its next table, no bitmap deleted, the stop told in the words of the end.
+TEST_F(TableWindowsTest,
+       AnEndThatComesThroughTheEventLoopStopsTheFolderConversionBeforeItsNextTable) {
+    state.language = Language::English;
+    QStringList old;
+    for (int month = 1; month <= 3; ++month) {
+        old << tableBaseName(2003, month, 1.0f, QStringLiteral("Brest")) + ".bmp";
+        touch(old.last(), smallPicture(QColor(month * 60, 0, 0)));
+    }
+    const struct Forget {
+        ~Forget() { forgetProgramEnd(); }
+    } forget;
+    scripted.messages.queue(MessageAnswer::Yes);
+    FolderConversionWindow window(state, scripted.services(), tables);
+    // The end, begun from the event loop as the session manager's Die begins it.
+    QTimer::singleShot(0, &window, [] { beginProgramEnd(); });
+    window.convert();
+    EXPECT_TRUE(programEndBegun());
+    EXPECT_EQ(files(QStringLiteral("*")), old);
+    EXPECT_TRUE(window.log().contains(unpaddedTableName(old[0]))) << window.log().toStdString();
+    EXPECT_FALSE(window.log().contains(unpaddedTableName(old[1]))) << window.log().toStdString();
 }
 // An old table bitmap larger than a table can be (a whole page followed by zeros up to 16 MiB and
 // one byte, sparse) is not converted: the log and the closing question say it is too large, never
