@@ -26,6 +26,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -204,6 +205,60 @@ TEST(LockRefusal, NoTakeIsRefusedForADescriptionThatOnlyAReaderOrAChildHolds) {
             }
             EXPECT_EQ(refused, 0) << "refused " << refused << " takes";
         }
+    }
+}
+
+// A child forked while its parent held a lock holds the lock's open description until it execs or
+// ends; on a loaded machine it may wait tens of milliseconds for a processor first. A child that
+// holds the description a tenth of a second after its parent's end is no holder: the take that
+// follows the end is not refused for it, at the atlas root as at a data folder's take-over.
+TEST(LockRefusal, AChildThatHoldsTheDescriptionATenthOfASecondIsNoHolder) {
+    // Forks a child that holds every descriptor of this process for `ms` milliseconds, then ends.
+    const auto childHolding = [](int ms) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            struct timespec pause {};
+            pause.tv_nsec = static_cast<long>(ms) * 1000000L;
+            while (::nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+            }
+            ::_exit(0);
+        }
+        return pid;
+    };
+    constexpr int kHeldMs = 100;
+    {
+        SCOPED_TRACE("the atlas root taken right after its holder ended");
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const int fd =
+            ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        struct flock mark {};
+        mark.l_type = F_RDLCK;
+        mark.l_whence = SEEK_SET;
+        ASSERT_TRUE(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                    ::fcntl(fd, F_OFD_SETLK, &mark) == 0);
+        const pid_t child = childHolding(kHeldMs);
+        ASSERT_GT(child, 0);
+        ::close(fd); // the holder ends without letting go
+        AtlasRootLock taker;
+        EXPECT_EQ(taker.hold(dir.path()), AtlasRootLock::Hold::Held);
+        ::waitpid(child, nullptr, 0);
+    }
+    {
+        SCOPED_TRACE("a lock that cannot be read, taken over right after its holder ended");
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        testing::writeFile(lockOf(dir.path()), QByteArray());
+        const int fd =
+            ::open(QFile::encodeName(lockOf(dir.path())).constData(), O_RDWR | O_CLOEXEC);
+        ASSERT_TRUE(fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0);
+        DataFolderLock lock(dir.path(), [] {});
+        EXPECT_EQ(lock.state(), State::Unreadable);
+        const pid_t child = childHolding(kHeldMs);
+        ASSERT_GT(child, 0);
+        ::close(fd);
+        EXPECT_TRUE(lock.takeOver()) << "error " << lock.errorNumber();
+        ::waitpid(child, nullptr, 0);
     }
 }
 

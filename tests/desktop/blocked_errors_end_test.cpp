@@ -12,6 +12,7 @@
 #include "desktop/program_on_display.h"
 #include "support/blocked_error_output.h"
 #include "support/program_clock.h"
+#include "support/sanitizer_sweep.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -19,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstddef>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -45,6 +48,15 @@ std::string endName(int end) {
     default:
         return "signal " + std::to_string(end);
     }
+}
+
+// Whether the pair of the place `intoIndex` and the end `endIndex` is tried: every pair in the
+// ordinary build. Under the sanitizers, where each run of the program takes some thirty times as
+// long, every `stride`th pair, turned by one at each place, so that every place and every end is
+// still met (the whole table with ZEPHRUNE_WHOLE_SWEEPS=1).
+bool tried(std::size_t intoIndex, std::size_t endIndex, int stride) {
+    return testing::wholeSweepsAsked() ||
+           (intoIndex + endIndex) % static_cast<std::size_t>(testing::sweepStride(stride)) == 0;
 }
 
 // Asks the end of `program`, whose main window is `main`; `clock` starts as the end is asked.
@@ -104,8 +116,14 @@ TEST(BlockedErrorsEnd, AFailedSaveAtEachEndNeverWaitsOnStandardError) {
     if (const QString why = testing::whyNoDisplay(x); !why.isEmpty()) {
         GTEST_SKIP() << why.toStdString();
     }
-    for (const testing::ErrorsInto into : testing::kBlockedErrors) {
-        for (const int end : {SIGTERM, SIGINT, SIGHUP, kSecondSignal, kQuit, kCloseBox}) {
+    const int ends[] = {SIGTERM, SIGINT, SIGHUP, kSecondSignal, kQuit, kCloseBox};
+    for (std::size_t i = 0; i < std::size(testing::kBlockedErrors); ++i) {
+        const testing::ErrorsInto into = testing::kBlockedErrors[i];
+        for (std::size_t e = 0; e < std::size(ends); ++e) {
+            if (!tried(i, e, 3)) {
+                continue;
+            }
+            const int end = ends[e];
             SCOPED_TRACE(std::string(testing::intoName(into)) + ", " + endName(end));
             const BlockedRun run(into);
             ASSERT_TRUE(run.ready());
@@ -143,8 +161,14 @@ TEST(BlockedErrorsEnd, ASystemRequestWhileADialogWaitsNeverWaitsOnStandardError)
     if (const QString why = testing::whyNoDisplay(x); !why.isEmpty()) {
         GTEST_SKIP() << why.toStdString();
     }
-    for (const testing::ErrorsInto into : testing::kBlockedErrors) {
-        for (const int end : {SIGTERM, SIGINT, SIGHUP, kSecondSignal}) {
+    const int ends[] = {SIGTERM, SIGINT, SIGHUP, kSecondSignal};
+    for (std::size_t i = 0; i < std::size(testing::kBlockedErrors); ++i) {
+        const testing::ErrorsInto into = testing::kBlockedErrors[i];
+        for (std::size_t e = 0; e < std::size(ends); ++e) {
+            if (!tried(i, e, 2)) {
+                continue;
+            }
+            const int end = ends[e];
             SCOPED_TRACE(std::string(testing::intoName(into)) + ", " + endName(end));
             const BlockedRun run(into);
             ASSERT_TRUE(run.ready());

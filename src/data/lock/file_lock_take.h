@@ -17,10 +17,11 @@ namespace zephrune {
 // The bound of a refused take's tries.
 struct FileLockRetry {
     // The tries after the first, and the pause before each: a yield of the processor first, then
-    // pauses growing from 1 ms to 32 ms, some 64 ms in all. A description held by a reader or a
-    // child about to exec lasts microseconds, a few milliseconds on a loaded machine.
+    // pauses growing from 1 ms to 128 ms, some a quarter of a second in all. A description held by
+    // a reader or a child about to exec lasts microseconds, a few milliseconds on a loaded
+    // machine; a child waiting for a processor among twenty busy processes, tens of milliseconds.
     static constexpr int kYields = 4;
-    static constexpr int kPauses = 6; // 1, 2, 4, 8, 16, 32 ms
+    static constexpr int kPauses = 8; // 1, 2, 4 ... 128 ms
 };
 
 // Takes the flock `operation` (LOCK_EX or LOCK_SH; LOCK_NB is added: it never waits for a holder)
