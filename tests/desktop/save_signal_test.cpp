@@ -34,8 +34,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -130,17 +133,34 @@ std::optional<XClient::Window> openPortForm(XClient& x, StartedProgram& program,
     }
     // The password prompt, once it has the focus: known by its title, never another window of
     // the program that holds the focus a moment before it (the password typed there is lost).
-    if (!focusedWindow(x, program, QStringLiteral("Password")) ||
-        !xdotool(
-            {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), kPassword})) {
-        ADD_FAILURE() << "the password prompt did not show, or took no key";
+    if (!focusedWindow(x, program, QStringLiteral("Password"))) {
+        ADD_FAILURE() << "the password prompt did not show";
         return std::nullopt;
     }
     // The prompt derives the password's digest at each key (60,000 rounds), and the form reads
-    // the station's database as it opens: some thirty times slower under the sanitizers.
-    std::optional<XClient::Window> form =
-        focusedWindow(x, program, QStringLiteral("Edition of "),
-                      std::max(kStartMs, testing::programTimeBoundMs(10000)));
+    // the station's database as it opens: some thirty times slower under the sanitizers. Under
+    // the sanitized suite at load 20, the password typed once has been seen not to reach the
+    // prompt as sent (the prompt still waiting, with the focus, minutes later): it is then typed
+    // again, its field emptied first, up to three times.
+    std::optional<XClient::Window> form;
+    for (int attempt = 0; attempt < 3 && !form; ++attempt) {
+        if (attempt > 0) {
+            const std::optional<XClient::Window> prompt =
+                focusedWindow(x, program, QStringLiteral("Password"), 0);
+            if (!prompt || !xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"),
+                                     QStringLiteral("BackSpace")})) {
+                break;
+            }
+            std::fprintf(stderr, "the port form did not show: the password typed again\n");
+        }
+        if (!xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
+                      kPassword})) {
+            ADD_FAILURE() << "the password prompt took no key";
+            return std::nullopt;
+        }
+        form = focusedWindow(x, program, QStringLiteral("Edition of "),
+                             std::max(kStartMs, testing::programTimeBoundMs(3000)));
+    }
     if (!form) {
         // What showed instead, for the failure's message.
         QStringList shown;
