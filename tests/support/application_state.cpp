@@ -2,7 +2,6 @@
 
 #include "files/end_gate.h"
 #include "platform/nested_loops.h"
-#include "support/sanitizer_sweep.h"
 
 #include <QAbstractAnimation>
 #include <QAbstractEventDispatcher>
@@ -345,9 +344,8 @@ std::vector<std::unique_ptr<KeptPart>> applicationParts(std::function<void()> en
     QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain"));
     const auto settlePool = [] {
         // A task that has just given its result counts as running until its thread is back in
-        // the pool, and the pool's threads end only here: waited for a second at most (some
-        // thirty under the sanitizers, where a thread's end is as slow as the rest).
-        QThreadPool::globalInstance()->waitForDone(programTimeBoundMs(1000));
+        // the pool: waited for a second at most.
+        QThreadPool::globalInstance()->waitForDone(1000);
         QPixmapCache::clear();
     };
     std::vector<std::unique_ptr<KeptPart>> parts;
