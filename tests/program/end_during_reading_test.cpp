@@ -33,6 +33,7 @@
 #include "support/end_table.h"
 #include "support/ending_program.h"
 #include "support/program_clock.h"
+#include "support/sanitizer_sweep.h"
 #include "support/system_requests.h"
 #include "ui/window_shell.h"
 
@@ -50,7 +51,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -217,6 +220,21 @@ bool blocksTheMainWindow(const Reading& reading) {
     return std::string(reading.what).find("Read button") != std::string::npos;
 }
 
+// Whether the case of the language `languageIndex`, the reading `readingIndex` and the end
+// `endIndex` of a table is run: every case in the ordinary build. Under the sanitizers, where the
+// reading's time-out is some thirty times as long and every end the person asks waits it whole,
+// every second case, turned by one at each index, so that every language, reading and end is still
+// met, and every reading with every end in one language (every case with
+// ZEPHRUNE_WHOLE_SWEEPS=1).
+bool caseRun(std::size_t languageIndex, std::size_t readingIndex, std::size_t endIndex) {
+    return testing::wholeSweepsAsked() ||
+           (languageIndex + readingIndex + endIndex) %
+                   static_cast<std::size_t>(testing::sweepStride(2)) ==
+               0;
+}
+
+constexpr Language kLanguages[] = {Language::French, Language::English};
+
 void runCase(const Reading& reading, int end, Language language) {
     // The process's loops and signals as they were, once the system's request has ended them.
     const testing::SystemRequestsRestored restored;
@@ -317,9 +335,15 @@ void runCase(const Reading& reading, int end, Language language) {
 }
 
 TEST(EndDuringReading, ASystemEndEndsTheReadingAndQuitActsOnceItHasReturned) {
-    for (const Language language : {Language::French, Language::English}) {
-        for (const Reading& reading : kReadings) {
-            for (const int end : testing::kEnds) {
+    for (std::size_t l = 0; l < std::size(kLanguages); ++l) {
+        const Language language = kLanguages[l];
+        for (std::size_t r = 0; r < std::size(kReadings); ++r) {
+            const Reading& reading = kReadings[r];
+            for (std::size_t e = 0; e < std::size(testing::kEnds); ++e) {
+                if (!caseRun(l, r, e)) {
+                    continue;
+                }
+                const int end = testing::kEnds[e];
                 SCOPED_TRACE(std::string(reading.what) + ", " + testing::endName(end) +
                              (language == Language::French ? ", French" : ", English"));
                 runCase(reading, end, language);
@@ -332,12 +356,18 @@ TEST(EndDuringReading, ASystemEndEndsTheReadingAndQuitActsOnceItHasReturned) {
 }
 
 TEST(EndDuringReading, QuitChosenFromTheMenuActsOnceTheReadingHasReturned) {
-    for (const Language language : {Language::French, Language::English}) {
-        for (const Reading& reading : kReadings) {
+    for (std::size_t l = 0; l < std::size(kLanguages); ++l) {
+        const Language language = kLanguages[l];
+        for (std::size_t r = 0; r < std::size(kReadings); ++r) {
+            const Reading& reading = kReadings[r];
             if (blocksTheMainWindow(reading)) {
                 continue;
             }
-            for (const int end : kMenuEnds) {
+            for (std::size_t e = 0; e < std::size(kMenuEnds); ++e) {
+                if (!caseRun(l, r, e)) {
+                    continue;
+                }
+                const int end = kMenuEnds[e];
                 SCOPED_TRACE(std::string(reading.what) + ", " + menuEndName(end) +
                              (language == Language::French ? ", French" : ", English"));
                 runCase(reading, end, language);
