@@ -55,8 +55,7 @@ std::string endName(int end) {
 // long, every `stride`th pair, turned by one at each place, so that every place and every end is
 // still met (the whole table with ZEPHRUNE_WHOLE_SWEEPS=1).
 bool tried(std::size_t intoIndex, std::size_t endIndex, int stride) {
-    return testing::wholeSweepsAsked() ||
-           (intoIndex + endIndex) % static_cast<std::size_t>(testing::sweepStride(stride)) == 0;
+    return testing::turnedCaseInSweepOrWhole(intoIndex + endIndex, stride);
 }
 
 // Asks the end of `program`, whose main window is `main`; `clock` starts as the end is asked.

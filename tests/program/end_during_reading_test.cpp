@@ -227,10 +227,7 @@ bool blocksTheMainWindow(const Reading& reading) {
 // met, and every reading with every end in one language (every case with
 // ZEPHRUNE_WHOLE_SWEEPS=1).
 bool caseRun(std::size_t languageIndex, std::size_t readingIndex, std::size_t endIndex) {
-    return testing::wholeSweepsAsked() ||
-           (languageIndex + readingIndex + endIndex) %
-                   static_cast<std::size_t>(testing::sweepStride(2)) ==
-               0;
+    return testing::turnedCaseInSweepOrWhole(languageIndex + readingIndex + endIndex, 2);
 }
 
 constexpr Language kLanguages[] = {Language::French, Language::English};

@@ -22,6 +22,7 @@
 #endif
 #endif
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -70,6 +71,16 @@ inline bool wholeSweepsAsked() {
 // inSweep, or every element when the whole domain is asked for.
 inline bool inSweepOrWhole(int index, int count, int sanitizerStride) {
     return wholeSweepsAsked() || inSweep(index, count, sanitizerStride);
+}
+
+// Whether the case of a table at the places `placeSum` (the sum of its places in each of the
+// table's lists, a place and an end, a language, a reading and an end) is covered: every case in
+// the ordinary build or when the whole domain is asked for; under the sanitizers every
+// `sanitizerStride`th, turned by one at each place, so that every element of every list is still
+// met.
+inline bool turnedCaseInSweepOrWhole(std::size_t placeSum, int sanitizerStride) {
+    return wholeSweepsAsked() ||
+           placeSum % static_cast<std::size_t>(sweepStride(sanitizerStride)) == 0;
 }
 
 } // namespace zephrune::testing
